@@ -1,0 +1,30 @@
+// The ways a run ends early. Each carries the whole message for the console;
+// the program's frame prints it and exits with a non-zero status.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace orv {
+
+// A missing input file, a file that ends before a needed value, text where a
+// number is needed, or a value beyond a fixed capacity of the engines.
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A result file that cannot be created or written.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A hard limit reached during the run; the message is printed as it stands
+// (e.g. " Number of sublayers is larger than Nmax!").
+class RunStop : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace orv

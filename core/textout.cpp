@@ -1,0 +1,80 @@
+#include "core/textout.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/errors.h"
+
+namespace orv {
+
+namespace {
+
+std::string stars(int w) { return std::string(static_cast<size_t>(w < 0 ? 0 : w), '*'); }
+
+std::string rightJustify(const std::string& s, int w) {
+  if (static_cast<int>(s.size()) > w) return stars(w);
+  return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+std::string fmtF(double v, int w, int d) {
+  if (std::isnan(v)) return rightJustify("NaN", w);
+  if (std::isinf(v)) {
+    const bool neg = v < 0;
+    std::string longForm = neg ? "-Infinity" : "Infinity";
+    if (static_cast<int>(longForm.size()) <= w) return rightJustify(longForm, w);
+    return rightJustify(neg ? "-Inf" : "Inf", w);
+  }
+  char buf[512];
+  // '#' keeps the decimal point of an F w.0 field, as Fortran writes it.
+  int n = std::snprintf(buf, sizeof buf, "%#.*f", d, v);
+  if (n < 0 || n >= static_cast<int>(sizeof buf)) return stars(w);
+  std::string s(buf, static_cast<size_t>(n));
+  if (static_cast<int>(s.size()) > w) {
+    // The leading zero of a value below one is optional in Fortran output.
+    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+  }
+  return rightJustify(s, w);
+}
+
+std::string fmtI(long long v, int w) { return rightJustify(std::to_string(v), w); }
+
+std::string fmtG(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  return buf;
+}
+
+std::string fmtG(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+std::string fmtG(long long v) { return std::to_string(v); }
+
+void TextOut::open(const std::string& name) {
+  close();
+  f_ = std::fopen(name.c_str(), "w");
+  if (!f_) throw OutputError("cannot create the file '" + name + "'");
+  name_ = name;
+}
+
+void TextOut::close() {
+  if (f_) {
+    const bool bad = std::ferror(f_) != 0;
+    std::fclose(f_);
+    f_ = nullptr;
+    if (bad) throw OutputError("error writing the file '" + name_ + "'");
+  }
+}
+
+void TextOut::put(std::string_view text) {
+  if (!f_) throw OutputError("write to a file that is not open");
+  std::fwrite(text.data(), 1, text.size(), f_);
+  std::fputc('\n', f_);
+}
+
+}  // namespace orv

@@ -1,0 +1,118 @@
+// Fixed-width text output in the manner of Fortran edit descriptors, used for
+// every result file and for the fixed pictures of the protocol, and the
+// protocol file itself with its free-form echo lines.
+//
+//   Fw.d  right-justified fixed point; the leading zero of |x| < 1 is dropped
+//         when the field is too narrow for it; a value that still does not fit
+//         fills the field with asterisks.
+//   Iw    right-justified integer, asterisks when too wide.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace orv {
+
+std::string fmtF(double v, int w, int d);
+std::string fmtI(long long v, int w);
+// A value as the free-form echo writes it: at least 7 significant digits for
+// single precision, 15 for double precision, integers as they are.
+std::string fmtG(float v);
+std::string fmtG(double v);
+std::string fmtG(long long v);
+
+// One output line built field by field.
+class Line {
+ public:
+  Line& F(double v, int w, int d) {
+    s_ += fmtF(v, w, d);
+    return *this;
+  }
+  Line& I(long long v, int w) {
+    s_ += fmtI(v, w);
+    return *this;
+  }
+  Line& A(std::string_view text) {
+    s_ += text;
+    return *this;
+  }
+  Line& X(int n = 1) {
+    s_.append(static_cast<size_t>(n), ' ');
+    return *this;
+  }
+  // Repeat an Fw.d field over a run of values.
+  template <class It>
+  Line& Fs(It first, It last, int w, int d) {
+    for (; first != last; ++first) F(static_cast<double>(*first), w, d);
+    return *this;
+  }
+  const std::string& str() const { return s_; }
+
+ private:
+  std::string s_;
+};
+
+// A text file opened for writing, created or rewritten from its start.
+// Opening fails with an OutputError naming the file.
+class TextOut {
+ public:
+  TextOut() = default;
+  explicit TextOut(const std::string& name) { open(name); }
+  ~TextOut() {
+    if (f_) std::fclose(f_);
+  }
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  void open(const std::string& name);
+  void close();
+  bool isOpen() const { return f_ != nullptr; }
+  const std::string& name() const { return name_; }
+
+  void put(std::string_view text);       // text and a new line
+  void put(const Line& line) { put(line.str()); }
+  void empty() { put(std::string_view()); }
+
+ private:
+  std::FILE* f_ = nullptr;
+  std::string name_;
+};
+
+// The protocol of a run. Free-form lines: a blank, the label, then each value
+// after a blank. A protocol that was never opened swallows its lines, so
+// routines can be exercised on their own.
+class Protocol {
+ public:
+  void open(const std::string& name) { out_.open(name); }
+  void close() { out_.close(); }
+  bool isOpen() const { return out_.isOpen(); }
+
+  void put(std::string_view text) {
+    if (out_.isOpen()) out_.put(text);
+  }
+  void put(const Line& line) { put(line.str()); }
+  void empty() { put(std::string_view()); }
+
+  template <class... Vs>
+  void ff(std::string_view label, const Vs&... values) {
+    std::string s = " ";
+    s += label;
+    ((s += ' ', s += freeValue(values)), ...);
+    put(s);
+  }
+
+ private:
+  template <class V>
+  static std::string freeValue(const V& v) {
+    if constexpr (std::is_same_v<V, float>) return fmtG(v);
+    else if constexpr (std::is_floating_point_v<V>) return fmtG(static_cast<double>(v));
+    else if constexpr (std::is_integral_v<V>) return fmtG(static_cast<long long>(v));
+    else return std::string(v);
+  }
+  TextOut out_;
+};
+
+}  // namespace orv

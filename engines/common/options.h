@@ -1,0 +1,71 @@
+// The two option files of a run: the reflectivity options (Refl.INP, named on
+// EXEC.INP line 5) and the calculation options (Calcul.INP, EXEC.INP line 3),
+// with the energy grid of the integration and the calculation angle grid.
+#pragma once
+
+#include "core/farray.h"
+#include "core/limits.h"
+#include "engines/common/reader.h"
+
+namespace orv {
+
+// Reflectivity options. Angles in mrad.
+struct RUNOPTS {
+  int NSPCEX = 0;        // prompt (X-ray) experiment flag, 0 = none
+  FileName xrayFile;     // measured X-ray curve
+  int NSPCEN = 0;        // delayed (nuclear) experiment flag, 0 = none
+  FileName nuclFile;     // measured nuclear curve
+  float UT0 = 0;         // calculation grid: first angle
+  float Ustep = 0;       //   step
+  int Nstep = 0;         //   points
+  float DIV = 0;         // half the beam divergence (the file holds the full value)
+  int NDIV = 11;         // points of the divergence averaging
+  float ANGBEAM = 0;     // angle below which the footprint correction applies
+  float JFITP = 0;       // fit mode of the prompt curve
+  float ACOMP1 = 0, ACOMP2 = 0;    // prompt comparison window
+  float EPFINP = 0;
+  float DcorrIniP = 0;   // first step of the prompt angular-shift search
+  float JFITD = 0;       // fit mode of the delayed curve
+  float ACOMP1D = 0, ACOMP2D = 0;  // delayed comparison window
+  float EPFIND = 0;      // relative merit change that ends a stepwise parameter
+  float DcorrIniD = 0;   // first step of the delayed angular-shift search
+  float FJEPP = 0, FJEPD = 0;      // weights of the prompt and delayed merits
+  float EminI = 0, EmaxI = 0, EstepI = 0;  // integration range, mm/s
+};
+
+// The energy grid of the nuclear programs' integration.
+struct EGRID {
+  int IMM = 0;
+  F1<float, MAXEINT> XXM;  // mm/s
+};
+
+// The calculation angle grid.
+struct AGRID {
+  F1<float, MAXANG> UTM;    // mrad
+  F1<double, MAXANG> UTMR;  // radians
+};
+
+// Calculation options.
+struct CALCPARAMS {
+  int JWAY = 0;          // 1: 4x4 transfer matrices; otherwise the 2x2 recursion
+  float EMAXR = 0;       // half-range of the spectra energy scale
+  int IMMR = 0;          // points of the energy grid
+  float GSR = 0;         // source-line half-width of the spectra engines
+  int JAV1 = 0;          // half the points of the field distribution
+  float SD = 0;          // distribution step in units of the field width
+  int IDIST = 0;         // distribution kind
+  float SIG = 0;         // width of the density regularisation, Angstrom
+  int KP = 0;
+  float JFIT = 0;        // fit mode (integer in the nuclear programs)
+  float XEXP1 = 0, XEXP2 = 0;  // comparison window of the spectra engines
+  F1<float, 4> WEIGHT;   // weights of the spectra
+  float EPFIN = 0;
+  float AF = 0;
+  int ITEST = 0;         // 1: check mode of the stepwise programs
+  int ISTOP = 0;         // most variations of one parameter in the stepwise programs
+  F1<short, MAXCORR> ICORR;  // linked column (> 0) or row (< 0)
+  F1<short, MAXCORR> IMAN;   // manner of the link
+  int IFC = 0;               // pairs before the ending pair
+};
+
+}  // namespace orv

@@ -1,0 +1,110 @@
+// Line-by-line reading of the engines' input files.
+//
+// Every read statement consumes whole lines:
+//  - a statement that needs values takes them from the start of its line,
+//    separated by blanks, tabs or commas, goes on to the following lines while
+//    values are missing (a blank line supplies none), and ignores the rest of
+//    the line once it has them, so value lines may carry a comment;
+//  - a statement without values skips exactly one line (titles, comments);
+//  - an integer may be written as a real (12.0, 1.2E1, 3.7) and is truncated
+//    toward zero, because the front-end writes some integers with a point;
+//  - a free-form name ends at a blank, comma, tab or slash, may be quoted, and
+//    is cut to 32 characters; a fixed-field name is the first 32 characters of
+//    its line exactly as they stand.
+// A missing file, an end of file where a value is needed, or text where a
+// number is needed throws an InputError that names the file, the line and
+// what was expected.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/errors.h"
+#include "core/limits.h"
+
+namespace orv {
+
+// A file name as the input files give it: 32 characters, blank-padded, as
+// echoed; opened without its trailing blanks.
+class FileName {
+ public:
+  FileName() : text_(NAMELEN, ' ') {}
+  explicit FileName(std::string_view s);
+  const std::string& padded() const { return text_; }  // exactly 32 characters
+  std::string trimmed() const;                          // trailing blanks removed
+ private:
+  std::string text_;
+};
+
+class InputFile {
+ public:
+  // Opens the file for reading; a missing file is an InputError.
+  explicit InputFile(const std::string& name);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  int lineNumber() const { return line_no_; }  // the last line consumed
+
+  // A statement without values: skips exactly one line.
+  void skip();
+
+  // A statement with values: integers, floats and doubles in order.
+  // `what` names the values for the error message (e.g. "NNN" or "the angle grid").
+  template <class... Ts>
+  void read(std::string_view what, Ts&... values) {
+    Statement st(*this, what);
+    (st.take(values), ...);
+  }
+
+  // A statement reading n values into p[0..n-1].
+  template <class T>
+  void readArray(std::string_view what, T* p, int n) {
+    Statement st(*this, what);
+    for (int i = 0; i < n; ++i) st.take(p[i]);
+  }
+
+  FileName fixedName(std::string_view what);  // the first 32 characters of the next line
+  FileName freeName(std::string_view what);   // the first word of the next line
+
+  // A statement reading one integer that also reports a missing or empty
+  // file end instead of throwing: true and the value, or false.
+  bool tryReadInt(int& value);
+
+ private:
+  class Statement {
+   public:
+    Statement(InputFile& f, std::string_view what) : f_(f), what_(what) {}
+    void take(int& v);
+    void take(short& v);
+    void take(long long& v);
+    void take(float& v);
+    void take(double& v);
+
+   private:
+    std::string token(const char* kind);
+    InputFile& f_;
+    std::string_view what_;
+    bool started_ = false;
+    size_t pos_ = 0;
+  };
+
+  bool nextLine();  // false at end of file
+  [[noreturn]] void fail(std::string_view what, std::string_view message) const;
+
+  std::FILE* f_ = nullptr;
+  std::string name_;
+  std::string line_;
+  int line_no_ = 0;
+};
+
+// Number parsing shared with the reader: a whole token as a real (decimal or
+// exponent notation, Fortran D exponents accepted) or as an integer truncated
+// toward zero. False when the token is not a number.
+bool parseReal(std::string_view token, double& value);
+bool parseInteger(std::string_view token, long long& value);
+
+}  // namespace orv
