@@ -96,11 +96,13 @@ class Protocol {
   void put(const Line& line) { put(line.str()); }
   void empty() { put(std::string_view()); }
 
+  // An empty label gives a line of values alone: " v1 v2".
   template <class... Vs>
   void ff(std::string_view label, const Vs&... values) {
     std::string s = " ";
     s += label;
-    ((s += ' ', s += freeValue(values)), ...);
+    bool first = label.empty();
+    ((s += first ? "" : " ", first = false, s += freeValue(values)), ...);
     put(s);
   }
 
