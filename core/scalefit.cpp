@@ -1,5 +1,6 @@
 #include "core/scalefit.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -102,12 +103,25 @@ void MERIT2(const float* E, const float* T, int /*N*/, int I1, int I2, int MODE,
   F = f;
 }
 
+namespace {
+
+// True when every vertex lies within single-precision resolution of the best
+// one, measured on the size of the best vertex.
+inline bool collapsed(const double (*v)[2], int ilo) {
+  const double tol = FLT_EPSILON * (std::fabs(v[ilo][0]) + std::fabs(v[ilo][1]));
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(v[i][0] - v[ilo][0]) > tol || std::fabs(v[i][1] - v[ilo][1]) > tol) return false;
+  return true;
+}
+
+}  // namespace
+
 void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, float& SCALE,
              float& BKG, float& MERIT) {
   constexpr int ITMAX = 500;
   constexpr float FTOL = 1.0e-4f;
-  static double V[3][2];  // vertices (scale, background)
-  static double Y[3];     // their merits
+  double V[3][2];  // vertices (scale, background)
+  double Y[3];     // their merits
 
   V[0][0] = 1.0;
   V[0][1] = 0.0;
@@ -143,9 +157,12 @@ void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, fl
       }
     }
     const float yhi = static_cast<float>(Y[ihi]), ylo = static_cast<float>(Y[ilo]);
-    // Equal merits (also both 0, where the relative spread is 0/0) have converged.
-    if (yhi == ylo || 2.0f * std::fabs(yhi - ylo) / (std::fabs(yhi) + std::fabs(ylo)) < FTOL)
-      break;
+    if (2.0f * std::fabs(yhi - ylo) / (std::fabs(yhi) + std::fabs(ylo)) < FTOL) break;
+    // Vertices that agree to single precision give the result already. Near a
+    // perfect fit (best merit 0) the relative spread of the merits never
+    // becomes small, as the other merits stay at the rounding level or are 0
+    // as well (0/0).
+    if (collapsed(V, ilo)) break;
     if (iter >= ITMAX) {
       std::printf("Amoeba exceeding maximum ITER_iteramations.\n");
       std::fflush(stdout);
