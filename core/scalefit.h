@@ -33,8 +33,9 @@ void MERIT2(const float* E, const float* T, int N, int I1, int I2, int MODE, con
 // Downhill simplex on (scale, background) minimising MERIT2 of MODE. The start
 // vertices (1, 0), (0.5, 0.5), (1.1, -0.1) all lie on scale + background = 1,
 // so the search moves along that line. Stops when the relative spread of the
-// vertex merits is below 1e-4, or after 500 iterations with the console line
-// "Amoeba exceeding maximum ITER_iteramations.". BKG is clamped to 0.
+// vertex merits is below 1e-4 or the vertices agree to single precision, or
+// after 500 iterations with the console line "Amoeba exceeding maximum
+// ITER_iteramations.". Returns the best vertex; BKG is clamped to 0.
 void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, float& SCALE,
              float& BKG, float& MERIT);
 
