@@ -70,12 +70,17 @@ void LOGSCALE(const float* E, const float* T, int /*N*/, int I1, int I2, float& 
   SCALE = static_cast<float>(std::exp(mu * static_cast<double>(2.3025851f)));
 }
 
+namespace {
+bool meritModeNoticed = false;  // the undefined-mode notice has been given
+}  // namespace
+
+void resetMeritModeNotice() { meritModeNoticed = false; }
+
 void MERIT2(const float* E, const float* T, int /*N*/, int I1, int I2, int MODE,
             const double PV[2], double& F) {
-  static bool warned = false;
   if (MODE < 1 || MODE > 3) {
-    if (!warned) {
-      warned = true;
+    if (!meritModeNoticed) {
+      meritModeNoticed = true;
       std::printf(" Merit mode %d is not defined; the merit of mode 1 is used.\n", MODE);
       std::fflush(stdout);
     }

@@ -29,6 +29,8 @@ void LOGSCALE(const float* E, const float* T, int N, int I1, int I2, float& SCAL
 // the run writes one console line naming the mode.
 void MERIT2(const float* E, const float* T, int N, int I1, int I2, int MODE, const double PV[2],
             double& F);
+// Re-arms the console notice of an undefined merit mode (once per run).
+void resetMeritModeNotice();
 
 // Downhill simplex on (scale, background) minimising MERIT2 of MODE. The start
 // vertices (1, 0), (0.5, 0.5), (1.1, -0.1) all lie on scale + background = 1,

@@ -44,9 +44,14 @@ void SCALGRDA(const float* E, const float* T, int N, int I1, int I2, float& DSCA
 void SCALGRDB(const float* E, const float* T, int N, int I1, int I2, float& DSCALE, float& DBKG,
               float& SCALE, float& BKG, float TOL, float& MERIT);
 
-// 3 x 3 grid search (only the scale when BKG = 0 on entry). The steps start
-// at SCALE/2 and BKG/2 when those are not 0 and otherwise keep their values
-// from the previous call. A trial value <= 0 is replaced by its negative.
+// 3 x 3 grid search (only the scale when BKG = 0 on entry; the background then
+// stays 0). The steps start at SCALE/2 and BKG/2 when those are not 0 and
+// otherwise keep their values from the previous call. A trial value <= 0 is
+// replaced by its negative. A best point at the upper edge moves the centre up
+// by half a step, one at the lower edge down by 0.3 of a step; a step shrinks
+// by 0.8 unless its best point lies at the upper edge. Ends when an improving
+// pass whose best scale is off the centre changes the best merit by a
+// relative TOL or less; at most 100 passes.
 // With a protocol, the line " DAM,DAF= " with both steps is written on entry
 // and on return.
 void SCALGRID3(const float* E, const float* T, int N, int I1, int I2, float& SCALE, float& BKG,

@@ -87,18 +87,21 @@ TEST(Lorconv, ImpulseInTheMiddleGivesTheKernel) {
   }
 }
 
-// Points 1..50 are copied; an impulse at 20 stays there, and its tail reaches
-// the convolved points 51..70.
-TEST(Lorconv, ImpulseNearTheStart) {
+// Points 1..50 and 973..1024 are copied (NH - 1 points at the start, NH + 1 at
+// the end). An impulse at 20 stays there and its tail reaches the convolved
+// points 51..70; one at 1000 likewise reaches 950..972.
+TEST(Lorconv, ImpulsesNearTheEnds) {
   Protocol prot;
   const double de = 0.02, gs = 0.1;
   std::vector<float> in(NS, 0.0f), out;
   in[19] = 1.0f;
+  in[999] = 1.0f;
   conv(Form::Double, de, in, gs, 101, out, prot);
   for (int i = 1; i <= NS; ++i) {
     const float v = out[static_cast<size_t>(i - 1)];
-    if (i == 20) EXPECT_EQ(v, 1.0f);
+    if (i == 20 || i == 1000) EXPECT_EQ(v, 1.0f) << i;
     else if (i >= 51 && i <= 70) EXPECT_NEAR(v, weight(de, gs, i - 20, 101), 1e-7) << i;
+    else if (i >= 950 && i <= 972) EXPECT_NEAR(v, weight(de, gs, i - 1000, 101), 1e-7) << i;
     else EXPECT_EQ(v, 0.0f) << i;
   }
 }

@@ -228,7 +228,7 @@ TEST(FitMode, DispatchGivesTheSelectedFit) {
 
 // Merit modes that do not exist (fit modes 10 and 14 upward): the merit of
 // mode 1, never a perfect 0, and one console line naming the mode, written at
-// the first such evaluation only. (The only test that uses undefined modes.)
+// the first such evaluation of a run only.
 TEST(Merit2, UndefinedModeCountsAsModeOneAndIsReportedOnce) {
   const float e[] = {1.0f, 2.0f};
   const float t[] = {1.0f, 1.0f};
@@ -236,6 +236,7 @@ TEST(Merit2, UndefinedModeCountsAsModeOneAndIsReportedOnce) {
   double f1 = 0;
   MERIT2(e, t, 2, 1, 2, 1, pv, f1);
 
+  resetMeritModeNotice();
   testing::internal::CaptureStdout();
   double f0 = -1, f4 = -1;
   MERIT2(e, t, 2, 1, 2, 0, pv, f0);
