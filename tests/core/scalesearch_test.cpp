@@ -234,3 +234,30 @@ TEST(MinMax2D, SliceExtremes) {
   EXPECT_EQ(imax[2], 1);
   EXPECT_EQ(jmax[2], 1);
 }
+
+// SCALGRID3 keeps its steps from call to call. A call without a background
+// (BKG = 0) fits the scale alone, even after a call that left a background
+// step; the protocol form reports the steps on entry and on return.
+TEST(ScaleSearch, Grid3StepsAndBackgroundFreeCall) {
+  const Curves c = doubled();
+  std::vector<float> e = c.e;
+  for (float& v : e) v += 0.3f;
+  float s = 1.5f, b = 0.4f, m = -1;
+  SCALGRID3(e.data(), c.t.data(), c.n(), 1, c.n(), s, b, 1e-6f, m, 2);
+  EXPECT_GT(b, 0.0f);  // a background was searched, leaving its step behind
+
+  orvtest::TempDir d;
+  Protocol prot;
+  prot.open((d / "p.res").string());
+  s = 1.0f;
+  b = 0.0f;
+  SCALGRID3(c.e.data(), c.t.data(), c.n(), 1, c.n(), s, b, 1e-6f, m, 2, &prot);
+  prot.close();
+  EXPECT_NEAR(s, 2.0f, 0.01f);
+  EXPECT_EQ(b, 0.0f);
+  const auto lines = orvtest::readLines(d / "p.res");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 10), " DAM,DAF= ");
+  EXPECT_EQ(lines[0].substr(10, 9), "  0.50000");  // SCALE/2
+  EXPECT_EQ(lines[0].size(), 28u);
+}
