@@ -143,11 +143,16 @@ bool InputFile::tryReadInt(int& value) {
 }
 
 std::string InputFile::Statement::token(const char* kind) {
+  if (ended_) return std::string();
   for (;;) {
     if (!started_ || pos_ >= f_.line_.size()) {
       // A statement begins on a fresh line; a value missing from the current
       // line is looked for on the next one.
       if (!f_.nextLine()) {
+        if (quietEnd_) {
+          ended_ = true;
+          return std::string();
+        }
         ++f_.line_no_;
         f_.fail(what_, std::string("the file ends where ") + kind + " is expected");
       }
@@ -165,12 +170,14 @@ std::string InputFile::Statement::token(const char* kind) {
 
 void InputFile::Statement::take(long long& v) {
   std::string t = token("an integer");
+  if (ended_) return;
   if (!parseInteger(t, v)) f_.fail(what_, "'" + t + "' where an integer is expected");
 }
 
 void InputFile::Statement::take(int& v) {
   long long x = 0;
   std::string t = token("an integer");
+  if (ended_) return;
   if (!parseInteger(t, x) || x < INT_MIN || x > INT_MAX) f_.fail(what_, "'" + t + "' where an integer is expected");
   v = static_cast<int>(x);
 }
@@ -178,18 +185,21 @@ void InputFile::Statement::take(int& v) {
 void InputFile::Statement::take(short& v) {
   long long x = 0;
   std::string t = token("an integer");
+  if (ended_) return;
   if (!parseInteger(t, x) || x < SHRT_MIN || x > SHRT_MAX) f_.fail(what_, "'" + t + "' where a 16-bit integer is expected");
   v = static_cast<short>(x);
 }
 
 void InputFile::Statement::take(double& v) {
   std::string t = token("a number");
+  if (ended_) return;
   if (!parseReal(t, v)) f_.fail(what_, "'" + t + "' where a number is expected");
 }
 
 void InputFile::Statement::take(float& v) {
   double x = 0;
   std::string t = token("a number");
+  if (ended_) return;
   if (!parseReal(t, x)) f_.fail(what_, "'" + t + "' where a number is expected");
   v = static_cast<float>(x);
 }

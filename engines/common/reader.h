@@ -60,6 +60,17 @@ class InputFile {
     (st.take(values), ...);
   }
 
+  // A statement with values that meets the end of the file quietly: false
+  // when the file ends before all its values are found (the values taken
+  // before the end are assigned, the statement as a whole is not complete);
+  // text where a number is needed still ends the run.
+  template <class... Ts>
+  bool readUnlessEnd(std::string_view what, Ts&... values) {
+    Statement st(*this, what, true);
+    (st.take(values), ...);
+    return !st.ended();
+  }
+
   // A statement reading n values into p[0..n-1].
   template <class T>
   void readArray(std::string_view what, T* p, int n) {
@@ -82,7 +93,9 @@ class InputFile {
  private:
   class Statement {
    public:
-    Statement(InputFile& f, std::string_view what) : f_(f), what_(what) {}
+    Statement(InputFile& f, std::string_view what, bool quietEnd = false)
+        : f_(f), what_(what), quietEnd_(quietEnd) {}
+    bool ended() const { return ended_; }
     void take(int& v);
     void take(short& v);
     void take(long long& v);
@@ -95,6 +108,8 @@ class InputFile {
     std::string_view what_;
     bool started_ = false;
     size_t pos_ = 0;
+    bool quietEnd_ = false;  // the end of the file ends the statement instead of the run
+    bool ended_ = false;
   };
 
   bool nextLine();  // false at end of file

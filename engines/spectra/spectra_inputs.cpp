@@ -1,0 +1,135 @@
+#include "engines/spectra/spectra_inputs.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "core/curves.h"
+#include "core/errors.h"
+#include "engines/common/run_frame.h"
+
+namespace orv {
+
+namespace {
+
+std::string num(float v) { return fmtG(v); }
+
+}  // namespace
+
+void RDEXPLIST(Protocol& pr, SPEXPDATA& exp) {
+  InputFile in(EXPLIST_FILE);
+  in.read("NEXP (the number of measured spectrum files)", exp.NEXP);
+  pr.ff(" number of experimental files", exp.NEXP);
+  if (exp.NEXP < 0 || exp.NEXP > MAXNSPC)
+    in.fail("NEXP", "NEXP = " + std::to_string(exp.NEXP) + " measured spectrum files: at most " +
+                        std::to_string(MAXNSPC) + " can be compared (0 = none)");
+  for (int J = 1; J <= exp.NEXP; ++J) {
+    exp.names(J) = in.fixedName("the name of a measured spectrum file");
+    pr.put(" " + exp.names(J).padded());
+  }
+}
+
+void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang) {
+  InputFile in(FILEM_FILE);
+  in.skip();  // the model-file name, read by RDFILEM
+  in.read("NSPC (the number of glancing angles, line 2)", ang.NSPC);
+  pr.ff(" number of calc. relectivity spectra   ", ang.NSPC);
+  if (ang.NSPC < 1 || ang.NSPC > MAXNSPC)
+    in.fail("NSPC", "NSPC = " + std::to_string(ang.NSPC) + " glancing angles: between 1 and " +
+                        std::to_string(MAXNSPC) + " spectra can be computed");
+  if (NEXP != 0 && NEXP < ang.NSPC) ang.NSPC = NEXP;
+  for (int J = 1; J <= ang.NSPC; ++J) {
+    double mrad = 0;
+    in.read("a glancing angle (mrad)", mrad);
+    ang.UT(J) = mrad / 1000.0;
+  }
+}
+
+void WROLDANG(const SPANGLES& ang) {
+  TextOut out(OLDANG_FILE);
+  for (int J = 1; J <= ang.NSPC; ++J) out.put(Line().F(ang.UT(J) * 1000.0, 10, 4));
+}
+
+void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV) {
+  for (int J = 1; J <= ang.NSPC; ++J) YV(NNN + 1, 9 + J) = static_cast<float>(ang.UT(J) * 1000.0);
+}
+
+void makeConvGrid(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPECTRA& spc) {
+  const std::string file = "input error in file '" + FILINP.trimmed() + "': ";
+  if (!(calc.EMAXR > 0))
+    throw InputError(file + "EMAXR = " + num(calc.EMAXR) +
+                     ": the half-range of the velocity scale must be positive (reading EMAXR)");
+  if (calc.IMMR < 2 || calc.IMMR > MAXSPC)
+    throw InputError(file + "IMMR = " + std::to_string(calc.IMMR) + " points of the velocity grid: it must lie between 2 and " +
+                     std::to_string(MAXSPC) + " (reading IMMR)");
+  // 1023 steps: the grid holds both ends, -EMAXR and +EMAXR.
+  spc.DS = static_cast<double>(calc.EMAXR) * 2.0 / 1023.0;
+  pr.ff(" DS=", spc.DS);
+  for (int k = 1; k <= NCONV; ++k) spc.XCONV(k) = static_cast<float>((k - 1) * spc.DS - calc.EMAXR);
+}
+
+void makeReflGrid(const CALCPARAMS& calc, Protocol& pr, SPECTRA& spc) {
+  spc.IMM = calc.IMMR;
+  const float step = static_cast<float>(2.0 * calc.EMAXR / (spc.IMM - 1));
+  for (int i = 1; i <= spc.IMM; ++i) spc.XXM(i) = static_cast<float>(i - 1) * step - calc.EMAXR;
+  pr.ff("IMM,XXM(1),XXM(IMM)=", spc.IMM, spc.XXM(1), spc.XXM(spc.IMM));
+}
+
+void findWindow(const float* x, int n, float XEXP1, float XEXP2, int& JZ1, int& JZ2) {
+  JZ1 = 0;
+  JZ2 = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (x[i - 1] < XEXP1) JZ1 = i;
+    if (x[i - 1] < XEXP2) JZ2 = i;
+  }
+  if (JZ1 < 1) JZ1 = 1;
+  if (JZ2 < JZ1) {
+    JZ1 = 1;
+    JZ2 = n;
+  }
+}
+
+void RDSPECTRA(const CALCPARAMS& calc, Protocol& pr, SPEXPDATA& exp) {
+  exp.JEXP = 0;
+  for (int J = 1; J <= exp.NEXP; ++J) {
+    const std::string name = exp.names(J).trimmed();
+    InputFile in(name);
+    pr.ff(" Open exp.file", exp.names(J).padded());
+
+    static F1<float, MAXSPC> X, Y;
+    int n = 0;
+    float x = 0, y = 0;
+    while (n < MAXSPC && in.readUnlessEnd("a point of the measured spectrum (velocity, count)", x, y)) {
+      ++n;
+      X(n) = x;
+      Y(n) = y;
+    }
+    if (n == 0) in.fail("", "the measured spectrum holds no point (velocity and count)");
+    pr.ff("JSPC=", J);
+    pr.ff("JEXP,XEXPJ(JEXP,JSPC),YEXP(JEXP)=", n, X(n), Y(n));
+
+    // The comparison and the interpolation walk the velocities upwards.
+    int order[MAXSPC];
+    std::iota(order, order + n, 1);
+    if (!std::is_sorted(X.data(), X.data() + n))
+      std::stable_sort(order, order + n, [](int a, int b) { return X(a) < X(b); });
+    for (int i = 1; i <= n; ++i) {
+      exp.XEXPJ(i, J) = X(order[i - 1]);
+      exp.YEXPJ(i, J) = Y(order[i - 1]);
+    }
+    for (int i = n + 1; i <= MAXSPC; ++i) exp.XEXPJ(i, J) = exp.YEXPJ(i, J) = 0.0f;
+    exp.NPT(J) = n;
+    exp.JEXP = n;
+
+    findWindow(exp.XEXPJ.column(J), n, calc.XEXP1, calc.XEXP2, exp.JZ1(J), exp.JZ2(J));
+    pr.put(Line().A(" JZ1,JZ2 - points for comparison exp. with theor.").I(exp.JZ1(J), 5).I(exp.JZ2(J), 5));
+
+    float ymin = 0, ymax = 0;
+    MINMAX(exp.YEXPJ.column(J), n, ymin, ymax);
+    if (!(ymax > 0)) in.fail("", "the largest count of the measured spectrum is " + num(ymax) + ": it cannot be normalised");
+    exp.YMAX(J) = ymax;
+    for (int i = 1; i <= n; ++i) exp.YEXPJ(i, J) /= ymax;
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,91 @@
+// What the two reflectivity-spectra programs read beyond the shared frame:
+// the list of measured spectrum files (FIL_exp.INP), the glancing angles of
+// FILEM.INP with their echo file OLD_ANG.RES, the measured spectra with their
+// normalisation and comparison windows, and the two velocity grids on which
+// the spectra are computed and convolved with the source line.
+#pragma once
+
+#include "core/farray.h"
+#include "core/limits.h"
+#include "core/records.h"
+#include "core/textout.h"
+#include "engines/common/options.h"
+#include "engines/common/reader.h"
+
+namespace orv {
+
+inline constexpr const char* EXPLIST_FILE = "FIL_exp.INP";
+inline constexpr const char* OLDANG_FILE = "OLD_ANG.RES";
+
+inline constexpr int MAXNSPC = 4;    // glancing angles, and measured spectra
+inline constexpr int NCONV = 1024;   // points of the convolution grid, whatever IMM is
+inline constexpr int NKERN = 101;    // points of the source-line kernel
+
+// The velocity grids and the spectra computed on them (velocities in mm/s).
+struct SPECTRA {
+  int IMM = 0;                 // points of the reflectivity grid
+  F1<float, MAXSPC> XXM;       // reflectivity grid, -EMAXR..+EMAXR
+  double DS = 0;               // step of the convolution grid, 2 EMAXR/1023
+  F1<float, NCONV> XCONV;      // convolution grid, -EMAXR..+EMAXR in 1023 steps
+  // The four intensities of the 2x2 reflection matrix at the current angle
+  // (first letter the incidence, second the reflection).
+  F1<float, MAXSPC> YTSS, YTSP, YTPS, YTPP;
+  F1<float, MAXSPC> A1, A2;    // resonant absorption of the stack: channel P, channel S
+  F1<float, MAXSPC> RS, RP;    // total reflectivity for incidence S and for incidence P
+};
+
+// The measured spectra. Each keeps its own point count and its own
+// comparison window, found from its own velocities.
+struct SPEXPDATA {
+  int NEXP = 0;                       // files named in FIL_exp.INP; 0 = none
+  F1<FileName, MAXNSPC> names;
+  F2<float, MAXSPC, MAXNSPC> XEXPJ;   // velocity of point i of spectrum J, increasing
+  F2<float, MAXSPC, MAXNSPC> YEXPJ;   // count / YMAX(J)
+  F1<float, MAXNSPC> YMAX;            // largest count of spectrum J
+  F1<int, MAXNSPC> NPT;               // points of spectrum J
+  F1<int, MAXNSPC> JZ1, JZ2;          // comparison window of spectrum J, 1 <= JZ1 <= JZ2 <= NPT
+  int JEXP = 0;                       // points of the last file read (0 without spectra)
+};
+
+// The glancing angles of a run.
+struct SPANGLES {
+  int NSPC = 0;                   // computed spectra, 1..4
+  F1<double, MAXNSPC> UT;         // radians, as read
+};
+
+// FIL_exp.INP: NEXP (0..4) and the names of the measured spectrum files.
+void RDEXPLIST(Protocol& pr, SPEXPDATA& exp);
+
+// FILEM.INP from line 2: the number of angles (1..4), reduced to NEXP when
+// 0 < NEXP < the number read, and that many angles in mrad, one per line.
+void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang);
+
+// OLD_ANG.RES: the angles as read, in mrad, one per line.
+void WROLDANG(const SPANGLES& ang);
+
+// Row NNN+1, columns 10..9+NSPC of the table receive the angles in mrad.
+void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV);
+
+// Right after the calculation option file: checks EMAXR (> 0) and IMMR
+// (2..1024) and builds the convolution grid (DS and XCONV). A value outside
+// ends the run with an InputError naming the calculation option file.
+void makeConvGrid(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPECTRA& spc);
+
+// After the model file: the reflectivity grid XXM of IMM = IMMR points.
+void makeReflGrid(const CALCPARAMS& calc, Protocol& pr, SPECTRA& spc);
+
+// The comparison window of a spectrum of n points with increasing
+// velocities x(1..n): JZ1 the last point below XEXP1, JZ2 the last point
+// below XEXP2. A window that would be empty (no point below XEXP2, or the
+// limits the wrong way round) is the whole spectrum; one that starts below
+// the first point starts there.
+void findWindow(const float* x, int n, float XEXP1, float XEXP2, int& JZ1, int& JZ2);
+
+// The measured spectra of the files named in FIL_exp.INP: up to 1024 points
+// of velocity and count per file, sorted by increasing velocity when the
+// file runs the other way, normalised to a largest count of 1. A file that
+// holds no point, or whose largest count is not positive, ends the run with
+// an InputError naming it.
+void RDSPECTRA(const CALCPARAMS& calc, Protocol& pr, SPEXPDATA& exp);
+
+}  // namespace orv

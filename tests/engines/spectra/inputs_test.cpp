@@ -1,0 +1,311 @@
+// The inputs of the spectra programs: the list of measured files, the
+// glancing angles, the measured spectra with their windows, and the grids.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engines/spectra/spectra_inputs.h"
+#include "support/test_support.h"
+
+using namespace orv;
+using orvtest::CwdGuard;
+using orvtest::TempDir;
+
+namespace {
+
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+template <class F>
+std::string inputError(F f) {
+  try {
+    f();
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A spectrum file: velocities from x0 in steps of dx, counts from a rule.
+std::string spectrumText(int n, double x0, double dx, double (*count)(int)) {
+  std::string t;
+  char buf[80];
+  for (int i = 1; i <= n; ++i) {
+    std::snprintf(buf, sizeof buf, "%10.4f %12.3f\n", x0 + (i - 1) * dx, count(i));
+    t += buf;
+  }
+  return t;
+}
+
+double rising(int i) { return 1000.0 + i; }
+
+// A working directory with FIL_exp.INP, FILEM.INP and a protocol.
+struct Dir {
+  TempDir dir;
+  CwdGuard cwd{dir.path()};
+  Protocol pr;
+  SPEXPDATA exp;
+  SPANGLES ang;
+  CALCPARAMS calc;
+  Dir() {
+    pr.open("T.RES");
+    calc.XEXP1 = -8;
+    calc.XEXP2 = 8;
+  }
+  void list(const std::vector<std::string>& names) {
+    std::string t = std::to_string(names.size()) + "    number of measured spectra\n";
+    for (const auto& n : names) t += n + "\n";
+    orvtest::writeFile("FIL_exp.INP", t);
+  }
+  void filem(int nspc, const std::vector<double>& mrad) {
+    std::string t = "model.inf\n" + std::to_string(nspc) + "\n";
+    for (double a : mrad) t += std::to_string(a) + "\n";
+    orvtest::writeFile("FILEM.INP", t);
+  }
+  void readAll() {
+    RDEXPLIST(pr, exp);
+    RDANGLES(pr, exp.NEXP, ang);
+    WROLDANG(ang);
+    RDSPECTRA(calc, pr, exp);
+  }
+  std::string protocol() {
+    pr.close();
+    return orvtest::readFile("T.RES");
+  }
+};
+
+TEST(SpectraAngles, FourAnglesWithTwoMeasuredSpectraGiveTwo) {
+  Dir d;
+  orvtest::writeFile("a.dat", spectrumText(41, -10, 0.5, rising));
+  orvtest::writeFile("b.dat", spectrumText(41, -10, 0.5, rising));
+  d.list({"a.dat", "b.dat"});
+  d.filem(4, {2.5, 3.0, 3.5, 4.0});
+  d.readAll();
+  EXPECT_EQ(d.exp.NEXP, 2);
+  EXPECT_EQ(d.ang.NSPC, 2);
+  EXPECT_DOUBLE_EQ(d.ang.UT(1), 0.0025);
+  EXPECT_DOUBLE_EQ(d.ang.UT(2), 0.003);
+  EXPECT_EQ(orvtest::readFile("OLD_ANG.RES"), "    2.5000\n    3.0000\n");
+  const std::string p = d.protocol();
+  EXPECT_TRUE(has(p, "  number of experimental files 2\n a.dat                           \n b.dat       "));
+  EXPECT_TRUE(has(p, "  number of calc. relectivity spectra    4\n"));
+}
+
+TEST(SpectraAngles, WithoutMeasuredSpectraTheAnglesStayAsRead) {
+  Dir d;
+  d.list({});
+  d.filem(3, {2.5, 3.0, 3.5, 4.0});
+  d.readAll();
+  EXPECT_EQ(d.exp.NEXP, 0);
+  EXPECT_EQ(d.exp.JEXP, 0);
+  EXPECT_EQ(d.ang.NSPC, 3);
+  EXPECT_EQ(orvtest::readLines("OLD_ANG.RES").size(), 3u);
+  EXPECT_FALSE(has(d.protocol(), "Open exp.file"));
+}
+
+TEST(SpectraAngles, MoreMeasuredFilesThanAnglesAreAllRead) {
+  Dir d;
+  orvtest::writeFile("a.dat", spectrumText(41, -10, 0.5, rising));
+  orvtest::writeFile("b.dat", spectrumText(30, -10, 0.5, rising));
+  orvtest::writeFile("c.dat", spectrumText(20, -10, 0.5, rising));
+  d.list({"a.dat", "b.dat", "c.dat"});
+  d.filem(2, {2.5, 3.0, 3.5, 4.0});
+  d.readAll();
+  EXPECT_EQ(d.ang.NSPC, 2);
+  EXPECT_EQ(d.exp.JEXP, 20);  // the last file's count
+  EXPECT_EQ(d.exp.NPT(1), 41);
+  EXPECT_EQ(d.exp.NPT(2), 30);
+  EXPECT_EQ(d.exp.NPT(3), 20);
+}
+
+TEST(SpectraAngles, CountsBeyondTheLimitsAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    int nexp;
+    int nspc;
+    const char* part;
+  } cases[] = {{5, 2, "NEXP = 5"}, {-1, 2, "NEXP = -1"}, {0, 5, "NSPC = 5"}, {0, 0, "NSPC = 0"}};
+  for (const Case& c : cases) {
+    Dir d;
+    orvtest::writeFile("FIL_exp.INP", std::to_string(c.nexp) + "\na\nb\nc\nd\ne\n");
+    d.filem(c.nspc, {1, 2, 3, 4, 5});
+    const std::string e = inputError([&] {
+      RDEXPLIST(d.pr, d.exp);
+      RDANGLES(d.pr, d.exp.NEXP, d.ang);
+      WROLDANG(d.ang);
+    });
+    EXPECT_TRUE(has(e, c.part)) << e;
+    EXPECT_FALSE(std::filesystem::exists("OLD_ANG.RES"));
+  }
+}
+
+TEST(SpectraWindow, LimitsEightOnAHalfMillimetreScaleGivePointsFourTo36) {
+  Dir d;
+  orvtest::writeFile("a.dat", spectrumText(41, -10, 0.5, rising));
+  d.list({"a.dat"});
+  d.filem(1, {3.0});
+  d.readAll();
+  EXPECT_EQ(d.exp.NPT(1), 41);
+  EXPECT_EQ(d.exp.JZ1(1), 4);   // -8.5, the last point below -8
+  EXPECT_EQ(d.exp.JZ2(1), 36);  // 7.5, the last point below 8
+  EXPECT_FLOAT_EQ(d.exp.YMAX(1), 1041.0f);
+  EXPECT_FLOAT_EQ(d.exp.YEXPJ(41, 1), 1.0f);
+  EXPECT_FLOAT_EQ(d.exp.YEXPJ(1, 1), 1001.0f / 1041.0f);
+  const std::string p = d.protocol();
+  EXPECT_TRUE(has(p, "  Open exp.file a.dat      "));
+  EXPECT_TRUE(has(p, " JSPC= 1\n JEXP,XEXPJ(JEXP,JSPC),YEXP(JEXP)= 41 10 1041\n")) << p;
+  EXPECT_TRUE(has(p, "\n JZ1,JZ2 - points for comparison exp. with theor.    4   36\n"));
+}
+
+TEST(SpectraWindow, DecreasingVelocitiesAreSortedWithTheirCounts) {
+  Dir d;
+  orvtest::writeFile("a.dat", spectrumText(41, 10, -0.5, rising));  // 10 .. -10
+  d.list({"a.dat"});
+  d.filem(1, {3.0});
+  d.readAll();
+  EXPECT_FLOAT_EQ(d.exp.XEXPJ(1, 1), -10.0f);
+  EXPECT_FLOAT_EQ(d.exp.XEXPJ(41, 1), 10.0f);
+  // The count of +10 (the first line, 1001) stays with +10.
+  EXPECT_FLOAT_EQ(d.exp.YEXPJ(41, 1) * d.exp.YMAX(1), 1001.0f);
+  EXPECT_FLOAT_EQ(d.exp.YEXPJ(1, 1) * d.exp.YMAX(1), 1041.0f);
+  EXPECT_EQ(d.exp.JZ1(1), 4);
+  EXPECT_EQ(d.exp.JZ2(1), 36);
+}
+
+TEST(SpectraWindow, EmptyOrOpenWindowsAreClampedToTheMeasuredPoints) {
+  std::vector<float> x;
+  for (int i = 0; i < 41; ++i) x.push_back(-10.0f + 0.5f * i);
+  struct Case {
+    float lo, hi;
+    int jz1, jz2;
+  } cases[] = {
+      {-12, 8, 1, 36},    // starts below the first point
+      {-12, 12, 1, 41},   // the whole spectrum
+      {-20, -15, 1, 41},  // nothing below the upper limit: empty, the whole spectrum
+      {5, -5, 1, 41},     // limits the wrong way round
+      {3, 3, 26, 26},     // one point
+  };
+  for (const Case& c : cases) {
+    int a = -1, b = -1;
+    findWindow(x.data(), 41, c.lo, c.hi, a, b);
+    EXPECT_EQ(a, c.jz1) << c.lo << " " << c.hi;
+    EXPECT_EQ(b, c.jz2) << c.lo << " " << c.hi;
+  }
+}
+
+TEST(SpectraFiles, EachSpectrumKeepsItsOwnPointCountAndWindow) {
+  Dir d;
+  orvtest::writeFile("a.dat", spectrumText(400, -10, 0.05, rising));
+  orvtest::writeFile("b.dat", spectrumText(512, -12.8, 0.05, rising));
+  d.list({"a.dat", "b.dat"});
+  d.filem(2, {3.0, 4.0});
+  d.readAll();
+  EXPECT_EQ(d.exp.NPT(1), 400);
+  EXPECT_EQ(d.exp.NPT(2), 512);
+  EXPECT_EQ(d.exp.JEXP, 512);
+  // -8 lies 40 steps above -10 and 96 steps above -12.8.
+  EXPECT_EQ(d.exp.JZ1(1), 40);
+  EXPECT_EQ(d.exp.JZ1(2), 96);
+  EXPECT_EQ(d.exp.JZ2(1), 360);
+  EXPECT_EQ(d.exp.JZ2(2), 416);
+  // Nothing of the longer file leaks into the shorter one.
+  EXPECT_FLOAT_EQ(d.exp.XEXPJ(401, 1), 0.0f);
+}
+
+TEST(SpectraFiles, ReadingStopsAt1024PointsAndAtAHalfPointAtTheEnd) {
+  Dir d;
+  orvtest::writeFile("long.dat", spectrumText(1030, -10, 0.01, rising));
+  // Blank lines and a pair split over two lines are read like the free-form
+  // values they are; a velocity without its count at the end is dropped.
+  orvtest::writeFile("short.dat", "-1.0 10\n\n0.0\n 20 a comment\n1.0, 30\n2.0\n");
+  d.list({"long.dat", "short.dat"});
+  d.filem(2, {3.0, 4.0});
+  d.readAll();
+  EXPECT_EQ(d.exp.NPT(1), 1024);
+  EXPECT_EQ(d.exp.NPT(2), 3);
+  EXPECT_FLOAT_EQ(d.exp.XEXPJ(2, 2), 0.0f);
+  EXPECT_FLOAT_EQ(d.exp.YEXPJ(2, 2), 20.0f / 30.0f);
+}
+
+TEST(SpectraFiles, UnusableSpectraEndTheRunNamingTheFile) {
+  struct Case {
+    const char* text;
+    const char* part;
+  } cases[] = {
+      {"", "holds no point"},
+      {"-1 0\n0 0\n1 0\n", "largest count"},
+      {"-1 5\nx 6\n", "'x' where a number is expected"},
+  };
+  for (const Case& c : cases) {
+    Dir d;
+    orvtest::writeFile("bad.dat", c.text);
+    d.list({"bad.dat"});
+    d.filem(1, {3.0});
+    const std::string e = inputError([&] { d.readAll(); });
+    EXPECT_TRUE(has(e, "bad.dat")) << e;
+    EXPECT_TRUE(has(e, c.part)) << e;
+  }
+  Dir d;
+  d.list({"missing.dat"});
+  d.filem(1, {3.0});
+  EXPECT_TRUE(has(inputError([&] { d.readAll(); }), "missing.dat"));
+}
+
+TEST(SpectraGrids, BothGridsRunFromMinusToPlusEmaxr) {
+  Dir d;
+  d.calc.EMAXR = 10;
+  d.calc.IMMR = 1024;
+  SPECTRA spc;
+  makeConvGrid(d.calc, FileName("Calcul.INP"), d.pr, spc);
+  makeReflGrid(d.calc, d.pr, spc);
+  EXPECT_DOUBLE_EQ(spc.DS, 20.0 / 1023.0);
+  EXPECT_FLOAT_EQ(spc.XCONV(1), -10.0f);
+  EXPECT_NEAR(spc.XCONV(NCONV), 10.0f, 1e-5);
+  EXPECT_EQ(spc.IMM, 1024);
+  EXPECT_FLOAT_EQ(spc.XXM(1), -10.0f);
+  EXPECT_NEAR(spc.XXM(1024), 10.0f, 1e-5);
+  EXPECT_NEAR(spc.XXM(513) - spc.XXM(512), 20.0 / 1023.0, 1e-6);
+
+  d.calc.EMAXR = 12;
+  d.calc.IMMR = 241;
+  makeReflGrid(d.calc, d.pr, spc);
+  EXPECT_FLOAT_EQ(spc.XXM(1), -12.0f);
+  EXPECT_NEAR(spc.XXM(121), 0.0f, 1e-6);
+  EXPECT_NEAR(spc.XXM(241), 12.0f, 1e-5);
+  const std::string p = d.protocol();
+  EXPECT_TRUE(has(p, " DS= 0.0195503421309873\n")) << p;
+  EXPECT_TRUE(has(p, " IMM,XXM(1),XXM(IMM)= 241 -12 12\n")) << p;
+}
+
+TEST(SpectraGrids, PointCountsTheArraysCannotHoldAreRefused) {
+  for (int immr : {0, 1, 1025}) {
+    Dir d;
+    d.calc.EMAXR = 10;
+    d.calc.IMMR = immr;
+    SPECTRA spc;
+    const std::string e = inputError([&] { makeConvGrid(d.calc, FileName("Calcul.INP"), d.pr, spc); });
+    EXPECT_TRUE(has(e, "Calcul.INP")) << e;
+    EXPECT_TRUE(has(e, "IMMR = " + std::to_string(immr))) << e;
+  }
+  Dir d;
+  d.calc.EMAXR = 0;
+  d.calc.IMMR = 100;
+  SPECTRA spc;
+  EXPECT_TRUE(has(inputError([&] { makeConvGrid(d.calc, FileName("Calcul.INP"), d.pr, spc); }), "EMAXR = 0"));
+}
+
+TEST(SpectraAngles, AnglesGoIntoTheWeightRowOfTheTable) {
+  SPANGLES ang;
+  ang.NSPC = 2;
+  ang.UT(1) = 0.0025;
+  ang.UT(2) = 0.0035;
+  PTABLE YV;
+  YV(4, 9) = 1.0f;  // HKMAX of a three-layer model
+  anglesIntoTable(ang, 3, YV);
+  EXPECT_FLOAT_EQ(YV(4, 10), 2.5f);
+  EXPECT_FLOAT_EQ(YV(4, 11), 3.5f);
+  EXPECT_FLOAT_EQ(YV(4, 12), 0.0f);
+  EXPECT_FLOAT_EQ(YV(4, 9), 1.0f);
+}
+
+}  // namespace
