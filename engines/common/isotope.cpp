@@ -16,7 +16,9 @@ constexpr double HBAR_EV = 0.6582118890038642;   // hbar in 1e-15 eV s
 
 void RDCONST(InputFile& in, Protocol& pr, ConstVariant variant, ISOCONST& iso) {
   const bool nuclear = variant == ConstVariant::Nuclear;
+  const bool spectra = variant == ConstVariant::SpectraSimplex || variant == ConstVariant::SpectraStepwise;
 
+  if (spectra) pr.ff("data from Tconst.INI");
   in.skip();  // title
   in.read("ERES (photon energy, keV)", iso.ERES);
   if (iso.ERES == 0) in.fail("ERES", "ERES = 0: the photon energy must not be zero (the wavelength divides by it)");
@@ -66,6 +68,10 @@ void RDCONST(InputFile& in, Protocol& pr, ConstVariant variant, ISOCONST& iso) {
         pr.put(Line().I(2 - k, 3).F(iso.CG(i, k), 10, 5));
       }
     }
+    if (variant == ConstVariant::SpectraSimplex) {
+      pr.ff("CLEB2");
+      for (int i = 1; i <= 2; ++i) pr.ff("", iso.CG(i, 1), iso.CG(i, 2), iso.CG(i, 3));
+    }
   }
 
   if (!nuclear) {
@@ -73,7 +79,12 @@ void RDCONST(InputFile& in, Protocol& pr, ConstVariant variant, ISOCONST& iso) {
     iso.LYAMBDA = H_KEV / iso.AT;
     iso.k0 = TWO_PI / iso.LYAMBDA;
     pr.empty();
-    pr.ff("coeff.for transform of mm/s to kev AT=ER/c = ", iso.AT, "   *10-11 keV/(mm/s)");
+    if (spectra) {
+      pr.ff("coeff.for transform of mm/s to kev AT=ER/c = ");
+      pr.ff("", iso.AT, "   *10-11 keV/(mm/s)");
+    } else {
+      pr.ff("coeff.for transform of mm/s to kev AT=ER/c = ", iso.AT, "   *10-11 keV/(mm/s)");
+    }
     pr.empty();
     pr.ff(" ERES(keV),LYAMBDA(A)=", iso.ERES, iso.LYAMBDA);
   }
@@ -81,6 +92,15 @@ void RDCONST(InputFile& in, Protocol& pr, ConstVariant variant, ISOCONST& iso) {
 
   iso.SIGMA0 = ((iso.LYAMBDA * iso.LYAMBDA / TWO_PI) / (iso.ALFA + 1.0)) * (iso.I2e + 1) / (iso.I2g + 1);
   iso.HF = iso.SIGMA0 * iso.LYAMBDA * 0.5 / TWO_PI * iso.AMPF3 * iso.AMPF2 * iso.AMPF1 * iso.GAMMA0;
+  if (spectra) {
+    pr.ff(" SIGMA0", iso.SIGMA0, " A**2");
+    pr.ff(" HF", iso.HF);
+    pr.ff(" mean decay time ", 100 * HBAR_EV / (iso.GAMMA0 * iso.AT), "*10-9 s");
+    if (variant == ConstVariant::SpectraStepwise)
+      pr.ff(" GE*AT -full width in eV *10-9", iso.AT * iso.GAMMA0 * 10);
+    pr.empty();
+    return;
+  }
   pr.empty();
   if (nuclear) {
     pr.ff(" SIGMA0", iso.SIGMA0);

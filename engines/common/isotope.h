@@ -14,8 +14,12 @@ namespace orv {
 //             straight from the photon energy;
 //  Moessbauer the spectra and CEMS programs: the whole file, the velocity
 //             scale AT and the lifetime of the excited level echoed;
-//  XRay       the X-ray programs: lines 1 and 2 only, any isotope accepted.
-enum class ConstVariant { Nuclear, Moessbauer, XRay };
+//  XRay       the X-ray programs: lines 1 and 2 only, any isotope accepted;
+//  SpectraSimplex, SpectraStepwise
+//             the reflectivity-spectra programs: read like Moessbauer, with
+//             their own echo (a heading line, the "CLEB2" rows of the
+//             simplex program, the full line width of the stepwise one).
+enum class ConstVariant { Nuclear, Moessbauer, XRay, SpectraSimplex, SpectraStepwise };
 
 // Reads the open constants file into iso and echoes it. The file is opened by
 // the caller, before the protocol is created, so that a missing Tconst.INI

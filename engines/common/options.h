@@ -51,7 +51,7 @@ struct CALCPARAMS {
   int JWAY = 0;          // 1: 4x4 transfer matrices; otherwise the 2x2 recursion
   float EMAXR = 0;       // half-range of the spectra energy scale
   int IMMR = 0;          // points of the energy grid
-  float GSR = 0;         // source-line half-width of the spectra engines
+  double GSR = 0;        // source-line half-width of the spectra engines, read in double precision
   int JAV1 = 0;          // half the points of the field distribution
   float SD = 0;          // distribution step in units of the field width
   int IDIST = 0;         // distribution kind

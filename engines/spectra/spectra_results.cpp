@@ -1,5 +1,8 @@
 #include "engines/spectra/spectra_results.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/curves.h"
 #include "core/errors.h"
 
@@ -16,7 +19,10 @@ void normalise01(float* y, int n) {
   if (n < 1) return;
   float lo = 0, hi = 0;
   MINMAX(y, n, lo, hi);
-  if (!(hi > lo)) return;
+  // A spectrum that is flat to single precision (the convolution leaves a
+  // rounding ripple on a constant) has no shape to stretch.
+  const float scale = std::max(std::fabs(hi), std::fabs(lo));
+  if (!(hi - lo > FLAT_TOLERANCE * scale)) return;
   const float range = hi - lo;
   for (int i = 0; i < n; ++i) y[i] = (y[i] - lo) / range;
 }

@@ -34,8 +34,10 @@ inline const std::string& buffenName(int J) { return resultFileName(J); }
 inline const std::string& buffspName(int J) { return resultFileName(4 + J); }
 
 // Normalises y(1..n) to 0..1 by its own minimum and maximum. A flat curve
-// (maximum = minimum, e.g. a stack without resonant nuclei) cannot be
-// stretched and is left as it is.
+// (a stack without resonant nuclei: a range within FLAT_TOLERANCE of the
+// values' size, the rounding of a convolved constant) cannot be stretched
+// and is left as it is.
+inline constexpr float FLAT_TOLERANCE = 1e-5f;
 void normalise01(float* y, int n);
 
 void WRBUFFEN(int J, int IMM, const float* XXM, const float* RS, const float* RP);

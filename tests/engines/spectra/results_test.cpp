@@ -78,6 +78,14 @@ TEST(SpectraResults, NormalisationToZeroOneAndFlatSpectra) {
   float flat[3] = {0.7f, 0.7f, 0.7f};
   normalise01(flat, 3);
   for (float v : flat) EXPECT_FLOAT_EQ(v, 0.7f);
+  // ... also with the rounding ripple a convolution leaves on a constant.
+  float ripple[3] = {0.7f, std::nextafter(0.7f, 1.0f), 0.7f};
+  normalise01(ripple, 3);
+  EXPECT_FLOAT_EQ(ripple[0], 0.7f);
+  // A shallow but real line is stretched.
+  float shallow[3] = {0.7f, 0.7001f, 0.7f};
+  normalise01(shallow, 3);
+  EXPECT_FLOAT_EQ(shallow[1], 1.0f);
 }
 
 }  // namespace
