@@ -21,8 +21,8 @@ void staircase(int NNst, int N1Nst, int N2Nst, int NRR, int NV, const F1<double,
   for (int i = 2; i <= NNst; ++i) z(i) = z(i - 1) + HS(i);
 
   line((-T - HS(1)) / 10.0, 0);
-  line(-T / 10.0, 0);
-  line(-T / 10.0, 1);
+  line((0.0 - T) / 10.0, 0);  // 0 - T: no negative zero without a zone above the surface
+  line((0.0 - T) / 10.0, 1);
   for (int i = 1; i <= NNst; ++i) {
     double d = z(i);
     if (i > N2Nst) d += (NRR - 1) * PERIOD;
