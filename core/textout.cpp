@@ -73,7 +73,8 @@ void TextOut::close() {
 
 void TextOut::put(std::string_view text) {
   if (!f_) throw OutputError("write to a file that is not open");
-  std::fwrite(text.data(), 1, text.size(), f_);
+  // An empty view may carry a null pointer, which fwrite must not receive.
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f_);
   std::fputc('\n', f_);
 }
 

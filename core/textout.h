@@ -32,11 +32,13 @@ std::string freeValue(const V& v) {
   else if constexpr (std::is_integral_v<V>) return fmtG(static_cast<long long>(v));
   else return std::string(v);
 }
+// An empty label gives a line of values alone: " v1 v2".
 template <class... Vs>
 std::string freeForm(std::string_view label, const Vs&... values) {
   std::string s = " ";
   s += label;
-  ((s += ' ', s += freeValue(values)), ...);
+  bool first = label.empty();
+  ((s += first ? "" : " ", first = false, s += freeValue(values)), ...);
   return s;
 }
 

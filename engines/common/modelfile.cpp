@@ -16,8 +16,7 @@ std::string inDir(const std::string& dir, const std::string& name) {
 // A value beyond the engines' limits, named with its file and line.
 [[noreturn]] void limitError(const InputFile& f, const std::string& what, long long value,
                              const std::string& allowed) {
-  throw InputError("input error in file '" + f.name() + "', line " + std::to_string(f.lineNumber()) + ": " +
-                   what + " = " + std::to_string(value) + " is outside " + allowed);
+  f.fail("", what + " = " + std::to_string(value) + " is outside " + allowed);
 }
 
 void checkRange(const InputFile& f, const std::string& what, int value, int lo, int hi) {

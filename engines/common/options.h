@@ -5,6 +5,7 @@
 
 #include "core/farray.h"
 #include "core/limits.h"
+#include "core/textout.h"
 #include "engines/common/reader.h"
 
 namespace orv {
@@ -67,5 +68,30 @@ struct CALCPARAMS {
   F1<short, MAXCORR> IMAN;   // manner of the link
   int IFC = 0;               // pairs before the ending pair
 };
+
+// The echo labels of the experiment lines of the reflectivity option file
+// differ between the simplex and the stepwise nuclear program.
+enum class OptsLabels { Simplex, Stepwise };
+
+// How a program reads the calculation option file.
+//  Nuclear  JFIT read as an integer (truncated); IMMR replaces the point
+//           count of the energy grid that RDOPTS built;
+//  Spectra  JFIT read as a real; IMMR is the spectra engines' own count.
+enum class ParamVariant { Nuclear, Spectra };
+
+// The reflectivity option file (30 lines) into opts, and the energy grid of
+// the integration into grid. Nstep above MAXANG, or an energy grid that does
+// not pass EmaxI within MAXEINT points, ends the run with an InputError.
+void RDOPTS(const FileName& name, Protocol& pr, OptsLabels labels, RUNOPTS& opts, EGRID& grid);
+
+// The calculation option file into calc. With ParamVariant::Nuclear, grid
+// must be the grid RDOPTS built: IMMR replaces its point count, and must lie
+// between 2 (an integration needs two points) and the points computed.
+// A correlation list longer than MAXCORR pairs (the ending pair included)
+// ends the run with an InputError.
+void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPARAMS& calc, EGRID* grid);
+
+// The calculation angle grid: Nstep angles from UT0 in steps of Ustep.
+void makeAngleGrid(const RUNOPTS& opts, AGRID& grid);
 
 }  // namespace orv

@@ -24,10 +24,7 @@ Line setLine(const PSET& s) {
       s.f2, 12, 6);
 }
 
-[[noreturn]] void setError(const InputFile& f, const std::string& message) {
-  throw InputError("input error in file '" + f.name() + "', line " + std::to_string(f.lineNumber()) + ": " +
-                   message);
-}
+[[noreturn]] void setError(const InputFile& f, const std::string& message) { f.fail("", message); }
 
 void checkCell(const InputFile& f, const char* rowName, int row, const char* colName, int col) {
   if (row < 1 || row > TABROWS)

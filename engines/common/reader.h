@@ -74,6 +74,11 @@ class InputFile {
   // file end instead of throwing: true and the value, or false.
   bool tryReadInt(int& value);
 
+  // Ends the run with an InputError naming this file and the line last
+  // consumed: for a value that was read but cannot be used (past a fixed
+  // limit, or one a formula divides by).
+  [[noreturn]] void fail(std::string_view what, std::string_view message) const;
+
  private:
   class Statement {
    public:
@@ -93,7 +98,6 @@ class InputFile {
   };
 
   bool nextLine();  // false at end of file
-  [[noreturn]] void fail(std::string_view what, std::string_view message) const;
 
   std::FILE* f_ = nullptr;
   std::string name_;

@@ -4,13 +4,17 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 
 #include "core/textout.h"
 #include "engines/common/reader.h"
 
 namespace orv {
+
+inline constexpr const char* EXEC_FILE = "EXEC.INP";
+inline constexpr const char* FILEM_FILE = "FILEM.INP";
+inline constexpr const char* STOP_FILE = "STOP.INP";
+inline constexpr const char* CONST_FILE = "Tconst.INI";
 
 struct RunFrame {
   std::string program;                          // "PellamSx", "Pellam", ...
@@ -20,6 +24,43 @@ struct RunFrame {
   FileName reflName;                            // reflectivity option file (EXEC.INP line 5)
   FileName modelName;                           // model file (FILEM.INP line 1)
   int IFFF = 1;                                 // last value of STOP.INP: 0 = stop
+  bool stopUnreadable = false;                  // the last read of STOP.INP found no integer
 };
+
+// Which names a program takes from EXEC.INP: every engine reads the
+// calculation option file (line 3); the nuclear reflectivity programs also
+// the reflectivity option file (line 5).
+enum class ExecNames { CalcOnly, CalcAndRefl };
+
+// Creates (or rewrites) the protocol file <program>.RES.
+void openProtocol(RunFrame& fr);
+
+// EXEC.INP: line 3 into FILINP and, with CalcAndRefl, line 5 into reflName;
+// each name echoed on a line of its own.
+void RDEXEC(RunFrame& fr, ExecNames names);
+
+// FILEM.INP: line 1, the first 32 characters, into modelName.
+void RDFILEM(RunFrame& fr);
+
+// STOP.INP: the stop flag, read afresh at every call, into IFFF and returned;
+// 0 stops the fit. The front-end rewrites this file while a fit runs, so a
+// missing, empty or half-written file must not end a long fit: it counts as
+// "go on" (1), and the protocol gets one line saying so each time the file
+// turns unreadable. A missing file is created empty.
+int RDSTOP(RunFrame& fr);
+
+// Hundredths of a second between two moments of the monotonic clock.
+long long hundredthsBetween(std::chrono::steady_clock::time_point from,
+                            std::chrono::steady_clock::time_point to);
+
+// The closing lines of the protocol: an empty line and the elapsed run time
+// in hundredths of a second.
+void timeReport(RunFrame& fr);
+
+// The entry of every engine program: starts the run clock, runs the body,
+// and turns an early end into a console message and a non-zero exit status.
+// The protocol keeps the lines written before the end.
+using ProgramBody = void (*)(RunFrame&);
+int runProgram(const char* program, ProgramBody body);
 
 }  // namespace orv

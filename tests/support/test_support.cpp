@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -59,6 +60,48 @@ std::vector<std::string> readLines(const fs::path& p) {
   while (std::getline(in, l)) lines.push_back(l);
   return lines;
 }
+
+CwdGuard::CwdGuard(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+
+CwdGuard::~CwdGuard() {
+  std::error_code ec;
+  fs::current_path(old_, ec);
+}
+
+void writeLines(const fs::path& p, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  writeFile(p, text);
+}
+
+void setLine(const fs::path& p, int lineNo, const std::string& text) {
+  auto lines = readLines(p);
+  if (lineNo < 1 || lineNo > static_cast<int>(lines.size())) throw std::runtime_error("no line to set in " + p.string());
+  lines[static_cast<size_t>(lineNo - 1)] = text;
+  writeLines(p, lines);
+}
+
+void insertLine(const fs::path& p, int lineNo, const std::string& text) {
+  auto lines = readLines(p);
+  if (lineNo < 1 || lineNo > static_cast<int>(lines.size()) + 1) throw std::runtime_error("no place to insert in " + p.string());
+  lines.insert(lines.begin() + (lineNo - 1), text);
+  writeLines(p, lines);
+}
+
+void keepLines(const fs::path& p, int count) {
+  auto lines = readLines(p);
+  if (count < static_cast<int>(lines.size())) lines.resize(static_cast<size_t>(count));
+  writeLines(p, lines);
+}
+
+std::vector<std::string> listFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+ExampleDir::ExampleDir() { copyTree(sourceDir() / "examples", dir.path()); }
 
 RunResult runEngine(const std::string& name, const fs::path& dir) {
   const std::string exe = (binDir() / name).string();

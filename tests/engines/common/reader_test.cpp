@@ -1,15 +1,156 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/textout.h"
 #include "engines/common/reader.h"
 #include "support/test_support.h"
 
 using namespace orv;
 
-TEST(ReaderSmoke, ReadsAnIntegerWrittenAsReal) {
+namespace {
+
+// Reads the statements of `plan` from a file holding `text`: 'i' one
+// integer, '3' one statement of three integers, 'r' one real, 's' a skipped line, 'n' a free-form name, 'f' a
+// fixed-field name. Returns what was read, one string per statement.
+std::vector<std::string> readPlan(const std::string& text, const std::string& plan) {
   orvtest::TempDir d;
-  orvtest::writeFile(d / "a.inp", "\t12.0\tJWAY comment\n");
-  InputFile f((d / "a.inp").string());
-  int j = 0;
-  f.read("JWAY", j);
-  EXPECT_EQ(j, 12);
+  orvtest::writeFile(d / "in.txt", text);
+  InputFile f((d / "in.txt").string());
+  std::vector<std::string> got;
+  for (char c : plan) {
+    if (c == 'i') {
+      int v = 0;
+      f.read("an integer", v);
+      got.push_back(std::to_string(v));
+    } else if (c == '3') {
+      int a = 0, b = 0, e = 0;
+      f.read("three integers", a, b, e);
+      got.push_back(std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e));
+    } else if (c == 'r') {
+      double v = 0;
+      f.read("a real", v);
+      got.push_back(fmtG(v));
+    } else if (c == 's') {
+      f.skip();
+      got.push_back("-");
+    } else if (c == 'n') {
+      got.push_back(f.freeName("a name").padded());
+    } else if (c == 'f') {
+      got.push_back(f.fixedName("a name").padded());
+    }
+  }
+  return got;
 }
+
+std::string pad32(const std::string& s) { return FileName(s).padded(); }
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  std::string plan;
+  std::vector<std::string> expected;
+};
+
+class ReaderReads : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReaderReads, GivesTheValuesOfTheConventions) {
+  const ReadCase& c = GetParam();
+  EXPECT_EQ(readPlan(c.text, c.plan), c.expected);
+}
+
+const std::string name40 = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Conventions, ReaderReads,
+    testing::Values(
+        ReadCase{"TabRealAndCommentAsInteger", "\t12.0\tJWAY comment\n", "i", {"12"}},
+        ReadCase{"IntegerTruncatedTowardZero", "3.7\n-3.7\n1.2E1\n", "iii", {"3", "-3", "12"}},
+        ReadCase{"RealNotations", "12\n0.5 a\n-7.\n1.E-03\n1.5D2\n", "rrrrr", {"12", "0.5", "-7", "0.001", "150"}},
+        ReadCase{"BlanksTabsAndCommasSeparate", "12,5\t 6  rest\n", "3", {"12 5 6"}},
+        ReadCase{"EmptyLinesBeforeAValueArePassedOver", "\n   \n5 first\n6 second\n", "ii", {"5", "6"}},
+        ReadCase{"ValuesRunOnToTheNextLine", "1 2\n\n3 tail\n4\n", "3i", {"1 2 3", "4"}},
+        ReadCase{"AStatementLeavesTheRestOfItsLine", "1 2 3 4\n5\n", "3i", {"1 2 3", "5"}},
+        ReadCase{"SkipTakesExactlyOneLineWhateverItHolds", "title 1 2\n7\n", "si", {"-", "7"}},
+        ReadCase{"FreeNameEndsAtBlank", "Calcul.INP \nRefl.INP,x\ndir/name\n", "nnn",
+                 {pad32("Calcul.INP"), pad32("Refl.INP"), pad32("dir")}},
+        ReadCase{"FreeNameOfTwoWordsGivesTheFirst", "two words\n", "n", {pad32("two")}},
+        ReadCase{"QuotedFreeNameKeepsBlanks", "'with blank.inp' x\n", "n", {pad32("with blank.inp")}},
+        ReadCase{"FreeNameCutTo32", name40 + "\n", "n", {name40.substr(0, 32)}},
+        ReadCase{"FixedNameKeepsACommentWithin32", "fefilm.inf  ! the model\n", "f", {pad32("fefilm.inf  ! the model")}},
+        ReadCase{"FixedNameCutTo32", name40 + " comment\n", "f", {name40.substr(0, 32)}},
+        ReadCase{"WindowsLineEnds", "5\r\n6\r\n", "ii", {"5", "6"}}),
+    [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
+
+struct ErrorCase {
+  const char* name;
+  std::string text;
+  std::string plan;
+  std::vector<std::string> inMessage;
+};
+
+class ReaderRefuses : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReaderRefuses, WithTheFileTheLineAndWhatWasExpected) {
+  const ErrorCase& c = GetParam();
+  try {
+    readPlan(c.text, c.plan);
+    FAIL() << "no input error";
+  } catch (const InputError& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("in.txt"), std::string::npos) << m;
+    for (const auto& part : c.inMessage) EXPECT_NE(m.find(part), std::string::npos) << m << " lacks " << part;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ReaderRefuses,
+    testing::Values(
+        // An empty line before a title: the empty line is skipped in the
+        // title's place and the title is read where the value should be.
+        ErrorCase{"EmptyLineBeforeATitleShiftsTheFile", "1 value\n\ntitle line\n2 value\n", "isi",
+                  {"line 3", "'title'", "integer"}},
+        ErrorCase{"TextWhereANumberIsNeeded", "JWAY 2\n", "i", {"line 1", "'JWAY'"}},
+        ErrorCase{"FileEndsBeforeAValue", "1\n", "ii", {"line 2", "ends"}},
+        ErrorCase{"FileEndsBeforeASkippedLine", "1\n", "is", {"line 2", "ends"}},
+        ErrorCase{"FileEndsBeforeAName", "", "f", {"line 1", "name"}}),
+    [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+TEST(Reader, MissingFileIsAnInputErrorNamingIt) {
+  orvtest::TempDir d;
+  const std::string name = (d / "absent.INP").string();
+  try {
+    InputFile f(name);
+    FAIL();
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("absent.INP"), std::string::npos);
+  }
+}
+
+TEST(Reader, FileNameIsOpenedWithoutItsTrailingBlanks) {
+  const FileName n("Refl.INP");
+  EXPECT_EQ(n.padded().size(), 32u);
+  EXPECT_EQ(n.trimmed(), "Refl.INP");
+  EXPECT_EQ(FileName("a b  ").trimmed(), "a b");
+}
+
+TEST(Reader, StopFlagReaderReportsInsteadOfThrowing) {
+  struct {
+    std::string text;
+    bool ok;
+    int value;
+  } cases[] = {{"0\n", true, 0}, {" 2 go on\n", true, 2}, {"", false, 0}, {"\n\n", false, 0}, {"x\n", false, 0}};
+  for (const auto& c : cases) {
+    orvtest::TempDir d;
+    orvtest::writeFile(d / "STOP.INP", c.text);
+    InputFile f((d / "STOP.INP").string());
+    int v = -99;
+    EXPECT_EQ(f.tryReadInt(v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    }
+  }
+}
+
+}  // namespace

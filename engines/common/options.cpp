@@ -1,0 +1,189 @@
+#include "engines/common/options.h"
+
+#include <string>
+
+namespace orv {
+
+namespace {
+
+std::string num(double v) { return fmtG(v); }
+
+}  // namespace
+
+void RDOPTS(const FileName& name, Protocol& pr, OptsLabels labels, RUNOPTS& o, EGRID& grid) {
+  const bool simplex = labels == OptsLabels::Simplex;
+  InputFile in(name.trimmed());
+
+  in.skip();  // title
+  in.read("NSPCEX", o.NSPCEX);
+  pr.ff(simplex ? " X-ray refl. exper.file existence" : " X-refl.exper.file existance", o.NSPCEX);
+  o.xrayFile = in.fixedName("the X-ray reflectivity file name");
+  pr.ff(simplex ? " name of X-ray refl.exp.file:    " : " name of X-refl.exp.file:    ", o.xrayFile.padded());
+  in.read("NSPCEN", o.NSPCEN);
+  pr.ff(simplex ? " Nucl.refl. exper.file existence" : " Nuclear refl.exper.file existance", o.NSPCEN);
+  o.nuclFile = in.fixedName("the nuclear reflectivity file name");
+  pr.ff(simplex ? " name of Nucl.refl.exp.file:    " : " name of Nuclear refl.exp. file:    ",
+        o.nuclFile.padded());
+  in.skip();  // section title
+
+  // The angle grid of the X-ray programs: read and echoed, then replaced below.
+  in.read("UT0", o.UT0);
+  pr.ff(" UT0 -starting angle for integral curves (mrad)", o.UT0);
+  in.read("Ustep", o.Ustep);
+  pr.ff(" step (mrad) ", o.Ustep);
+  in.read("Nstep", o.Nstep);
+  pr.ff(" number of points for calculation ", o.Nstep);
+
+  float div = 0;
+  in.read("DIV", div);
+  pr.ff(" DIV=", div);
+  o.DIV = div * 0.5f;  // the file holds the full divergence
+  o.NDIV = 11;
+  in.read("ANGBEAM", o.ANGBEAM);
+  pr.ff(" ANGBEAM=", o.ANGBEAM);
+  in.read("JFITP", o.JFITP);
+  pr.ff(" JFITP = ", o.JFITP);
+  in.read("ACOMP1", o.ACOMP1);
+  pr.ff(" ACOMP1 =  ", o.ACOMP1);
+  in.read("ACOMP2", o.ACOMP2);
+  pr.ff(" ACOMP2 =  ", o.ACOMP2);
+  in.read("EPFINP", o.EPFINP);
+  pr.put(Line().A("   EPFINP - limit for iterations of EPSS ").F(o.EPFINP, 12, 7));
+  pr.empty();
+  in.read("DcorrIniP", o.DcorrIniP);
+  pr.put(Line().A("  DcorrIniP - initial step for the angular scale correction").F(o.DcorrIniP, 12, 7));
+  pr.empty();
+  in.skip();  // section title
+
+  in.read("UT0", o.UT0);
+  pr.ff(" UT0 -starting angle for integral curves (mrad)", o.UT0);
+  in.read("Ustep", o.Ustep);
+  pr.ff(" step (mrad) ", o.Ustep);
+  in.read("Nstep", o.Nstep);
+  if (o.Nstep < 1 || o.Nstep > MAXANG)
+    in.fail("Nstep", "Nstep = " + std::to_string(o.Nstep) + " angles: the calculation grid holds 1 to " +
+                         std::to_string(MAXANG) + " angles");
+  pr.ff(" number of points for calculation ", o.Nstep);
+  in.read("JFITD", o.JFITD);
+  pr.ff(" JFITD = ", o.JFITD);
+  in.read("ACOMP1D", o.ACOMP1D);
+  pr.ff(" ACOMP1D =  ", o.ACOMP1D);
+  in.read("ACOMP2D", o.ACOMP2D);
+  pr.ff(" ACOMP2D =  ", o.ACOMP2D);
+  in.read("EPFIND", o.EPFIND);
+  pr.put(Line().A("   EPFIND - limit for iterations of EPSS ").F(o.EPFIND, 12, 7));
+  pr.empty();
+  in.read("DcorrIniD", o.DcorrIniD);
+  pr.put(Line().A("  DcorrIniD - initial step for the angular scale correction").F(o.DcorrIniD, 12, 7));
+  pr.empty();
+  in.read("FJEPP", o.FJEPP);
+  pr.ff(" FJEPP =  ", o.FJEPP);
+  in.read("FJEPD", o.FJEPD);
+  pr.ff(" FJEPD =  ", o.FJEPD);
+  in.read("EminI", o.EminI);
+  pr.ff(" EminI for integration  =  ", o.EminI);
+  in.read("EmaxI", o.EmaxI);
+  pr.ff(" EmaxI for integration =  ", o.EmaxI);
+  in.read("EstepI", o.EstepI);
+  pr.ff(" EstepI for integration =  ", o.EstepI);
+
+  // Energy grid: from EminI in steps of EstepI up to and including the first
+  // point above EmaxI.
+  grid.IMM = 0;
+  for (int k = 1; k <= MAXEINT; ++k) {
+    const double x = (k - 1) * static_cast<double>(o.EstepI) + static_cast<double>(o.EminI);
+    grid.XXM(k) = static_cast<float>(x);
+    if (x > o.EmaxI) {
+      grid.IMM = k;
+      break;
+    }
+  }
+  if (grid.IMM == 0)
+    in.fail("EminI, EmaxI, EstepI",
+            "the energy grid from EminI = " + num(o.EminI) + " to EmaxI = " + num(o.EmaxI) + " in steps of EstepI = " +
+                num(o.EstepI) + " mm/s needs more than " + std::to_string(MAXEINT) + " points, the limit");
+  pr.ff("IMM,XXM(1),XXM(IMM)=", grid.IMM, grid.XXM(1), grid.XXM(grid.IMM));
+  pr.empty();
+}
+
+void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPARAMS& c, EGRID* grid) {
+  const bool nuclear = variant == ParamVariant::Nuclear;
+  InputFile in(FILINP.trimmed());
+  pr.empty();
+  pr.ff(" OPEN FILINP= ", FILINP.padded());
+
+  in.read("JWAY", c.JWAY);
+  pr.ff(" JWAY = ", c.JWAY);
+  in.skip();
+  in.read("EMAXR", c.EMAXR);
+  in.read("IMMR", c.IMMR);
+  if (nuclear) {
+    // The integration runs over XXM(1..IMMR): only points RDOPTS computed
+    // exist, and the average over the window needs two of them.
+    if (c.IMMR < 2 || c.IMMR > grid->IMM)
+      in.fail("IMMR", "IMMR = " + std::to_string(c.IMMR) + " points of energy integration: it must lie between 2 and " +
+                          std::to_string(grid->IMM) + ", the points of the energy grid of the reflectivity option file");
+    grid->IMM = c.IMMR;
+  }
+  in.read("GSR", c.GSR);
+  in.skip();
+  in.read("JAV1", c.JAV1);
+  pr.ff(" JAV1", c.JAV1);
+  in.read("SD", c.SD);
+  in.read("IDIST", c.IDIST);
+  in.read("SIG", c.SIG);
+  in.read("KP", c.KP);
+  pr.ff(" KP =  ", c.KP);
+  in.skip();
+  if (nuclear) {
+    int jfit = 0;
+    in.read("JFIT", jfit);
+    c.JFIT = static_cast<float>(jfit);
+    pr.ff(" JFIT =  ", jfit);
+  } else {
+    in.read("JFIT", c.JFIT);
+    pr.ff(" JFIT =  ", c.JFIT);
+  }
+  in.read("XEXP1", c.XEXP1);
+  in.read("XEXP2", c.XEXP2);
+  pr.put(Line().F(c.XEXP1, 10, 2).F(c.XEXP2, 10, 2).A("   XEXP1,XEXP2 start and final values for comparison"));
+  pr.put("                        of the theory and the experiment");
+  in.skip();
+  in.readArray("the four weights of the spectra", c.WEIGHT.data(), 4);
+  in.read("EPFIN", c.EPFIN);
+  pr.put(Line().A("   EPFIN - limit for iterations of EPSS ").F(c.EPFIN, 10, 6));
+  pr.empty();
+  in.read("AF", c.AF);
+  pr.put(Line().A(" background AF =").F(c.AF, 8, 1));
+  pr.empty();
+  in.read("ITEST", c.ITEST);
+  in.read("ISTOP", c.ISTOP);
+  pr.ff(" ISTOP =  ", c.ISTOP);
+  in.skip();
+  in.skip();
+
+  // Correlation list: pairs of lines ICORR, IMAN, ended by ICORR = 0.
+  for (int L = 1;; ++L) {
+    if (L > MAXCORR)
+      in.fail("the correlation list", "more than " + std::to_string(MAXCORR) +
+                                          " correlation pairs (the ending pair with ICORR = 0 included), the limit");
+    in.read("ICORR", c.ICORR(L));
+    in.read("IMAN", c.IMAN(L));
+    pr.put(Line().A(" ICORR(I),IMAN(I) =").I(c.ICORR(L), 5).I(c.IMAN(L), 5));
+    if (c.ICORR(L) == 0) {
+      c.IFC = L - 1;
+      break;
+    }
+  }
+  pr.ff("IFC - number of the correlated columns", c.IFC);
+}
+
+void makeAngleGrid(const RUNOPTS& o, AGRID& g) {
+  for (int j = 1; j <= o.Nstep; ++j) {
+    const double u = (j - 1) * static_cast<double>(o.Ustep) + static_cast<double>(o.UT0);
+    g.UTM(j) = static_cast<float>(u);
+    g.UTMR(j) = u / 1000.0;
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engines/common/isotope.h"
+#include "support/test_support.h"
+
+using namespace orv;
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+
+struct Read {
+  ISOCONST iso;
+  std::string protocol;
+};
+
+Read readConstants(const std::filesystem::path& file, ConstVariant v) {
+  orvtest::TempDir d;
+  Read r;
+  Protocol pr;
+  pr.open((d / "T.RES").string());
+  InputFile in(file.string());
+  RDCONST(in, pr, v, r.iso);
+  pr.close();
+  r.protocol = orvtest::readFile(d / "T.RES");
+  return r;
+}
+
+std::filesystem::path example(const char* name) { return orvtest::sourceDir() / "examples" / name; }
+
+TEST(IsotopeConstants, Fe57WavelengthWaveNumberAndCrossSection) {
+  const Read r = readConstants(example("FeConst.INI"), ConstVariant::Nuclear);
+  const ISOCONST& c = r.iso;
+  EXPECT_EQ(c.ERES, 14.4125);
+  EXPECT_NEAR(c.LYAMBDA, 0.8602545, 1e-7);
+  EXPECT_NEAR(c.k0, 7.303868, 1e-6);
+  EXPECT_EQ(c.I2g, 1);
+  EXPECT_EQ(c.I2e, 3);
+  // sigma0 = lambda^2/(2 pi) (2Ie+1)/(2Ig+1)/(1+alpha): 2.56e-18 cm^2 = 0.0256 A^2.
+  EXPECT_NEAR(c.SIGMA0, 0.0256, 0.0256 * 0.01);
+  EXPECT_NEAR(c.SIGMA0, c.LYAMBDA * c.LYAMBDA / (2 * PI) * 2.0 / (1.0 + 8.21), 1e-9);
+  EXPECT_NEAR(c.HF, c.SIGMA0 * c.LYAMBDA / (4 * PI) * 1.0 * 0.80 * 0.08491 * 0.0971, 1e-12);
+  // Squared Clebsch-Gordan coefficients: each ground sublevel's lines add up
+  // to 2, the two sublevels mirror each other.
+  for (int i = 1; i <= 2; ++i) EXPECT_NEAR(c.CG(i, 1) + c.CG(i, 2) + c.CG(i, 3), 2.0, 1e-12);
+  EXPECT_NEAR(c.CG(1, 1), 1.0, 1e-12);
+  EXPECT_NEAR(c.CG(1, 3), 1.0 / 3.0, 1e-12);
+  EXPECT_NEAR(c.CG(2, 1), c.CG(1, 3), 1e-12);
+  EXPECT_NEAR(c.CG(2, 2), 2.0 / 3.0, 1e-12);
+}
+
+TEST(IsotopeConstants, NuclearEchoInOrder) {
+  const Read r = readConstants(example("FeConst.INI"), ConstVariant::Nuclear);
+  EXPECT_EQ(r.protocol,
+            "  ERES(keV),LYAMBDA(A)= 14.4125 " + fmtG(r.iso.LYAMBDA) + "\n"
+            "  ALFA= 8.21\n"
+            " XEMAX 10\n"
+            "  DENOM 3\n"
+            "mg   0.50000\n"
+            "  1   1.00000\n"
+            "  0   0.66667\n"
+            " -1   0.33333\n"
+            "mg  -0.50000\n"
+            "  1   0.33333\n"
+            "  0   0.66667\n"
+            " -1   1.00000\n"
+            "\n"
+            "  SIGMA0 " + fmtG(r.iso.SIGMA0) + "\n"
+            "\n"
+            "  HF " + fmtG(r.iso.HF) + "\n");
+}
+
+double decayTimeEcho(const std::string& protocol) {
+  const std::string label = " mean decay time  ";
+  const size_t at = protocol.find(label);
+  EXPECT_NE(at, std::string::npos) << protocol;
+  if (at == std::string::npos) return 0;
+  EXPECT_NE(protocol.find("*10-9 s", at), std::string::npos);
+  return std::stod(protocol.substr(at + label.size()));
+}
+
+TEST(IsotopeConstants, MoessbauerFormAgreesAndEchoesTheLifetime) {
+  const Read n = readConstants(example("FeConst.INI"), ConstVariant::Nuclear);
+  const Read m = readConstants(example("FeConst.INI"), ConstVariant::Moessbauer);
+  EXPECT_NEAR(m.iso.AT, 14.4125 / 2.99792458, 1e-15);
+  EXPECT_NEAR(m.iso.LYAMBDA, n.iso.LYAMBDA, 1e-14);
+  EXPECT_NEAR(m.iso.k0, n.iso.k0, 1e-13);
+  EXPECT_NEAR(decayTimeEcho(m.protocol), 141.0, 0.5);
+  EXPECT_EQ(m.protocol.find("ERES(keV)"), m.protocol.rfind("ERES(keV)"));
+  EXPECT_LT(m.protocol.find("coeff.for transform of mm/s to kev AT=ER/c ="), m.protocol.find("ERES(keV)"));
+  EXPECT_NE(m.protocol.find("  SIGMA0 " + fmtG(m.iso.SIGMA0) + "  A**2\n"), std::string::npos) << m.protocol;
+
+  const Read sn = readConstants(example("SnConst.INI"), ConstVariant::Moessbauer);
+  EXPECT_NEAR(sn.iso.LYAMBDA, 0.5191968, 1e-6);
+  EXPECT_NEAR(decayTimeEcho(sn.protocol), 25.6, 0.1);
+}
+
+TEST(IsotopeConstants, XRayFormReadsOnlyThePhotonEnergy) {
+  orvtest::TempDir d;
+  orvtest::writeFile(d / "x.INI", "151Eu, or anything\n21.54\n7\n");
+  const Read r = readConstants(d / "x.INI", ConstVariant::XRay);
+  EXPECT_NEAR(r.iso.LYAMBDA, 12.398418563434495 / 21.54, 1e-12);
+  EXPECT_EQ(r.iso.I2g, 0);
+  EXPECT_EQ(r.protocol.find("SIGMA0"), std::string::npos);
+  EXPECT_NE(r.protocol.find("ERES(keV),LYAMBDA(A)="), std::string::npos);
+}
+
+struct Refusal {
+  int line;
+  const char* value;
+  ConstVariant variant;
+  const char* inMessage;
+};
+
+TEST(IsotopeConstants, RefusesWhatTheKernelsCannotUse) {
+  const Refusal cases[] = {
+      {3, "3", ConstVariant::Nuclear, "2Ig = 3 and 2Ie = 3"},
+      {4, "5", ConstVariant::Moessbauer, "2Ig = 1 and 2Ie = 5"},
+      {3, "11", ConstVariant::Nuclear, "2Ig = 11 is outside 0..9"},
+      {2, "0.0", ConstVariant::Nuclear, "ERES = 0"},
+      {2, "0", ConstVariant::XRay, "ERES = 0"},
+      {17, "0.", ConstVariant::Nuclear, "DENOM = 0"},
+      {9, "-1.0", ConstVariant::Moessbauer, "ALFA = -1"},
+  };
+  for (const auto& c : cases) {
+    orvtest::TempDir d;
+    orvtest::copyTree(orvtest::sourceDir() / "examples", d.path());
+    orvtest::setLine(d / "FeConst.INI", c.line, c.value);
+    try {
+      readConstants(d / "FeConst.INI", c.variant);
+      ADD_FAILURE() << "accepted line " << c.line << " = " << c.value;
+    } catch (const InputError& e) {
+      const std::string m = e.what();
+      EXPECT_NE(m.find(c.inMessage), std::string::npos) << m;
+      EXPECT_NE(m.find("FeConst.INI"), std::string::npos) << m;
+    }
+  }
+}
+
+TEST(IsotopeConstants, FileEndingBeforeTheLastCoefficientRow) {
+  orvtest::TempDir d;
+  orvtest::copyTree(orvtest::sourceDir() / "examples", d.path());
+  orvtest::keepLines(d / "FeConst.INI", 18);
+  EXPECT_THROW(readConstants(d / "FeConst.INI", ConstVariant::Nuclear), InputError);
+}
+
+}  // namespace

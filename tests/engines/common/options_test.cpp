@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engines/common/options.h"
+#include "support/test_support.h"
+
+using namespace orv;
+using orvtest::CwdGuard;
+using orvtest::ExampleDir;
+
+namespace {
+
+// The example working directory as the current one, with a protocol.
+struct Options {
+  ExampleDir ex;
+  CwdGuard cwd{ex.dir.path()};
+  Protocol pr;
+  RUNOPTS opts;
+  EGRID grid;
+  CALCPARAMS calc;
+  Options() { pr.open("T.RES"); }
+  void readRefl(OptsLabels l = OptsLabels::Simplex) { RDOPTS(FileName("Refl.INP"), pr, l, opts, grid); }
+  void readCalc(ParamVariant v = ParamVariant::Nuclear) {
+    RDPARAM(FileName("Calcul.INP"), pr, v, calc, v == ParamVariant::Nuclear ? &grid : nullptr);
+  }
+  void setEnergies(const char* emin, const char* emax, const char* estep) {
+    orvtest::setLine("Refl.INP", 28, emin);
+    orvtest::setLine("Refl.INP", 29, emax);
+    orvtest::setLine("Refl.INP", 30, estep);
+  }
+  std::string protocol() {
+    pr.close();
+    return orvtest::readFile("T.RES");
+  }
+};
+
+// The message of the InputError that f throws, or "" when it throws none.
+template <class F>
+std::string inputError(F f) {
+  try {
+    f();
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+TEST(ReflOptions, ExampleFileValuesAndGrid) {
+  Options o;
+  o.readRefl();
+  EXPECT_EQ(o.opts.NSPCEX, 0);
+  EXPECT_EQ(o.opts.xrayFile.trimmed(), "xray.dat");
+  EXPECT_EQ(o.opts.Nstep, 176);
+  EXPECT_FLOAT_EQ(o.opts.DIV, 0.05f);
+  EXPECT_EQ(o.opts.NDIV, 11);
+  EXPECT_EQ(o.grid.IMM, 241);
+  EXPECT_FLOAT_EQ(o.grid.XXM(1), -12.0f);
+  EXPECT_FLOAT_EQ(o.grid.XXM(241), 12.0f);
+}
+
+TEST(ReflOptions, EnergyGridEndsWithTheFirstPointAboveEmaxI) {
+  Options o;
+  o.setEnergies("-10", "10", "0.5");
+  o.readRefl();
+  EXPECT_EQ(o.grid.IMM, 42);
+  EXPECT_EQ(o.grid.XXM(41), 10.0f);  // equal to EmaxI: the grid goes on
+  EXPECT_EQ(o.grid.XXM(42), 10.5f);
+  EXPECT_TRUE(has(o.protocol(), " IMM,XXM(1),XXM(IMM)= 42 -10 10.5\n\n"));
+}
+
+TEST(ReflOptions, EnergyGridOfOnePointWhenEminIIsAboveEmaxI) {
+  Options o;
+  o.setEnergies("5", "-5", "0.5");
+  o.readRefl();
+  EXPECT_EQ(o.grid.IMM, 1);
+  // No calculation option can make an integration of it.
+  EXPECT_TRUE(has(inputError([&] { o.readCalc(); }), "between 2 and 1"));
+}
+
+TEST(ReflOptions, EnergyGridBeyond512PointsEndsTheRun) {
+  for (const char* step : {"0.01", "0", "-0.5"}) {
+    Options o;
+    o.setEnergies("-10", "10", step);
+    const std::string m = inputError([&] { o.readRefl(); });
+    EXPECT_TRUE(has(m, "Refl.INP") && has(m, "512")) << step << ": " << m;
+  }
+}
+
+TEST(ReflOptions, DivergenceIsHalvedAfterItsEcho) {
+  Options o;
+  orvtest::setLine("Refl.INP", 10, "0.3  DIV");
+  orvtest::setLine("Refl.INP", 12, "12.000000  JFITP");
+  o.readRefl();
+  EXPECT_FLOAT_EQ(o.opts.DIV, 0.15f);
+  EXPECT_EQ(o.opts.JFITP, 12.0f);
+  const std::string p = o.protocol();
+  EXPECT_TRUE(has(p, "  DIV= 0.3\n"));
+  EXPECT_TRUE(has(p, "  JFITP =  12\n"));
+}
+
+TEST(ReflOptions, CalculationGridLimits) {
+  {
+    // The X-ray programs' grid of lines 7-9 is not limited here.
+    Options o;
+    orvtest::setLine("Refl.INP", 9, "3000");
+    o.readRefl();
+    EXPECT_EQ(o.opts.Nstep, 176);
+  }
+  {
+    Options o;
+    orvtest::setLine("Refl.INP", 20, "900");
+    o.readRefl();
+    EXPECT_EQ(o.opts.Nstep, 900);
+  }
+  for (const char* n : {"901", "0"}) {
+    Options o;
+    orvtest::setLine("Refl.INP", 20, n);
+    const std::string m = inputError([&] { o.readRefl(); });
+    EXPECT_TRUE(has(m, "Refl.INP") && has(m, std::string("Nstep = ") + n) && has(m, "900")) << m;
+  }
+}
+
+TEST(ReflOptions, StepwiseLabelsAndTheFullEchoOrder) {
+  Options o;
+  o.readRefl(OptsLabels::Stepwise);
+  const std::string p = o.protocol();
+  const char* labels[] = {" X-refl.exper.file existance 0",
+                          " name of X-refl.exp.file:     xray.dat",
+                          " Nuclear refl.exper.file existance 0",
+                          " name of Nuclear refl.exp. file:     nucl.dat",
+                          " UT0 -starting angle for integral curves (mrad) 1",
+                          " step (mrad)  0.04",
+                          " number of points for calculation  176",
+                          " DIV= 0.1",
+                          " ANGBEAM= 2",
+                          " JFITP =  0",
+                          " ACOMP1 =   1",
+                          " ACOMP2 =   8",
+                          "   EPFINP - limit for iterations of EPSS    0.0010000\n\n",
+                          "  DcorrIniP - initial step for the angular scale correction   0.0100000\n\n",
+                          " UT0 -starting angle for integral curves (mrad) 1",
+                          " JFITD =  0",
+                          " ACOMP1D =   1",
+                          " ACOMP2D =   8",
+                          "   EPFIND - limit for iterations of EPSS    0.0010000\n\n",
+                          "  DcorrIniD - initial step for the angular scale correction   0.0100000\n\n",
+                          " FJEPP =   1",
+                          " FJEPD =   1",
+                          " EminI for integration  =   -12",
+                          " EmaxI for integration =   12",
+                          " EstepI for integration =   0.1",
+                          " IMM,XXM(1),XXM(IMM)= 241 -12 12"};
+  size_t at = 0;
+  for (const char* l : labels) {
+    const size_t found = p.find(l, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << l << "\n" << p;
+    at = found + 1;
+  }
+}
+
+TEST(ReflOptions, FileOf29LinesEndsTheRun) {
+  Options o;
+  orvtest::keepLines("Refl.INP", 29);
+  const std::string m = inputError([&] { o.readRefl(); });
+  EXPECT_TRUE(has(m, "Refl.INP") && has(m, "line 30")) << m;
+}
+
+TEST(CalcOptions, ExampleFileAndEcho) {
+  Options o;
+  o.readRefl();
+  o.readCalc();
+  EXPECT_EQ(o.calc.JWAY, 2);
+  EXPECT_EQ(o.calc.JAV1, 10);
+  EXPECT_FLOAT_EQ(o.calc.SD, 0.1f);
+  EXPECT_EQ(o.calc.IDIST, 1);
+  EXPECT_EQ(o.calc.JFIT, 2.0f);
+  EXPECT_EQ(o.calc.WEIGHT(4), 1.0f);
+  EXPECT_EQ(o.calc.ISTOP, 10);
+  EXPECT_EQ(o.calc.IFC, 0);
+  EXPECT_EQ(o.grid.IMM, 241);
+  const std::string p = o.protocol();
+  const std::string expected =
+      "\n"
+      "  OPEN FILINP=  Calcul.INP                      \n"
+      "  JWAY =  2\n"
+      "  JAV1 10\n"
+      "  KP =   0\n"
+      "  JFIT =   2\n"
+      "    -12.00     12.00   XEXP1,XEXP2 start and final values for comparison\n"
+      "                        of the theory and the experiment\n"
+      "   EPFIN - limit for iterations of EPSS   0.001000\n"
+      "\n"
+      " background AF =     0.0\n"
+      "\n"
+      "  ISTOP =   10\n"
+      " ICORR(I),IMAN(I) =    0    0\n"
+      " IFC - number of the correlated columns 0\n";
+  ASSERT_GE(p.size(), expected.size());
+  EXPECT_EQ(p.substr(p.size() - expected.size()), expected);
+}
+
+TEST(CalcOptions, JfitIsAnIntegerForTheNuclearProgramsOnly) {
+  Options o;
+  orvtest::setLine("Calcul.INP", 13, "2.7  JFIT");
+  o.readCalc(ParamVariant::Spectra);
+  EXPECT_FLOAT_EQ(o.calc.JFIT, 2.7f);
+  o.readRefl();
+  o.readCalc(ParamVariant::Nuclear);
+  EXPECT_EQ(o.calc.JFIT, 2.0f);
+}
+
+TEST(CalcOptions, IntegrationPointsReplaceTheGridCount) {
+  struct {
+    const char* immr;
+    int imm;  // 0: refused
+  } cases[] = {{"42", 42}, {"30", 30}, {"2", 2}, {"43", 0}, {"1", 0}, {"0", 0}};
+  for (const auto& c : cases) {
+    Options o;
+    o.setEnergies("-10", "10", "0.5");
+    orvtest::setLine("Calcul.INP", 4, c.immr);
+    o.readRefl();
+    const std::string m = inputError([&] { o.readCalc(); });
+    if (c.imm) {
+      EXPECT_EQ(m, "");
+      EXPECT_EQ(o.grid.IMM, c.imm);
+      EXPECT_EQ(o.grid.XXM(o.grid.IMM), -10.0f + 0.5f * (c.imm - 1));
+    } else {
+      EXPECT_TRUE(has(m, "Calcul.INP") && has(m, std::string("IMMR = ") + c.immr) && has(m, "42")) << m;
+    }
+  }
+}
+
+TEST(CalcOptions, SpectraProgramsKeepTheirOwnPointCount) {
+  Options o;
+  orvtest::setLine("Calcul.INP", 4, "1024");
+  o.readCalc(ParamVariant::Spectra);
+  EXPECT_EQ(o.calc.IMMR, 1024);
+}
+
+// Writes a correlation list of `pairs` pairs (the last one ending it).
+void writeCorrelations(int pairs) {
+  orvtest::keepLines("Calcul.INP", 23);
+  auto lines = orvtest::readLines("Calcul.INP");
+  for (int l = 1; l <= pairs; ++l) {
+    lines.push_back(l < pairs ? std::to_string(l + 3) + "  ICORR" : "0  ICORR");
+    lines.push_back(std::to_string(l % 3) + "  IMAN");
+  }
+  orvtest::writeLines("Calcul.INP", lines);
+}
+
+TEST(CalcOptions, CorrelationList) {
+  {
+    Options o;
+    writeCorrelations(7);
+    o.readCalc(ParamVariant::Spectra);
+    EXPECT_EQ(o.calc.IFC, 6);
+    EXPECT_EQ(o.calc.ICORR(6), 9);
+    EXPECT_EQ(o.calc.IMAN(6), 0);
+    EXPECT_EQ(o.calc.ICORR(7), 0);
+    const std::string p = o.protocol();
+    size_t n = 0;
+    for (size_t at = p.find("ICORR(I),IMAN(I) ="); at != std::string::npos; at = p.find("ICORR(I),IMAN(I) =", at + 1)) ++n;
+    EXPECT_EQ(n, 7u);
+    EXPECT_TRUE(has(p, " ICORR(I),IMAN(I) =    4    1\n"));
+  }
+  {
+    Options o;
+    writeCorrelations(16);
+    o.readCalc(ParamVariant::Spectra);
+    EXPECT_EQ(o.calc.IFC, 15);
+  }
+  {
+    Options o;
+    writeCorrelations(17);
+    const std::string m = inputError([&] { o.readCalc(ParamVariant::Spectra); });
+    EXPECT_TRUE(has(m, "Calcul.INP") && has(m, "16")) << m;
+  }
+  {
+    // The ending pair needs its IMAN line.
+    Options o;
+    orvtest::keepLines("Calcul.INP", 24);
+    const std::string m = inputError([&] { o.readCalc(ParamVariant::Spectra); });
+    EXPECT_TRUE(has(m, "Calcul.INP") && has(m, "line 25")) << m;
+  }
+}
+
+TEST(CalcOptions, EmptyLinesBeforeValuesAndBeforeTitles) {
+  {
+    // Before a value line: passed over, every value keeps its meaning.
+    Options o;
+    orvtest::insertLine("Calcul.INP", 7, "");
+    o.readCalc(ParamVariant::Spectra);
+    EXPECT_EQ(o.calc.JAV1, 10);
+    EXPECT_EQ(o.calc.IDIST, 1);
+    EXPECT_EQ(o.calc.IFC, 0);
+  }
+  {
+    // Before the title of line 6: the title is read where JAV1 should be.
+    Options o;
+    orvtest::insertLine("Calcul.INP", 6, "");
+    const std::string m = inputError([&] { o.readCalc(ParamVariant::Spectra); });
+    EXPECT_TRUE(has(m, "Calcul.INP") && has(m, "line 7") && has(m, "JAV1")) << m;
+  }
+}
+
+TEST(AngleGrid, StepsFromTheFirstAngle) {
+  RUNOPTS o;
+  o.UT0 = 1.0f;
+  o.Ustep = 0.04f;
+  o.Nstep = 176;
+  AGRID g;
+  makeAngleGrid(o, g);
+  EXPECT_EQ(g.UTM(1), 1.0f);
+  EXPECT_NEAR(g.UTM(176), 8.0f, 1e-5);
+  for (int j : {1, 2, 100, 176}) {
+    const double u = (j - 1) * static_cast<double>(0.04f) + 1.0;
+    EXPECT_EQ(g.UTMR(j), u / 1000.0);
+    EXPECT_EQ(g.UTM(j), static_cast<float>(u));
+  }
+  EXPECT_EQ(g.UTM(177), 0.0f);
+}
+
+}  // namespace

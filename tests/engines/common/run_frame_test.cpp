@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "engines/common/run_frame.h"
+#include "support/test_support.h"
+
+using namespace orv;
+using orvtest::CwdGuard;
+using orvtest::TempDir;
+
+namespace {
+
+std::string protocolOf(RunFrame& fr, const TempDir& d) {
+  fr.protocol.close();
+  return orvtest::readFile(d / (fr.program + ".RES"));
+}
+
+struct Frame {
+  TempDir d;
+  CwdGuard cwd{d.path()};
+  RunFrame fr;
+  Frame() {
+    fr.program = "T";
+    openProtocol(fr);
+  }
+  std::string protocol() { return protocolOf(fr, d); }
+};
+
+const char* kExec = "title\nGostrin \nCalcul.INP \nPellam \nRefl.INP \nTobrik \nVarnel \nCEMS.INP \n";
+
+TEST(RunFrame, ExecNamesAreTheFirstWordsOfLines3And5) {
+  Frame f;
+  orvtest::writeFile(f.d / "EXEC.INP", kExec);
+  RDEXEC(f.fr, ExecNames::CalcAndRefl);
+  EXPECT_EQ(f.fr.FILINP.trimmed(), "Calcul.INP");
+  EXPECT_EQ(f.fr.reflName.trimmed(), "Refl.INP");
+  EXPECT_EQ(f.protocol(), " " + FileName("Calcul.INP").padded() + "\n " + FileName("Refl.INP").padded() + "\n");
+}
+
+TEST(RunFrame, ExecLineWithTwoWordsOrALongName) {
+  Frame f;
+  const std::string name40 = "C123456789012345678901234567890123456789";
+  orvtest::writeFile(f.d / "EXEC.INP", "t\ng\nCalcul.INP other words\np\n" + name40 + "\n");
+  RDEXEC(f.fr, ExecNames::CalcAndRefl);
+  EXPECT_EQ(f.fr.FILINP.trimmed(), "Calcul.INP");
+  EXPECT_EQ(f.fr.reflName.trimmed(), name40.substr(0, 32));
+}
+
+TEST(RunFrame, OnlyTheNuclearProgramsNeedLine5) {
+  Frame f;
+  orvtest::writeFile(f.d / "EXEC.INP", "t\ng\nCalcul.INP\n");
+  RDEXEC(f.fr, ExecNames::CalcOnly);
+  EXPECT_EQ(f.fr.FILINP.trimmed(), "Calcul.INP");
+  try {
+    RDEXEC(f.fr, ExecNames::CalcAndRefl);
+    FAIL();
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("EXEC.INP"), std::string::npos) << e.what();
+  }
+}
+
+TEST(RunFrame, MissingExecIsAnInputErrorNamingIt) {
+  Frame f;
+  try {
+    RDEXEC(f.fr, ExecNames::CalcAndRefl);
+    FAIL();
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("EXEC.INP"), std::string::npos);
+  }
+}
+
+TEST(RunFrame, ModelNameIsTheFirst32CharactersCommentIncluded) {
+  Frame f;
+  orvtest::writeFile(f.d / "FILEM.INP", "fefilm.inf model\n4\n");
+  RDFILEM(f.fr);
+  EXPECT_EQ(f.fr.modelName.trimmed(), "fefilm.inf model");  // the comment is part of the name
+  EXPECT_EQ(f.protocol(), "  name of MODEL file:     " + FileName("fefilm.inf model").padded() + "\n");
+}
+
+TEST(RunFrame, StopFlagValues) {
+  Frame f;
+  struct {
+    const char* text;
+    int flag;
+  } cases[] = {{"0\n", 0}, {"1\n", 1}, {"2 stop? no\n", 2}, {"0.0\n", 0}};
+  for (const auto& c : cases) {
+    orvtest::writeFile(f.d / "STOP.INP", c.text);
+    EXPECT_EQ(RDSTOP(f.fr), c.flag) << c.text;
+    EXPECT_EQ(f.fr.IFFF, c.flag);
+  }
+  EXPECT_EQ(f.protocol(), "");  // readable files leave no protocol line
+}
+
+TEST(RunFrame, UnreadableStopFileLetsTheFitGoOn) {
+  Frame f;
+  // Missing: created empty, go on, one line.
+  EXPECT_EQ(RDSTOP(f.fr), 1);
+  ASSERT_TRUE(std::filesystem::exists(f.d / "STOP.INP"));
+  EXPECT_EQ(orvtest::readFile(f.d / "STOP.INP"), "");
+  // Still empty on the next reads: no further line while it stays unreadable.
+  EXPECT_EQ(RDSTOP(f.fr), 1);
+  orvtest::writeFile(f.d / "STOP.INP", "x\n");
+  EXPECT_EQ(RDSTOP(f.fr), 1);
+  // Readable again, then half-written: a new line.
+  orvtest::writeFile(f.d / "STOP.INP", "1\n");
+  EXPECT_EQ(RDSTOP(f.fr), 1);
+  orvtest::writeFile(f.d / "STOP.INP", "");
+  EXPECT_EQ(RDSTOP(f.fr), 1);
+  // A readable 0 after an unreadable file stops.
+  orvtest::writeFile(f.d / "STOP.INP", "0\n");
+  EXPECT_EQ(RDSTOP(f.fr), 0);
+  EXPECT_EQ(f.protocol(),
+            " STOP.INP is missing: the fit goes on\n"
+            " STOP.INP holds no integer: the fit goes on\n");
+}
+
+TEST(RunFrame, ElapsedTimeInHundredths) {
+  using namespace std::chrono;
+  const auto t0 = steady_clock::now();
+  EXPECT_EQ(hundredthsBetween(t0, t0 + milliseconds(62500)), 6250);  // 1 min 2.5 s
+  EXPECT_EQ(hundredthsBetween(t0, t0 + hours(1) + milliseconds(15)), 360001);
+  EXPECT_EQ(hundredthsBetween(t0, t0 + hours(25)), 9000000);  // past a midnight
+}
+
+TEST(RunFrame, TimeReportIsAnEmptyLineAndAnI8Field) {
+  Frame f;
+  f.fr.start = std::chrono::steady_clock::now() - std::chrono::milliseconds(62500);
+  timeReport(f.fr);
+  const std::string p = f.protocol();
+  ASSERT_EQ(p.size(), 1u + 28u + 8u + 1u);
+  EXPECT_EQ(p.substr(0, 29), "\n     Time of calculations  =");
+  const long t = std::stol(p.substr(29));
+  EXPECT_GE(t, 6250);
+  EXPECT_LT(t, 6250 + 1000);
+}
+
+}  // namespace

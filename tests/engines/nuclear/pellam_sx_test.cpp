@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+using orvtest::ExampleDir;
+using orvtest::RunResult;
+
+namespace {
+
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+// The run left no file but its protocol beside the inputs.
+void onlyTheProtocolAdded(const ExampleDir& ex, const std::vector<std::string>& before) {
+  std::vector<std::string> expected = before;
+  expected.push_back("PellamSx.RES");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(orvtest::listFiles(ex.dir.path()), expected);
+}
+
+TEST(PellamSx, ExampleRunEchoesEveryPhaseInOrder) {
+  ExampleDir ex;
+  const auto before = orvtest::listFiles(ex.dir.path());
+  const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  onlyTheProtocolAdded(ex, before);
+
+  const std::string p = orvtest::readFile(ex / "PellamSx.RES");
+  const char* labels[] = {
+      // constants
+      " ERES(keV),LYAMBDA(A)= 14.4125 0.86025454", " ALFA= 8.21", "XEMAX 10", " DENOM 3", "mg   0.50000",
+      "\n  1   1.00000\n", "mg  -0.50000", " SIGMA0 0.02557", " HF ",
+      // EXEC.INP
+      "\n Calcul.INP                      \n", "\n Refl.INP                        \n",
+      // reflectivity options
+      " X-ray refl. exper.file existence 0", " name of X-ray refl.exp.file:     xray.dat",
+      " Nucl.refl. exper.file existence 0", " name of Nucl.refl.exp.file:     nucl.dat",
+      " UT0 -starting angle for integral curves (mrad) 1", " step (mrad)  0.04", " number of points for calculation  176",
+      " DIV= 0.1", " ANGBEAM= 2", " JFITP =  0", " ACOMP1 =   1", " ACOMP2 =   8",
+      "   EPFINP - limit for iterations of EPSS ", "  DcorrIniP - initial step for the angular scale correction",
+      " UT0 -starting angle for integral curves (mrad) 1", " JFITD =  0", " ACOMP1D =   1", " ACOMP2D =   8",
+      "   EPFIND - limit for iterations of EPSS ", "  DcorrIniD - initial step for the angular scale correction",
+      " FJEPP =   1", " FJEPD =   1", " EminI for integration  =   -12", " EmaxI for integration =   12",
+      " EstepI for integration =   0.1", " IMM,XXM(1),XXM(IMM)= 241 -12 12\n\n",
+      // calculation options
+      " OPEN FILINP=  Calcul.INP", " JWAY =  2", " JAV1 10", " KP =   0", " JFIT =   2",
+      "   XEXP1,XEXP2 start and final values for comparison", "of the theory and the experiment",
+      "   EPFIN - limit for iterations of EPSS ", " background AF =     0.0", " ISTOP =   10",
+      " ICORR(I),IMAN(I) =    0    0", " IFC - number of the correlated columns 0",
+      // FILEM.INP
+      " name of MODEL file:     fefilm.inf                      \n",
+      // field distribution
+      " Field distribution function\n", "\n -1 0.03425", "\n 0 0.05646876\n", "\n 1 0.03425", " SWD= 1\n",
+      // time report
+      "\n\n     Time of calculations  ="};
+  size_t at = 0;
+  for (const char* l : labels) {
+    const size_t found = p.find(l, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: \"" << l << "\"\n" << p;
+    at = found + 1;
+  }
+  // The time report ends the protocol: 28 characters of text and an I8 field.
+  const size_t last = p.rfind("     Time of calculations  =");
+  EXPECT_EQ(p.size() - last, 28u + 8u + 1u);
+}
+
+TEST(PellamSx, MissingConstantsEndTheRunBeforeTheProtocolExists) {
+  ExampleDir ex;
+  std::filesystem::remove(ex / "Tconst.INI");
+  const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(has(r.output, "Tconst.INI")) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(ex / "PellamSx.RES"));
+}
+
+struct Broken {
+  const char* name;
+  void (*edit)(const ExampleDir&);
+  std::vector<std::string> inMessage;
+};
+
+class PellamSxEnds : public testing::TestWithParam<Broken> {};
+
+// Each broken input ends the run with a console message naming the file and
+// a non-zero status, before any result file is written.
+TEST_P(PellamSxEnds, WithAMessageNamingTheFile) {
+  ExampleDir ex;
+  GetParam().edit(ex);
+  const auto before = orvtest::listFiles(ex.dir.path());
+  const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
+  EXPECT_NE(r.status, 0);
+  for (const auto& part : GetParam().inMessage) EXPECT_TRUE(has(r.output, part)) << r.output << " lacks " << part;
+  std::vector<std::string> after = orvtest::listFiles(ex.dir.path());
+  after.erase(std::remove(after.begin(), after.end(), "PellamSx.RES"), after.end());
+  std::vector<std::string> expected = before;
+  expected.erase(std::remove(expected.begin(), expected.end(), "PellamSx.RES"), expected.end());
+  EXPECT_EQ(after, expected);
+  const std::string p = orvtest::readFile(ex / "PellamSx.RES");
+  EXPECT_FALSE(has(p, "Time of calculations"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PellamSxEnds,
+    testing::Values(
+        Broken{"MissingExec", [](const ExampleDir& ex) { std::filesystem::remove(ex / "EXEC.INP"); }, {"EXEC.INP"}},
+        Broken{"ReflWith29Lines", [](const ExampleDir& ex) { orvtest::keepLines(ex / "Refl.INP", 29); },
+               {"Refl.INP", "line 30"}},
+        Broken{"MissingCalcul", [](const ExampleDir& ex) { std::filesystem::remove(ex / "Calcul.INP"); },
+               {"Calcul.INP"}},
+        Broken{"MissingFilem", [](const ExampleDir& ex) { std::filesystem::remove(ex / "FILEM.INP"); },
+               {"FILEM.INP"}},
+        Broken{"EmptyLineBeforeATitle", [](const ExampleDir& ex) { orvtest::insertLine(ex / "Calcul.INP", 2, ""); },
+               {"Calcul.INP", "line 3"}},
+        Broken{"TooManyAngles", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", 20, "901 Nstep"); },
+               {"Refl.INP", "901", "900"}},
+        Broken{"TooManyEnergies", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", 30, "0.01 EstepI"); },
+               {"Refl.INP", "512"}},
+        Broken{"IntegrationPointsBeyondTheGrid",
+               [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", 4, "242 IMMR"); },
+               {"Calcul.INP", "IMMR = 242", "241"}},
+        Broken{"TooManyDistributionPoints",
+               [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", 7, "51 JAV1"); },
+               {"Calcul.INP", "JAV1 = 51", "50"}},
+        Broken{"DistributionOnOnePoint", [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", 7, "0 JAV1"); },
+               {"Calcul.INP", "JAV1 = 0"}},
+        Broken{"TooManyCorrelations",
+               [](const ExampleDir& ex) {
+                 for (int i = 0; i < 16; ++i) {
+                   orvtest::insertLine(ex / "Calcul.INP", 24, "1 IMAN");
+                   orvtest::insertLine(ex / "Calcul.INP", 24, "5 ICORR");
+                 }
+               },
+               {"Calcul.INP", "16"}},
+        Broken{"OtherSpins", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", 4, "5"); },
+               {"Tconst.INI", "2Ie = 5"}},
+        Broken{"ZeroDenominator", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", 17, "0"); },
+               {"Tconst.INI", "DENOM = 0"}}),
+    [](const testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
+
+TEST(PellamSx, TooManyDistributionPointsAreNotedInTheProtocolFirst) {
+  ExampleDir ex;
+  orvtest::setLine(ex / "Calcul.INP", 7, "51 JAV1");
+  orvtest::runEngine("PellamSx", ex.dir.path());
+  const std::string p = orvtest::readFile(ex / "PellamSx.RES");
+  EXPECT_TRUE(has(p, " Field distribution function\n Number of distribution points is over!\n")) << p;
+}
+
+TEST(PellamSx, RunsWithoutAFieldDistribution) {
+  ExampleDir ex;
+  orvtest::setLine(ex / "Calcul.INP", 7, "0 JAV1");
+  orvtest::setLine(ex / "Calcul.INP", 9, "0 IDIST");
+  const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string p = orvtest::readFile(ex / "PellamSx.RES");
+  EXPECT_TRUE(has(p, " Field distribution function\n  SWD= 0\n")) << p;
+  EXPECT_FALSE(has(p, "nan"));
+}
+
+}  // namespace
