@@ -123,6 +123,20 @@ TEST(Laydisc, EveryKindMeetsItsEndsAndEqualValuesGiveAFlatZone) {
   }
 }
 
+// The linear, arctangent and Fermi profiles are point-symmetric about the
+// middle of the zone: v(j) + v(K+1-j) = value above + value below.
+TEST(Laydisc, SymmetricProfilesAboutTheZoneMiddle) {
+  for (int kind : {KIND_LINEAR, KIND_ARCTAN, KIND_FERMI})
+    for (int K : {4, 6, 8}) {
+      Stack s = twoLayers(kind);
+      s.KSTEP(2) = K;
+      s.ZD(2) = 7;
+      const Result r = run(s);
+      for (int j = 1; j <= K; ++j)
+        EXPECT_NEAR(r.QS(5 + j) + r.QS(5 + K + 1 - j), -30, 1e-12) << "kind " << kind << " K " << K << " j " << j;
+    }
+}
+
 TEST(Laydisc, RepeatedBlockWithZonesIsUnrolled) {
   const Stack s = fiveLayerBlock();
   const Result r = run(s);
