@@ -24,6 +24,24 @@ std::string fmtG(float v);
 std::string fmtG(double v);
 std::string fmtG(long long v);
 
+// A free-form line: a blank, the label, then each value after a blank.
+template <class V>
+std::string freeValue(const V& v) {
+  if constexpr (std::is_same_v<V, float>) return fmtG(v);
+  else if constexpr (std::is_floating_point_v<V>) return fmtG(static_cast<double>(v));
+  else if constexpr (std::is_integral_v<V>) return fmtG(static_cast<long long>(v));
+  else return std::string(v);
+}
+// An empty label gives a line of values alone: " v1 v2".
+template <class... Vs>
+std::string freeForm(std::string_view label, const Vs&... values) {
+  std::string s = " ";
+  s += label;
+  bool first = label.empty();
+  ((s += first ? "" : " ", first = false, s += freeValue(values)), ...);
+  return s;
+}
+
 // One output line built field by field.
 class Line {
  public:
@@ -96,24 +114,12 @@ class Protocol {
   void put(const Line& line) { put(line.str()); }
   void empty() { put(std::string_view()); }
 
-  // An empty label gives a line of values alone: " v1 v2".
   template <class... Vs>
   void ff(std::string_view label, const Vs&... values) {
-    std::string s = " ";
-    s += label;
-    bool first = label.empty();
-    ((s += first ? "" : " ", first = false, s += freeValue(values)), ...);
-    put(s);
+    put(freeForm(label, values...));
   }
 
  private:
-  template <class V>
-  static std::string freeValue(const V& v) {
-    if constexpr (std::is_same_v<V, float>) return fmtG(v);
-    else if constexpr (std::is_floating_point_v<V>) return fmtG(static_cast<double>(v));
-    else if constexpr (std::is_integral_v<V>) return fmtG(static_cast<long long>(v));
-    else return std::string(v);
-  }
   TextOut out_;
 };
 

@@ -13,10 +13,11 @@ namespace {
 
 bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
-// The run left no file but its protocol beside the inputs.
-void onlyTheProtocolAdded(const ExampleDir& ex, const std::vector<std::string>& before) {
+// The run left its protocol, the depth profiles, the model and the scratch
+// file beside the inputs, and nothing else.
+void onlyTheRunsFilesAdded(const ExampleDir& ex, const std::vector<std::string>& before) {
   std::vector<std::string> expected = before;
-  expected.push_back("PellamSx.RES");
+  for (const char* f : {"PellamSx.RES", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "rab.res"}) expected.push_back(f);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(orvtest::listFiles(ex.dir.path()), expected);
 }
@@ -27,7 +28,7 @@ TEST(PellamSx, ExampleRunEchoesEveryPhaseInOrder) {
   const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output, "");
-  onlyTheProtocolAdded(ex, before);
+  onlyTheRunsFilesAdded(ex, before);
 
   const std::string p = orvtest::readFile(ex / "PellamSx.RES");
   const char* labels[] = {
@@ -55,6 +56,10 @@ TEST(PellamSx, ExampleRunEchoesEveryPhaseInOrder) {
       " name of MODEL file:     fefilm.inf                      \n",
       // field distribution
       " Field distribution function\n", "\n -1 0.03425", "\n 0 0.05646876\n", "\n 1 0.03425", " SWD= 1\n",
+      // model file, parameter list, sublayers, LAYSPC.RES
+      "\n number of layers NNN =   3\n", " now IBHF 2\n", " SHsav (period) =    230.000\n", "    A_eta\n",
+      "  OPEN next.INP", "  ITFIN= 0\n", "   !!!! NEW STEPS !!!! \n", "    15             NNst\n",
+      "  AcorS =     0\n  AcorSD =     0\n",
       // time report
       "\n\n     Time of calculations  ="};
   size_t at = 0;

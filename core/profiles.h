@@ -1,0 +1,34 @@
+// Depth-profile files: EL_mod.RES (the electronic susceptibility) and
+// MODELN.RES (the multiplet densities) of the last sublayer stack.
+//
+// Both draw the piecewise-constant profile as a staircase polyline: every
+// sublayer boundary appears twice, with the values above and below it, so a
+// plotter joining the points draws vertical steps. Depths are in nm, downwards
+// from the nominal surface of layer 1; the repeated period is written out as
+// many times as the sample stacks it.
+#pragma once
+
+#include <string>
+
+#include "core/records.h"
+#include "core/textout.h"
+
+namespace orv {
+
+// Points of the profiles, Npr (the body has Npr + 1 lines).
+int profilePointCount(int NNst, int N1Nst, int N2Nst, int NRR);
+
+// Profile bodies. HS in Angstrom, NNst <= MAXSUB; NV sublayers of the top
+// zone lie above the nominal surface; PERIOD is the thickness of the repeated
+// period. WRPROFEL writes depth, |Q1|, Q2; WRPROFHF depth and VS(1..NM).
+void WRPROFEL(TextOut& f, int NNst, int N1Nst, int N2Nst, int NRR, int NV, const F1<double, MAXSUB>& HS,
+              const F1<double, MAXSUB>& Q1, const F1<double, MAXSUB>& Q2, double PERIOD);
+void WRPROFHF(TextOut& f, int NNst, int N1Nst, int N2Nst, int NRR, int NV, const F1<double, MAXSUB>& HS,
+              const F2<float, MAXMULT, MAXSUB>& VS, int NM, double PERIOD);
+
+// EL_mod.RES and, when `multiplets`, MODELN.RES in directory `dir` (empty:
+// the working directory), each with its two header lines, from the model M
+// and the stack S with HS still in Angstrom.
+void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets, const std::string& dir = "");
+
+}  // namespace orv

@@ -1,0 +1,364 @@
+#include "engines/common/modelfile.h"
+
+#include <string>
+
+#include "core/errors.h"
+#include "core/partomod.h"
+
+namespace orv {
+
+namespace {
+
+std::string inDir(const std::string& dir, const std::string& name) {
+  return dir.empty() ? name : dir + "/" + name;
+}
+
+// A value beyond the engines' limits, named with its file and line.
+[[noreturn]] void limitError(const InputFile& f, const std::string& what, long long value,
+                             const std::string& allowed) {
+  f.fail("", what + " = " + std::to_string(value) + " is outside " + allowed);
+}
+
+void checkRange(const InputFile& f, const std::string& what, int value, int lo, int hi) {
+  if (value < lo || value > hi)
+    limitError(f, what, value, std::to_string(lo) + ".." + std::to_string(hi));
+}
+
+// Row number, two blanks and eight values of one multiplet row.
+Line multipletRow(int row, const float* v, int w, int d) {
+  Line l;
+  l.I(row, 3).X(2);
+  for (int K = 0; K < MAXMULT; ++K) l.F(v[K], w, d);
+  return l;
+}
+
+// A fixed-point field of LAYSPC.RES that the reader must be able to take
+// back: a value that fills its field (or overflows it) would run into the
+// field before it, so it gets the room it needs after one blank. Values that
+// fit are written exactly as the field says.
+Line& sepF(Line& l, double v, int w, int d) {
+  std::string s = fmtF(v, w, d);
+  if (s[0] != ' ') {
+    int wide = w;
+    do s = fmtF(v, ++wide, d);
+    while (s[0] != ' ' && wide < w + 40);
+  }
+  return l.A(s);
+}
+
+}  // namespace
+
+Line layerLine(int N, double H1A, double ELDRE, double ELDIM, double ZD1, double ZD2, double WIDTH, int KIND1,
+               int KIND2, int KSTEP) {
+  Line l;
+  l.I(N, 5);
+  sepF(l, H1A, 10, 4);
+  sepF(l, ELDRE, 10, 3);
+  sepF(l, ELDIM, 8, 3);
+  sepF(l, ZD1, 11, 3);
+  sepF(l, ZD2, 10, 3);
+  sepF(l, WIDTH, 10, 3);
+  return l.I(KIND1, 6).I(KIND2, 6).I(KSTEP, 6);
+}
+
+Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, float PLAN, float WIDdeg) {
+  Line l;
+  l.I(N, 5).X(2);
+  for (int K = 0; K < MAXMULT; ++K) sepF(l, V8[K], 9, 5);
+  sepF(l, BEdeg, 7, 1);
+  sepF(l, GAdeg, 7, 1);
+  sepF(l, RAND, 9, 3);
+  sepF(l, PLAN, 6, 3);
+  sepF(l, WIDdeg, 7, 1);
+  return l;
+}
+
+void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
+             const std::string& dir) {
+  InputFile f(inDir(dir, modelFile));
+  PTABLE& YV = P.YV;
+  f.skip();
+  f.skip();
+
+  f.read("NNN", M.NNN);
+  checkRange(f, "NNN (number of layers)", M.NNN, 1, MAXLAY);
+  f.read("N1N, N2N", M.N1N, M.N2N);
+  checkRange(f, "N1N (first layer of the repeated block)", M.N1N, 1, M.NNN);
+  checkRange(f, "N2N (last layer of the repeated block)", M.N2N, M.N1N, M.NNN);
+  f.read("NRN", M.NRN);
+  if (M.NRN < 1) limitError(f, "NRN (number of repetitions)", M.NRN, "1 and above");
+  prot.empty();
+  prot.put(Line().A(" number of layers NNN = ").I(M.NNN, 3));
+  prot.put(Line().A(" limits and number of repetitions ").I(M.N1N, 3).I(M.N2N, 3).I(M.NRN, 3));
+
+  {
+    TextOut rab(inDir(dir, "rab.res"));
+    rab.put(Line().X(1).I(M.NRN, 2).A(" times   "));
+    rab.close();
+  }
+
+  f.read("INORM", M.INORM);
+  prot.ff("now INORM", M.INORM);
+  f.read("ISQ", M.ISQ);
+  prot.ff("now ISQ", M.ISQ);
+  M.ISQS = M.ISQ >= 2 ? 1 : M.ISQ;
+  M.INORMS = M.INORM == 4 ? 2 : M.INORM;
+
+  f.read("HKMAX", M.HKMAX);
+  prot.empty();
+  prot.put(Line().A(" HKMAX=").F(M.HKMAX, 10, 4));
+  f.read("NM", M.NM);
+  checkRange(f, "NM (number of multiplets)", M.NM, 1, MAXMULT);
+  prot.empty();
+  prot.put(Line().A(" number of multiplets").I(M.NM, 3));
+  f.read("IBHF", M.IBHF);
+  checkRange(f, "IBHF", M.IBHF, 1, 2);
+  prot.ff("now IBHF", M.IBHF);
+
+  double number = 0;  // the row or layer number that starts a value line
+  f.skip();
+  for (int N = 1; N <= M.NNN; ++N) {
+    f.read("a layer line", number, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
+           M.KIND2(N), M.KSTEP(N));
+    checkRange(f, "KIND1 of layer " + std::to_string(N), M.KIND1(N), 1, 5);
+    checkRange(f, "KIND2 of layer " + std::to_string(N), M.KIND2(N), 1, 5);
+    YV(N, 1) = static_cast<float>(M.H1A(N));
+    YV(N, 2) = static_cast<float>(M.ELDRE(N));
+    YV(N, 3) = static_cast<float>(M.ELDIM(N));
+    YV(N, 17) = static_cast<float>(M.ZD1(N));
+    YV(N, 18) = static_cast<float>(M.ZD2(N));
+    YV(N, 19) = static_cast<float>(M.WIDTH(N));
+  }
+
+  f.skip();
+  for (int N = 1; N <= M.NNN; ++N) {
+    float o[5];
+    f.read("a density line", number, M.V(1, N), M.V(2, N), M.V(3, N), M.V(4, N), M.V(5, N), M.V(6, N), M.V(7, N),
+           M.V(8, N), o[0], o[1], o[2], o[3], o[4]);
+    for (int K = 1; K <= MAXMULT; ++K) YV(N, 3 + K) = M.V(K, N);
+    for (int j = 0; j < 5; ++j) YV(N, 12 + j) = o[j];
+    Line l;
+    l.I(N, 2).F(M.H1A(N), 8, 3).F(M.ELDRE(N), 7, 2).F(M.ELDIM(N), 5, 2);
+    for (int K = 1; K <= MAXMULT; ++K) l.F(M.V(K, N), 7, 4);
+    l.F(o[0], 7, 1).F(o[1], 7, 1).F(o[2], 8, 3).F(o[3], 6, 3).F(o[4], 7, 1);
+    l.F(M.ZD1(N), 9, 2).F(M.ZD2(N), 7, 2).F(M.WIDTH(N), 7, 2);
+    l.I(M.KIND1(N), 6).I(M.KIND2(N), 6).I(M.KSTEP(N), 6);
+    prot.put(l);
+  }
+
+  for (int N = 1; N <= M.NNN; ++N) {
+    float t = 0;
+    for (int K = 1; K <= M.NM; ++K) t += M.V(K, N);
+    M.HKS(N) = t;
+    prot.ff(" N,HKS(N)=", N, M.HKS(N));
+  }
+
+  float period = 0;
+  for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
+  M.SHsav = period;
+  prot.put(Line().A(" SHsav (period) = ").F(M.SHsav, 10, 3));
+  prot.empty();
+  prot.ff("    now spc.parameters from Layspc.INF   ");
+
+  // Multiplet rows: the row number, then NM values on the weight and
+  // hyperfine lines, eight on the others. Values missing from a line are
+  // taken from the next one.
+  float row[1 + MAXMULT];
+  auto readRow = [&](const char* what, F1<float, MAXMULT>& dst, int n) {
+    f.readArray(what, row, 1 + n);
+    for (int K = 1; K <= n; ++K) dst(K) = row[K];
+  };
+  for (int K = 1; K <= MAXMULT; ++K) M.S(K) = M.Bhf(K) = M.dBhf(K) = M.IS(K) = M.EFG(K) = M.GRd(K) = 0;
+
+  f.skip();
+  readRow("the weights S(K)", M.S, M.NM);
+  prot.put(" S(K)-ratio of partial spectra areas");
+  prot.put(multipletRow(M.NNN + 1, M.S.data(), 9, 5));
+  prot.empty();
+
+  f.skip();
+  F1<float, MAXMULT>* hyperfine[5] = {&M.Bhf, &M.dBhf, &M.IS, &M.EFG, &M.GRd};
+  const char* hfNames[5] = {"Bhf", "dBhf", "IS", "EFG", "GRd"};
+  const char* hfLabels[5] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
+  for (int r = 0; r < 5; ++r) readRow(hfNames[r], *hyperfine[r], M.NM);
+  for (int r = 0; r < 5; ++r) {
+    prot.put(multipletRow(M.NNN + 2 + r, hyperfine[r]->data(), 9, 5).A(hfLabels[r]));
+    if (r == 0) prot.empty();
+  }
+
+  prot.empty();
+  f.skip();
+  F1<float, MAXLAY>* orient[5] = {&M.BE, &M.GA, &M.RAND, &M.PLAN, &M.WID};
+  const char* orNames[5] = {"BE", "GA", "RAND", "PLAN", "WID"};
+  const char* orLabels[5] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
+  const int orDec[5] = {1, 1, 3, 3, 1};
+  for (int r = 0; r < 5; ++r) {
+    f.readArray(orNames[r], row, 1 + MAXMULT);
+    for (int K = 1; K <= MAXMULT; ++K) (*orient[r])(K) = row[K];
+  }
+  for (int r = 0; r < 5; ++r)
+    prot.put(multipletRow(M.NNN + 8 + r, orient[r]->data(), 9, orDec[r]).A(orLabels[r]));
+
+  f.skip();
+  for (int N = 1; N <= M.NNN; ++N) {
+    int k[1 + MAXMULT];
+    f.readArray("a KINDV line", k, 1 + MAXMULT);
+    for (int K = 1; K <= MAXMULT; ++K) M.KINDV(K, N) = k[K];
+    for (int K = 1; K <= M.NM; ++K)
+      checkRange(f, "KINDV of multiplet " + std::to_string(K) + " in layer " + std::to_string(N), k[K], 1, 5);
+  }
+  f.skip();
+  for (int N = 1; N <= M.NNN; ++N) {
+    f.readArray("a ZDV line", row, 1 + MAXMULT);
+    for (int K = 1; K <= MAXMULT; ++K) {
+      M.ZDV(K, N) = row[K];
+      YV(N, 19 + K) = row[K];
+    }
+  }
+
+  f.skip();
+  F1<float, MAXMULT>* asym[5] = {&M.A_eta, &M.A_gal, &M.A_alfa, &M.A_beta, &M.A_gama};
+  const char* asNames[5] = {"A_eta", "A_gal", "A_alfa", "A_beta", "A_gama"};
+  for (int r = 0; r < 5; ++r) {
+    readRow(asNames[r], *asym[r], MAXMULT);
+    for (int K = 1; K <= MAXMULT; ++K) YV(M.NNN + 13 + r, K) = (*asym[r])(K);
+  }
+  prot.put(multipletRow(M.NNN + 13, M.A_eta.data(), 9, 5).A("    A_eta"));
+
+  const int R = M.NNN;
+  for (int K = 1; K <= MAXMULT; ++K) {
+    YV(R + 1, K) = M.S(K);
+    for (int r = 0; r < 5; ++r) YV(R + 2 + r, K) = (*hyperfine[r])(K);
+    for (int r = 0; r < 5; ++r) YV(R + 8 + r, K) = (*orient[r])(K);
+  }
+  YV(R + 1, 9) = M.HKMAX;
+
+  if (simplex) {
+    // The trial and start tables hold the columns of the model's multiplets;
+    // the ZDV columns of unused multiplets stay 0.
+    for (int j = 1; j <= TABCOLS; ++j)
+      for (int i = 1; i <= TABROWS; ++i) {
+        const float v = j <= M.NM + 19 ? YV(i, j) : 0.0f;
+        P.YVV(i, j) = v;
+        P.YVS(i, j) = v;
+      }
+  }
+}
+
+void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
+              const std::string& dir) {
+  TextOut out(inDir(dir, "LAYSPC.RES"));
+  const int R = M.NNN;
+  out.put(" " + std::string("                         LAYSPC.INF"));
+  out.put(" " + std::string("                  PARAMETERS OF SUBLAYERS"));
+  out.put(Line().I(M.NNN, 3).A("      NNN - number of sublayers (max N24=80, including substrate   "));
+  out.put(Line().I(M.N1N, 3).I(M.N2N, 3).A("      N1N,N2N - limits of repeated layers (from - to, including)   "));
+  out.put(Line().I(M.NRN, 3).A("         NRN - number of repetitions"));
+  out.put(Line().I(M.INORM, 3).A(
+      "    INORM=1 - V is norm,=3 -is not ; =2- V norm.from top,=4 for  one larger layer"));
+  out.put(Line().I(M.ISQ, 3).A("   ISQ =0- V is recalculated,=1- S((K) are recalcul.,=2 -keep   HK"));
+  {
+    Line l;
+    sepF(l, M.HKMAX, 8, 5);
+    out.put(l.A("     HKMAX - max value of nuclear density (1.for pure a-57Fe)  "));
+  }
+  out.put(Line().I(M.NM, 3).A("       NM - number of multiplets (max N6=8)"));
+  out.put(Line().I(M.IBHF, 3).A(
+      "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet"));
+
+  out.put(LAYER_TITLE);
+  for (int N = 1; N <= M.NNN; ++N)
+    out.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
+                      M.KIND2(N), M.KSTEP(N)));
+
+  out.put(DENSITY_TITLE);
+  for (int N = 1; N <= M.NNN; ++N) {
+    float v[MAXMULT];
+    for (int K = 1; K <= MAXMULT; ++K) v[K - 1] = M.V(K, N);
+    if (orientation == OrientationSource::Model)
+      out.put(densityLine(N, v, M.BE(N) * RAD2DEG, M.GA(N) * RAD2DEG, M.RAND(N), M.PLAN(N), M.WID(N) * RAD2DEG));
+    else
+      out.put(densityLine(N, v, T(N, 12), T(N, 13), T(N, 14), T(N, 15), T(N, 16)));
+  }
+
+  // Table rows: row number, two blanks, eight values of the row.
+  auto tableRow = [&](int row, const int* widths, const int* decimals) {
+    Line l;
+    l.I(row, 3).X(2);
+    for (int K = 1; K <= MAXMULT; ++K) sepF(l, T(row, K), widths[K - 1], decimals[K - 1]);
+    return l;
+  };
+  auto uniform = [&](int row, int w, int d) {
+    int ws[MAXMULT], ds[MAXMULT];
+    for (int K = 0; K < MAXMULT; ++K) ws[K] = w, ds[K] = d;
+    return tableRow(row, ws, ds);
+  };
+
+  out.put("             Corrected S(K)-ratio of partial spectra areas   ");
+  {
+    Line l;
+    l.I(R + 1, 3).X(2);
+    for (int K = 1; K <= MAXMULT; ++K) sepF(l, M.S(K), 9, 5);
+    out.put(l);
+  }
+
+  out.put("                    Hyperfine parameters for each multiplet");
+  const char* hfLabels[5] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
+  for (int r = 0; r < 5; ++r) out.put(uniform(R + 2 + r, 9, 4).A(hfLabels[r]));
+
+  out.put(" " + std::string("              Angular parameters for each multiplet if IBHF=2"));
+  const char* orLabels[5] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
+  const int orDec[5] = {1, 1, 3, 3, 1};
+  for (int r = 0; r < 5; ++r) out.put(uniform(R + 8 + r, 9, orDec[r]).A(orLabels[r]));
+
+  out.put("   Kind of interface function for each multiplet in each layer KINDV[N,K],N=1,NNN,K=1,N6");
+  for (int N = 1; N <= M.NNN; ++N) {
+    Line l;
+    l.I(N, 3);
+    for (int K = 1; K <= MAXMULT; ++K) l.I(M.KINDV(K, N), 9);
+    out.put(l);
+  }
+
+  out.put("   Parameter of interface function for each multiplet in each layer ZDV[N,K]");
+  for (int N = 1; N <= M.NNN; ++N) {
+    Line l;
+    l.I(N, 3).X(2);
+    for (int K = 1; K <= MAXMULT; ++K) sepF(l, T(N, 19 + K), 9, 3);
+    out.put(l);
+  }
+
+  out.put("                HFI asymmetry parameters for each multiplet");
+  const char* asLabels[5] = {"  A_eta", "  A_gal", "  A_alfa", "  A_beta", "  A_gama"};
+  for (int r = 0; r < 5; ++r) out.put(uniform(R + 13 + r, 9, r == 0 ? 4 : 2).A(asLabels[r]));
+
+  if (closing) closing(out);
+  out.close();
+}
+
+ClosingBlock nuclearClosingBlock(const NuclearClosing& v, Protocol& prot) {
+  return [v, &prot](TextOut& out) {
+    const bool sx = v.simplex;
+    out.empty();
+    out.put(freeForm(" name of MODEL file:    ", v.modelName.padded()));
+    out.put(freeForm(sx ? " name of X-ray refl. exp.file:    " : " name of X-ray refl. exper. file:   ",
+                     v.xrayName.padded()));
+    out.put(freeForm(sx ? " name of Nucl.refl. exp.file:    " : " name of Nucl. refl. exper. file:   ",
+                     v.nuclName.padded()));
+    out.empty();
+    out.put(freeForm(sx ? " PellamSx.exe:  JFITP,JFITD=" : " Pellam.exe:  JFITP,JFITD="));
+    out.put(Line().F(v.JFITP, 28, 3).F(v.JFITD, 8, 3));
+    out.empty();
+    out.put(freeForm(" koeff: FJEPP,FJEPD=  ", v.FJEPP, v.FJEPD));
+    out.put(Line().A("   EPSSP,EPSSD,EPSSS = ").F(v.EPSSP, 15, 8).F(v.EPSSD, 15, 8).F(v.EPSSS, 15, 8));
+    out.empty();
+    out.put(freeForm(" ACOMP1,ACOMP2 =  ", v.ACOMP1, v.ACOMP2));
+    out.put(freeForm(" ACOMP1D,ACOMP2D =  ", v.ACOMP1D, v.ACOMP2D));
+    out.empty();
+    out.put(freeForm(" AcorS =    ", v.AcorS));
+    out.put(freeForm(" AcorSD =    ", v.AcorSD));
+    prot.ff(" AcorS =    ", v.AcorS);
+    prot.ff(" AcorSD =    ", v.AcorSD);
+  };
+}
+
+}  // namespace orv

@@ -1,0 +1,65 @@
+// The model file in the LAYSPC.INF layout: RDMODEL reads it into MODEL and
+// the parameter table YV at the start of a run, WRLAYSPC writes the fitted
+// model back in the same layout as LAYSPC.RES, so a fit can be continued from
+// its result. Each program ends LAYSPC.RES with a closing block of its own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/records.h"
+#include "core/textout.h"
+#include "engines/common/reader.h"
+
+namespace orv {
+
+// Reads the model file `modelFile` (opened as dir/modelFile; dir empty = the
+// working directory) into M and P.YV, echoes it to the protocol, computes
+// HKS, SHsav, INORMS, ISQS and writes the scratch file rab.res. `simplex`:
+// YVV and YVS become copies of YV in the columns of the model's multiplets.
+// A value beyond the engines' limits (NNN 1..80, NM 1..8, the block
+// 1 <= N1N <= N2N <= NNN, NRN >= 1, IBHF 1 or 2, interface kinds 1..5) ends
+// the run with an InputError naming the file, the line and the value.
+void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
+             const std::string& dir = "");
+
+// The two fixed-width lines a model file holds per layer, also used by the
+// sublayer echo of the final calculation.
+Line layerLine(int N, double H1A, double ELDRE, double ELDIM, double ZD1, double ZD2, double WIDTH, int KIND1,
+               int KIND2, int KSTEP);
+Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, float PLAN, float WIDdeg);
+inline constexpr const char* LAYER_TITLE =
+    "       H1A           EL.DENS.        ZD1       ZD2     WIDTH    KIND1 KIND2 KSTEP";
+inline constexpr const char* DENSITY_TITLE =
+    "                       V[K,N]   MULTIPLET DENSITIS              (and if IBHF=1:)  BE    GA     Rand  "
+    "Plane    WID";
+
+// Where the layer lines of LAYSPC.RES take their orientation columns from:
+// the orientation entries of MODEL converted back to degrees (simplex
+// programs; with IBHF = 2 the multiplets' sets stand in the first eight
+// layers), or columns 12..16 of the final table (stepwise programs).
+enum class OrientationSource { Model, Table };
+
+// The program's own last lines of LAYSPC.RES.
+using ClosingBlock = std::function<void(TextOut&)>;
+
+// Writes dir/LAYSPC.RES from the final model M and the final table T.
+void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
+              const std::string& dir = "");
+
+// What the closing block of the two nuclear reflectivity programs shows.
+struct NuclearClosing {
+  bool simplex = true;  // PellamSx; otherwise Pellam
+  FileName modelName, xrayName, nuclName;
+  float JFITP = 0, JFITD = 0;
+  float FJEPP = 0, FJEPD = 0;
+  float EPSSP = 0, EPSSD = 0, EPSSS = 0;
+  float ACOMP1 = 0, ACOMP2 = 0, ACOMP1D = 0, ACOMP2D = 0;
+  float AcorS = 0, AcorSD = 0;
+};
+
+// The closing block of PellamSx or Pellam; its two angular-shift lines also
+// go to the protocol.
+ClosingBlock nuclearClosingBlock(const NuclearClosing& values, Protocol& prot);
+
+}  // namespace orv

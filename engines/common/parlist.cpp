@@ -1,0 +1,113 @@
+#include "engines/common/parlist.h"
+
+#include <cstdlib>
+
+#include "core/errors.h"
+#include "core/limits.h"
+
+namespace orv {
+
+namespace {
+
+std::string inDir(const std::string& dir, const std::string& name) {
+  return dir.empty() ? name : dir + "/" + name;
+}
+
+PSET readSet(InputFile& f) {
+  PSET s;
+  f.read("a parameter set (in1 ip1 sp1 in2 ip2 f2)", s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
+  return s;
+}
+
+Line setLine(const PSET& s) {
+  return Line().A("in1,ip1,sp1,in2,ip2,f2 = ").I(s.in1, 5).I(s.ip1, 5).F(s.sp1, 12, 6).I(s.in2, 5).I(s.ip2, 5).F(
+      s.f2, 12, 6);
+}
+
+[[noreturn]] void setError(const InputFile& f, const std::string& message) { f.fail("", message); }
+
+void checkCell(const InputFile& f, const char* rowName, int row, const char* colName, int col) {
+  if (row < 1 || row > TABROWS)
+    setError(f, std::string(rowName) + " = " + std::to_string(row) + " is outside the parameter table (rows 1.." +
+                    std::to_string(TABROWS) + ")");
+  if (col < 1 || col > TABCOLS)
+    setError(f, std::string(colName) + " = " + std::to_string(col) +
+                    " is outside the parameter table (columns 1.." + std::to_string(TABCOLS) + ")");
+}
+
+}  // namespace
+
+void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir) {
+  if (limit > MAXSETS) limit = MAXSETS;
+  InputFile f(inDir(dir, "NEXT.INP"));
+  f.read("the first line of the parameter list", p.header);
+  prot.empty();
+  prot.ff(" OPEN next.INP");
+  prot.ff(" number of points in the NET", p.header);
+  prot.ff(" PARAMETER SET");
+
+  p.ITFIN = 0;
+  bool ended = false;
+  for (int J = 1; J <= limit; ++J) {
+    const PSET s = readSet(f);
+    prot.put(setLine(s));
+    if (s.in1 == 0) {
+      ended = true;
+      break;
+    }
+    // The simplex uses the indices as they stand: the stepwise forms have no
+    // meaning here.
+    if (s.in1 < 0)
+      setError(f, "in1 = " + std::to_string(s.in1) +
+                      " (a negative row is a form of the stepwise programs only)");
+    if (s.in2 < 0)
+      setError(f, "in2 = " + std::to_string(s.in2) +
+                      " (a negative tied row is a form of the stepwise programs only)");
+    if (s.in2 != 0 && s.ip2 == 0)
+      setError(f, "ip2 = 0 with a tied cell (a form of the stepwise programs only)");
+    checkCell(f, "in1", s.in1, "ip1", s.ip1);
+    if (s.in2 != 0) checkCell(f, "in2", s.in2, "ip2", s.ip2);
+    p.list(J) = s;
+    p.ITFIN = J;
+  }
+  if (!ended) {
+    // After `limit` sets only the end marker may follow (or nothing).
+    int next = 0;
+    if (f.tryReadInt(next) && next != 0)
+      setError(f, "more than " + std::to_string(limit) + " parameter sets (in1 = " + std::to_string(next) +
+                      " where the end marker 0 is expected)");
+  }
+  prot.ff(" ITFIN=", p.ITFIN);
+}
+
+NextList::NextList(const std::string& dir) : f_(std::make_unique<InputFile>(inDir(dir, "NEXT.INP"))) {}
+
+void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot) {
+  list.file().read("Jcalc", p.header);
+  prot.ff(" Jcalc=", p.header);
+  if (ITEST == 2) p.header = 1;
+}
+
+bool RDSET(NextList& list, PARSET& p, Protocol& prot) {
+  InputFile& f = list.file();
+  const PSET s = readSet(f);
+  p.asRead = s;
+  prot.empty();
+  prot.empty();
+  prot.ff(" new parameter test ");
+  prot.put(setLine(s));
+  if (s.in1 == 0) return false;
+
+  PSET n = s;
+  p.ISGN1 = s.in1 < 0 ? -1 : 1;
+  if (n.ip2 == 0) n.ip2 = n.ip1;
+  if (n.in2 < 0) n.f2 = -1;
+  n.in1 = std::abs(n.in1);
+  n.in2 = std::abs(n.in2);
+  checkCell(f, "in1", n.in1, "ip1", n.ip1);
+  if (n.in2 != 0) checkCell(f, "in2", n.in2, "ip2", n.ip2);
+  p.set = n;
+  return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,70 @@
+// The parameter list NEXT.INP: which cells of the parameter table a fit may
+// vary, each with its step and an optional tied cell.
+//
+//   line 1   one integer (the simplex nuclear program echoes it; the stepwise
+//            programs read it as Jcalc)
+//   then     one set per line: in1 ip1 sp1 in2 ip2 f2; in1 = 0 ends the list
+//
+// The simplex programs read the whole list at the start (RDNEXT); the stepwise
+// programs keep the file open and read one set per parameter (RDSET), where a
+// negative in1 asks for the regularisation of all multiplet columns, a
+// negative in2 for the factor -1 and ip2 = 0 for the column ip1.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/farray.h"
+#include "core/textout.h"
+#include "engines/common/reader.h"
+
+namespace orv {
+
+inline constexpr int MAXSETS = 50;           // the longest list a simplex program takes
+inline constexpr int MAXSETS_NUCLEAR = 30;   // PellamSx
+inline constexpr int MAXSETS_SPECTRA = 50;   // GostrinSx
+
+// One set: the varied cell (in1, ip1) with its step, and the tied cell
+// (in2, ip2; in2 = 0: none) with its factor.
+struct PSET {
+  int in1 = 0, ip1 = 0;
+  float sp1 = 0;
+  int in2 = 0, ip2 = 0;
+  float f2 = 0;
+};
+
+struct PARSET {
+  int header = 0;              // line 1 (Jcalc in the stepwise programs)
+  int ITFIN = 0;               // simplex programs: sets before the end marker
+  F1<PSET, MAXSETS> list;      // simplex programs: sets 1..ITFIN
+  PSET set;                    // stepwise programs: the current set, normalised
+  PSET asRead;                 // stepwise programs: the current set as the file gives it
+  int ISGN1 = 1;               // stepwise programs: -1 when in1 was negative
+};
+
+// Reads dir/NEXT.INP whole into p (simplex programs), at most `limit` sets.
+// A set outside the table (rows 1..97, columns 1..27, the tied cell only when
+// in2 is not 0), a negative in1 or in2 or an ip2 of 0 with a tied cell (forms
+// of the stepwise programs), or more than `limit` sets end the run with an
+// InputError naming the file, the line and the value.
+void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir = "");
+
+// The stepwise programs' open list.
+class NextList {
+ public:
+  explicit NextList(const std::string& dir = "");
+  InputFile& file() { return *f_; }
+
+ private:
+  std::unique_ptr<InputFile> f_;
+};
+
+// Line 1 of the open list into p.header (Jcalc); ITEST = 2 makes it 1.
+void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot);
+
+// The next set of the open list. False at the end marker (in1 = 0); otherwise
+// the set is normalised into p.set and p.ISGN1, and a cell outside the table
+// ends the run with an InputError.
+bool RDSET(NextList& list, PARSET& p, Protocol& prot);
+
+}  // namespace orv
