@@ -16,7 +16,7 @@ namespace {
 }  // namespace
 
 void MKDISTR(const CALCPARAMS& c, const FileName& FILINP, Protocol& pr, DistLabels labels, DISTRIB& d) {
-  pr.ff(labels == DistLabels::Stepwise ? " Field distrinution function" : " Field distribution function");
+  pr.ff(labels == DistLabels::Simplex ? " Field distribution function" : " Field distrinution function");
   if (c.JAV1 > MAXJAV1) {
     pr.ff("Number of distribution points is over!");
     refuse(FILINP, "JAV1 = " + std::to_string(c.JAV1) + " is above the limit of " + std::to_string(MAXJAV1) +

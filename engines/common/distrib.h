@@ -10,9 +10,9 @@ namespace orv {
 
 inline constexpr const char* DISTR_FILE = "DISTR.inf";
 
-// The echo of a program: the title line (the stepwise nuclear program keeps
-// its own spelling) and the closing line (" SWD=", or " IDIST,SWD=" in the
-// spectra programs).
+// The echo of a program: the title line (the stepwise nuclear program and the
+// spectra programs keep their own spelling) and the closing line (" SWD=", or
+// " IDIST,SWD=" in the spectra programs).
 enum class DistLabels { Simplex, Stepwise, Spectra };
 
 // Builds the distribution from JAV1, SD and IDIST of the calculation options.

@@ -74,7 +74,8 @@ Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, f
 }
 
 void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
-             const std::string& dir) {
+             const std::string& dir, ModelEcho echo) {
+  const bool nuclear = echo == ModelEcho::Nuclear;
   InputFile f(inDir(dir, modelFile));
   PTABLE& YV = P.YV;
   f.skip();
@@ -87,9 +88,11 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   checkRange(f, "N2N (last layer of the repeated block)", M.N2N, M.N1N, M.NNN);
   f.read("NRN", M.NRN);
   if (M.NRN < 1) limitError(f, "NRN (number of repetitions)", M.NRN, "1 and above");
-  prot.empty();
-  prot.put(Line().A(" number of layers NNN = ").I(M.NNN, 3));
-  prot.put(Line().A(" limits and number of repetitions ").I(M.N1N, 3).I(M.N2N, 3).I(M.NRN, 3));
+  if (echo != ModelEcho::SpectraStepwise) {
+    prot.empty();
+    prot.put(Line().A(" number of layers NNN = ").I(M.NNN, 3));
+    prot.put(Line().A(" limits and number of repetitions ").I(M.N1N, 3).I(M.N2N, 3).I(M.NRN, 3));
+  }
 
   {
     TextOut rab(inDir(dir, "rab.res"));
@@ -98,22 +101,26 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   }
 
   f.read("INORM", M.INORM);
-  prot.ff("now INORM", M.INORM);
+  if (nuclear) prot.ff("now INORM", M.INORM);
   f.read("ISQ", M.ISQ);
-  prot.ff("now ISQ", M.ISQ);
+  if (nuclear) prot.ff("now ISQ", M.ISQ);
   M.ISQS = M.ISQ >= 2 ? 1 : M.ISQ;
   M.INORMS = M.INORM == 4 ? 2 : M.INORM;
 
   f.read("HKMAX", M.HKMAX);
-  prot.empty();
-  prot.put(Line().A(" HKMAX=").F(M.HKMAX, 10, 4));
+  if (nuclear) {
+    prot.empty();
+    prot.put(Line().A(" HKMAX=").F(M.HKMAX, 10, 4));
+  }
   f.read("NM", M.NM);
   checkRange(f, "NM (number of multiplets)", M.NM, 1, MAXMULT);
-  prot.empty();
-  prot.put(Line().A(" number of multiplets").I(M.NM, 3));
+  if (nuclear) {
+    prot.empty();
+    prot.put(Line().A(" number of multiplets").I(M.NM, 3));
+  }
   f.read("IBHF", M.IBHF);
   checkRange(f, "IBHF", M.IBHF, 1, 2);
-  prot.ff("now IBHF", M.IBHF);
+  if (nuclear) prot.ff("now IBHF", M.IBHF);
 
   double number = 0;  // the row or layer number that starts a value line
   f.skip();
@@ -128,6 +135,9 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     YV(N, 17) = static_cast<float>(M.ZD1(N));
     YV(N, 18) = static_cast<float>(M.ZD2(N));
     YV(N, 19) = static_cast<float>(M.WIDTH(N));
+    if (!nuclear)
+      prot.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
+                         M.KIND2(N), M.KSTEP(N)));
   }
 
   f.skip();
@@ -137,6 +147,10 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
            M.V(8, N), o[0], o[1], o[2], o[3], o[4]);
     for (int K = 1; K <= MAXMULT; ++K) YV(N, 3 + K) = M.V(K, N);
     for (int j = 0; j < 5; ++j) YV(N, 12 + j) = o[j];
+    if (!nuclear) {
+      prot.put(densityLine(N, M.V.column(N), o[0], o[1], o[2], o[3], o[4]));
+      continue;
+    }
     Line l;
     l.I(N, 2).F(M.H1A(N), 8, 3).F(M.ELDRE(N), 7, 2).F(M.ELDIM(N), 5, 2);
     for (int K = 1; K <= MAXMULT; ++K) l.F(M.V(K, N), 7, 4);
@@ -150,14 +164,16 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     float t = 0;
     for (int K = 1; K <= M.NM; ++K) t += M.V(K, N);
     M.HKS(N) = t;
-    prot.ff(" N,HKS(N)=", N, M.HKS(N));
+    if (echo != ModelEcho::SpectraSimplex) prot.ff(" N,HKS(N)=", N, M.HKS(N));
   }
 
   float period = 0;
   for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
   M.SHsav = period;
-  prot.put(Line().A(" SHsav (period) = ").F(M.SHsav, 10, 3));
-  prot.empty();
+  if (nuclear) {
+    prot.put(Line().A(" SHsav (period) = ").F(M.SHsav, 10, 3));
+    prot.empty();
+  }
   prot.ff("    now spc.parameters from Layspc.INF   ");
 
   // Multiplet rows: the row number, then NM values on the weight and
@@ -196,8 +212,9 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     f.readArray(orNames[r], row, 1 + MAXMULT);
     for (int K = 1; K <= MAXMULT; ++K) (*orient[r])(K) = row[K];
   }
-  for (int r = 0; r < 5; ++r)
-    prot.put(multipletRow(M.NNN + 8 + r, orient[r]->data(), 9, orDec[r]).A(orLabels[r]));
+  if (nuclear)
+    for (int r = 0; r < 5; ++r)
+      prot.put(multipletRow(M.NNN + 8 + r, orient[r]->data(), 9, orDec[r]).A(orLabels[r]));
 
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
@@ -246,7 +263,7 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
 }
 
 void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
-              const std::string& dir) {
+              const std::string& dir, LayspcText text) {
   TextOut out(inDir(dir, "LAYSPC.RES"));
   const int R = M.NNN;
   out.put(" " + std::string("                         LAYSPC.INF"));
@@ -263,8 +280,9 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
     out.put(l.A("     HKMAX - max value of nuclear density (1.for pure a-57Fe)  "));
   }
   out.put(Line().I(M.NM, 3).A("       NM - number of multiplets (max N6=8)"));
-  out.put(Line().I(M.IBHF, 3).A(
-      "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet"));
+  out.put(Line().I(M.IBHF, 3).A(text == LayspcText::Spectra
+                                     ? "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet"
+                                     : "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet"));
 
   out.put(LAYER_TITLE);
   for (int N = 1; N <= M.NNN; ++N)

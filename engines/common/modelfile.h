@@ -20,8 +20,17 @@ namespace orv {
 // A value beyond the engines' limits (NNN 1..80, NM 1..8, the block
 // 1 <= N1N <= N2N <= NNN, NRN >= 1, IBHF 1 or 2, interface kinds 1..5) ends
 // the run with an InputError naming the file, the line and the value.
+// How a program echoes the model file. Nuclear: every header value, one
+// combined line per layer, the layer totals, the period and all multiplet
+// rows. The spectra programs echo the layer and density lines in their
+// model-file layout and of the multiplet rows only S, Bhf..GRd and A_eta;
+// the simplex one leaves out the switches, the layer totals and the period;
+// the stepwise one also the layer count and the block, but keeps the layer
+// totals.
+enum class ModelEcho { Nuclear, SpectraSimplex, SpectraStepwise };
+
 void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
-             const std::string& dir = "");
+             const std::string& dir = "", ModelEcho echo = ModelEcho::Nuclear);
 
 // The two fixed-width lines a model file holds per layer, also used by the
 // sublayer echo of the final calculation.
@@ -43,9 +52,13 @@ enum class OrientationSource { Model, Table };
 // The program's own last lines of LAYSPC.RES.
 using ClosingBlock = std::function<void(TextOut&)>;
 
+// The fixed text of the IBHF line: the spectra programs write "refer to"
+// with one blank.
+enum class LayspcText { Nuclear, Spectra };
+
 // Writes dir/LAYSPC.RES from the final model M and the final table T.
 void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
-              const std::string& dir = "");
+              const std::string& dir = "", LayspcText text = LayspcText::Nuclear);
 
 // What the closing block of the two nuclear reflectivity programs shows.
 struct NuclearClosing {

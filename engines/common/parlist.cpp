@@ -37,13 +37,13 @@ void checkCell(const InputFile& f, const char* rowName, int row, const char* col
 
 }  // namespace
 
-void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir) {
+void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir, bool echoHeader) {
   if (limit > MAXSETS) limit = MAXSETS;
   InputFile f(inDir(dir, "NEXT.INP"));
   f.read("the first line of the parameter list", p.header);
   prot.empty();
   prot.ff(" OPEN next.INP");
-  prot.ff(" number of points in the NET", p.header);
+  if (echoHeader) prot.ff(" number of points in the NET", p.header);
   prot.ff(" PARAMETER SET");
 
   p.ITFIN = 0;

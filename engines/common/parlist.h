@@ -47,7 +47,8 @@ struct PARSET {
 // in2 is not 0), a negative in1 or in2 or an ip2 of 0 with a tied cell (forms
 // of the stepwise programs), or more than `limit` sets end the run with an
 // InputError naming the file, the line and the value.
-void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir = "");
+// `echoHeader`: the line-1 value is echoed (PellamSx; GostrinSx does not).
+void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir = "", bool echoHeader = true);
 
 // The stepwise programs' open list.
 class NextList {

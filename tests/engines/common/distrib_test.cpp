@@ -103,6 +103,7 @@ TEST(FieldDistribution, LargestTableAndLabelsOfTheOtherPrograms) {
     Dist t;
     t.make(10, 0.1f, 2, DistLabels::Spectra);
     const std::string p = t.protocol();
+    EXPECT_EQ(p.substr(0, 30), "  Field distrinution function\n");
     EXPECT_EQ(p.substr(p.size() - 18), "\n  IDIST,SWD= 2 1\n");
   }
 }

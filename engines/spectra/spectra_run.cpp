@@ -1,0 +1,89 @@
+#include "engines/spectra/spectra_run.h"
+
+#include "engines/common/distrib.h"
+#include "engines/common/isotope.h"
+#include "engines/spectra/spectra_results.h"
+
+namespace orv {
+
+void readRunInputs(RunFrame& fr, SpectraRun& run) {
+  const bool simplex = run.program == SpectraProgram::Simplex;
+  {
+    // Opened before the protocol is created: without the constants the run
+    // ends before the protocol file exists.
+    InputFile constants(CONST_FILE);
+    openProtocol(fr);
+    RDCONST(constants, fr.protocol, simplex ? ConstVariant::SpectraSimplex : ConstVariant::SpectraStepwise, run.iso);
+  }
+  run.tab.YV.fill(0.0f);
+  run.tab.YVS.fill(0.0f);
+  RDEXEC(fr, ExecNames::CalcOnly);
+  RDPARAM(fr.FILINP, fr.protocol, ParamVariant::Spectra, run.calc, nullptr);
+  makeConvGrid(run.calc, fr.FILINP, fr.protocol, run.spc);
+  RDEXPLIST(fr.protocol, run.exp);
+  RDFILEM(fr);
+  RDANGLES(fr.protocol, run.exp.NEXP, run.ang);
+  WROLDANG(run.ang);
+  if (!simplex && run.exp.NEXP == 0) run.calc.ITEST = 1;
+}
+
+void readModelAndSpectra(RunFrame& fr, SpectraRun& run) {
+  const bool simplex = run.program == SpectraProgram::Simplex;
+  MKDISTR(run.calc, fr.FILINP, fr.protocol, DistLabels::Spectra, run.dist);
+  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, simplex, "",
+          simplex ? ModelEcho::SpectraSimplex : ModelEcho::SpectraStepwise);
+  anglesIntoTable(run.ang, run.model.NNN, run.tab.YV);
+  if (simplex) {
+    anglesIntoTable(run.ang, run.model.NNN, run.tab.YVV);
+    anglesIntoTable(run.ang, run.model.NNN, run.tab.YVS);
+  }
+  for (int J = 1; J <= MAXNSPC; ++J) run.model.UT(J) = J <= run.ang.NSPC ? run.ang.UT(J) : 0.0;
+  makeReflGrid(run.calc, fr.protocol, run.spc);
+  RDSPECTRA(run.calc, fr.protocol, run.exp);
+}
+
+ClosingBlock spectraClosingBlock(const SpectraRun& run, const FileName& modelName, float EPSSS) {
+  const int NSPC = run.ang.NSPC;
+  Line angles;
+  for (int J = 1; J <= NSPC; ++J) angles.F(run.model.UT(J) * 1000.0, 8, 3);
+  std::string weights = " ";
+  for (int J = 1; J <= NSPC; ++J) weights += (J > 1 ? " " : "") + freeValue(run.calc.WEIGHT(J));
+  const Line limits = Line()
+                          .F(run.calc.XEXP1, 10, 3)
+                          .F(run.calc.XEXP2, 10, 3)
+                          .F(run.calc.AF, 10, 3)
+                          .F(run.calc.JFIT, 8, 3)
+                          .F(EPSSS, 25, 9);
+  const bool simplex = run.program == SpectraProgram::Simplex;
+  const SPEXPDATA& exp = run.exp;
+  return [=, &exp](TextOut& out) {
+    out.empty();
+    out.empty();
+    out.empty();
+    if (simplex) {
+      out.put("GostrinSx calculations for:");
+      out.put(freeForm(" name of MODEL file:    ", modelName.padded()));
+      if (exp.NEXP != 0) {
+        out.put(freeForm(" Names of exper. files:       "));
+        for (int J = 1; J <= exp.NEXP; ++J) out.put(freeForm("", exp.names(J).padded()));
+      }
+      out.empty();
+      out.put(Line().A(" NSPC,ANGLES (mrad),WEIGHT = ").I(NSPC, 5).A(angles.str()));
+      out.put(weights);
+    } else {
+      out.put("calculations by Gostrin.exe ");
+      out.put(Line().A(" NSPC,ANGLES (mrad) = ").I(NSPC, 5).A(angles.str()));
+      out.put(freeForm("weights:"));
+      out.put(weights);
+      out.put(freeForm(" name of MODEL file:    ", modelName.padded()));
+      out.put(freeForm(" name of exper. files:"));
+      for (int J = 1; J <= NSPC; ++J) out.put(freeForm("", exp.names(J).padded()));
+    }
+    out.empty();
+    out.empty();
+    out.put(" limits  and background number,  JFIT, EPSSS= ");
+    out.put(limits);
+  };
+}
+
+}  // namespace orv

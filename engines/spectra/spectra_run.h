@@ -1,0 +1,48 @@
+// The records of a reflectivity-spectra run and the input phases that the
+// simplex program GostrinSx and the stepwise program Gostrin share, with the
+// closing block each appends to LAYSPC.RES.
+#pragma once
+
+#include "core/records.h"
+#include "engines/common/modelfile.h"
+#include "engines/common/options.h"
+#include "engines/common/parlist.h"
+#include "engines/common/run_frame.h"
+#include "engines/spectra/spectra_inputs.h"
+
+namespace orv {
+
+enum class SpectraProgram { Simplex, Stepwise };
+
+// One run's records, in fixed storage.
+struct SpectraRun {
+  SpectraProgram program = SpectraProgram::Simplex;
+  ISOCONST iso;
+  CALCPARAMS calc;
+  DISTRIB dist;
+  MODEL model;
+  PARTAB tab;
+  PARSET par;
+  SPECTRA spc;
+  SPEXPDATA exp;
+  SPANGLES ang;
+};
+
+// The first phases of both programs: run clock and protocol (<program>.RES),
+// the isotope constants, the parameter tables cleared, EXEC.INP line 3, the
+// calculation options with the convolution grid, FIL_exp.INP, FILEM.INP with
+// the angles, and OLD_ANG.RES. The stepwise program runs in the check mode
+// (ITEST = 1) when no measured spectrum is named.
+void readRunInputs(RunFrame& fr, SpectraRun& run);
+
+// The phases after them: the hyperfine-field distribution, the model file
+// (the simplex program also fills its trial and start tables), the angles
+// into the parameter tables, the reflectivity grid and the measured spectra.
+void readModelAndSpectra(RunFrame& fr, SpectraRun& run);
+
+// The closing block of LAYSPC.RES: the model and measured files, the angles
+// (the model's, in mrad), the weights, the comparison window, AF, JFIT and
+// the total merit EPSSS.
+ClosingBlock spectraClosingBlock(const SpectraRun& run, const FileName& modelName, float EPSSS);
+
+}  // namespace orv
