@@ -57,6 +57,8 @@ void orientationPerLayer(const MODEL& M, SUBLAYERS& S) {
   }
 }
 
+}  // namespace
+
 void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
   prot.put("   !!!! NEW STEPS !!!! ");
   prot.put(Line().I(S.NNst, 6).A("             NNst"));
@@ -74,11 +76,16 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
   }
 }
 
-}  // namespace
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const std::string& dir) {
+  S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
+  if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
+  writeDepthProfiles(M, S, true, dir);
+}
 
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
               Protocol& prot, bool finalCalc, const std::string& dir, int ip1, int ISGN1) {
   PARTOMOD(YVV, M, ip1, ISGN1, SIG, variant, prot);
+  if (!variant.interfaceFromTable) copyInterfaceColumns(YVV, M);
 
   F1<double, MAXLAY> Q, ZD;
   F1<int, MAXLAY> KIND;
@@ -123,9 +130,7 @@ void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& varian
 
   if (finalCalc) {
     sublayerEcho(S, prot);
-    S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
-    if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
-    writeDepthProfiles(M, S, true, dir);
+    stackProfiles(M, S, prot, dir);
   }
 
   for (int n = 1; n <= S.NNst; ++n) S.HS(n) *= k0;

@@ -1,0 +1,256 @@
+#include "engines/spectra/spectra_eval.h"
+
+#include "core/nucrefl.h"
+#include "core/partomod.h"
+#include "core/scalefit.h"
+#include "engines/common/fwdmodel.h"
+#include "engines/spectra/spectra_compare.h"
+#include "engines/spectra/spectra_results.h"
+
+namespace orv {
+
+namespace {
+
+// The reflectivity spectra of angle J on the reflectivity grid: the four
+// intensities, the absorption, and the total reflectivities RS and RP.
+void spectraAtAngle(SpectraRun& run, SpectraEval& ev, int J) {
+  SPECTRA& s = run.spc;
+  EnerRef(ev.lines, ev.sub, run.calc.JWAY, run.model.UT(J), s.IMM, s.XXM.data(), s.A1.data(), s.A2.data(),
+          s.YTSS.data(), s.YTSP.data(), s.YTPS.data(), s.YTPP.data());
+  for (int i = 1; i <= s.IMM; ++i) {
+    s.RS(i) = s.YTSS(i) + s.YTSP(i);
+    s.RP(i) = s.YTPS(i) + s.YTPP(i);
+  }
+}
+
+void writeEnerTest(const SpectraRun& run, const char* name) {
+  const SPECTRA& s = run.spc;
+  WRENERTEST(name, s.IMM, s.XXM.data(), s.YTSS.data(), s.YTSP.data(), s.YTPS.data(), s.YTPP.data());
+}
+
+// Which protocol lines accompany the scale and background fit.
+enum class FitEcho { None, Final, Step };
+
+// Scale and background of spectrum J over its window, by the fit mode JFIT.
+void fitSpectrum(const SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, Protocol& pr) {
+  const float JFIT = run.calc.JFIT;
+  const FitKind kind = fitKind(JFIT);
+  if (kind == FitKind::Log && echo != FitEcho::None) pr.ff("JFIT=0");
+  FITSCALE(JFIT, run.exp.YEXPJ.column(J), ev.YTH.data(), run.exp.NPT(J), run.exp.JZ1(J), run.exp.JZ2(J), ev.AMAX(J),
+           ev.AFON, ev.EPSS(J));
+  if (echo == FitEcho::None) return;
+  switch (kind) {
+    case FitKind::Simplex:
+      pr.put(Line()
+                 .A(" ADJUST_Am: JFIT1,JSPC,AMAX(JSPC),AFON,EPSS= ")
+                 .I(simplexMode(JFIT), 4)
+                 .I(J, 4)
+                 .F(ev.AMAX(J), 12, 5)
+                 .F(ev.AFON, 12, 5)
+                 .F(ev.EPSS(J), 12, 5));
+      break;
+    case FitKind::Log:
+      if (echo == FitEcho::Final)
+        pr.ff("Adjust_LOG: JSPC,AMAX(JSPC),EPSS", J, ev.AMAX(J), ev.EPSS(J));
+      else
+        pr.ff("JFIT,JSPC,AMAX(JSPC),EPSS=", JFIT, J, ev.AMAX(J), ev.EPSS(J));
+      break;
+    case FitKind::Linear:
+      if (echo == FitEcho::Final)
+        pr.ff("MEANSQUAREc: JFIT,JSPC,AMAX(JSPC),EPSS", JFIT, J, ev.AMAX(J), ev.EPSS(J));
+      else
+        pr.put(Line()
+                   .A(" MEANSQUAREc: JFIT,JSPC,AMAX(JSPC),AFON,EPSS= ")
+                   .F(JFIT, 8, 3)
+                   .I(J, 4)
+                   .F(ev.AMAX(J), 12, 5)
+                   .F(ev.AFON, 12, 5)
+                   .F(ev.EPSS(J), 12, 5));
+      break;
+  }
+}
+
+// The fitted spectrum at the measured points: scale times theory plus the
+// background (a negative background counts as none).
+void applyFit(const SpectraRun& run, SpectraEval& ev, int J) {
+  if (ev.AFON < 0) ev.AFON = 0;
+  for (int i = 1; i <= run.exp.NPT(J); ++i) ev.YTH(i) = ev.AMAX(J) * ev.YTH(i) + ev.AFON;
+}
+
+void writeBuffsp(const SpectraRun& run, const SpectraEval& ev, int J) {
+  const SPEXPDATA& e = run.exp;
+  WRBUFFSP(J, e.NPT(J), e.XEXPJ.column(J), e.YEXPJ.column(J), e.YMAX(J), ev.YTH.data());
+}
+
+void writeBuffspTheory(const SpectraRun& run, const SpectraEval& ev, int J) {
+  WRBUFFSP(J, NCONV, run.spc.XCONV.data(), ev.YCONV.data());
+}
+
+// RS and RP normalised to 0..1 and the BUFFEN file of angle J.
+void writeBuffen(SpectraRun& run, int J) {
+  SPECTRA& s = run.spc;
+  normalise01(s.RS.data(), s.IMM);
+  normalise01(s.RP.data(), s.IMM);
+  WRBUFFEN(J, s.IMM, s.XXM.data(), s.RS.data(), s.RP.data());
+}
+
+// The corrected partial areas S(1..NM), eight to a line.
+void writeCorrectedS(const MODEL& M, Protocol& pr) {
+  for (int K0 = 1; K0 <= M.NM; K0 += 8) {
+    Line l;
+    for (int K = K0; K <= M.NM && K < K0 + 8; ++K) l.F(M.S(K), 9, 5);
+    pr.put(l);
+  }
+}
+
+// The stack with its thicknesses back in Angstrom, for the echo and the
+// depth profiles.
+SUBLAYERS& inAngstrom(const SpectraEval& ev, double k0) {
+  static SUBLAYERS s;
+  s = ev.sub;
+  for (int n = 1; n <= s.NNst; ++n) s.HS(n) /= k0;
+  return s;
+}
+
+void EPSSTotal(Protocol& pr, float EPSSS) {
+  pr.put(Line().A("                            EPSSS = ").F(EPSSS, 15, 8));
+}
+
+}  // namespace
+
+float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
+  pr.empty();
+  FWDMODEL(YVV, run.model, ev.sub, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, pr, false);
+  prepareLines(run.iso, run.model, run.dist, ev.sub, ev.lines);
+  const int NSPC = run.ang.NSPC;
+  ev.EPSSS = 0;
+  for (int J = 1; J <= NSPC; ++J) {
+    spectraAtAngle(run, ev, J);
+    pr.ff("  EnerRef in MAIN is finished !");
+    if (J == 1) writeEnerTest(run, ENERTEST_MAIN_FILE);
+    float YEN = 0, YEM = 0;
+    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
+    pr.ff(" for theor curve in main: YEN_P,YEM_P=", YEN, YEM);
+    if (run.exp.NEXP == 0) continue;
+    theoryAtMeasured(run.spc, ev.YCONV.data(), run.exp, J, ev.YTH.data());
+    fitSpectrum(run, ev, J, FitEcho::None, pr);
+    ev.EPSSS = addMerit(ev.EPSSS, ev.EPSS(J), NSPC, run.calc.WEIGHT(J));
+  }
+  pr.ff("EPSSS in MAIN=", ev.EPSSS);
+  return ev.EPSSS;
+}
+
+float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
+  FWDMODEL(YVV, run.model, ev.sub, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, pr, false);
+  pr.ff(" for fin calculation ");
+  writeCorrectedS(run.model, pr);
+  {
+    SUBLAYERS& s = inAngstrom(ev, run.iso.k0);
+    sublayerEcho(s, pr);
+    stackProfiles(run.model, s, pr);
+  }
+  prepareLines(run.iso, run.model, run.dist, ev.sub, ev.lines);
+
+  TextOut result(RESULT_FILE);
+  pr.empty();
+  pr.empty();
+  pr.empty();
+  pr.put("START fin calculations JSPC=1,NSPC ");
+  pr.empty();
+  pr.empty();
+  const int NSPC = run.ang.NSPC;
+  const bool measured = run.exp.NEXP != 0;
+  ev.EPSSS = 0;
+  for (int J = 1; J <= NSPC; ++J) {
+    pr.empty();
+    pr.ff("JSPC,UT(JSPC)=", J, run.model.UT(J));
+    spectraAtAngle(run, ev, J);
+    if (J == 1) {
+      writeEnerTest(run, ENERTEST_FILE);
+      WRESPCN(run.spc.IMM, run.spc.XXM.data(), run.spc.A1.data(), run.spc.A2.data());
+    }
+    writeBuffen(run, J);
+    float YEN = 0, YEM = 0;
+    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
+    if (!measured) {
+      writeBuffspTheory(run, ev, J);
+      continue;
+    }
+    theoryAtMeasured(run.spc, ev.YCONV.data(), run.exp, J, ev.YTH.data());
+    fitSpectrum(run, ev, J, FitEcho::Final, pr);
+    ev.EPSSS = addMerit(ev.EPSSS, ev.EPSS(J), NSPC, run.calc.WEIGHT(J));
+    applyFit(run, ev, J);
+    writeBuffsp(run, ev, J);
+    result.put(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
+  }
+  if (measured) {
+    result.put(resultTotal(ev.EPSSS));
+    pr.empty();
+    EPSSTotal(pr, ev.EPSSS);
+  }
+  result.close();
+  return ev.EPSSS;
+}
+
+float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, Protocol& pr) {
+  FWDMODEL(run.tab.YV, run.model, ev.sub, PARTOMOD_STEPWISE_SPECTRA, run.calc.SIG, run.iso.k0, pr, false, "", ip1,
+           ISGN1);
+  if (JREP == 0) {
+    pr.empty();
+    pr.put(" for first calculation ");
+    pr.empty();
+    pr.put("   corrected S   ");
+    writeCorrectedS(run.model, pr);
+    sublayerEcho(inAngstrom(ev, run.iso.k0), pr);
+  }
+  ev.EPSSS = 0;
+  const bool files = JREP <= 1;
+  TextOut result;
+  if (files) result.open(RESULT_FILE);
+  if (Jcalc == 0) return ev.EPSSS;
+
+  prepareLines(run.iso, run.model, run.dist, ev.sub, ev.lines);
+  const int NSPC = run.ang.NSPC;
+  const bool measured = run.exp.NEXP != 0;
+  for (int J = 1; J <= NSPC; ++J) {
+    if (JREP == 0 && J == 1) {
+      pr.empty();
+      pr.empty();
+      pr.empty();
+      pr.put("START  FIT !!!");
+      pr.empty();
+      pr.empty();
+    }
+    spectraAtAngle(run, ev, J);
+    if (J == 1 && files) {
+      writeEnerTest(run, ENERTEST_FILE);
+      WRESPCN(run.spc.IMM, run.spc.XXM.data(), run.spc.A1.data(), run.spc.A2.data());
+    }
+    writeBuffen(run, J);
+    float YEN = 0, YEM = 0;
+    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
+    if (!measured) {
+      writeBuffspTheory(run, ev, J);
+      continue;
+    }
+    theoryAtMeasured(run.spc, ev.YCONV.data(), run.exp, J, ev.YTH.data());
+    fitSpectrum(run, ev, J, FitEcho::Step, pr);
+    ev.EPSSS = addMerit(ev.EPSSS, ev.EPSS(J), NSPC, run.calc.WEIGHT(J));
+    applyFit(run, ev, J);
+    pr.put(Line().A("              JREP,JSPC,EPSS = ").I(JREP, 5).I(J, 5).F(ev.EPSS(J), 16, 8));
+    if (files) {
+      writeBuffsp(run, ev, J);
+      result.put(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
+    }
+  }
+  if (files) {
+    if (measured) {
+      result.put(resultTotal(ev.EPSSS));
+      EPSSTotal(pr, ev.EPSSS);
+    }
+    result.close();
+  }
+  return ev.EPSSS;
+}
+
+}  // namespace orv

@@ -1,0 +1,50 @@
+// One evaluation of a trial parameter table: the model and its sublayer
+// stack, the reflectivity spectra at the glancing angles (the total
+// reflectivity for incidence in polarisation P, RP = PS + PP, is the one
+// compared), their convolution with the source line, and the comparison
+// with the measured spectra, which gives each spectrum's scale, background
+// and merit and the weighted total merit EPSSS.
+//
+// Three forms run the same steps and differ in what they write:
+//   FUNKAMS     the simplex program's cost function: EnerTest_main.res and a
+//               few protocol lines per evaluation;
+//   finalPass   the simplex program's last pass with the best table: the
+//               depth profiles and every result file;
+//   stepPass    a pass of the stepwise program: the BUFFEN files always, the
+//               other result files in the passes with JREP <= 1.
+#pragma once
+
+#include "core/nuclines.h"
+#include "engines/spectra/spectra_run.h"
+
+namespace orv {
+
+// Work storage and results of an evaluation.
+struct SpectraEval {
+  SUBLAYERS sub;                // the stack, thicknesses times k0
+  NucLines lines;               // resonance lines of the stack
+  F1<float, NCONV> YCONV;       // convolved spectrum on the convolution grid, 0..1
+  F1<float, MAXSPC> YTH;        // computed spectrum at the measured velocities
+  F1<float, MAXNSPC> AMAX;      // scale of each spectrum
+  F1<float, MAXNSPC> EPSS;      // merit of each spectrum
+  float AFON = 0;               // background of the last spectrum fitted
+  float EPSSS = 0;              // total merit
+};
+
+// The cost function of the simplex program: EPSSS of the trial table YVV.
+// Without measured spectra nothing is compared and the merit is 0.
+float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
+
+// The simplex program's final pass with the best table YVV: protocol echo,
+// depth profiles, RESULT.res, EnerTest.res, E_spcN.res and the BUFFEN and
+// BUFFsp files of the NSPC angles. Returns EPSSS.
+float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
+
+// One pass of the stepwise program over its working table YV. `JREP` is the
+// pass counter of the step driver (0 first pass, 1 a pass with the best
+// table or of the check mode, 3.. variations), ip1 and ISGN1 the varied
+// column and its regularisation switch, Jcalc = 0 stops the pass once the
+// stack is built. Returns EPSSS.
+float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, Protocol& pr);
+
+}  // namespace orv
