@@ -1,0 +1,38 @@
+// GostrinSx: Moessbauer reflectivity spectra at up to four glancing angles,
+// with the absorption spectrum at the first, fitted to up to four measured
+// spectra by the downhill simplex over the cells named in NEXT.INP.
+//
+// The front-end starts it with no arguments in the working directory. The run
+// reads its inputs, fits, recomputes the spectra with the best table and
+// writes the result files, the depth profiles, the fitted model LAYSPC.RES and
+// the final angles ANGLE.RES; its protocol is GostrinSx.RES.
+#include "engines/common/parlist.h"
+#include "engines/spectra/spectra_eval.h"
+#include "engines/spectra/spectra_results.h"
+#include "engines/spectra/spectra_run.h"
+
+namespace {
+
+using namespace orv;
+
+SpectraRun run;
+SpectraEval eval;
+
+void gostrinSx(RunFrame& fr) {
+  run.program = SpectraProgram::Simplex;
+  readRunInputs(fr, run);
+  readModelAndSpectra(fr, run);
+  RDNEXT(run.par, MAXSETS_SPECTRA, fr.protocol, "", false);
+
+  fr.protocol.empty();
+  fr.protocol.ff(" repeat the count with the best parameters !");
+  const float EPSSS = finalPass(run, eval, run.tab.YVV, fr.protocol);
+  WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, spectraClosingBlock(run, fr.modelName, EPSSS), "",
+           LayspcText::Spectra);
+  WRANGLE(run.ang.NSPC, run.model.UT.data());
+  timeReport(fr);
+}
+
+}  // namespace
+
+int main() { return runProgram("GostrinSx", gostrinSx); }
