@@ -1,0 +1,56 @@
+#include "core/cmatrix.h"
+
+#include <cstdio>
+
+namespace orv {
+
+void CMINV2(const cdouble* A, cdouble* B) {
+  const cdouble a11 = A[0], a21 = A[1], a12 = A[2], a22 = A[3];
+  const cdouble det = cmul(a11, a22) - cmul(a12, a21);
+  if (det.real() == 0 && det.imag() == 0) std::puts(" DEGENERATED MATRIX!");
+  const cdouble r = crecip(det);
+  B[0] = cmul(a22, r);
+  B[1] = -cmul(a21, r);
+  B[2] = -cmul(a12, r);
+  B[3] = cmul(a11, r);
+}
+
+void CMEXP2(const cdouble* M, double t, cdouble* E) {
+  const cdouble m11 = M[0], m21 = M[1], m12 = M[2], m22 = M[3];
+  const cdouble tau = 0.5 * (m11 + m22);
+  const cdouble d = 0.5 * (m11 - m22);
+  const cdouble q = csqrtp(cmul(d, d) + cmul(m12, m21));
+  const cdouble e0 = cexpi(cmul(tau, t));
+  cdouble c, sn;
+  ccossin(cmul(q, t), c, sn);
+  const cdouble s = cmulI(cdiv(sn, q));
+  const cdouble ds = cmul(d, s);
+  E[0] = cmul(e0, c + ds);
+  E[3] = cmul(e0, c - ds);
+  E[2] = cmul(e0, cmul(m12, s));
+  E[1] = cmul(e0, cmul(m21, s));
+}
+
+void CMMUL4(const cdouble* A, const cdouble* B, cdouble* C) {
+  cdouble T[16];
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      cdouble s = cmul(A[i], B[4 * j]);
+      for (int k = 1; k < 4; ++k) s += cmul(A[4 * k + i], B[4 * j + k]);
+      T[4 * j + i] = s;
+    }
+  }
+  for (int k = 0; k < 16; ++k) C[k] = T[k];
+}
+
+void CMMULN(const cdouble* A, const cdouble* B, cdouble* C, int N) {
+  for (int j = 0; j < N; ++j) {
+    for (int i = 0; i < N; ++i) {
+      cdouble& c = C[j * N + i];
+      c = 0;
+      for (int k = 0; k < N; ++k) c += cmul(A[k * N + i], B[j * N + k]);
+    }
+  }
+}
+
+}  // namespace orv
