@@ -75,8 +75,8 @@ inline void ccossin(cdouble z, cdouble& c, cdouble& s) {
   const double cx = std::cos(x), sx = std::sin(x);
   double ch, sh;
   if (std::fabs(y) < 20) {
-    const double em1 = std::expm1(y), ep = 1 + em1;
-    sh = em1 * (em1 + 2) / (2 * ep);
+    const double em1 = std::expm1(std::fabs(y)), ep = 1 + em1;
+    sh = std::copysign(em1 * (em1 + 2) / (2 * ep), y);
     ch = 0.5 * (ep + 1 / ep);
   } else {  // e^-|y| is below the rounding of e^|y| here
     const double h = 0.5 * std::exp(std::fabs(y));
