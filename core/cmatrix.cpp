@@ -20,15 +20,27 @@ void CMEXP2(const cdouble* M, double t, cdouble* E) {
   const cdouble tau = 0.5 * (m11 + m22);
   const cdouble d = 0.5 * (m11 - m22);
   const cdouble q = csqrtp(cmul(d, d) + cmul(m12, m21));
-  const cdouble e0 = cexpi(cmul(tau, t));
-  cdouble c, sn;
-  ccossin(cmul(q, t), c, sn);
-  const cdouble s = cmulI(cdiv(sn, q));
-  const cdouble ds = cmul(d, s);
-  E[0] = cmul(e0, c + ds);
-  E[3] = cmul(e0, c - ds);
-  E[2] = cmul(e0, cmul(m12, s));
-  E[1] = cmul(e0, cmul(m21, s));
+  const cdouble qt = cmul(q, t);
+  cdouble ec, es;  // exp(i t tau) * cos(q t) and exp(i t tau) * i sin(q t)/q
+  if (std::fabs(qt.imag()) <= 300) {
+    const cdouble e0 = cexpi(cmul(tau, t));
+    cdouble c, sn;
+    ccossin(qt, c, sn);
+    ec = cmul(e0, c);
+    es = cmul(e0, cmulI(cdiv(sn, q)));
+  } else {
+    // cos(q t) and sin(q t) alone would overflow (a thick layer whose two
+    // modes differ strongly in absorption); the exponentials of the two
+    // eigenvalues tau +- q stay in range and there is no cancellation here.
+    const cdouble e1 = cexpi(cmul(tau + q, t)), e2 = cexpi(cmul(tau - q, t));
+    ec = 0.5 * (e1 + e2);
+    es = cdiv(e1 - e2, 2.0 * q);
+  }
+  const cdouble ds = cmul(d, es);
+  E[0] = ec + ds;
+  E[3] = ec - ds;
+  E[2] = cmul(m12, es);
+  E[1] = cmul(m21, es);
 }
 
 void CMMUL4(const cdouble* A, const cdouble* B, cdouble* C) {

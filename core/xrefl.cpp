@@ -6,6 +6,25 @@
 
 namespace orv {
 
+namespace {
+
+// The reflection coefficient is a ratio of linear forms in T, so any common
+// factor of T, or of the period's matrices, drops out. Matrices that grow
+// large (thick layers below the critical angle) are brought back by an exact
+// power of two before they can overflow.
+inline void rescale(cdouble* M) {
+  double m = 0;
+  for (int k = 0; k < 4; ++k) m = std::fmax(m, std::fmax(std::fabs(M[k].real()), std::fabs(M[k].imag())));
+  if (m > 0x1p100 && std::isfinite(m)) {
+    int e;
+    std::frexp(m, &e);
+    const double f = std::ldexp(1.0, -e);
+    for (int k = 0; k < 4; ++k) M[k] *= f;
+  }
+}
+
+}  // namespace
+
 float XREFL(double ANGLE, int NNst, int N1Nst, int N2Nst, int NRR, const double* HS,
             const cdouble* CHI) {
   const double s = std::sin(ANGLE);
@@ -20,25 +39,43 @@ float XREFL(double ANGLE, int NNst, int N1Nst, int N2Nst, int NRR, const double*
     // the closed form of CMEXP2 for a matrix with zero diagonal.
     const cdouble a = s2 + CHI[j - 1];
     const cdouble q = csqrtp(a);
+    const cdouble qd = cmul(q, HS[j - 1]);
     cdouble c, sn;
-    ccossin(cmul(q, HS[j - 1]), c, sn);
+    if (std::fabs(qd.imag()) <= 300) {
+      ccossin(qd, c, sn);
+    } else {
+      // cos and sin times exp(-|Im q d|), which keeps them in range.
+      const double x = qd.real(), y = qd.imag(), r = std::exp(-2 * std::fabs(y));
+      const double ch = 0.5 * (1 + r), sh = std::copysign(0.5 * (1 - r), y);
+      c = {std::cos(x) * ch, -std::sin(x) * sh};
+      sn = {std::sin(x) * ch, std::cos(x) * sh};
+    }
     const cdouble si = cmulI(cdiv(sn, q));
     const cdouble E[4] = {c, si, cmul(a, si), c};
     CMMUL2(E, T, T);
+    rescale(T);
     if (periodic && j >= N1Nst && j <= N2Nst) {
       CMMUL2(E, P, P);
+      rescale(P);
       if (j == N2Nst) {
         // T holds the period once; add the remaining NRR - 1 copies.
         if (NRR == 2) {
           CMMUL2(P, T, T);
+          rescale(T);
         } else {
           int K = 0;
           while ((2LL << K) <= NRR - 1) ++K;  // K = floor(log2(NRR - 1))
           const long long rest = NRR - 1 - (1LL << K);
           cdouble B[4];
           CMCOPY2(P, B);
-          for (int k = 0; k < K; ++k) CMMUL2(P, P, P);
-          for (long long k = 0; k < rest; ++k) CMMUL2(B, T, T);
+          for (int k = 0; k < K; ++k) {
+            CMMUL2(P, P, P);
+            rescale(P);
+          }
+          for (long long k = 0; k < rest; ++k) {
+            CMMUL2(B, T, T);
+            rescale(T);
+          }
           CMMUL2(P, T, T);
         }
       }
