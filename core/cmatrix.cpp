@@ -4,16 +4,7 @@
 
 namespace orv {
 
-void CMINV2(const cdouble* A, cdouble* B) {
-  const cdouble a11 = A[0], a21 = A[1], a12 = A[2], a22 = A[3];
-  const cdouble det = cmul(a11, a22) - cmul(a12, a21);
-  if (det.real() == 0 && det.imag() == 0) std::puts(" DEGENERATED MATRIX!");
-  const cdouble r = crecip(det);
-  B[0] = cmul(a22, r);
-  B[1] = -cmul(a21, r);
-  B[2] = -cmul(a12, r);
-  B[3] = cmul(a11, r);
-}
+void degenerateMatrix() { std::puts(" DEGENERATED MATRIX!"); }
 
 void CMEXP2(const cdouble* M, double t, cdouble* E) {
   const cdouble m11 = M[0], m21 = M[1], m12 = M[2], m22 = M[3];

@@ -24,18 +24,22 @@
 
 namespace orv {
 
+// The small helpers below sit in the innermost loops; they are always inlined.
+#define ORV_INLINE [[gnu::always_inline]] inline
+
 // ---------------------------------------------------------------- scalars
 
-inline cdouble cmul(cdouble a, cdouble b) {
+ORV_INLINE cdouble cmul(cdouble a, cdouble b) {
   return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
-inline cdouble cmul(cdouble a, double r) { return {a.real() * r, a.imag() * r}; }
-inline double cabs2(cdouble a) { return a.real() * a.real() + a.imag() * a.imag(); }
-inline cdouble cmulI(cdouble a) { return {-a.imag(), a.real()}; }  // i*a
+ORV_INLINE cdouble cmul(cdouble a, double r) { return {a.real() * r, a.imag() * r}; }
+ORV_INLINE double cabs2(cdouble a) { return a.real() * a.real() + a.imag() * a.imag(); }
+ORV_INLINE cdouble cmulI(cdouble a) { return {-a.imag(), a.real()}; }  // i*a
 
-// a/b by Smith's scaling, which avoids overflow of |b|^2. A zero divisor gives
+// a/b. For a divisor of ordinary size by one real division; otherwise by
+// Smith's scaling, which avoids overflow of |b|^2. A zero divisor gives
 // infinities or NaNs, as IEEE division does.
-inline cdouble cdiv(cdouble a, cdouble b) {
+inline cdouble cdivSmith(cdouble a, cdouble b) {
   const double br = b.real(), bi = b.imag();
   if (br == 0 && bi == 0) return {a.real() / br, a.imag() / br};
   if (std::fabs(br) >= std::fabs(bi)) {
@@ -45,11 +49,18 @@ inline cdouble cdiv(cdouble a, cdouble b) {
   const double r = br / bi, den = bi + br * r;
   return {(a.real() * r + a.imag()) / den, (a.imag() * r - a.real()) / den};
 }
-inline cdouble crecip(cdouble b) { return cdiv(cdouble(1.0, 0.0), b); }
+ORV_INLINE cdouble cdiv(cdouble a, cdouble b) {
+  const double br = b.real(), bi = b.imag();
+  const double m = std::fabs(br) + std::fabs(bi);
+  if (!(m > 1e-150 && m < 1e150)) return cdivSmith(a, b);
+  const double r = 1.0 / (br * br + bi * bi);
+  return {(a.real() * br + a.imag() * bi) * r, (a.imag() * br - a.real() * bi) * r};
+}
+ORV_INLINE cdouble crecip(cdouble b) { return cdiv(cdouble(1.0, 0.0), b); }
 
 // Principal square root (non-negative real part; the cut along the negative
 // real axis follows the sign of the imaginary part, as csqrt does).
-inline cdouble csqrtp(cdouble z) {
+ORV_INLINE cdouble csqrtp(cdouble z) {
   const double x = z.real(), y = z.imag();
   const double ax = std::fabs(x), ay = std::fabs(y);
   const double big = ax > ay ? ax : ay;
@@ -64,20 +75,20 @@ inline cdouble csqrtp(cdouble z) {
 }
 
 // exp(i*z).
-inline cdouble cexpi(cdouble z) {
+ORV_INLINE cdouble cexpi(cdouble z) {
   const double m = std::exp(-z.imag());
   return {m * std::cos(z.real()), m * std::sin(z.real())};
 }
 
 // cos(z) and sin(z) together, from one sine/cosine pair and one exponential.
-inline void ccossin(cdouble z, cdouble& c, cdouble& s) {
+ORV_INLINE void ccossin(cdouble z, cdouble& c, cdouble& s) {
   const double x = z.real(), y = z.imag();
   const double cx = std::cos(x), sx = std::sin(x);
   double ch, sh;
   if (std::fabs(y) < 20) {
-    const double em1 = std::expm1(std::fabs(y)), ep = 1 + em1;
-    sh = std::copysign(em1 * (em1 + 2) / (2 * ep), y);
-    ch = 0.5 * (ep + 1 / ep);
+    const double em1 = std::expm1(std::fabs(y)), ep = 1 + em1, inv = 1 / ep;
+    sh = std::copysign(0.5 * em1 * (em1 + 2) * inv, y);
+    ch = 0.5 * (ep + inv);
   } else {  // e^-|y| is below the rounding of e^|y| here
     const double h = 0.5 * std::exp(std::fabs(y));
     ch = h;
@@ -91,7 +102,7 @@ inline void ccossin(cdouble z, cdouble& c, cdouble& s) {
 // Indices: [0] = (1,1), [1] = (2,1), [2] = (1,2), [3] = (2,2).
 
 // C = A*B; C may be A or B.
-inline void CMMUL2(const cdouble* A, const cdouble* B, cdouble* C) {
+ORV_INLINE void CMMUL2(const cdouble* A, const cdouble* B, cdouble* C) {
   const cdouble c0 = cmul(A[0], B[0]) + cmul(A[2], B[1]);
   const cdouble c1 = cmul(A[1], B[0]) + cmul(A[3], B[1]);
   const cdouble c2 = cmul(A[0], B[2]) + cmul(A[2], B[3]);
@@ -102,27 +113,40 @@ inline void CMMUL2(const cdouble* A, const cdouble* B, cdouble* C) {
   C[3] = c3;
 }
 
-inline void CMADD2(const cdouble* A, const cdouble* B, cdouble* C) {
+ORV_INLINE void CMADD2(const cdouble* A, const cdouble* B, cdouble* C) {
   for (int k = 0; k < 4; ++k) C[k] = A[k] + B[k];
 }
 
-inline void CMSUB2(const cdouble* A, const cdouble* B, cdouble* C) {
+ORV_INLINE void CMSUB2(const cdouble* A, const cdouble* B, cdouble* C) {
   for (int k = 0; k < 4; ++k) C[k] = A[k] - B[k];
 }
 
-inline void CMCOPY2(const cdouble* A, cdouble* B) {
+ORV_INLINE void CMCOPY2(const cdouble* A, cdouble* B) {
   for (int k = 0; k < 4; ++k) B[k] = A[k];
 }
 
 // C = A + s*(B*D). C may be B or D, never A.
-inline void CMMAD2(const cdouble* A, const cdouble* B, const cdouble* D, cdouble s, cdouble* C) {
+ORV_INLINE void CMMAD2(const cdouble* A, const cdouble* B, const cdouble* D, cdouble s, cdouble* C) {
   CMMUL2(B, D, C);
   for (int k = 0; k < 4; ++k) C[k] = A[k] + cmul(s, C[k]);
 }
 
+// Writes " DEGENERATED MATRIX!" to the console.
+[[gnu::cold]] void degenerateMatrix();
+
 // B = A^-1 through the determinant; B may be A. An exactly singular matrix
 // writes " DEGENERATED MATRIX!" to the console and gives non-finite elements.
-void CMINV2(const cdouble* A, cdouble* B);
+ORV_INLINE void CMINV2(const cdouble* A, cdouble* B) {
+  const cdouble a11 = A[0], a21 = A[1], a12 = A[2], a22 = A[3];
+  const cdouble det = cmul(a11, a22) - cmul(a12, a21);
+  if (det.real() == 0 && det.imag() == 0) [[unlikely]]
+    degenerateMatrix();
+  const cdouble r = crecip(det);
+  B[0] = cmul(a22, r);
+  B[1] = -cmul(a21, r);
+  B[2] = -cmul(a12, r);
+  B[3] = cmul(a11, r);
+}
 
 // E = exp(i*t*M) in closed form (Cayley-Hamilton); E may be M. A matrix with
 // two equal eigenvalues (q = 0) is outside the domain and gives NaNs.

@@ -10,33 +10,19 @@ namespace {
 
 inline int ix(int i, int j) { return (j - 1) * 4 + (i - 1); }  // 4x4 element (i, j)
 
-// C = X * (A - lam*I) for the coefficient matrix A of a sublayer; X dense.
-// The terms skipped are the products with the zero elements of A - lam*I, and
-// the remaining ones are added in the order of the full product, so the result
-// is the one CMMUL4 would give.
-void mulShifted(const cdouble* X, const cdouble* chi, double s2, cdouble lam, cdouble* C) {
+// C = A * X for the coefficient matrix A of a sublayer (chi in matrix order),
+// X dense: rows 1 and 4 of A are unit rows, rows 2 and 3 have two elements.
+void mulA(const cdouble* chi, double s2, const cdouble* X, cdouble* C) {
   const cdouble a21 = chi[1], a24 = s2 + chi[0], a31 = s2 + chi[3], a34 = chi[2];
-  const cdouble ml = -lam;
   cdouble T[16];
-  for (int i = 1; i <= 4; ++i) {
-    const cdouble x1 = X[ix(i, 1)], x2 = X[ix(i, 2)], x3 = X[ix(i, 3)], x4 = X[ix(i, 4)];
-    T[ix(i, 1)] = cmul(x1, ml) + cmul(x2, a21) + cmul(x3, a31);
-    T[ix(i, 2)] = cmul(x2, ml) + x4;
-    T[ix(i, 3)] = x1 + cmul(x3, ml);
-    T[ix(i, 4)] = cmul(x2, a24) + cmul(x3, a34) + cmul(x4, ml);
+  for (int j = 1; j <= 4; ++j) {
+    const cdouble x1 = X[ix(1, j)], x2 = X[ix(2, j)], x4 = X[ix(4, j)];
+    T[ix(1, j)] = X[ix(3, j)];
+    T[ix(2, j)] = cmul(a21, x1) + cmul(a24, x4);
+    T[ix(3, j)] = cmul(a31, x1) + cmul(a34, x4);
+    T[ix(4, j)] = x2;
   }
   for (int k = 0; k < 16; ++k) C[k] = T[k];
-}
-
-void shifted(const cdouble* chi, double s2, cdouble lam, cdouble* B) {
-  for (int k = 0; k < 16; ++k) B[k] = 0;
-  B[ix(1, 3)] = 1;
-  B[ix(4, 2)] = 1;
-  B[ix(2, 1)] = chi[1];
-  B[ix(2, 4)] = s2 + chi[0];
-  B[ix(3, 1)] = s2 + chi[3];
-  B[ix(3, 4)] = chi[2];
-  for (int i = 1; i <= 4; ++i) B[ix(i, i)] -= lam;
 }
 
 // Sylvester's sum M = sum_j exp(i t lam_j) P_j / D_j, with P_j the product of
@@ -49,7 +35,7 @@ void sylvester(const cdouble* EIG, double t, cdouble* M, Product&& product) {
     for (int m = 0; m < 4; ++m)
       if (m != j) k[n++] = m;
     const cdouble D = cmul(cmul(EIG[j] - EIG[k[0]], EIG[j] - EIG[k[1]]), EIG[j] - EIG[k[2]]);
-    if (D.real() == 0 && D.imag() == 0) std::puts(" DEGENERATED MATRIX!");
+    if (D.real() == 0 && D.imag() == 0) degenerateMatrix();
     cdouble P[16];
     product(EIG[k[0]], EIG[k[1]], EIG[k[2]], P);
     const cdouble w = cdiv(cexpi(cmul(EIG[j], t)), D);
@@ -88,12 +74,44 @@ void CMEXP4S(const cdouble* A, const cdouble* EIG, double t, cdouble* M) {
 }
 
 void LAYEXP4(const cdouble* chi, double s2, const cdouble* EIG, double t, cdouble* M) {
-  sylvester(EIG, t, M, [&](cdouble l1, cdouble l2, cdouble l3, cdouble* P) {
-    cdouble B1[16];
-    shifted(chi, s2, l1, B1);
-    mulShifted(B1, chi, s2, l2, P);
-    mulShifted(P, chi, s2, l3, P);
-  });
+  // With EIG = (q1, -q1, q2, -q2) the Sylvester products share factors:
+  //   P1,2 = (A +- q1 I)(A^2 - q2^2 I) = A V2 +- q1 V2,
+  //   P3,4 = (A +- q2 I)(A^2 - q1^2 I) = A V1 +- q2 V1,
+  // formed from A^2 with the sparse rows of A.
+  const cdouble q1 = EIG[0], q2 = EIG[2];
+  cdouble A2[16], V1[16], V2[16], AV[16];
+  {
+    cdouble A[16] = {};
+    A[ix(1, 3)] = 1;
+    A[ix(4, 2)] = 1;
+    A[ix(2, 1)] = chi[1];
+    A[ix(2, 4)] = s2 + chi[0];
+    A[ix(3, 1)] = s2 + chi[3];
+    A[ix(3, 4)] = chi[2];
+    mulA(chi, s2, A, A2);
+  }
+  const cdouble q1s = cmul(q1, q1), q2s = cmul(q2, q2);
+  for (int k = 0; k < 16; ++k) V1[k] = V2[k] = A2[k];
+  for (int i = 1; i <= 4; ++i) {
+    V1[ix(i, i)] -= q1s;
+    V2[ix(i, i)] -= q2s;
+  }
+  // M = w1 P1 + w2 P2 + w3 P3 + w4 P4, w_j = exp(i t lam_j) / D_j.
+  cdouble w[4];
+  for (int j = 0; j < 4; ++j) {
+    cdouble D = 1.0;
+    for (int k = 0; k < 4; ++k)
+      if (k != j) D = cmul(D, EIG[j] - EIG[k]);
+    if (D.real() == 0 && D.imag() == 0) degenerateMatrix();
+    w[j] = cdiv(cexpi(cmul(EIG[j], t)), D);
+  }
+  const cdouble a2 = w[0] + w[1], b2 = cmul(w[0] - w[1], q1);
+  const cdouble a1 = w[2] + w[3], b1 = cmul(w[2] - w[3], q2);
+  cdouble AV1[16];
+  mulA(chi, s2, V2, AV);
+  mulA(chi, s2, V1, AV1);
+  for (int m = 0; m < 16; ++m)
+    M[m] = cmul(a2, AV[m]) + cmul(b2, V2[m]) + cmul(a1, AV1[m]) + cmul(b1, V1[m]);
 }
 
 void REFMAT2(const cdouble* G1, const cdouble* T, const cdouble* G3, cdouble* R) {

@@ -26,8 +26,9 @@ void LAYM4ISO(const cdouble* A, double d, cdouble* M);
 void CMEXP4S(const cdouble* A, const cdouble* EIG, double t, cdouble* M);
 
 // The same for a coefficient matrix of the form above, given by its four
-// susceptibility elements (chi11, chi21, chi12, chi22 in matrix order) and s2:
-// identical values, but the products skip the elements known to be zero.
+// susceptibility elements (chi11, chi21, chi12, chi22 in matrix order) and s2,
+// with EIG = (q1, -q1, q2, -q2): the same matrix up to rounding, the
+// Sylvester products sharing their common factors A^2 - q^2 I.
 void LAYEXP4(const cdouble* chi, double s2, const cdouble* EIG, double t, cdouble* M);
 
 // Reflection matrix of the stack with transfer matrix T between the vacuum

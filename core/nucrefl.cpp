@@ -82,7 +82,7 @@ void makeOpt5(const cdouble* chi, double s2, double d, bool substrate, Opt5& o) 
   o.K[2] = k12;
   o.K[3] = cmul(qs, r);
   if (substrate) return;
-  o.iso = static_cast<float>(std::abs(m.q1)) == static_cast<float>(std::abs(m.q2));
+  o.iso = static_cast<float>(std::sqrt(cabs2(m.q1))) == static_cast<float>(std::sqrt(cabs2(m.q2)));
   if (o.iso) {
     o.e = cexpi(cmul(m.q1, d));
   } else {
@@ -92,41 +92,56 @@ void makeOpt5(const cdouble* chi, double s2, double d, bool substrate, Opt5& o) 
 }
 
 // The reflection matrix from the substrate up. L[s], s = 1..NNst.
+//
+// At the interface between sublayer s (K, N = -S K S) and the one below
+// (X, Y = -S X S, Z its reflection matrix propagated to its top):
+//   Rint = (X - N)^-1 (K - X),   (N - X)^-1 = -(X - N)^-1,
+//   P1 = (X - N)^-1 (K - N),  P2 = (N - X)^-1 (Y - N),  P3 = (N - X)^-1 (Y - X),
+//   Rtot = Rint + P3 (I - Z P2)^-1 Z P1.
+// K - N = diag(2 K11, 2 K22) and Y - X = -diag(2 X11, 2 X22) are diagonal and
+// Y - N = S (K - X) S; the products with them are formed as such (the terms
+// left out are exact zeros of the full products).
 void reduce5(const Geometry& g, const Opt5* const* L, cdouble* R) {
-  const cdouble I2[4] = {1.0, 0.0, 0.0, 1.0};
-  cdouble X[4], Y[4], Z[4], Rtot[4];
+  cdouble X[4], Z[4], Rtot[4];
   CMCOPY2(L[g.NNst]->K, X);
   bool first = true;
   int rep = g.NRR;
   int s = g.NNst - 1;
   for (;;) {
     const cdouble* K = (s == 0) ? g.G0 : L[s]->K;
-    const cdouble N[4] = {-K[0], K[1], K[2], -K[3]};  // -S K S
-    cdouble inv[4], T1[4], Rint[4];
-    CMSUB2(X, N, inv);
-    CMINV2(inv, inv);  // (X - N)^-1; (N - X)^-1 is its negative
-    CMSUB2(K, X, T1);
-    CMMUL2(inv, T1, Rint);
+    cdouble inv[4], KmX[4], Rint[4];
+    // X - N = X + S K S
+    inv[0] = X[0] + K[0];
+    inv[1] = X[1] - K[1];
+    inv[2] = X[2] - K[2];
+    inv[3] = X[3] + K[3];
+    CMINV2(inv, inv);
+    CMSUB2(K, X, KmX);
+    CMMUL2(inv, KmX, Rint);
     if (first) {
       CMCOPY2(Rint, Rtot);
       first = false;
     } else {
-      cdouble P1[4], P2[4], P3[4], T2[4];
-      CMSUB2(K, N, T1);
-      CMMUL2(inv, T1, P1);
-      CMSUB2(Y, N, T1);
-      CMMUL2(inv, T1, P2);
+      // P1 = inv diag(2K11, 2K22); P3 = inv diag(2X11, 2X22) (two sign
+      // changes cancel); P2 = -inv S (K - X) S.
+      const cdouble k1 = K[0] + K[0], k2 = K[3] + K[3], x1 = X[0] + X[0], x2 = X[3] + X[3];
+      const cdouble P1[4] = {cmul(inv[0], k1), cmul(inv[1], k1), cmul(inv[2], k2), cmul(inv[3], k2)};
+      const cdouble P3[4] = {cmul(inv[0], x1), cmul(inv[1], x1), cmul(inv[2], x2), cmul(inv[3], x2)};
+      const cdouble SKS[4] = {KmX[0], -KmX[1], -KmX[2], KmX[3]};
+      cdouble P2[4], T1[4];
+      CMMUL2(inv, SKS, P2);
       for (auto& v : P2) v = -v;
-      CMSUB2(Y, X, T1);
-      CMMUL2(inv, T1, P3);
-      for (auto& v : P3) v = -v;
       CMMUL2(Z, P2, T1);
-      CMSUB2(I2, T1, T1);
+      // I - Z P2
+      T1[0] = 1.0 - T1[0];
+      T1[1] = -T1[1];
+      T1[2] = -T1[2];
+      T1[3] = 1.0 - T1[3];
       CMINV2(T1, T1);
-      CMMUL2(P3, T1, T2);
-      CMMUL2(T2, Z, T2);
-      CMMUL2(T2, P1, T2);
-      CMADD2(Rint, T2, Rtot);
+      CMMUL2(P3, T1, T1);
+      CMMUL2(T1, Z, T1);
+      CMMUL2(T1, P1, T1);
+      CMADD2(Rint, T1, Rtot);
     }
     if (s == 0) {
       CMCOPY2(Rtot, R);
@@ -141,7 +156,6 @@ void reduce5(const Geometry& g, const Opt5* const* L, cdouble* R) {
       CMMUL2(Rtot, o.Ep, Z);
       CMMUL2(Em, Z, Z);
     }
-    CMCOPY2(N, Y);
     CMCOPY2(K, X);
     if (rep != 1 && s == g.N1) {
       s = g.N2;

@@ -14,7 +14,7 @@ namespace {
 // power of two before they can overflow.
 inline void rescale(cdouble* M) {
   double m = 0;
-  for (int k = 0; k < 4; ++k) m = std::fmax(m, std::fmax(std::fabs(M[k].real()), std::fabs(M[k].imag())));
+  for (int k = 0; k < 4; ++k) m += std::fabs(M[k].real()) + std::fabs(M[k].imag());
   if (m > 0x1p100 && std::isfinite(m)) {
     int e;
     std::frexp(m, &e);
