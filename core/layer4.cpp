@@ -1,5 +1,6 @@
 #include "core/layer4.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/cmatrix.h"
@@ -9,21 +10,6 @@ namespace orv {
 namespace {
 
 inline int ix(int i, int j) { return (j - 1) * 4 + (i - 1); }  // 4x4 element (i, j)
-
-// C = A * X for the coefficient matrix A of a sublayer (chi in matrix order),
-// X dense: rows 1 and 4 of A are unit rows, rows 2 and 3 have two elements.
-void mulA(const cdouble* chi, double s2, const cdouble* X, cdouble* C) {
-  const cdouble a21 = chi[1], a24 = s2 + chi[0], a31 = s2 + chi[3], a34 = chi[2];
-  cdouble T[16];
-  for (int j = 1; j <= 4; ++j) {
-    const cdouble x1 = X[ix(1, j)], x2 = X[ix(2, j)], x4 = X[ix(4, j)];
-    T[ix(1, j)] = X[ix(3, j)];
-    T[ix(2, j)] = cmul(a21, x1) + cmul(a24, x4);
-    T[ix(3, j)] = cmul(a31, x1) + cmul(a34, x4);
-    T[ix(4, j)] = x2;
-  }
-  for (int k = 0; k < 16; ++k) C[k] = T[k];
-}
 
 // Sylvester's sum M = sum_j exp(i t lam_j) P_j / D_j, with P_j the product of
 // (A - lam_k I) over k != j in increasing k, formed by `product`.
@@ -75,43 +61,59 @@ void CMEXP4S(const cdouble* A, const cdouble* EIG, double t, cdouble* M) {
 
 void LAYEXP4(const cdouble* chi, double s2, const cdouble* EIG, double t, cdouble* M) {
   // With EIG = (q1, -q1, q2, -q2) the Sylvester products share factors:
-  //   P1,2 = (A +- q1 I)(A^2 - q2^2 I) = A V2 +- q1 V2,
-  //   P3,4 = (A +- q2 I)(A^2 - q1^2 I) = A V1 +- q2 V1,
-  // formed from A^2 with the sparse rows of A.
+  //   P1,2 = (A +- q1 I)(A^2 - q2^2 I) = (A^3 - q2^2 A) +- q1 (A^2 - q2^2 I),
+  //   P3,4 = (A +- q2 I)(A^2 - q1^2 I) = (A^3 - q1^2 A) +- q2 (A^2 - q1^2 I),
+  // and A^2 and A^3 of the coefficient matrix have disjoint patterns of
+  // eight elements each, written out below.
   const cdouble q1 = EIG[0], q2 = EIG[2];
-  cdouble A2[16], V1[16], V2[16], AV[16];
-  {
-    cdouble A[16] = {};
-    A[ix(1, 3)] = 1;
-    A[ix(4, 2)] = 1;
-    A[ix(2, 1)] = chi[1];
-    A[ix(2, 4)] = s2 + chi[0];
-    A[ix(3, 1)] = s2 + chi[3];
-    A[ix(3, 4)] = chi[2];
-    mulA(chi, s2, A, A2);
+  const cdouble a21 = chi[1], a24 = s2 + chi[0], a31 = s2 + chi[3], a34 = chi[2];
+  // A^3 rows 2 and 3.
+  const cdouble b21 = cmul(a21, a31) + cmul(a24, a21), b24 = cmul(a21, a34) + cmul(a24, a24);
+  const cdouble b31 = cmul(a31, a31) + cmul(a34, a21), b34 = cmul(a31, a34) + cmul(a34, a24);
+
+  // exp(+-i t q) share their sine and cosine (sin is odd, cos even).
+  cdouble e[4];
+  for (int j = 0; j < 4; j += 2) {
+    const cdouble z = cmul(EIG[j], t);
+    const double c = std::cos(z.real()), sn = std::sin(z.real());
+    const double mp = std::exp(-z.imag()), mm = std::exp(z.imag());
+    e[j] = {mp * c, mp * sn};
+    e[j + 1] = {mm * c, -mm * sn};
   }
-  const cdouble q1s = cmul(q1, q1), q2s = cmul(q2, q2);
-  for (int k = 0; k < 16; ++k) V1[k] = V2[k] = A2[k];
-  for (int i = 1; i <= 4; ++i) {
-    V1[ix(i, i)] -= q1s;
-    V2[ix(i, i)] -= q2s;
-  }
-  // M = w1 P1 + w2 P2 + w3 P3 + w4 P4, w_j = exp(i t lam_j) / D_j.
   cdouble w[4];
   for (int j = 0; j < 4; ++j) {
     cdouble D = 1.0;
     for (int k = 0; k < 4; ++k)
       if (k != j) D = cmul(D, EIG[j] - EIG[k]);
     if (D.real() == 0 && D.imag() == 0) degenerateMatrix();
-    w[j] = cdiv(cexpi(cmul(EIG[j], t)), D);
+    w[j] = cdiv(e[j], D);
   }
-  const cdouble a2 = w[0] + w[1], b2 = cmul(w[0] - w[1], q1);
-  const cdouble a1 = w[2] + w[3], b1 = cmul(w[2] - w[3], q2);
-  cdouble AV1[16];
-  mulA(chi, s2, V2, AV);
-  mulA(chi, s2, V1, AV1);
-  for (int m = 0; m < 16; ++m)
-    M[m] = cmul(a2, AV[m]) + cmul(b2, V2[m]) + cmul(a1, AV1[m]) + cmul(b1, V1[m]);
+  // M = u2 (A^3 - q2^2 A) + v2 (A^2 - q2^2 I) + u1 (A^3 - q1^2 A) + v1 (A^2 - q1^2 I)
+  const cdouble u2 = w[0] + w[1], v2 = cmul(w[0] - w[1], q1);
+  const cdouble u1 = w[2] + w[3], v1 = cmul(w[2] - w[3], q2);
+  const cdouble p1 = cmul(q1, q1), p2 = cmul(q2, q2);
+  // Pattern of A^3 (and A): u-terms.
+  auto cube = [&](cdouble a3, cdouble a) { return cmul(u2, a3 - cmul(p2, a)) + cmul(u1, a3 - cmul(p1, a)); };
+  // Pattern of A^2 (and I): v-terms; `diag` marks the diagonal.
+  auto square = [&](cdouble a2, bool diag) {
+    return diag ? cmul(v2, a2 - p2) + cmul(v1, a2 - p1) : cmul(v2, a2) + cmul(v1, a2);
+  };
+  M[ix(1, 2)] = cube(a34, 0.0);
+  M[ix(1, 3)] = cube(a31, 1.0);
+  M[ix(2, 1)] = cube(b21, a21);
+  M[ix(2, 4)] = cube(b24, a24);
+  M[ix(3, 1)] = cube(b31, a31);
+  M[ix(3, 4)] = cube(b34, a34);
+  M[ix(4, 2)] = cube(a24, 1.0);
+  M[ix(4, 3)] = cube(a21, 0.0);
+  M[ix(1, 1)] = square(a31, true);
+  M[ix(1, 4)] = square(a34, false);
+  M[ix(2, 2)] = square(a24, true);
+  M[ix(2, 3)] = square(a21, false);
+  M[ix(3, 2)] = square(a34, false);
+  M[ix(3, 3)] = square(a31, true);
+  M[ix(4, 1)] = square(a21, false);
+  M[ix(4, 4)] = square(a24, true);
 }
 
 void REFMAT2(const cdouble* G1, const cdouble* T, const cdouble* G3, cdouble* R) {

@@ -130,7 +130,9 @@ void prepareLines(const ISOCONST& iso, const MODEL& mod, const DISTRIB& dist,
   out.IBHF = mod.IBHF;
   out.NM = std::clamp(mod.NM, 0, MAXMULT);
   out.NNst = std::clamp(sub.NNst, 0, MAXSUB);
-  out.A0 = 0.75 * iso.HF;
+  // The line tables are those of a 1/2 -> 3/2 transition; constants of other
+  // spins cannot be computed here and make every resonant value NaN.
+  out.A0 = (iso.I2g == 1 && iso.I2e == 3) ? 0.75 * iso.HF : std::nan("");
   const bool perMultiplet = (out.IBHF == 2);
   const int NM = out.NM;
 

@@ -70,7 +70,9 @@ struct LineSums {
 
 // Fills `lines` from the isotope constants, the multiplets of the model, the
 // field distribution and the stack (densities and orientation sets). HAMEIG
-// messages, if any, go to the console.
+// messages, if any, go to the console. Constants of spins other than
+// 1/2 -> 3/2 make the resonant susceptibility NaN (the reflectivity kernels
+// then count every point as non-finite); sublayers without nuclei stay finite.
 void prepareLines(const ISOCONST& iso, const MODEL& mod, const DISTRIB& dist,
                   const SUBLAYERS& sub, NucLines& lines);
 

@@ -168,15 +168,41 @@ void reduce5(const Geometry& g, const Opt5* const* L, cdouble* R) {
 
 // ------------------------------------------ transfer matrices (JWAY = 1)
 
-void layer4(const cdouble* chi, double s2, double d, cdouble* LM) {
+// Layer matrix of a sublayer; `iso` tells that it has the sparse form of
+// LAYM4ISO (both channels with one wave number).
+struct Layer4 {
+  cdouble M[16];
+  bool iso = true;
+};
+
+void layer4(const cdouble* chi, double s2, double d, Layer4& L) {
   const Modes m = modes(chi, s2);
-  if (m.R0.real() == 0 && m.R0.imag() == 0) {
+  L.iso = m.R0.real() == 0 && m.R0.imag() == 0;
+  if (L.iso) {
     cdouble A[16] = {};
     A[13] = s2 + chi[0];  // A(2,4), the only element read
-    LAYM4ISO(A, d, LM);
+    LAYM4ISO(A, d, L.M);
   } else {
     const cdouble EIG[4] = {m.q1, -m.q1, m.q2, -m.q2};
-    LAYEXP4(chi, s2, EIG, d, LM);
+    LAYEXP4(chi, s2, EIG, d, L.M);
+  }
+}
+
+// T = L*T. The sparse form needs only its eight elements: rows (1,3) and
+// (2,4) couple in pairs; the other products of the full product are zeros.
+inline void mulLayer(const Layer4& L, cdouble* T) {
+  if (!L.iso) {
+    CMMUL4(L.M, T, T);
+    return;
+  }
+  const cdouble c = L.M[0], sq = L.M[8], sm = L.M[2];  // (1,1), (1,3), (3,1)
+  for (int j = 0; j < 4; ++j) {
+    cdouble* t = T + 4 * j;
+    const cdouble t1 = t[0], t2 = t[1], t3 = t[2], t4 = t[3];
+    t[0] = cmul(c, t1) + cmul(sq, t3);
+    t[1] = cmul(c, t2) + cmul(sm, t4);
+    t[2] = cmul(sm, t1) + cmul(c, t3);
+    t[3] = cmul(sq, t2) + cmul(c, t4);
   }
 }
 
@@ -205,10 +231,10 @@ void reduce4(const Geometry& g, LayerMatrix&& lm, const cdouble* G3, cdouble* R)
   cdouble TB[16] = {}, TA[16] = {};
   for (int k = 0; k < 4; ++k) TB[5 * k] = TA[5 * k] = 1.0;
   for (int s = 1; s <= g.NNst - 1; ++s) {
-    const cdouble* LM = lm(s);
-    CMMUL4(LM, TB, TB);
+    const Layer4& LM = lm(s);
+    mulLayer(LM, TB);
     if (g.NRR > 1 && inPeriod(g, s)) {
-      CMMUL4(LM, TA, TA);
+      mulLayer(LM, TA);
       if (s == g.N2) {
         // TB holds the period once: add the other NRR - 1 = 16a + 4b + c.
         cdouble Q[16];
@@ -302,7 +328,7 @@ class Kernel4 {
     substrate4(chi, g.s2, G3el_);
   }
   void electronic(cdouble* R) const {
-    reduce4(g_, [&](int s) -> const cdouble* { return el_[s]; }, G3el_, R);
+    reduce4(g_, [&](int s) -> const Layer4& { return el_[s]; }, G3el_, R);
   }
   void at(double x, cdouble* R, double& a1, double& a2) {
     lineSums(lines_, x, sums_);
@@ -318,7 +344,7 @@ class Kernel4 {
       CMCOPY2(G3el_, G3);
     reduce4(
         g_,
-        [&](int s) -> const cdouble* {
+        [&](int s) -> const Layer4& {
           if (!res_[s]) return el_[s];
           layer4(chi_[s], g_.s2, sub_.HS(s), lm_);
           return lm_;
@@ -331,11 +357,11 @@ class Kernel4 {
   const SUBLAYERS& sub_;
   const Geometry& g_;
   LineSums sums_;
-  cdouble el_[MAXSUB + 1][16];
+  Layer4 el_[MAXSUB + 1];
   cdouble G3el_[4];
   cdouble chi_[MAXSUB + 1][4];
   bool res_[MAXSUB + 1] = {};
-  cdouble lm_[16];
+  Layer4 lm_;
 };
 
 // Builds the kernel of the method for the angle and hands it to fn.

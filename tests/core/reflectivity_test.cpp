@@ -187,6 +187,25 @@ TEST(Reflectivity, RepeatedPeriodEqualsTheStackWrittenOut) {
   }
 }
 
+TEST(Reflectivity, OneSublayerPeriodEqualsOneThickLayer) {
+  const MODEL mod = model({magnetic()});
+  const Lay cap{12, kChiCr}, a{7, kChiFe, {0.8f}}, sub{0, kChiSi};
+  const SUBLAYERS once = stack({cap, a, sub}, kIso.k0, &mod, 2, 2, 5);
+  const SUBLAYERS thick = stack({cap, {35, kChiFe, {0.8f}}, sub}, kIso.k0, &mod);
+  for (double mrad : {2.0, 3.5, 6.0}) expectRel(XREFL(mrad / 1000, once), XREFL(mrad / 1000, thick), 1e-5);
+  auto L1 = std::make_unique<NucLines>(), L2 = std::make_unique<NucLines>();
+  prepareLines(kIso, mod, DISTRIB(), once, *L1);
+  prepareLines(kIso, mod, DISTRIB(), thick, *L2);
+  for (int JWAY : {1, 2}) {
+    for (double x : {-5.3, 0.0, 3.1}) {
+      cdouble R1[4], R2[4];
+      nuclearR(*L1, once, JWAY, 0.003, x, R1);
+      nuclearR(*L2, thick, JWAY, 0.003, x, R2);
+      EXPECT_LE(relDiff(R1, R2, 0.003), 1e-9) << "JWAY " << JWAY << " x " << x;
+    }
+  }
+}
+
 TEST(Reflectivity, TheTwoMethodsAgree) {
   // R of the transfer matrices is minus R of the recursion, for anisotropic
   // stacks of moderate optical thickness, with and without a period.
@@ -309,6 +328,11 @@ TEST(Reflectivity, DelayedAveragesComeFromTheNuclearPartOfR) {
     nuclearR(*L, sub, JWAY, th, 3.1, R);
     expectRel(one.avg.SUMePp, std::norm(R[3] - Rel[3]), 1e-6, "one point");
     expectRel(one.avg.RE1, std::norm(R[0]) + std::norm(R[1]) / s2, 1e-6, "RE1");
+    // No point: nothing computed, averages 0.
+    NUCAVG none;
+    none.SUMePp = 7;
+    EXPECT_EQ(NUCREFL(kIso, mod, DISTRIB(), sub, JWAY, th, 0, nullptr, nullptr, nullptr, none), 0);
+    EXPECT_EQ(none.SUMePp, 0.0f);
   }
 }
 
@@ -452,7 +476,6 @@ TEST(XREFL, MultilayerBraggPeaksFollowTheModifiedBraggLaw) {
     }
     EXPECT_NEAR(at, want[m - 1], 0.07) << "order " << m;
     EXPECT_GT(best, 1e-3);
-    std::printf("Bragg peak %d at %.3f mrad (modified Bragg law %.3f), R = %.4g\n", m, at, bragg, best);
   }
 }
 
@@ -495,9 +518,22 @@ TEST(Reflectivity, AnglesInParallelGiveTheSameResults) {
   for (int JWAY : {1, 2}) {
     std::vector<Curves> seq(nang), par(nang);
     for (int k = 0; k < nang; ++k) seq[k] = nucrefl(mod, sub, JWAY, 0.001 * (1 + k), x);
+    // Half the threads prepare their own lines, half share one preparation.
+    auto shared = std::make_unique<NucLines>();
+    prepareLines(kIso, mod, DISTRIB(), sub, *shared);
     std::vector<std::thread> th;
     for (int k = 0; k < nang; ++k)
-      th.emplace_back([&, k] { par[k] = nucrefl(mod, sub, JWAY, 0.001 * (1 + k), x); });
+      th.emplace_back([&, k] {
+        const double ang = 0.001 * (1 + k);
+        if (k % 2 == 0) {
+          par[k] = nucrefl(mod, sub, JWAY, ang, x);
+        } else {
+          Curves& c = par[k];
+          c.RS.resize(x.size());
+          c.RP.resize(x.size());
+          c.bad = NUCREFL(*shared, sub, JWAY, ang, int(x.size()), x.data(), c.RS.data(), c.RP.data(), c.avg);
+        }
+      });
     for (auto& t : th) t.join();
     for (int k = 0; k < nang; ++k) {
       EXPECT_EQ(seq[k].RS, par[k].RS);
@@ -506,4 +542,21 @@ TEST(Reflectivity, AnglesInParallelGiveTheSameResults) {
       EXPECT_EQ(seq[k].avg.SUMeSs, par[k].avg.SUMeSs);
     }
   }
+}
+
+TEST(Reflectivity, ConstantsOfOtherSpinsGiveNonFiniteResonances) {
+  ISOCONST iso = fe57();
+  iso.I2g = 5;
+  iso.I2e = 7;
+  const MODEL mod = model({magnetic()});
+  const std::vector<float> x = grid(-6, 6, 5);
+  std::vector<float> RS(5), RP(5);
+  NUCAVG avg;
+  const SUBLAYERS sub = stack(periodStack(2, false), kIso.k0, &mod, 2, 3, 2);
+  EXPECT_EQ(NUCREFL(iso, mod, DISTRIB(), sub, 2, 0.003, 5, x.data(), RS.data(), RP.data(), avg), 5);
+  // Without resonant nuclei the constants do not matter.
+  std::vector<Lay> lays = periodStack(2, false);
+  for (auto& l : lays) l.v = {0};
+  const SUBLAYERS none = stack(lays, kIso.k0, &mod, 2, 3, 2);
+  EXPECT_EQ(NUCREFL(iso, mod, DISTRIB(), none, 2, 0.003, 5, x.data(), RS.data(), RP.data(), avg), 0);
 }
