@@ -31,7 +31,7 @@
 //
 // The kernels keep all work storage in local fixed-size arrays (no heap, no
 // static state): they are re-entrant and several angles may run in parallel.
-// They need about 0.5 MB of stack.
+// They need about 0.3 MB of stack.
 #pragma once
 
 #include "core/nuclines.h"

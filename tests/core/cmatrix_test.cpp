@@ -1,6 +1,7 @@
 // Complex scalars and the 2x2, 4x4 and NxN matrix routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -101,6 +102,24 @@ TEST(CMEXP2, MatchesTheTaylorSeriesOnRandomMatrices) {
     CMEXP2(M, t, E);
     taylorExp(M, t, 2, T);
     expectNear(E, T, 4, 1e-12);
+  }
+}
+
+TEST(CMEXP2, ThickLayersStayFiniteAndObeyTheGroupLaw) {
+  // Two modes of very different absorption: cos and sin of q*t alone would
+  // overflow at t, not at t/2. exp(i t M) = exp(i t/2 M)^2.
+  const cdouble M[4] = {cdouble(3e-3, 2e-3), cdouble(1e-3, 0), cdouble(2e-3, 1e-4), cdouble(1e-3, 1e-5)};
+  for (double t : {2e5, 4e5, 8e5}) {
+    cdouble E[4], H[4], H2[4];
+    CMEXP2(M, t, E);
+    CMEXP2(M, t / 2, H);
+    CMMUL2(H, H, H2);
+    double scale = 0;
+    for (const cdouble& h : H2) scale = std::max(scale, std::abs(h));
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_TRUE(std::isfinite(E[k].real()) && std::isfinite(E[k].imag()));
+      EXPECT_LE(std::abs(E[k] - H2[k]), 1e-9 * scale) << "t " << t << " element " << k;
+    }
   }
 }
 
