@@ -4,6 +4,7 @@
 // NUCREFL and EnerRef.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/nucrefl.h"
@@ -108,5 +109,32 @@ void BM_EnerRef(benchmark::State& state) {
   perUnit(state, double(c.sub.NNst) * n * 4);
 }
 BENCHMARK(BM_EnerRef)->ArgName("JWAY")->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The line preparation in its largest form: an orientation set per sublayer
+// (300), each with the widest azimuthal spread (121 directions). It does not
+// depend on the angle, so a forward model prepares once per evaluation.
+void BM_prepareLines(benchmark::State& state) {
+  Mult m;
+  m.Bhf = 33;
+  const MODEL mod = model({m, m}, 1);
+  std::vector<Lay> l(300, Lay{10, kChiFe, {0.5f, 0.5f}});
+  SUBLAYERS sub = stack(l, kIso.k0);
+  for (int s = 1; s <= 300; ++s) {
+    sub.BE(s) = 1.0f;
+    sub.GA(s) = 0.1f * s;
+    sub.WID(s) = 2.0f;
+    sub.RAND(s) = 0.2f;
+  }
+  auto lines = std::make_unique<NucLines>();
+  for (auto _ : state) {
+    prepareLines(kIso, mod, DISTRIB(), sub, *lines);
+    benchmark::DoNotOptimize(lines->T.data());
+  }
+}
+BENCHMARK(BM_prepareLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,10 +7,14 @@ namespace orv {
 void degenerateMatrix() { std::puts(" DEGENERATED MATRIX!"); }
 
 void CMEXP2(const cdouble* M, double t, cdouble* E) {
+  const cdouble d = 0.5 * (M[0] - M[3]);
+  CMEXP2Q(M, csqrtp(cmul(d, d) + cmul(M[2], M[1])), t, E);
+}
+
+void CMEXP2Q(const cdouble* M, cdouble q, double t, cdouble* E) {
   const cdouble m11 = M[0], m21 = M[1], m12 = M[2], m22 = M[3];
   const cdouble tau = 0.5 * (m11 + m22);
   const cdouble d = 0.5 * (m11 - m22);
-  const cdouble q = csqrtp(cmul(d, d) + cmul(m12, m21));
   const cdouble qt = cmul(q, t);
   cdouble ec, es;  // exp(i t tau) * cos(q t) and exp(i t tau) * i sin(q t)/q
   if (std::fabs(qt.imag()) <= 300) {

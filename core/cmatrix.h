@@ -152,6 +152,10 @@ ORV_INLINE void CMINV2(const cdouble* A, cdouble* B) {
 // two equal eigenvalues (q = 0) is outside the domain and gives NaNs.
 void CMEXP2(const cdouble* M, double t, cdouble* E);
 
+// The same with q, half the difference of the eigenvalues of M (either sign),
+// given by a caller that knows the eigenvalues.
+void CMEXP2Q(const cdouble* M, cdouble q, double t, cdouble* E);
+
 // ------------------------------------------------------------ 4x4 and NxN
 
 // C = A*B for 4x4 matrices; C may be A or B.

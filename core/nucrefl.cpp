@@ -87,7 +87,8 @@ void makeOpt5(const cdouble* chi, double s2, double d, bool substrate, Opt5& o) 
     o.e = cexpi(cmul(m.q1, d));
   } else {
     const cdouble W[4] = {k11, cmul(cmul(chi[1], qq), r), k12, cmul(cmul(s2 + chi[0], qs), r)};
-    CMEXP2(W, d, o.Ep);
+    // The eigenvalues of W are q1 and q2.
+    CMEXP2Q(W, 0.5 * (m.q1 - m.q2), d, o.Ep);
   }
 }
 
