@@ -19,7 +19,9 @@
 //   chi(s, x) = CHI(s)*I - sum_K sum_l 0.75*HF*VS(K,s) * sum_points p*T(l,L)
 //                                     / ((x - E_line) + i*gamma),
 // the field points being one per line, or the points of the hyperfine-field
-// distribution when the multiplet has a field width and a distribution kind.
+// distribution when the multiplet has a field width and a distribution kind
+// (at most the 101 points of the table). A field width without a field, or a
+// distribution of no points, leaves plain lines of width GAMMA0/2 + GRd.
 //
 // A multiplet without field has its A_beta and A_alfa taken as 0; this is done
 // on the preparation's own copies, so the caller's MODEL stays untouched and

@@ -68,7 +68,8 @@ int EnerRef(const ISOCONST& iso, const MODEL& mod, const DISTRIB& dist, const SU
 // The same with the lines prepared beforehand by prepareLines() from the same
 // records. The preparation does not depend on the angle, so a caller that
 // computes many angles of one model prepares once and shares it (read-only)
-// between the angles.
+// between the angles. It matters with an orientation set per sublayer and a
+// wide azimuthal spread: up to some milliseconds per preparation.
 int NUCREFL(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
             const float* XXM, float* RS, float* RP, NUCAVG& avg);
 int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
