@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "core/cmatrix.h"
 #include "core/layer4.h"
@@ -280,4 +281,23 @@ TEST(CMINV2, SingularMatrixWarnsOnceAndGivesNonFiniteValues) {
   CMINV2(A, B);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), " DEGENERATED MATRIX!\n");
   for (const cdouble& b : B) EXPECT_FALSE(std::isfinite(b.real()) && std::isfinite(b.imag()));
+}
+
+TEST(CMEXP4S, EqualEigenvaluesWarnAndGiveNonFiniteValues) {
+  cdouble A[16] = {};
+  A[8] = 1;
+  A[7] = 1;
+  A[13] = 1e-5;
+  A[2] = 1e-5;
+  const cdouble q = std::sqrt(1e-5);
+  const cdouble EIG[4] = {q, -q, q, -q};  // both channels alike: degenerate
+  cdouble M[16];
+  testing::internal::CaptureStdout();
+  CMEXP4S(A, EIG, 100.0, M);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, std::string(" DEGENERATED MATRIX!\n") + " DEGENERATED MATRIX!\n" +
+                     " DEGENERATED MATRIX!\n" + " DEGENERATED MATRIX!\n");
+  bool nonFinite = false;
+  for (const cdouble& m : M) nonFinite |= !(std::isfinite(m.real()) && std::isfinite(m.imag()));
+  EXPECT_TRUE(nonFinite);
 }
