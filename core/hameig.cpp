@@ -9,7 +9,8 @@ namespace orv {
 
 namespace {
 
-// Tolerances as the constants file era wrote them: single-precision values.
+// The tolerances of the root finder and of the minor test are single-precision
+// values.
 constexpr double kRootTol = 1e-7;
 constexpr double kMinorTol = static_cast<double>(1e-6f);
 constexpr float kNewtonTol = 1e-10f;
