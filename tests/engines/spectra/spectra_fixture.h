@@ -1,0 +1,77 @@
+// A working directory for the spectra programs made from tests/data/spectra:
+// a 100 A 57Fe film (one multiplet, 33 T, field along the polar axis of the
+// orientation set) on a Si substrate, two glancing angles (3 and 4 mrad), a
+// 256-point velocity grid of +-10 mm/s and no measured spectra. Tests change
+// single lines of its files and run a program in it.
+#pragma once
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace spectratest {
+
+namespace fs = std::filesystem;
+
+// Line numbers of film.inf.
+inline constexpr int LAYER1 = 12, LAYER2 = 13, DENS1 = 15, DENS2 = 16, WEIGHTS = 18, BHF = 20, DBHF = 21, ISHIFT = 22,
+                     EFGLINE = 23, GRDLINE = 24, BELINE = 26, GALINE = 27, RANDLINE = 28;
+
+struct SpectraDir {
+  orvtest::TempDir dir;
+  SpectraDir() { orvtest::copyTree(orvtest::dataDir() / "spectra", dir.path()); }
+  fs::path operator/(const std::string& name) const { return dir / name; }
+
+  void set(const std::string& file, int line, const std::string& text) { orvtest::setLine(dir / file, line, text); }
+  // Calcul.INP: EMAXR and the number of grid points.
+  void grid(double emax, int imm) {
+    set("Calcul.INP", 3, std::to_string(emax) + "   EMAXR");
+    set("Calcul.INP", 4, std::to_string(imm) + "   IMMR");
+  }
+  // A multiplet row of film.inf with value v in column 1.
+  void row(int line, int rowNumber, double v) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%3d  %9.4f   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000",
+                  rowNumber, v);
+    set("film.inf", line, buf);
+  }
+  // The resonant film: thickness (A) and density.
+  void film(double h1a, double v) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "    1 %9.4f   -14.850   0.687      0.000     0.000     0.000     1     1     0", h1a);
+    set("film.inf", LAYER1, buf);
+    std::snprintf(buf, sizeof buf,
+                  "    1  %9.5f  0.00000  0.00000  0.00000  0.00000  0.00000  0.00000  0.00000    0.0    0.0    0.000 "
+                  "0.000    0.0",
+                  v);
+    set("film.inf", DENS1, buf);
+  }
+  // Measured spectra named in FIL_exp.INP.
+  void measured(const std::vector<std::string>& names) {
+    std::string t = std::to_string(names.size()) + "\n";
+    for (const auto& n : names) t += n + "\n";
+    orvtest::writeFile(dir / "FIL_exp.INP", t);
+  }
+  orvtest::RunResult run(const std::string& program) const { return orvtest::runEngine(program, dir.path()); }
+
+  // The numbers of a result file, column by column (header lines skipped).
+  std::vector<std::vector<double>> columns(const std::string& file, int skip = 0) const {
+    std::vector<std::vector<double>> cols;
+    const auto lines = orvtest::readLines(dir / file);
+    for (size_t i = static_cast<size_t>(skip); i < lines.size(); ++i) {
+      std::istringstream in(lines[i]);
+      double v;
+      size_t c = 0;
+      while (in >> v) {
+        if (cols.size() <= c) cols.emplace_back();
+        cols[c++].push_back(v);
+      }
+    }
+    return cols;
+  }
+};
+
+}  // namespace spectratest
