@@ -1,0 +1,102 @@
+// Whole runs of the two spectra programs in small working directories.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "golden.h"
+#include "spectra_fixture.h"
+
+using spectratest::SpectraDir;
+
+namespace {
+
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+const char* const PROGRAMS[] = {"GostrinSx", "Gostrin"};
+
+bool built(const std::string& program) { return std::filesystem::exists(orvtest::binDir() / program); }
+
+TEST(SpectraPrograms, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStaysEmpty) {
+  for (const std::string program : PROGRAMS) {
+    if (!built(program)) continue;
+    SpectraDir d;
+    // Files of an angle the run does not compute keep what they hold.
+    orvtest::writeFile(d / "BUFFEN3.RES", "earlier run\n");
+    orvtest::writeFile(d / "BUFFsp3.RES", "earlier run\n");
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    EXPECT_EQ(r.output, program == "Gostrin" ? "*" : "") << program;
+
+    EXPECT_EQ(orvtest::readFile(d / "RESULT.res"), "") << program;
+    EXPECT_EQ(orvtest::readFile(d / "BUFFEN3.RES"), "earlier run\n");
+    EXPECT_EQ(orvtest::readFile(d / "BUFFsp3.RES"), "earlier run\n");
+    for (int J = 1; J <= 2; ++J) {
+      const auto lines = orvtest::readLines(d / ("BUFFsp" + std::to_string(J) + ".RES"));
+      ASSERT_EQ(lines.size(), 1024u) << program;
+      EXPECT_EQ(lines.front().substr(0, 40), "       -10.000000000         0.000000000");
+      EXPECT_EQ(lines.back().substr(0, 40), "        10.000000000         0.000000000");
+      const auto c = d.columns("BUFFsp" + std::to_string(J) + ".RES");
+      double lo = 1, hi = 0;
+      for (double v : c[2]) lo = std::min(lo, v), hi = std::max(hi, v);
+      EXPECT_EQ(lo, 0.0);
+      EXPECT_EQ(hi, 1.0);
+      EXPECT_EQ(orvtest::readLines(d / ("BUFFEN" + std::to_string(J) + ".RES")).size(), 256u);
+    }
+    EXPECT_EQ(orvtest::readLines(d / "E_spcN.res").size(), 256u);
+    EXPECT_EQ(orvtest::readLines(d / "EnerTest.res").size(), 257u);
+    EXPECT_FALSE(std::filesystem::exists(d / "EnerTest_main.res"));
+    EXPECT_EQ(orvtest::readFile(d / "ANGLE.RES"), "    3.0000\n    4.0000\n");
+    const std::string lay = orvtest::readFile(d / "LAYSPC.RES");
+    EXPECT_FALSE(has(lay, "Names of exper. files"));
+    EXPECT_TRUE(has(lay, "\n    -8.000     8.000     0.000   2.000              0.000000000\n")) << lay;
+  }
+}
+
+// A stack without resonant nuclei reflects the same at every velocity: the
+// spectra are flat and written as they are, the electronic reflectivity.
+TEST(SpectraPrograms, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
+  SpectraDir d;
+  d.film(100.0, 0.0);
+  const orvtest::RunResult r = d.run("GostrinSx");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto en = d.columns("BUFFEN1.RES");
+  const auto sp = d.columns("BUFFsp1.RES");
+  for (size_t i = 0; i < en[0].size(); ++i) {
+    ASSERT_TRUE(std::isfinite(en[2][i]));
+    EXPECT_EQ(en[1][i], en[1][0]);
+    EXPECT_EQ(en[2][i], en[2][0]);
+  }
+  EXPECT_GT(en[2][0], 0.5);  // below the critical angle of Fe
+  EXPECT_LT(en[2][0], 1.0);
+  for (size_t i = 0; i < sp[0].size(); ++i) EXPECT_NEAR(sp[2][i], en[2][0], 1e-6);
+  for (double a : d.columns("E_spcN.res")[1]) EXPECT_EQ(a, 0.0);
+}
+
+// A plain calculation of two angles with two measured spectra (of 256 and
+// 205 points): every result file as it stands in tests/data/spectra/golden.
+TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
+  for (const std::string program : PROGRAMS) {
+    if (!built(program)) continue;
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    const auto golden = orvtest::dataDir() / "spectra" / "golden" / program;
+    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
+                          "EnerTest.res", "ANGLE.RES", "OLD_ANG.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
+      spectratest::expectGolden(d / f, golden / f);
+    EXPECT_EQ(orvtest::readLines(d / "BUFFsp1.RES").size(), 256u);
+    EXPECT_EQ(orvtest::readLines(d / "BUFFsp2.RES").size(), 205u);
+    // The measured counts come back as read.
+    const auto m = d.columns("m2.dat");
+    const auto sp = d.columns("BUFFsp2.RES");
+    for (size_t i = 0; i < m[0].size(); ++i) {
+      EXPECT_NEAR(sp[0][i], m[0][i], 1e-4);
+      EXPECT_NEAR(sp[1][i], m[1][i], 2.5e-7 * m[1][i]);  // counts in single precision
+    }
+  }
+}
+
+}  // namespace
