@@ -71,7 +71,8 @@ TEST(SpectraPrograms, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
   EXPECT_GT(en[2][0], 0.5);  // below the critical angle of Fe
   EXPECT_LT(en[2][0], 1.0);
   for (size_t i = 0; i < sp[0].size(); ++i) EXPECT_NEAR(sp[2][i], en[2][0], 1e-6);
-  for (double a : d.columns("E_spcN.res")[1]) EXPECT_EQ(a, 0.0);
+  const auto absorption = d.columns("E_spcN.res");
+  for (double a : absorption[1]) EXPECT_EQ(a, 0.0);
 }
 
 // A plain calculation of two angles with two measured spectra (of 256 and
