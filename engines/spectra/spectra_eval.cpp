@@ -103,20 +103,18 @@ void writeCorrectedS(const MODEL& M, Protocol& pr) {
   }
 }
 
-// The stack with its thicknesses back in Angstrom, for the echo and the
-// depth profiles.
-SUBLAYERS& inAngstrom(const SpectraEval& ev, double k0) {
-  static SUBLAYERS s;
-  s = ev.sub;
-  for (int n = 1; n <= s.NNst; ++n) s.HS(n) /= k0;
-  return s;
-}
-
 void EPSSTotal(Protocol& pr, float EPSSS) {
   pr.put(Line().A("                            EPSSS = ").F(EPSSS, 15, 8));
 }
 
 }  // namespace
+
+SUBLAYERS& stackInAngstrom(const SpectraEval& ev, double k0) {
+  static SUBLAYERS s;
+  s = ev.sub;
+  for (int n = 1; n <= s.NNst; ++n) s.HS(n) /= k0;
+  return s;
+}
 
 float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
   pr.empty();
@@ -145,7 +143,7 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
   pr.ff(" for fin calculation ");
   writeCorrectedS(run.model, pr);
   {
-    SUBLAYERS& s = inAngstrom(ev, run.iso.k0);
+    SUBLAYERS& s = stackInAngstrom(ev, run.iso.k0);
     sublayerEcho(s, pr);
     stackProfiles(run.model, s, pr);
   }
@@ -201,7 +199,7 @@ float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, i
     pr.empty();
     pr.put("   corrected S   ");
     writeCorrectedS(run.model, pr);
-    sublayerEcho(inAngstrom(ev, run.iso.k0), pr);
+    sublayerEcho(stackInAngstrom(ev, run.iso.k0), pr);
   }
   ev.EPSSS = 0;
   const bool files = JREP <= 1;

@@ -47,4 +47,9 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
 // stack is built. Returns EPSSS.
 float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, Protocol& pr);
 
+// A copy of the evaluation's stack with its thicknesses back in Angstrom,
+// for the sublayer echo and the depth profiles (one copy, overwritten by the
+// next call).
+SUBLAYERS& stackInAngstrom(const SpectraEval& ev, double k0);
+
 }  // namespace orv

@@ -1,0 +1,62 @@
+// Gostrin: Moessbauer reflectivity spectra at up to four glancing angles,
+// with the absorption spectrum at the first, fitted to up to four measured
+// spectra by stepwise variation of one listed cell of the parameter table at
+// a time.
+//
+// The front-end starts it with no arguments in the working directory. The run
+// reads its inputs, keeps NEXT.INP open and reads it one set at a time during
+// the fit, evaluates the model once per step (writing the spectra files in its
+// passes), and ends with the depth profiles, the fitted model LAYSPC.RES and
+// the final angles ANGLE.RES; its protocol is Gostrin.RES. Without measured
+// spectra it runs in the check mode: each set is applied once and evaluated.
+#include <iostream>
+
+#include "engines/common/fwdmodel.h"
+#include "engines/common/parlist.h"
+#include "engines/common/stepfit.h"
+#include "engines/spectra/spectra_eval.h"
+#include "engines/spectra/spectra_results.h"
+#include "engines/spectra/spectra_run.h"
+
+namespace {
+
+using namespace orv;
+
+SpectraRun run;
+SpectraEval eval;
+STEPSTATE state;
+
+void gostrin(RunFrame& fr) {
+  run.program = SpectraProgram::Stepwise;
+  readRunInputs(fr, run);
+  NextList list;
+  RDJCALC(list, run.par, run.calc.ITEST, fr.protocol);
+  readModelAndSpectra(fr, run);
+
+  StepFit fit;
+  fit.variant = STEP_SPECTRA;
+  fit.checkMode = run.calc.ITEST == 1;
+  fit.ISTOP = run.calc.ISTOP;
+  fit.endThreshold = run.calc.EPFIN;
+  fit.NNN = run.model.NNN;
+  fit.pass = [&fr](const STEPSTATE& st, const PARSET& par) {
+    PassMerits m;
+    m.calculated = par.header != 0;
+    m.EPSSS = stepPass(run, eval, st.JREP, par.set.ip1, par.ISGN1, par.header, fr.protocol);
+    return m;
+  };
+  fit.stop = [&fr] { return RDSTOP(fr); };
+  fit.correlate = correlationOf(run.calc, run.model.NNN, run.model.NM, fr.protocol);
+  STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, state, fit, fr.protocol, std::cout);
+
+  // The end results describe the last evaluated pass, which evaluated YV.
+  stackProfiles(run.model, stackInAngstrom(eval, run.iso.k0), fr.protocol);
+  WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, spectraClosingBlock(run, fr.modelName, eval.EPSSS), "",
+           LayspcText::Spectra);
+  WRANGLE(run.ang.NSPC, run.model.UT.data());
+  timeReport(fr);
+}
+
+}  // namespace
+
+int main() { return runProgram("Gostrin", gostrin); }
