@@ -27,7 +27,7 @@ TEST(SpectraPrograms, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStays
     orvtest::writeFile(d / "BUFFsp3.RES", "earlier run\n");
     const orvtest::RunResult r = d.run(program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.output;
-    EXPECT_EQ(r.output, program == "Gostrin" ? "*" : "") << program;
+    EXPECT_EQ(r.output, "") << program;
 
     EXPECT_EQ(orvtest::readFile(d / "RESULT.res"), "") << program;
     EXPECT_EQ(orvtest::readFile(d / "BUFFEN3.RES"), "earlier run\n");
