@@ -101,3 +101,36 @@ TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The protocol lines of the scale and background fit follow the fit mode.
+TEST(SpectraPrograms, FinalPassProtocolFollowsTheFitMode) {
+  struct Case {
+    const char* jfit;
+    const char* line;
+  } cases[] = {
+      {"0.", " JFIT=0\n Adjust_LOG: JSPC,AMAX(JSPC),EPSS 1 "},
+      {"2.", " MEANSQUAREc: JFIT,JSPC,AMAX(JSPC),EPSS 2 1 "},
+      {"-2.", " MEANSQUAREc: JFIT,JSPC,AMAX(JSPC),EPSS -2 1 "},
+      {"12.7", " ADJUST_Am: JFIT1,JSPC,AMAX(JSPC),AFON,EPSS=    2   1"},
+  };
+  for (const Case& c : cases) {
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    d.set("Calcul.INP", 13, std::string(c.jfit) + "   JFIT");
+    const orvtest::RunResult r = d.run("GostrinSx");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string p = orvtest::readFile(d / "GostrinSx.RES");
+    size_t at = 0;
+    for (const char* part : {"  repeat the count with the best parameters !\n", "  for fin calculation ",
+                             "\n\n\nSTART fin calculations JSPC=1,NSPC \n\n\n", "\n JSPC,UT(JSPC)= 1 0.003\n", c.line,
+                             "\n JSPC,UT(JSPC)= 2 0.004\n", "\n\n                            EPSSS = "}) {
+      const size_t found = p.find(part, at);
+      ASSERT_NE(found, std::string::npos) << c.jfit << ": \"" << part << "\"\n" << p.substr(p.find("repeat the count"));
+      at = found + 1;
+    }
+  }
+}
+
+}  // namespace
