@@ -165,6 +165,7 @@ TEST(PellamSx, TooManyDistributionPointsAreNotedInTheProtocolFirst) {
 
 TEST(PellamSx, RunsWithoutAFieldDistribution) {
   ExampleDir ex;
+  std::filesystem::copy_file(ex / "NEXT_plain.INP", ex / "NEXT.INP", std::filesystem::copy_options::overwrite_existing);
   orvtest::setLine(ex / "Calcul.INP", 7, "0 JAV1");
   orvtest::setLine(ex / "Calcul.INP", 9, "0 IDIST");
   const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
