@@ -79,10 +79,10 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
               Protocol& prot, bool finalCalc, const std::string& dir, int ip1, int ISGN1) {
   PARTOMOD(YVV, M, ip1, ISGN1, SIG, variant, prot);
-  LAYSTACK(M, S, k0, prot, finalCalc, dir);
+  LAYSTACK(M, S, k0, prot, finalCalc ? StackOutput::EchoAndProfiles : StackOutput::None, dir);
 }
 
-void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, bool finalCalc, const std::string& dir) {
+void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out, const std::string& dir) {
   F1<double, MAXLAY> Q, ZD;
   F1<int, MAXLAY> KIND;
   F1<double, MAXSUB> QS;
@@ -124,8 +124,8 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, bool finalCalc,
     orientationPerLayer(M, S);
   }
 
-  if (finalCalc) {
-    sublayerEcho(S, prot);
+  if (out != StackOutput::None) sublayerEcho(S, prot);
+  if (out == StackOutput::EchoAndProfiles) {
     S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
     if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
     writeDepthProfiles(M, S, true, dir);

@@ -101,7 +101,7 @@ void finalCalculation(RunFrame& fr) {
   prot.put(" repeat the count with the best parameters");
   PARTOMOD(run.tab.YVV, run.model, 1, 1, run.calc.SIG, PARTOMOD_SIMPLEX_NUCLEAR, prot);
   echoModel(run.model, " for FIN calculation ", prot);
-  LAYSTACK(run.model, run.finalSub, run.iso.k0, prot, true);
+  LAYSTACK(run.model, run.finalSub, run.iso.k0, prot, StackOutput::EchoAndProfiles);
 
   prot.empty();
   prot.empty();

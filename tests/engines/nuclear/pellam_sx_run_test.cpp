@@ -364,3 +364,22 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
       EXPECT_FALSE(fs::exists(w / f)) << f;
   }
 }
+
+// The 4x4 transfer matrices overflow for a thick absorbing film: the run goes
+// on, and the protocol notes it once, however many evaluations met it.
+TEST(PellamSxRun, NonFiniteIntensitiesAreNotedOnce) {
+  Work w;
+  orvtest::setLine(w / "Calcul.INP", 1, "1 JWAY");
+  w.filmThickness("5000.0000");
+  w.experiments(1, 1);
+  orvtest::writeFile(w / "STOP.INP", "0\n");
+  w.list("1 1 2. 0 0 0.\n");
+  const RunResult r = w.run();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string p = w.protocol();
+  const std::string line = " Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1)";
+  const size_t first = p.find(line);
+  ASSERT_NE(first, std::string::npos) << p;
+  EXPECT_EQ(p.find(line, first + 1), std::string::npos);
+  EXPECT_TRUE(has(p, " FIN\n"));
+}
