@@ -1,9 +1,13 @@
 // The angle loop and the evaluation of a trial table, on the records the
 // input phases make from a small working directory; and the model echo.
 #include "engines/common/angloop.h"
+#include "engines/common/cmpexp.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "engines/common/distrib.h"
@@ -123,4 +127,41 @@ TEST(ModelEcho, Layout) {
             "    3    0.00000  0.00000  0.00000  0.00000  0.00000  0.00000  0.00000  0.00000    0.0    0.0    0.000 "
             "0.000    0.0\n"
             "\n   corrected S   \n  1.00000\n");
+}
+
+// Counting replacements of the global allocation functions: a fit evaluates
+// its cost hundreds of times, and one evaluation must not touch the heap.
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(AngleLoop, EvaluationAllocatesNothing) {
+  Records r;
+  EXPDATA ex;  // both curves measured: the computed ones, scaled
+  r.opts.NSPCEX = r.opts.NSPCEN = 1;
+  ASSERT_TRUE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.sub, r.c));
+  ex.JEXPX = ex.JEXPN = r.opts.Nstep;
+  ex.JZ1 = ex.JZ1D = 1;
+  ex.JZ2 = ex.JZ2D = r.opts.Nstep;
+  ex.YEXPMAXX = ex.YEXPMAXN = 1;
+  for (int i = 1; i <= r.opts.Nstep; ++i) {
+    ex.XEXPX(i) = ex.XEXPN(i) = r.agrid.UTM(i);
+    ex.YEXPX(i) = r.c.YTX(i) / r.c.YTX(1);
+    ex.YEXPD(i) = r.c.YRELAY(i) * 3;
+  }
+  PTABLE trial = r.tab.YVV;
+  const long before = allocations;
+  forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.sub, r.c);
+  CMPEXP(r.agrid, r.opts.Nstep, r.c, ex, r.opts, CompareEcho::None, r.none);
+  putMerits(r.none, r.c.EPSSP, r.c.EPSSD, r.c.EPSSS);
+  EXPECT_EQ(allocations - before, 0);
+  EXPECT_TRUE(std::isfinite(r.c.EPSSS));
 }
