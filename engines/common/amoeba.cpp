@@ -158,7 +158,7 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
     }
   }
   if (nuclear) {
-    prot.put("end of main calculation for each realization ITF");
+    prot.ff("end of main calculation for each realization ITF");
     prot.empty();
     prot.empty();
   }
@@ -171,9 +171,9 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
     if (s.RTOL < FTOL) break;
     if (s.ITER == ITMAX) {
       if (variant.limit == IterLimit::Protocol) {
-        prot.put("Amoeba exceeding maximum iterations.");
+        prot.ff("Amoeba exceeding maximum iterations.");
       } else {
-        console("Amoeba exceeding maximum iterations.");
+        console(freeForm("Amoeba exceeding maximum iterations."));
         for (int ch = std::getchar(); ch != EOF && ch != '\n'; ch = std::getchar()) {
         }
       }

@@ -71,7 +71,7 @@ float FUNKAM(PTABLE& YVV, Protocol& prot) {
     return inf;
   }
   warnNonFinite(c, run.calc.JWAY, run.warnedNonFinite, prot);
-  prot.put("end 666 in main !!!");
+  prot.ff("end 666 in main !!!");
   CMPEXP(run.agrid, run.opts.Nstep, c, run.ex, run.opts, CompareEcho::None, prot);
   putMerits(prot, c.EPSSP, c.EPSSD, c.EPSSS);
   return c.EPSSS;
@@ -105,7 +105,7 @@ void finalCalculation(RunFrame& fr) {
 
   prot.empty();
   prot.empty();
-  prot.put("START 666 !!!");
+  prot.ff("START 666 !!!");
   ANGLOOP(run.iso, run.model, run.dist, run.finalSub, run.calc.JWAY, run.egrid, run.agrid, Nstep, c);
   warnNonFinite(c, run.calc.JWAY, run.warnedNonFinite, prot);
   writeIntegrals(INT_SIMPLEX_FILE, run.agrid, Nstep, c);

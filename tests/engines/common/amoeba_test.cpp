@@ -96,7 +96,7 @@ TEST(Amoeba, StartVerticesAndConvergence) {
                          " in1(J),ip1(J),YVV(in1(J),ip1(J))= 2 1 5\n"
                          " realization  2YVV,Fmin=    3.500000    5.000000   55.250000\n",
                          "\n realization ITF 3\n", " realization  3YVV,Fmin=    3.000000    4.000000   40.000000\n"
-                                                    "end of main calculation for each realization ITF\n\n\n"
+                                                    " end of main calculation for each realization ITF\n\n\n"
                                                     " RTOL, FTOL= 30.5 0.001\n"};
   size_t at = 0;
   for (const char* l : start) {
@@ -121,8 +121,8 @@ TEST(Amoeba, IterationLimit) {
     EXPECT_EQ(f.s.ITER, ITMAX);
     const std::string p = f.protocol();
     const bool nuclear = v.limit == IterLimit::Protocol;
-    EXPECT_EQ(has(p, "\nAmoeba exceeding maximum iterations.\n"), nuclear);
-    EXPECT_EQ(has(f.console, "\nAmoeba exceeding maximum iterations.\n"), !nuclear) << f.console;
+    EXPECT_EQ(has(p, "\n Amoeba exceeding maximum iterations.\n"), nuclear);
+    EXPECT_EQ(has(f.console, "\n Amoeba exceeding maximum iterations.\n"), !nuclear) << f.console;
     EXPECT_TRUE(has(p, " ITFIN amoeba = 500\n FIN\n"));
     // Each iteration was a reflection, a contraction and a shrink of two vertices.
     EXPECT_EQ(f.s.NEVAL, 3 + 4 * ITMAX);

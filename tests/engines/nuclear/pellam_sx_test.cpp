@@ -65,7 +65,7 @@ TEST(PellamSx, ExampleRunEchoesEveryPhaseInOrder) {
       // model file, parameter list, sublayers, LAYSPC.RES
       "\n number of layers NNN =   3\n", " now IBHF 2\n", " SHsav (period) =    230.000\n", "    A_eta\n",
       "  OPEN next.INP", "  ITFIN= 0\n", " repeat the count with the best parameters\n", " for FIN calculation ",
-      "   !!!! NEW STEPS !!!! \n", "    15             NNst\n", "START 666 !!!\n", " X-ray: YEN,YEMT=",
+      "   !!!! NEW STEPS !!!! \n", "    15             NNst\n", "\n START 666 !!!\n", " X-ray: YEN,YEMT=",
       " nucl: YEN,YEMT=", " NSPCEX,NSPCEN =    1 1\n", " NSPC,DIV,NDIV=   176 0.05 ", " JFITP,AMAXP,AFONP,EPSSP= ",
       " JFITD,AMAXD,AFOND,EPSSD= ", "   EPSSP,EPSSD,EPSSS = ", "                        E N D  !!!\n", "  AcorS =",
       "  AcorSD =",
