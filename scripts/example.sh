@@ -1,6 +1,9 @@
 #!/bin/sh
-# Builds the engines (installing what is missing), runs PellamSx on a fresh
-# copy of the example working directory and shows where its protocol is, then
+# Builds the engines (installing what is missing) and runs PellamSx on a fresh
+# copy of the example working directory:
+#   sh scripts/example.sh          the fit of the two thicknesses in NEXT.INP
+#   sh scripts/example.sh plain    a plain calculation (NEXT_plain.INP)
+# then prints the fitted values, the merits and where the results are; then
 # runs the spectra fit GostrinSx on a fresh copy of examples/spectra/.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,14 +17,28 @@ cmake --build build/release -j "$jobs" --target PellamSx GostrinSx
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-example.XXXXXX")
 find examples -maxdepth 1 -type f -exec cp {} "$work"/ \;
+[ "$1" = plain ] && cp examples/NEXT_plain.INP "$work/NEXT.INP"
 echo "== Working directory: $work"
 cd "$work"
 status=0
 "$root/build/release/bin/PellamSx" || status=$?
 echo "== PellamSx ended with status $status"
-echo "== Protocol: $work/PellamSx.RES (last lines below)"
-tail -n 30 PellamSx.RES
 [ $status -eq 0 ] || exit $status
+
+# The listed cells with their fitted values (the protocol's " best !" lines
+# follow the order of NEXT.INP), then the merits of the final calculation.
+if grep -q " best !" PellamSx.RES; then
+  echo "== Fitted values (row, column of the parameter table: value)"
+  grep " best !" PellamSx.RES | awk 'NR == FNR { v[NR] = $3; next }
+    FNR > 1 && $1 != 0 { n++; printf "   (%d,%d): %.4f\n", $1, $2, v[n] }
+    FNR > 1 && $1 == 0 { exit }' - NEXT.INP
+  grep "ITFIN amoeba" PellamSx.RES | awk '{ print "   simplex iterations: " $4 }'
+  echo "   cost evaluations: $(grep -c -e 'end 666 in main' -e 'Number of sublayers is larger' PellamSx.RES)"
+fi
+if [ -f RESULTI.res ]; then
+  awk '{ printf "== Merits: prompt EPSSP %s, delayed EPSSD %s, total EPSSS %s\n", $1, $2, $3 }' RESULTI.res
+fi
+echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol PellamSx.RES)"
 
 spectra=$(mktemp -d "${TMPDIR:-/tmp}/orvane-spectra.XXXXXX")
 cp "$root"/examples/spectra/* "$spectra"/
@@ -29,9 +46,9 @@ echo "== Spectra working directory: $spectra"
 cd "$spectra"
 "$root/build/release/bin/GostrinSx" || status=$?
 echo "== GostrinSx ended with status $status"
+[ $status -eq 0 ] || exit $status
 echo "== Merits (RESULT.res): spectrum, angle (mrad), merit; then the total"
 cat RESULT.res
 echo "== Fitted hyperfine field (LAYSPC.RES) and angles (ANGLE.RES, mrad)"
 grep "Bhf(T)" LAYSPC.RES
 cat ANGLE.RES
-exit $status

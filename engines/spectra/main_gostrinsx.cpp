@@ -6,6 +6,7 @@
 // reads its inputs, fits, recomputes the spectra with the best table and
 // writes the result files, the depth profiles, the fitted model LAYSPC.RES and
 // the final angles ANGLE.RES; its protocol is GostrinSx.RES.
+#include "engines/common/amoeba.h"
 #include "engines/common/parlist.h"
 #include "engines/spectra/spectra_eval.h"
 #include "engines/spectra/spectra_results.h"
@@ -17,12 +18,24 @@ using namespace orv;
 
 SpectraRun run;
 SpectraEval eval;
+SIMPLEX simplex;
+
+// The simplex over the listed cells with FUNKAMS as the merit; every trial
+// starts from the start table YVS, and the best vertex ends in YVV.
+void fit(RunFrame& fr) {
+  if (run.par.ITFIN == 0) return;
+  AMOEBA(
+      run.par, run.tab.YV, run.tab.YVS, run.tab.YVV, simplex,
+      [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, [&fr] { return RDSTOP(fr) == 0; },
+      AMOEBA_SPECTRA, fr.protocol);
+}
 
 void gostrinSx(RunFrame& fr) {
   run.program = SpectraProgram::Simplex;
   readRunInputs(fr, run);
   readModelAndSpectra(fr, run);
   RDNEXT(run.par, MAXSETS_SPECTRA, fr.protocol, "", false);
+  fit(fr);
 
   fr.protocol.empty();
   fr.protocol.ff(" repeat the count with the best parameters !");

@@ -94,15 +94,6 @@ void writeBuffen(SpectraRun& run, int J) {
   WRBUFFEN(J, s.IMM, s.XXM.data(), s.RS.data(), s.RP.data());
 }
 
-// The corrected partial areas S(1..NM), eight to a line.
-void writeCorrectedS(const MODEL& M, Protocol& pr) {
-  for (int K0 = 1; K0 <= M.NM; K0 += 8) {
-    Line l;
-    for (int K = K0; K <= M.NM && K < K0 + 8; ++K) l.F(M.S(K), 9, 5);
-    pr.put(l);
-  }
-}
-
 void EPSSTotal(Protocol& pr, float EPSSS) {
   pr.put(Line().A("                            EPSSS = ").F(EPSSS, 15, 8));
 }
@@ -139,14 +130,9 @@ float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
 }
 
 float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
-  FWDMODEL(YVV, run.model, ev.sub, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, pr, false);
-  pr.ff(" for fin calculation ");
-  writeCorrectedS(run.model, pr);
-  {
-    SUBLAYERS& s = stackInAngstrom(ev, run.iso.k0);
-    sublayerEcho(s, pr);
-    stackProfiles(run.model, s, pr);
-  }
+  PARTOMOD(YVV, run.model, 1, 1, run.calc.SIG, PARTOMOD_SIMPLEX_SPECTRA, pr);
+  echoModel(run.model, " for fin calculation ", pr, 8);
+  LAYSTACK(run.model, ev.sub, run.iso.k0, pr, StackOutput::EchoAndProfiles);
   prepareLines(run.iso, run.model, run.dist, ev.sub, ev.lines);
 
   TextOut result(RESULT_FILE);
@@ -191,16 +177,10 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
 }
 
 float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, Protocol& pr) {
-  FWDMODEL(run.tab.YV, run.model, ev.sub, PARTOMOD_STEPWISE_SPECTRA, run.calc.SIG, run.iso.k0, pr, false, "", ip1,
-           ISGN1);
-  if (JREP == 0) {
-    pr.empty();
-    pr.put(" for first calculation ");
-    pr.empty();
-    pr.put("   corrected S   ");
-    writeCorrectedS(run.model, pr);
-    sublayerEcho(stackInAngstrom(ev, run.iso.k0), pr);
-  }
+  PARTOMOD(run.tab.YV, run.model, ip1, ISGN1, run.calc.SIG, PARTOMOD_STEPWISE_SPECTRA, pr);
+  copyInterfaceColumns(run.tab.YV, run.model);
+  if (JREP == 0) echoModel(run.model, " for first calculation ", pr, 8);
+  LAYSTACK(run.model, ev.sub, run.iso.k0, pr, JREP == 0 ? StackOutput::Echo : StackOutput::None);
   ev.EPSSS = 0;
   const bool files = JREP <= 1;
   TextOut result;

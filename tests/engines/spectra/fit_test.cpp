@@ -81,9 +81,12 @@ TEST(SpectraFit, SimplexFitsAnAngleAndTheFieldTogether) {
   EXPECT_NEAR(a[1], 4.0, 0.03);
   // The closing block of LAYSPC.RES and RESULT.res show the fitted angle.
   const std::string lay = orvtest::readFile(d / "LAYSPC.RES");
-  EXPECT_TRUE(has(lay, " NSPC,ANGLES (mrad),WEIGHT =     2   3.000   4.0")) << lay;
+  char angles[80];
+  std::snprintf(angles, sizeof angles, " NSPC,ANGLES (mrad),WEIGHT =     2   3.000%8.3f\n", a[1]);
+  EXPECT_TRUE(has(lay, angles)) << angles << lay;
   EXPECT_TRUE(has(lay, "  Names of exper. files:       \n m1.dat ")) << lay;
-  EXPECT_TRUE(has(orvtest::readFile(d / "RESULT.res"), "    2     4.0"));
+  const auto res = d.columns("RESULT.res");
+  EXPECT_NEAR(res[1][1], a[1], 0.0006);
   EXPECT_EQ(orvtest::readFile(d / "OLD_ANG.RES"), "    3.0000\n    4.1500\n");
 }
 

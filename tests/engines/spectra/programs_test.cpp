@@ -123,7 +123,7 @@ TEST(SpectraPrograms, FinalPassProtocolFollowsTheFitMode) {
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string p = orvtest::readFile(d / "GostrinSx.RES");
     size_t at = 0;
-    for (const char* part : {"  repeat the count with the best parameters !\n", "  for fin calculation ",
+    for (const char* part : {"  repeat the count with the best parameters !\n", "\n for fin calculation \n",
                              "\n\n\nSTART fin calculations JSPC=1,NSPC \n\n\n", "\n JSPC,UT(JSPC)= 1 0.003\n", c.line,
                              "\n JSPC,UT(JSPC)= 2 0.004\n", "\n\n                            EPSSS = "}) {
       const size_t found = p.find(part, at);
