@@ -76,7 +76,7 @@ TEST(SpectraPrograms, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
 }
 
 // A plain calculation of two angles with two measured spectra (of 256 and
-// 205 points): every result file as it stands in tests/data/spectra/golden.
+// 205 points): every result file as it stands in tests/data/spectra_golden.
 TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
   for (const std::string program : PROGRAMS) {
     if (!built(program)) continue;
@@ -84,7 +84,7 @@ TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
     d.measured({"m1.dat", "m2.dat"});
     const orvtest::RunResult r = d.run(program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.output;
-    const auto golden = orvtest::dataDir() / "spectra" / "golden" / program;
+    const auto golden = orvtest::dataDir() / "spectra_golden" / program;
     for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
                           "EnerTest.res", "ANGLE.RES", "OLD_ANG.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
       spectratest::expectGolden(d / f, golden / f);
@@ -129,6 +129,39 @@ TEST(SpectraPrograms, FinalPassProtocolFollowsTheFitMode) {
       const size_t found = p.find(part, at);
       ASSERT_NE(found, std::string::npos) << c.jfit << ": \"" << part << "\"\n" << p.substr(p.find("repeat the count"));
       at = found + 1;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs that cannot go on end with a console message and write no result file.
+TEST(SpectraPrograms, LimitsEndTheRunWithoutResultFiles) {
+  struct Case {
+    const char* file;
+    int line;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"film.inf", 13, "    2 1000.0000    -4.674   0.037      0.000     0.000    20.000     1     1   320",
+       " Number of sublayers is larger than Nmax!"},
+      {"Calcul.INP", 4, "2000   IMMR", "IMMR = 2000"},
+      {"FILEM.INP", 2, "5", "NSPC = 5"},
+      {"FIL_exp.INP", 1, "6", "NEXP = 6"},
+  };
+  for (const std::string program : PROGRAMS) {
+    if (!built(program)) continue;
+    for (const Case& c : cases) {
+      SpectraDir d;
+      d.set(c.file, c.line, c.text);
+      const orvtest::RunResult r = d.run(program);
+      EXPECT_NE(r.status, 0) << program << " " << c.file;
+      EXPECT_TRUE(has(r.output, c.message)) << program << ": " << r.output;
+      for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFsp1.RES", "E_spcN.res", "LAYSPC.RES", "ANGLE.RES"})
+        EXPECT_FALSE(std::filesystem::exists(d / f)) << program << " " << c.file << ": " << f;
+      EXPECT_TRUE(std::filesystem::exists(d / (program + ".RES")));
     }
   }
 }
