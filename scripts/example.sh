@@ -1,6 +1,9 @@
 #!/bin/sh
 # Builds the engines (installing what is missing) and runs PellamSx on a fresh
-# copy of the example working directory, then shows where its protocol is.
+# copy of the example working directory:
+#   sh scripts/example.sh          the fit of the two thicknesses in NEXT.INP
+#   sh scripts/example.sh plain    a plain calculation (NEXT_plain.INP)
+# then prints the fitted values, the merits and where the results are.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,11 +16,25 @@ cmake --build build/release -j "$jobs" --target PellamSx
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-example.XXXXXX")
 cp examples/* "$work"/
+[ "$1" = plain ] && cp examples/NEXT_plain.INP "$work/NEXT.INP"
 echo "== Working directory: $work"
 cd "$work"
 status=0
 "$root/build/release/bin/PellamSx" || status=$?
 echo "== PellamSx ended with status $status"
-echo "== Protocol: $work/PellamSx.RES (last lines below)"
-tail -n 30 PellamSx.RES
-exit $status
+[ $status -eq 0 ] || exit $status
+
+# The listed cells with their fitted values (the protocol's " best !" lines
+# follow the order of NEXT.INP), then the merits of the final calculation.
+if grep -q " best !" PellamSx.RES; then
+  echo "== Fitted values (row, column of the parameter table: value)"
+  grep " best !" PellamSx.RES | awk 'NR == FNR { v[NR] = $3; next }
+    FNR > 1 && $1 != 0 { n++; printf "   (%d,%d): %.4f\n", $1, $2, v[n] }
+    FNR > 1 && $1 == 0 { exit }' - NEXT.INP
+  grep "ITFIN amoeba" PellamSx.RES | awk '{ print "   simplex iterations: " $4 }'
+  echo "   cost evaluations: $(grep -c -e 'end 666 in main' -e 'Number of sublayers is larger' PellamSx.RES)"
+fi
+if [ -f RESULTI.res ]; then
+  awk '{ printf "== Merits: prompt EPSSP %s, delayed EPSSD %s, total EPSSS %s\n", $1, $2, $3 }' RESULTI.res
+fi
+echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol PellamSx.RES)"

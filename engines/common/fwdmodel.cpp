@@ -79,7 +79,10 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
               Protocol& prot, bool finalCalc, const std::string& dir, int ip1, int ISGN1) {
   PARTOMOD(YVV, M, ip1, ISGN1, SIG, variant, prot);
+  LAYSTACK(M, S, k0, prot, finalCalc ? StackOutput::EchoAndProfiles : StackOutput::None, dir);
+}
 
+void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out, const std::string& dir) {
   F1<double, MAXLAY> Q, ZD;
   F1<int, MAXLAY> KIND;
   F1<double, MAXSUB> QS;
@@ -121,14 +124,37 @@ void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& varian
     orientationPerLayer(M, S);
   }
 
-  if (finalCalc) {
-    sublayerEcho(S, prot);
+  if (out != StackOutput::None) sublayerEcho(S, prot);
+  if (out == StackOutput::EchoAndProfiles) {
     S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
     if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
     writeDepthProfiles(M, S, true, dir);
   }
 
   for (int n = 1; n <= S.NNst; ++n) S.HS(n) *= k0;
+}
+
+void echoModel(const MODEL& M, const char* title, Protocol& prot) {
+  prot.empty();
+  prot.put(title);
+  prot.empty();
+  prot.put(LAYER_TITLE);
+  for (int N = 1; N <= M.NNN; ++N)
+    prot.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N), M.KIND2(N),
+                       M.KSTEP(N)));
+  prot.put(DENSITY_TITLE);
+  for (int N = 1; N <= M.NNN; ++N) {
+    float v[MAXMULT];
+    for (int K = 1; K <= MAXMULT; ++K) v[K - 1] = M.V(K, N);
+    prot.put(densityLine(N, v, M.BE(N) * RAD2DEG, M.GA(N) * RAD2DEG, M.RAND(N), M.PLAN(N), M.WID(N) * RAD2DEG));
+  }
+  prot.empty();
+  prot.put("   corrected S   ");
+  for (int K0 = 1; K0 <= M.NM; K0 += 6) {
+    Line l;
+    for (int K = K0; K <= M.NM && K < K0 + 6; ++K) l.F(M.S(K), 9, 5);
+    prot.put(l);
+  }
 }
 
 }  // namespace orv

@@ -25,4 +25,20 @@ inline constexpr const char* TOO_MANY_SUBLAYERS = " Number of sublayers is large
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
               Protocol& prot, bool finalCalc, const std::string& dir = "", int ip1 = 1, int ISGN1 = 1);
 
+// What LAYSTACK writes before it scales the thicknesses: nothing (a cost
+// evaluation), the sublayer echo (the first pass of a stepwise fit), or the
+// echo, the profile-point check and the depth profiles (a final calculation).
+enum class StackOutput { None, Echo, EchoAndProfiles };
+
+// FWDMODEL after the conversion of the table: M is the model PARTOMOD made,
+// and a program that echoes the model does so between the two steps.
+void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out, const std::string& dir = "");
+
+// The echo of the model before a calculation: an empty line, the `title`
+// line (" for FIN calculation ", " for first calculation "), an empty line,
+// the layer table and the multiplet-density table in the layouts of the
+// model file (orientation entry N of M in degrees), an empty line, the line
+// "   corrected S   " and S(1..NM) six to a line.
+void echoModel(const MODEL& M, const char* title, Protocol& prot);
+
 }  // namespace orv

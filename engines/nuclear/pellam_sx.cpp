@@ -1,63 +1,155 @@
 // PellamSx: nuclear resonance reflectivity computed and fitted by the simplex.
 //
 // The front-end starts it with no arguments in the working directory. The run
-// reads the isotope constants, EXEC.INP, the two option files and FILEM.INP,
-// builds the angle grid and the hyperfine-field distribution, reads the model
-// file and the parameter list, discretises the start model into sublayers,
-// writes the depth profiles EL_mod.RES and MODELN.RES and the model LAYSPC.RES,
-// and ends with the calculation time in the protocol PellamSx.RES.
+// reads the isotope constants, EXEC.INP, the two option files, FILEM.INP, the
+// measured curves, the hyperfine-field distribution, the model file and the
+// parameter list; fits the listed cells of the parameter table by the downhill
+// simplex with FUNKAM as cost; computes the curves once more with the best
+// table; writes the curve, merit, integral and depth-profile files and the
+// fitted model LAYSPC.RES; and ends with the calculation time in the protocol
+// PellamSx.RES.
+#include <limits>
+
+#include "core/errors.h"
 #include "core/records.h"
+#include "engines/common/amoeba.h"
+#include "engines/common/angloop.h"
+#include "engines/common/cmpexp.h"
 #include "engines/common/distrib.h"
+#include "engines/common/expdata.h"
 #include "engines/common/fwdmodel.h"
 #include "engines/common/isotope.h"
 #include "engines/common/modelfile.h"
 #include "engines/common/options.h"
 #include "engines/common/parlist.h"
 #include "engines/common/reader.h"
+#include "engines/common/reflcurves.h"
+#include "engines/common/reflfiles.h"
 #include "engines/common/run_frame.h"
 
 namespace {
 
 using namespace orv;
 
-// The records of one run, in fixed storage.
+// The records of one run, in fixed storage. The cost function and the final
+// calculation each keep their own stack and curves.
 struct PellamSxRun {
   ISOCONST iso;
   RUNOPTS opts;
   EGRID egrid;
   CALCPARAMS calc;
   AGRID agrid;
+  EXPDATA ex;
   DISTRIB dist;
   MODEL model;
   PARTAB tab;
   PARSET par;
-  SUBLAYERS sub;
+  SIMPLEX simplex;
+  SUBLAYERS costSub, finalSub;
+  CURVES costCurves, finalCurves;
+  bool warnedNonFinite = false;
 };
 
 PellamSxRun run;
+
+ReflInputs inputs() { return {run.iso, run.calc, run.dist, run.egrid, run.agrid}; }
 
 void clearTables(PARTAB& tab) {
   tab.YV.fill(0.0f);
   tab.YVS.fill(0.0f);
 }
 
-// What the closing block of LAYSPC.RES reports about the run; the merits and
-// angular shifts of the comparison are 0 until the curves are computed.
+// The cost of a trial table: the total merit of the forward model and the
+// comparison. A trial whose stack needs more than 300 sublayers costs an
+// infinite merit, and the fit goes on.
+float FUNKAM(PTABLE& YVV, Protocol& prot) {
+  CURVES& c = run.costCurves;
+  if (!forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, inputs(), run.opts.Nstep, run.model, run.costSub, c)) {
+    const float inf = std::numeric_limits<float>::infinity();
+    prot.put(TOO_MANY_SUBLAYERS);
+    putMerits(prot, inf, inf, inf);
+    return inf;
+  }
+  warnNonFinite(c, run.calc.JWAY, run.warnedNonFinite, prot);
+  prot.ff("end 666 in main !!!");
+  CMPEXP(run.agrid, run.opts.Nstep, c, run.ex, run.opts, CompareEcho::None, prot);
+  putMerits(prot, c.EPSSP, c.EPSSD, c.EPSSS);
+  return c.EPSSS;
+}
+
+// The simplex over the listed cells; the best vertex ends in YVV. The start
+// model must fit the sublayer limit, or the run ends here.
+void fit(RunFrame& fr) {
+  if (run.par.ITFIN == 0) return;
+  {
+    PTABLE t = run.tab.YVV;
+    Protocol none;
+    FWDMODEL(t, run.model, run.costSub, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0, none, false);
+  }
+  AMOEBA(
+      run.par, run.tab.YV, run.tab.YVS, run.tab.YVV, run.simplex,
+      [&](PTABLE& YVV) { return FUNKAM(YVV, fr.protocol); }, [&] { return RDSTOP(fr) == 0; }, AMOEBA_NUCLEAR,
+      fr.protocol);
+}
+
+// The best table once more, with every echo and result file.
+void finalCalculation(RunFrame& fr) {
+  Protocol& prot = fr.protocol;
+  CURVES& c = run.finalCurves;
+  const int Nstep = run.opts.Nstep;
+  prot.empty();
+  prot.put(" repeat the count with the best parameters");
+  PARTOMOD(run.tab.YVV, run.model, 1, 1, run.calc.SIG, PARTOMOD_SIMPLEX_NUCLEAR, prot);
+  echoModel(run.model, " for FIN calculation ", prot);
+  LAYSTACK(run.model, run.finalSub, run.iso.k0, prot, StackOutput::EchoAndProfiles);
+
+  prot.empty();
+  prot.empty();
+  prot.ff("START 666 !!!");
+  ANGLOOP(run.iso, run.model, run.dist, run.finalSub, run.calc.JWAY, run.egrid, run.agrid, Nstep, c);
+  warnNonFinite(c, run.calc.JWAY, run.warnedNonFinite, prot);
+  writeIntegrals(INT_SIMPLEX_FILE, run.agrid, Nstep, c);
+  WRESPCTEST(run.egrid, c);
+
+  echoExtremes(c, Nstep, prot);
+  echoFlags(run.opts, prot);
+  if (run.opts.NSPCEX == 0) writeComputedCurve(PROMP2_FILE, run.agrid.UTM.data(), c.YTX.data(), Nstep, true, FIELDS_20_10);
+  if (run.opts.NSPCEN == 0) {
+    writeComputedCurve(NREFL_FILE, run.agrid.UTM.data(), c.YRELAY.data(), Nstep, true, FIELDS_20_10);
+  } else {
+    CMPEXP(run.agrid, Nstep, c, run.ex, run.opts, CompareEcho::Final, prot);
+    if (run.opts.NSPCEX != 0)
+      writeComparedCurve(PROMP2_FILE, c.XSHX.data(), run.ex.YEXPX.data(), run.ex.YEXPMAXX, c.YFITX.data(),
+                         run.ex.JEXPX, FIELDS_20_10);
+    writeComparedCurve(NREFL_FILE, c.XSHD.data(), run.ex.YEXPD.data(), run.ex.YEXPMAXN, c.YFITD.data(), run.ex.JEXPN,
+                       FIELDS_20_10);
+    WRRESULTI(c.EPSSP, c.EPSSD, c.EPSSS);
+  }
+  prot.put("                        E N D  !!!");
+}
+
+// What the closing block of LAYSPC.RES reports about the run.
 NuclearClosing closingValues(const RunFrame& fr) {
-  NuclearClosing c;
-  c.simplex = true;
-  c.modelName = fr.modelName;
-  c.xrayName = run.opts.xrayFile;
-  c.nuclName = run.opts.nuclFile;
-  c.JFITP = run.opts.JFITP;
-  c.JFITD = run.opts.JFITD;
-  c.FJEPP = run.opts.FJEPP;
-  c.FJEPD = run.opts.FJEPD;
-  c.ACOMP1 = run.opts.ACOMP1;
-  c.ACOMP2 = run.opts.ACOMP2;
-  c.ACOMP1D = run.opts.ACOMP1D;
-  c.ACOMP2D = run.opts.ACOMP2D;
-  return c;
+  const CURVES& c = run.finalCurves;
+  NuclearClosing v;
+  v.simplex = true;
+  v.modelName = fr.modelName;
+  v.xrayName = run.opts.xrayFile;
+  v.nuclName = run.opts.nuclFile;
+  v.JFITP = run.opts.JFITP;
+  v.JFITD = run.opts.JFITD;
+  v.FJEPP = run.opts.FJEPP;
+  v.FJEPD = run.opts.FJEPD;
+  v.EPSSP = c.EPSSP;
+  v.EPSSD = c.EPSSD;
+  v.EPSSS = c.EPSSS;
+  v.ACOMP1 = run.opts.ACOMP1;
+  v.ACOMP2 = run.opts.ACOMP2;
+  v.ACOMP1D = run.opts.ACOMP1D;
+  v.ACOMP2D = run.opts.ACOMP2D;
+  v.AcorS = c.AcorS;
+  v.AcorSD = c.AcorSD;
+  return v;
 }
 
 // The phases in the order of a run; the run clock started with the frame.
@@ -75,10 +167,12 @@ void pellamSx(RunFrame& fr) {
   RDPARAM(fr.FILINP, fr.protocol, ParamVariant::Nuclear, run.calc, &run.egrid);
   RDFILEM(fr);
   makeAngleGrid(run.opts, run.agrid);
+  RDEXPER(run.opts, run.agrid, fr.protocol, OptsLabels::Simplex, run.ex);
   MKDISTR(run.calc, fr.FILINP, fr.protocol, DistLabels::Simplex, run.dist);
   RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, true);
   RDNEXT(run.par, MAXSETS_NUCLEAR, fr.protocol);
-  FWDMODEL(run.tab.YVV, run.model, run.sub, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0, fr.protocol, true);
+  fit(fr);
+  finalCalculation(fr);
   WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, nuclearClosingBlock(closingValues(fr), fr.protocol));
   timeReport(fr);
 }

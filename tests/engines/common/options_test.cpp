@@ -51,8 +51,11 @@ bool has(const std::string& s, const std::string& part) { return s.find(part) !=
 TEST(ReflOptions, ExampleFileValuesAndGrid) {
   Options o;
   o.readRefl();
-  EXPECT_EQ(o.opts.NSPCEX, 0);
+  EXPECT_EQ(o.opts.NSPCEX, 1);
   EXPECT_EQ(o.opts.xrayFile.trimmed(), "xray.dat");
+  EXPECT_EQ(o.opts.NSPCEN, 1);
+  EXPECT_EQ(o.opts.JFITD, 1.0f);
+  EXPECT_EQ(o.opts.FJEPP, 100.0f);
   EXPECT_EQ(o.opts.Nstep, 176);
   EXPECT_FLOAT_EQ(o.opts.DIV, 0.05f);
   EXPECT_EQ(o.opts.NDIV, 11);
@@ -127,28 +130,28 @@ TEST(ReflOptions, StepwiseLabelsAndTheFullEchoOrder) {
   Options o;
   o.readRefl(OptsLabels::Stepwise);
   const std::string p = o.protocol();
-  const char* labels[] = {" X-refl.exper.file existance 0",
+  const char* labels[] = {" X-refl.exper.file existance 1",
                           " name of X-refl.exp.file:     xray.dat",
-                          " Nuclear refl.exper.file existance 0",
+                          " Nuclear refl.exper.file existance 1",
                           " name of Nuclear refl.exp. file:     nucl.dat",
                           " UT0 -starting angle for integral curves (mrad) 1",
                           " step (mrad)  0.04",
                           " number of points for calculation  176",
                           " DIV= 0.1",
                           " ANGBEAM= 2",
-                          " JFITP =  0",
+                          " JFITP =  1",
                           " ACOMP1 =   1",
                           " ACOMP2 =   8",
                           "   EPFINP - limit for iterations of EPSS    0.0010000\n\n",
                           "  DcorrIniP - initial step for the angular scale correction   0.0100000\n\n",
                           " UT0 -starting angle for integral curves (mrad) 1",
-                          " JFITD =  0",
+                          " JFITD =  1",
                           " ACOMP1D =   1",
                           " ACOMP2D =   8",
                           "   EPFIND - limit for iterations of EPSS    0.0010000\n\n",
                           "  DcorrIniD - initial step for the angular scale correction   0.0100000\n\n",
-                          " FJEPP =   1",
-                          " FJEPD =   1",
+                          " FJEPP =   100",
+                          " FJEPD =   100",
                           " EminI for integration  =   -12",
                           " EmaxI for integration =   12",
                           " EstepI for integration =   0.1",

@@ -38,6 +38,13 @@ std::string deepModel(int layers) {
   return t;
 }
 
+// The example as a plain calculation (no fit) on five angles: these tests are
+// about the model, not the curves.
+void quick(const ExampleDir& ex) {
+  fs::copy_file(ex / "NEXT_plain.INP", ex / "NEXT.INP", fs::copy_options::overwrite_existing);
+  orvtest::setLine(ex / "Refl.INP", 20, "5 Nstep");
+}
+
 }  // namespace
 
 // A run on the model LAYSPC.RES writes the same LAYSPC.RES again, apart from
@@ -47,6 +54,7 @@ std::string deepModel(int layers) {
 TEST(PellamSxModel, LayspcContinuesTheRun) {
   for (const std::string model : {"", "multilayer.inf"}) {
     ExampleDir ex;
+    quick(ex);
     if (!model.empty()) {
       fs::copy_file(orvtest::dataDir() / "model" / model, ex / model);
       orvtest::setLine(ex / "FILEM.INP", 1, model);
@@ -87,15 +95,18 @@ TEST(PellamSxModel, LimitsEndTheRunBeforeAnyResultFile) {
   };
   for (const Case& c : cases) {
     ExampleDir ex;
+    quick(ex);
     c.edit(ex);
     const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
     EXPECT_NE(r.status, 0) << c.name;
     for (const auto& s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << c.name << ": " << r.output;
-    for (const char* f : {"EL_mod.RES", "MODELN.RES", "LAYSPC.RES"})
+    for (const char* f : {"EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "PROMP2.res", "N_Refl.res", "RESULTI.res",
+                          "INT_NuclAm.res", "EspcTest.res"})
       EXPECT_FALSE(fs::exists(ex / f)) << c.name << " wrote " << f;
   }
   // 300 sublayers are accepted.
   ExampleDir ex;
+  quick(ex);
   orvtest::writeFile(ex / "deep.inf", deepModel(60));
   orvtest::setLine(ex / "FILEM.INP", 1, "deep.inf");
   const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());

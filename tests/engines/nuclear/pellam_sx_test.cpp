@@ -13,17 +13,20 @@ namespace {
 
 bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
-// The run left its protocol, the depth profiles, the model and the scratch
-// file beside the inputs, and nothing else.
+// The run left its protocol, the result files, the depth profiles, the model
+// and the scratch file beside the inputs, and nothing else.
 void onlyTheRunsFilesAdded(const ExampleDir& ex, const std::vector<std::string>& before) {
   std::vector<std::string> expected = before;
-  for (const char* f : {"PellamSx.RES", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "rab.res"}) expected.push_back(f);
+  for (const char* f : {"PellamSx.RES", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "rab.res", "PROMP2.res",
+                        "N_Refl.res", "RESULTI.res", "INT_NuclAm.res", "EspcTest.res"})
+    expected.push_back(f);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(orvtest::listFiles(ex.dir.path()), expected);
 }
 
 TEST(PellamSx, ExampleRunEchoesEveryPhaseInOrder) {
   ExampleDir ex;
+  std::filesystem::copy_file(ex / "NEXT_plain.INP", ex / "NEXT.INP", std::filesystem::copy_options::overwrite_existing);
   const auto before = orvtest::listFiles(ex.dir.path());
   const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
@@ -38,14 +41,14 @@ TEST(PellamSx, ExampleRunEchoesEveryPhaseInOrder) {
       // EXEC.INP
       "\n Calcul.INP                      \n", "\n Refl.INP                        \n",
       // reflectivity options
-      " X-ray refl. exper.file existence 0", " name of X-ray refl.exp.file:     xray.dat",
-      " Nucl.refl. exper.file existence 0", " name of Nucl.refl.exp.file:     nucl.dat",
+      " X-ray refl. exper.file existence 1", " name of X-ray refl.exp.file:     xray.dat",
+      " Nucl.refl. exper.file existence 1", " name of Nucl.refl.exp.file:     nucl.dat",
       " UT0 -starting angle for integral curves (mrad) 1", " step (mrad)  0.04", " number of points for calculation  176",
-      " DIV= 0.1", " ANGBEAM= 2", " JFITP =  0", " ACOMP1 =   1", " ACOMP2 =   8",
+      " DIV= 0.1", " ANGBEAM= 2", " JFITP =  1", " ACOMP1 =   1", " ACOMP2 =   8",
       "   EPFINP - limit for iterations of EPSS ", "  DcorrIniP - initial step for the angular scale correction",
-      " UT0 -starting angle for integral curves (mrad) 1", " JFITD =  0", " ACOMP1D =   1", " ACOMP2D =   8",
+      " UT0 -starting angle for integral curves (mrad) 1", " JFITD =  1", " ACOMP1D =   1", " ACOMP2D =   8",
       "   EPFIND - limit for iterations of EPSS ", "  DcorrIniD - initial step for the angular scale correction",
-      " FJEPP =   1", " FJEPD =   1", " EminI for integration  =   -12", " EmaxI for integration =   12",
+      " FJEPP =   100", " FJEPD =   100", " EminI for integration  =   -12", " EmaxI for integration =   12",
       " EstepI for integration =   0.1", " IMM,XXM(1),XXM(IMM)= 241 -12 12\n\n",
       // calculation options
       " OPEN FILINP=  Calcul.INP", " JWAY =  2", " JAV1 10", " KP =   0", " JFIT =   2",
@@ -54,12 +57,18 @@ TEST(PellamSx, ExampleRunEchoesEveryPhaseInOrder) {
       " ICORR(I),IMAN(I) =    0    0", " IFC - number of the correlated columns 0",
       // FILEM.INP
       " name of MODEL file:     fefilm.inf                      \n",
+      // measured curves
+      "  Open X-ray refl.exp.file     xray.dat", "  JEXPX =    176\n", "  YEXPMAXX =    199674\n", "  Open Nucl.refl.exp.file",
+      "  JEXPN =    176\n", " ACOMP1D,JZ1D= 1 1\n", " ACOMP2D,JZ2D= 7.98 176\n",
       // field distribution
       " Field distribution function\n", "\n -1 0.03425", "\n 0 0.05646876\n", "\n 1 0.03425", " SWD= 1\n",
       // model file, parameter list, sublayers, LAYSPC.RES
       "\n number of layers NNN =   3\n", " now IBHF 2\n", " SHsav (period) =    230.000\n", "    A_eta\n",
-      "  OPEN next.INP", "  ITFIN= 0\n", "   !!!! NEW STEPS !!!! \n", "    15             NNst\n",
-      "  AcorS =     0\n  AcorSD =     0\n",
+      "  OPEN next.INP", "  ITFIN= 0\n", " repeat the count with the best parameters\n", " for FIN calculation ",
+      "   !!!! NEW STEPS !!!! \n", "    15             NNst\n", "\n START 666 !!!\n", " X-ray: YEN,YEMT=",
+      " nucl: YEN,YEMT=", " NSPCEX,NSPCEN =    1 1\n", " NSPC,DIV,NDIV=   176 0.05 ", " JFITP,AMAXP,AFONP,EPSSP= ",
+      " JFITD,AMAXD,AFOND,EPSSD= ", "   EPSSP,EPSSD,EPSSS = ", "                        E N D  !!!\n", "  AcorS =",
+      "  AcorSD =",
       // time report
       "\n\n     Time of calculations  ="};
   size_t at = 0;
@@ -156,6 +165,7 @@ TEST(PellamSx, TooManyDistributionPointsAreNotedInTheProtocolFirst) {
 
 TEST(PellamSx, RunsWithoutAFieldDistribution) {
   ExampleDir ex;
+  std::filesystem::copy_file(ex / "NEXT_plain.INP", ex / "NEXT.INP", std::filesystem::copy_options::overwrite_existing);
   orvtest::setLine(ex / "Calcul.INP", 7, "0 JAV1");
   orvtest::setLine(ex / "Calcul.INP", 9, "0 IDIST");
   const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());

@@ -1,0 +1,110 @@
+// Timing of one cost evaluation of PellamSx on the example (examples/: a
+// 57Fe film under an Al cap, 176 angles, 241 energies, a Gaussian field
+// distribution of 21 points, both measured curves): the forward model and the
+// comparison as the simplex runs them for every trial, and the two parts
+// alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engines/common/angloop.h"
+#include "engines/common/cmpexp.h"
+#include "engines/common/distrib.h"
+#include "engines/common/expdata.h"
+#include "engines/common/isotope.h"
+#include "engines/common/modelfile.h"
+#include "engines/common/options.h"
+
+using namespace orv;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The records of the example, read once by the input phases in a copy of
+// examples/ (the model reader writes its scratch file there).
+struct Example {
+  ISOCONST iso;
+  RUNOPTS opts;
+  EGRID egrid;
+  CALCPARAMS calc;
+  AGRID agrid;
+  EXPDATA ex;
+  DISTRIB dist;
+  MODEL model;
+  PARTAB tab;
+  SUBLAYERS sub;
+  CURVES c;
+
+  Example() {
+    const fs::path dir = fs::temp_directory_path() / "orvane-bench-pellamsx";
+    fs::create_directories(dir);
+    fs::copy(fs::path(ORVANE_SOURCE_DIR) / "examples", dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    Protocol none;
+    InputFile in("Tconst.INI");
+    RDCONST(in, none, ConstVariant::Nuclear, iso);
+    RDOPTS(FileName("Refl.INP"), none, OptsLabels::Simplex, opts, egrid);
+    RDPARAM(FileName("Calcul.INP"), none, ParamVariant::Nuclear, calc, &egrid);
+    makeAngleGrid(opts, agrid);
+    RDEXPER(opts, agrid, none, OptsLabels::Simplex, ex);
+    MKDISTR(calc, FileName("Calcul.INP"), none, DistLabels::Simplex, dist);
+    RDMODEL("fefilm.inf", model, tab, none, true);
+    fs::current_path(old);
+    fs::remove_all(dir);
+  }
+  ReflInputs inputs() const { return {iso, calc, dist, egrid, agrid}; }
+};
+
+Example& example() {
+  static Example* e = new Example;
+  return *e;
+}
+
+// What FUNKAM does for one vertex, without its two protocol lines.
+void BM_CostEvaluation(benchmark::State& state) {
+  Example& e = example();
+  Protocol none;
+  for (auto _ : state) {
+    PTABLE YVV = e.tab.YVS;
+    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+    CMPEXP(e.agrid, e.opts.Nstep, e.c, e.ex, e.opts, CompareEcho::None, none);
+    benchmark::DoNotOptimize(e.c.EPSSS);
+  }
+  state.counters["angles"] = e.opts.Nstep;
+  state.counters["energies"] = e.egrid.IMM;
+}
+BENCHMARK(BM_CostEvaluation)->Unit(benchmark::kMillisecond);
+
+// The forward model alone: conversion, sublayers, kernels at every angle.
+void BM_ForwardModel(benchmark::State& state) {
+  Example& e = example();
+  for (auto _ : state) {
+    PTABLE YVV = e.tab.YVS;
+    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+    benchmark::DoNotOptimize(e.c.YRELAY(1));
+  }
+}
+BENCHMARK(BM_ForwardModel)->Unit(benchmark::kMillisecond);
+
+// The comparison alone: divergence, footprint, shift searches and fits of
+// both curves.
+void BM_Comparison(benchmark::State& state) {
+  Example& e = example();
+  Protocol none;
+  PTABLE YVV = e.tab.YVS;
+  forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+  const CURVES computed = e.c;
+  for (auto _ : state) {
+    e.c.YTX = computed.YTX;
+    e.c.YRELAY = computed.YRELAY;
+    CMPEXP(e.agrid, e.opts.Nstep, e.c, e.ex, e.opts, CompareEcho::None, none);
+    benchmark::DoNotOptimize(e.c.EPSSS);
+  }
+}
+BENCHMARK(BM_Comparison)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "engines/common/amoeba.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace orv {
+
+namespace {
+
+constexpr double WORST = std::numeric_limits<double>::infinity();
+
+void console(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// The driver's state besides the record: the list, the tables, the cost.
+struct Fit {
+  const PARSET& par;
+  const PTABLE& start;
+  PTABLE& YVV;
+  SIMPLEX& s;
+  const CostFunction& cost;
+
+  int n() const { return s.ITFIN; }
+
+  // The trial table for a point: the start table with the listed cells (and
+  // their tied cells) set to the point's values in single precision.
+  template <class Point>
+  void write(const Point& x) {
+    YVV = start;
+    for (int j = 1; j <= n(); ++j) {
+      const PSET& p = par.list(j);
+      const float v = static_cast<float>(x(j));
+      YVV(p.in1, p.ip1) = v;
+      if (p.in2 != 0) YVV(p.in2, p.ip2) = v;
+    }
+  }
+
+  double costOf() {
+    ++s.NEVAL;
+    const float y = cost(YVV);
+    return std::isfinite(y) ? static_cast<double>(y) : WORST;
+  }
+
+  template <class Point>
+  double evaluate(const Point& x) {
+    write(x);
+    return costOf();
+  }
+
+  // Vertex i as a point.
+  struct Vertex {
+    const SIMPLEX& s;
+    int i;
+    double operator()(int j) const { return s.PAMO(i, j); }
+  };
+
+  void rank() {
+    s.ILO = 1;
+    if (s.YAMO(1) > s.YAMO(2)) {
+      s.IHI = 1;
+      s.INHI = 2;
+    } else {
+      s.IHI = 2;
+      s.INHI = 1;
+    }
+    for (int i = 1; i <= n() + 1; ++i) {
+      if (s.YAMO(i) < s.YAMO(s.ILO)) s.ILO = i;
+      if (s.YAMO(i) > s.YAMO(s.IHI)) {
+        s.INHI = s.IHI;
+        s.IHI = i;
+      } else if (s.YAMO(i) > s.YAMO(s.INHI) && i != s.IHI) {
+        s.INHI = i;
+      }
+    }
+  }
+
+  template <class Point>
+  void replaceHighest(const Point& x, double y) {
+    for (int j = 1; j <= n(); ++j) s.PAMO(s.IHI, j) = x(j);
+    s.YAMO(s.IHI) = y;
+  }
+};
+
+// The cell lines of one parameter of a start vertex.
+void cellLines(Protocol& prot, const PSET& p, float v, const PTABLE& YVV) {
+  prot.ff("in1(J),ip1(J),YVV(in1(J),ip1(J))=", p.in1, p.ip1, v);
+  if (p.in2 != 0) prot.ff("in2(J),ip2(J),YVV(in2(J),ip2(J))=", p.in2, p.ip2, YVV(p.in2, p.ip2));
+}
+
+// " realization  1YVV,Fmin=" and the vertex with its cost, six values to a line.
+void vertexBlock(Protocol& prot, const SIMPLEX& s, int ITF) {
+  Line line;
+  line.A(" realization").I(ITF, 3).A("YVV,Fmin=");
+  int onLine = 0;
+  for (int k = 1; k <= s.ITFIN + 1; ++k) {
+    if (onLine == 6) {
+      prot.put(line);
+      line = Line();
+      onLine = 0;
+    }
+    line.F(k <= s.ITFIN ? s.PAMO(ITF, k) : s.YAMO(ITF), 12, 6);
+    ++onLine;
+  }
+  prot.put(line);
+}
+
+}  // namespace
+
+void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YVV, SIMPLEX& s,
+            const CostFunction& cost, const StopCheck& stop, const AmoebaVariant& variant, Protocol& prot) {
+  s.ITFIN = par.ITFIN;
+  s.ITER = 0;
+  s.NEVAL = 0;
+  if (s.ITFIN == 0) return;
+  Fit f{par, start, YVV, s, cost};
+  const int n = s.ITFIN;
+  const bool nuclear = variant.echo == VertexEcho::Nuclear;
+
+  console(" start AMOEBA !");
+  prot.empty();
+  prot.put(" start AMOEBA !");
+
+  // Start vertices: the table as read, and one vertex per parameter moved by its step.
+  for (int ITF = 1; ITF <= n + 1; ++ITF) {
+    prot.empty();
+    prot.ff("realization ITF", ITF);
+    console(freeForm("realization ITF", ITF));
+    for (int j = 1; j <= n; ++j) {
+      const PSET& p = par.list(j);
+      const float read = YV(p.in1, p.ip1);
+      float v = read;
+      if (j == ITF - 1) v = read + p.sp1;
+      s.PAMO(ITF, j) = v;
+    }
+    f.write(Fit::Vertex{s, ITF});
+    for (int j = 1; j <= n; ++j) {
+      const PSET& p = par.list(j);
+      if (!nuclear) {
+        prot.ff("J,ITF-1=", j, ITF - 1);
+        if (j == ITF - 1)
+          prot.ff("for IF J=ITF-1:sp1(J),YVV(in1(J),ip1(J))", p.sp1, YV(p.in1, p.ip1),
+                  static_cast<float>(s.PAMO(ITF, j)));
+      }
+      cellLines(prot, p, static_cast<float>(s.PAMO(ITF, j)), YVV);
+    }
+    s.YAMO(ITF) = f.costOf();
+    if (nuclear) {
+      vertexBlock(prot, s, ITF);
+    } else {
+      std::string line = freeForm(" main!", ITF);
+      for (int j = 1; j <= n; ++j) line += " " + fmtG(s.PAMO(ITF, j));
+      line += " " + fmtG(s.YAMO(ITF));
+      prot.put(line);
+    }
+  }
+  if (nuclear) {
+    prot.ff("end of main calculation for each realization ITF");
+    prot.empty();
+    prot.empty();
+  }
+
+  bool stopped = false;
+  for (;;) {
+    f.rank();
+    s.RTOL = 2.0 * std::fabs(s.YAMO(s.IHI) - s.YAMO(s.ILO));
+    prot.ff("RTOL, FTOL=", s.RTOL, FTOL);
+    if (s.RTOL < FTOL) break;
+    if (s.ITER == ITMAX) {
+      if (variant.limit == IterLimit::Protocol) {
+        prot.ff("Amoeba exceeding maximum iterations.");
+      } else {
+        console(freeForm("Amoeba exceeding maximum iterations."));
+        for (int ch = std::getchar(); ch != EOF && ch != '\n'; ch = std::getchar()) {
+        }
+      }
+      break;
+    }
+    ++s.ITER;
+
+    for (int j = 1; j <= n; ++j) {
+      double sum = 0;
+      for (int i = 1; i <= n + 1; ++i)
+        if (i != s.IHI) sum += s.PAMO(i, j);
+      s.PSUM(j) = sum / n;
+    }
+    // Reflection of the highest vertex through the centroid.
+    for (int j = 1; j <= n; ++j) s.PTRY(j) = 2.0 * s.PSUM(j) - s.PAMO(s.IHI, j);
+    const double ytry = f.evaluate(s.PTRY);
+
+    if (ytry <= s.YAMO(s.ILO)) {
+      // Better than the best: try going twice as far.
+      for (int j = 1; j <= n; ++j) s.PEXP(j) = 2.0 * s.PTRY(j) - s.PSUM(j);
+      const double yexp = f.evaluate(s.PEXP);
+      if (yexp < s.YAMO(s.ILO)) f.replaceHighest(s.PEXP, yexp);
+      else f.replaceHighest(s.PTRY, ytry);
+    } else if (ytry < s.YAMO(s.INHI)) {
+      f.replaceHighest(s.PTRY, ytry);
+    } else {
+      if (ytry < s.YAMO(s.IHI)) f.replaceHighest(s.PTRY, ytry);
+      // Contraction towards the centroid.
+      for (int j = 1; j <= n; ++j) s.PEXP(j) = 0.5 * s.PSUM(j) + 0.5 * s.PAMO(s.IHI, j);
+      const double ycon = f.evaluate(s.PEXP);
+      if (ycon < s.YAMO(s.IHI)) {
+        f.replaceHighest(s.PEXP, ycon);
+      } else {
+        // Shrink every vertex towards the best one.
+        for (int i = 1; i <= n + 1; ++i) {
+          if (i == s.ILO) continue;
+          for (int j = 1; j <= n; ++j) s.PAMO(i, j) = 0.5 * (s.PAMO(i, j) + s.PAMO(s.ILO, j));
+          s.YAMO(i) = f.evaluate(Fit::Vertex{s, i});
+        }
+      }
+    }
+
+    if (stop()) {
+      stopped = true;
+      break;
+    }
+  }
+
+  if (stopped) f.rank();
+  f.write(Fit::Vertex{s, s.ILO});
+  for (int j = 1; j <= n; ++j) prot.ff(" best !", s.PAMO(s.ILO, j), s.YAMO(s.ILO));
+  prot.ff("ITFIN amoeba =", s.ITER);
+  prot.put(" FIN");
+}
+
+}  // namespace orv

@@ -1,0 +1,46 @@
+// The second phase of the reflectivity forward model: the nuclear and the
+// electronic reflectivity of the sublayer stack at every angle of the
+// calculation grid, and the evaluation of one trial table built from both
+// phases, as every fit of a nuclear resonance reflectivity program runs it.
+#pragma once
+
+#include "core/partomod.h"
+#include "core/records.h"
+#include "core/textout.h"
+#include "engines/common/expdata.h"
+#include "engines/common/options.h"
+#include "engines/common/reflcurves.h"
+
+namespace orv {
+
+// For J = 1..Nstep: the energy averages of the delayed intensities, RE1 and
+// the delayed curve YRELAY = SUMePs + SUMePp (NUCREFL over the integration
+// grid e), and the prompt curve YTX (XREFL), at the angle g.UTMR(J), from the
+// stack S (thicknesses times k0) and the model M. The spectra of the first
+// angle go to c.RS1, c.RP1; c.nonFinite counts the energy points whose
+// intensities were not finite. Writes nothing; the curves are left as
+// computed (not averaged, not normalised).
+void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, const SUBLAYERS& S, int JWAY, const EGRID& e,
+             const AGRID& g, int Nstep, CURVES& c);
+
+// The records an evaluation reads.
+struct ReflInputs {
+  const ISOCONST& iso;
+  const CALCPARAMS& calc;
+  const DISTRIB& dist;
+  const EGRID& egrid;
+  const AGRID& agrid;
+};
+
+// The forward model of a trial table without any output: PARTOMOD with
+// `variant` (column ip1, switch ISGN1), the sublayer stack, ANGLOOP. False,
+// with nothing computed, when the stack would need more than MAXSUB
+// sublayers.
+bool forwardTrial(PTABLE& YVV, const PartomodVariant& variant, const ReflInputs& in, int Nstep, MODEL& M,
+                  SUBLAYERS& S, CURVES& c, int ip1 = 1, int ISGN1 = 1);
+
+// The protocol line written once per run when an evaluation met intensities
+// that were not finite (the 4x4 method overflows for thick absorbing stacks).
+void warnNonFinite(const CURVES& c, int JWAY, bool& warned, Protocol& prot);
+
+}  // namespace orv

@@ -1,0 +1,209 @@
+// The measured reflectivity curves: reading, normalisation, the comparison
+// windows and the files that cannot be used.
+#include "engines/common/expdata.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+using namespace orv;
+
+namespace {
+
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+constexpr int AS_MANY = -1000;  // the count line states the points given
+
+// A temporary directory with the measured files, the options and the grid.
+struct Exper {
+  orvtest::TempDir dir;
+  RUNOPTS opts;
+  AGRID grid;
+  EXPDATA ex;
+  Protocol pr;
+
+  Exper() { pr.open((dir / "T.RES").string()); }
+  void setGrid(float ut0, float step, int n) {
+    opts.UT0 = ut0;
+    opts.Ustep = step;
+    opts.Nstep = n;
+    makeAngleGrid(opts, grid);
+  }
+  void curve(const std::string& name, const std::vector<std::pair<float, float>>& pts, int count = AS_MANY) {
+    std::string s = std::to_string(count == AS_MANY ? static_cast<int>(pts.size()) : count) + "   points\n";
+    for (auto [x, y] : pts) s += std::to_string(x) + "  " + std::to_string(y) + "  comment\n";
+    orvtest::writeFile(dir / name, s);
+  }
+  void nuclear(const std::string& name) {
+    opts.NSPCEN = 1;
+    opts.nuclFile = FileName(name);
+  }
+  void xray(const std::string& name) {
+    opts.NSPCEX = 1;
+    opts.xrayFile = FileName(name);
+  }
+  void read(OptsLabels l = OptsLabels::Simplex) { RDEXPER(opts, grid, pr, l, ex, dir.path().string()); }
+  std::string protocol() {
+    pr.close();
+    return orvtest::readFile(dir / "T.RES");
+  }
+};
+
+const std::vector<std::pair<float, float>> FIVE = {{1, 10}, {2, 40}, {3, 20}, {4, 5}, {5, 2}};
+
+template <class F>
+std::string inputError(F f) {
+  try {
+    f();
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(MeasuredCurves, DelayedCurveNormalisedWithWindowAndEcho) {
+  Exper e;
+  e.setGrid(0.5f, 0.1f, 56);  // 0.5 .. 6 mrad
+  e.curve("nucl.dat", FIVE);
+  e.nuclear("nucl.dat");
+  e.opts.ACOMP1D = 2.5f;
+  e.opts.ACOMP2D = 4.5f;
+  e.read();
+  EXPECT_EQ(e.ex.JEXPN, 5);
+  EXPECT_FLOAT_EQ(e.ex.YEXPMAXN, 40);
+  const float expect[] = {0.25f, 1, 0.5f, 0.125f, 0.05f};
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_FLOAT_EQ(e.ex.XEXPN(i), static_cast<float>(i));
+    EXPECT_FLOAT_EQ(e.ex.YEXPD(i), expect[i - 1]);
+  }
+  // The point at 2 mrad lies below the lower limit and is included.
+  EXPECT_EQ(e.ex.JZ1D, 2);
+  EXPECT_EQ(e.ex.JZ2D, 4);
+  // The prompt curve is switched off: nothing of it is touched.
+  EXPECT_EQ(e.ex.JEXPX, 0);
+  EXPECT_EQ(e.ex.JZ1, 0);
+  EXPECT_EQ(e.ex.JZ2, 0);
+  EXPECT_EQ(e.ex.YEXPMAXX, 0);
+
+  const std::string p = e.protocol();
+  EXPECT_TRUE(has(p, "  Open Nucl.refl.exp.file     nucl.dat                        \n")) << p;
+  EXPECT_TRUE(has(p, "  JEXPN =    5\n")) << p;
+  EXPECT_TRUE(has(p, "  YEXPMAXN =    40\n")) << p;
+  EXPECT_TRUE(has(p, " JEXPN,XEXPN(JEXPN),YEXPD(JEXPN)=   5 5 0.05\n")) << p;
+  EXPECT_TRUE(has(p, " ACOMP1D,JZ1D= 2.5 2\n ACOMP2D,JZ2D= 4.5 4\n")) << p;
+  EXPECT_FALSE(has(p, "X-ray")) << p;
+}
+
+// The limits are clamped to the measured angles and to the grid; the clamped
+// values stay in the options (the closing block of LAYSPC.RES shows them).
+TEST(MeasuredCurves, WindowLimitsClampedToDataAndGrid) {
+  struct Case {
+    float ut0, step;
+    int n;
+    float a1, a2;
+    float c1, c2;
+    int jz1, jz2;
+  } cases[] = {
+      {0.5f, 0.1f, 56, 0, 10, 1, 5, 1, 5},      // limits outside the data
+      {2, 0.1f, 21, 0, 10, 2, 4, 2, 4},         // grid 2 .. 4 inside the data
+      {0.1f, 0.1f, 5, 0, 10, 1, 0.5f, 1, 0},    // grid below the data: no point qualifies
+      {0.5f, 0.1f, 56, 2.5f, 4.5f, 2.5f, 4.5f, 2, 4},
+  };
+  for (const Case& c : cases) {
+    for (bool prompt : {false, true}) {
+      Exper e;
+      e.setGrid(c.ut0, c.step, c.n);
+      e.curve("c.dat", FIVE);
+      if (prompt) {
+        e.xray("c.dat");
+        e.opts.ACOMP1 = c.a1;
+        e.opts.ACOMP2 = c.a2;
+      } else {
+        e.nuclear("c.dat");
+        e.opts.ACOMP1D = c.a1;
+        e.opts.ACOMP2D = c.a2;
+      }
+      e.read();
+      const float A1 = prompt ? e.opts.ACOMP1 : e.opts.ACOMP1D, A2 = prompt ? e.opts.ACOMP2 : e.opts.ACOMP2D;
+      const int J1 = prompt ? e.ex.JZ1 : e.ex.JZ1D, J2 = prompt ? e.ex.JZ2 : e.ex.JZ2D;
+      EXPECT_FLOAT_EQ(A1, c.c1) << c.ut0 << " " << prompt;
+      EXPECT_NEAR(A2, c.c2, 1e-5) << c.ut0 << " " << prompt;
+      EXPECT_EQ(J1, c.jz1) << c.ut0 << " " << prompt;
+      EXPECT_EQ(J2, c.jz2) << c.ut0 << " " << prompt;
+    }
+  }
+}
+
+TEST(MeasuredCurves, PromptEchoAndStepwiseLabels) {
+  Exper e;
+  e.setGrid(0.5f, 0.1f, 56);
+  e.curve("x.dat", FIVE);
+  e.curve("n.dat", FIVE);
+  e.xray("x.dat");
+  e.nuclear("n.dat");
+  e.read(OptsLabels::Stepwise);
+  EXPECT_EQ(e.ex.JEXPX, 5);
+  EXPECT_FLOAT_EQ(e.ex.YEXPMAXX, 40);
+  const std::string p = e.protocol();
+  const char* order[] = {"  Open X-refl.exp.file     x.dat", "  JEXPX=   5\n", "  YEXPMINX,YEXPMAXX =    2 40\n",
+                         " JEXPX,XEXPX(JEXPX),YEXPX(JEXPX)=   5 5 0.05\n", "  Open Nuclear-refl.exp.file     n.dat",
+                         "  JEXPN=   5\n", "  YEXPDMINN,YEXPDMAXN =    2 40\n", " ACOMP1D,JZ1D="};
+  size_t at = 0;
+  for (const char* l : order) {
+    const size_t f = p.find(l, at);
+    ASSERT_NE(f, std::string::npos) << l << "\n" << p;
+    at = f + 1;
+  }
+}
+
+// More than 900 points: the console message, the first 900 points used, and
+// the count echoed as read.
+TEST(MeasuredCurves, MoreThan900Points) {
+  Exper e;
+  e.setGrid(0.5f, 0.01f, 900);
+  std::vector<std::pair<float, float>> pts;
+  for (int i = 1; i <= 1000; ++i) pts.push_back({0.5f + 0.005f * i, static_cast<float>(i)});
+  e.curve("x.dat", pts);
+  e.xray("x.dat");
+  testing::internal::CaptureStdout();
+  e.read();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "\n\n JEXPX should not be larger 900 !!!\n             \n\n\n");
+  EXPECT_EQ(e.ex.JEXPX, 900);
+  EXPECT_FLOAT_EQ(e.ex.YEXPMAXX, 900);  // the points after the 900th are not read
+  EXPECT_FLOAT_EQ(e.ex.YEXPX(900), 1);
+  EXPECT_TRUE(has(e.protocol(), "  JEXPX =    1000\n"));
+}
+
+TEST(MeasuredCurves, UnusableFilesEndTheRunNamingTheFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<float, float>> pts;
+    int count;
+    const char* message;
+  } cases[] = {
+      {"a count of 5 with 4 points", {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, 5, "ends"},
+      {"a count of 0", {}, 0, "at least one point"},
+      {"a negative count", {{1, 1}}, -3, "at least one point"},
+      {"a zero maximum", {{1, 0}, {2, 0}}, AS_MANY, "must be positive"},
+      {"a negative maximum", {{1, -1}, {2, -2}}, AS_MANY, "must be positive"},
+  };
+  for (const Case& c : cases) {
+    Exper e;
+    e.setGrid(0.5f, 0.1f, 56);
+    e.curve("bad.dat", c.pts, c.count);
+    e.nuclear("bad.dat");
+    const std::string m = inputError([&] { e.read(); });
+    EXPECT_TRUE(has(m, "bad.dat")) << c.what << ": " << m;
+    EXPECT_TRUE(has(m, c.message)) << c.what << ": " << m;
+  }
+  Exper e;
+  e.setGrid(0.5f, 0.1f, 56);
+  e.nuclear("missing.dat");
+  EXPECT_TRUE(has(inputError([&] { e.read(); }), "missing.dat"));
+}
