@@ -62,12 +62,16 @@ class Driver {
       evaluate();
     }
     prot_.put("                        E N D  !!!");
+    if (openLine_) console_ << '\n' << std::flush;  // end the line of "*"
   }
 
  private:
   PassMerits evaluate() {
     if (fit_.checkMode) st_.JREP = 1;
-    else console_ << '*' << std::flush;
+    else {
+      console_ << '*' << std::flush;
+      openLine_ = true;
+    }
     ++st_.passes;
     const PassMerits m = fit_.pass(st_, par_);
     lastPassIsYV_ = true;
@@ -174,6 +178,7 @@ class Driver {
              << Line().A("  EPSN=").F(st_.EPSN, 10, 7).str() << '\n'
              << Line().A("  next parameter").I(r.in1, 3).I(r.ip1, 3).I(r.in2, 3).I(r.ip2, 3).str() << '\n'
              << std::flush;
+    openLine_ = false;
     return Next::Variation;
   }
 
@@ -234,6 +239,7 @@ class Driver {
   std::ostream& console_;
   bool haveReference_ = false;
   bool lastPassIsYV_ = true;
+  bool openLine_ = false;  // the console line of "*" has no end yet
 };
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST(StepFit, StepTraceOnAParabola) {
   EXPECT_EQ(h.keepBestCalls, 3);  // the first pass, x = 1, x = 2
   EXPECT_FALSE(h.st.stopped);
 
-  EXPECT_EQ(h.console.str(), "*\n  EPSN= 5.0000000\n  next parameter  1  1  0  0\n***********");
+  EXPECT_EQ(h.console.str(), "*\n  EPSN= 5.0000000\n  next parameter  1  1  0  0\n***********\n");
 
   const auto p = h.protocol();
   const std::vector<std::string> firstVariation = {
@@ -278,7 +278,7 @@ TEST(StepFit, StopBeforeTheFirstSetEndsAfterTheFirstPass) {
   EXPECT_EQ(h.jreps(), std::vector<int>{0});
   EXPECT_TRUE(h.st.stopped);
   EXPECT_FALSE(h.protocolHas("  new parameter test "));
-  EXPECT_EQ(h.console.str(), "*");
+  EXPECT_EQ(h.console.str(), "*\n");
 }
 
 TEST(StepFit, EndMarkerFirstGivesOnePass) {
