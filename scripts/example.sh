@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds the engines (installing what is missing) and runs PellamSx on a fresh
+# Builds the engines (installing what is missing) and runs one on a fresh
 # copy of the example working directory:
-#   sh scripts/example.sh          the fit of the two thicknesses in NEXT.INP
-#   sh scripts/example.sh plain    a plain calculation (NEXT_plain.INP)
+#   sh scripts/example.sh           PellamSx: the simplex fit of the two thicknesses in NEXT.INP
+#   sh scripts/example.sh plain     PellamSx: a plain calculation (NEXT_plain.INP)
+#   sh scripts/example.sh stepwise  Pellam: the stepwise fit of the two thicknesses (NEXT_stepwise.INP)
 # then prints the fitted values, the merits and where the results are.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,17 +13,30 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$jobs" --target PellamSx
+program=PellamSx
+[ "$1" = stepwise ] && program=Pellam
+cmake --build build/release -j "$jobs" --target $program
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-example.XXXXXX")
 cp examples/* "$work"/
 [ "$1" = plain ] && cp examples/NEXT_plain.INP "$work/NEXT.INP"
+[ "$1" = stepwise ] && cp examples/NEXT_stepwise.INP "$work/NEXT.INP"
 echo "== Working directory: $work"
 cd "$work"
 status=0
-"$root/build/release/bin/PellamSx" || status=$?
-echo "== PellamSx ended with status $status"
+"$root/build/release/bin/$program" || status=$?
+echo "== $program ended with status $status"
 [ $status -eq 0 ] || exit $status
+
+if [ $program = Pellam ]; then
+  # The stepwise fit leaves the best values in the layer block of LAYSPC.RES.
+  echo "== Fitted layers (number, thickness in A, then the rest of the layer line of LAYSPC.RES)"
+  awk 'NR == 3 { nnn = $1 } NR > 11 && NR <= 11 + nnn { print "  " $0 }' LAYSPC.RES
+  echo "   evaluation passes: $(grep -c 'START 666' Pellam.RES)"
+  awk '{ printf "== Merits: prompt EPSSP %s, delayed EPSSD %s, total EPSSS %s\n", $1, $2, $3 }' RESULTI.res
+  echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol Pellam.RES)"
+  exit 0
+fi
 
 # The listed cells with their fitted values (the protocol's " best !" lines
 # follow the order of NEXT.INP), then the merits of the final calculation.

@@ -35,7 +35,6 @@ class Driver {
     st_.EPSD = 0;
     st_.accepted = 0;
     st_.stopped = false;
-    st_.passes = 0;
     par_.ISGN1 = 1;
     par_.set.ip1 = 1;
     st_.JREP = 0;
@@ -72,7 +71,6 @@ class Driver {
       console_ << '*' << std::flush;
       openLine_ = true;
     }
-    ++st_.passes;
     const PassMerits m = fit_.pass(st_, par_);
     lastPassIsYV_ = true;
     return m;

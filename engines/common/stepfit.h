@@ -36,7 +36,6 @@ struct STEPSTATE {
   int accepted = 0;     // the last variation pass was kept
   int stopValue = 1;    // last value of the stop file
   bool stopped = false; // the fit ended on the stop file
-  int passes = 0;       // evaluation passes made
 };
 
 // What one evaluation pass gives the driver.
