@@ -66,8 +66,9 @@ class Driver {
 
  private:
   PassMerits evaluate() {
-    if (fit_.checkMode) st_.JREP = 1;
-    else {
+    if (fit_.checkMode) {
+      st_.JREP = 1;
+    } else {
       console_ << '*' << std::flush;
       openLine_ = true;
     }

@@ -94,9 +94,19 @@ std::function<void(int, int, float, float, PTABLE&)> correlationOf(const CALCPAR
 // Runs the fit on the working table YV, keeping the best table in YVS. The
 // parameter list is open and its first line read (par.header = Jcalc).
 // Console: one "*" per pass outside the check mode and the "EPSN=" block per
-// set read. At the end YV holds the best table (in the check mode: the table
-// of the last pass), and the last evaluated pass is a pass of YV: after a stop
-// that follows a rejected variation one more pass evaluates the best table.
+// set read; the line of "*" is ended at the end of the fit.
+//
+// Decisions: a tie keeps the change; a merit that is not finite is worse than
+// any finite merit, and its undefined relative change does not end the set; a
+// variation pass with the merit 0 ends its set (the change counts as 0, since
+// no merit is lower); a set ends after MAXVARIATIONS variations at the latest.
+// When the first pass built the model only (Jcalc = 0) outside the check mode,
+// the unchanged table is evaluated before the first step, so the fit has a
+// reference merit and a rejected step restores the table as read.
+//
+// At the end YV holds the best table (in the check mode: the table of the last
+// pass), and the last evaluated pass is a pass of YV: after a stop that
+// follows a rejected variation one more pass evaluates the best table.
 void STEPFIT(PTABLE& YV, PTABLE& YVS, PARSET& par, NextList& list, STEPSTATE& st, const StepFit& fit,
              Protocol& prot, std::ostream& console);
 
