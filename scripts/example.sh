@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds the engines (installing what is missing) and runs PellamSx on a fresh
+# Builds the engines (installing what is missing) and runs one on a fresh
 # copy of the example working directory:
-#   sh scripts/example.sh          the fit of the two thicknesses in NEXT.INP
-#   sh scripts/example.sh plain    a plain calculation (NEXT_plain.INP)
+#   sh scripts/example.sh           PellamSx: the simplex fit of the two thicknesses in NEXT.INP
+#   sh scripts/example.sh plain     PellamSx: a plain calculation (NEXT_plain.INP)
+#   sh scripts/example.sh stepwise  Pellam: the stepwise fit of the two thicknesses (NEXT_stepwise.INP)
 # then prints the fitted values, the merits and where the results are; then
 # runs the spectra fit GostrinSx on a fresh copy of examples/spectra/.
 set -e
@@ -13,17 +14,49 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$jobs" --target PellamSx GostrinSx
+program=PellamSx
+[ "$1" = stepwise ] && program=Pellam
+cmake --build build/release -j "$jobs" --target $program GostrinSx
+
+# The spectra example: GostrinSx fits the field and one angle in a copy of
+# examples/spectra/.
+spectra_example() {
+  spectra=$(mktemp -d "${TMPDIR:-/tmp}/orvane-spectra.XXXXXX")
+  cp "$root"/examples/spectra/* "$spectra"/
+  echo "== Spectra working directory: $spectra"
+  cd "$spectra"
+  sstatus=0
+  "$root/build/release/bin/GostrinSx" || sstatus=$?
+  echo "== GostrinSx ended with status $sstatus"
+  [ $sstatus -eq 0 ] || exit $sstatus
+  echo "== Merits (RESULT.res): spectrum, angle (mrad), merit; then the total"
+  cat RESULT.res
+  echo "== Fitted hyperfine field (LAYSPC.RES) and angles (ANGLE.RES, mrad)"
+  grep "Bhf(T)" LAYSPC.RES
+  cat ANGLE.RES
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-example.XXXXXX")
 find examples -maxdepth 1 -type f -exec cp {} "$work"/ \;
 [ "$1" = plain ] && cp examples/NEXT_plain.INP "$work/NEXT.INP"
+[ "$1" = stepwise ] && cp examples/NEXT_stepwise.INP "$work/NEXT.INP"
 echo "== Working directory: $work"
 cd "$work"
 status=0
-"$root/build/release/bin/PellamSx" || status=$?
-echo "== PellamSx ended with status $status"
+"$root/build/release/bin/$program" || status=$?
+echo "== $program ended with status $status"
 [ $status -eq 0 ] || exit $status
+
+if [ $program = Pellam ]; then
+  # The stepwise fit leaves the best values in the layer block of LAYSPC.RES.
+  echo "== Fitted layers (number, thickness in A, then the rest of the layer line of LAYSPC.RES)"
+  awk 'NR == 3 { nnn = $1 } NR > 11 && NR <= 11 + nnn { print "  " $0 }' LAYSPC.RES
+  echo "   evaluation passes: $(grep -c 'START 666' Pellam.RES)"
+  awk '{ printf "== Merits: prompt EPSSP %s, delayed EPSSD %s, total EPSSS %s\n", $1, $2, $3 }' RESULTI.res
+  echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol Pellam.RES)"
+  spectra_example
+  exit 0
+fi
 
 # The listed cells with their fitted values (the protocol's " best !" lines
 # follow the order of NEXT.INP), then the merits of the final calculation.
@@ -40,15 +73,4 @@ if [ -f RESULTI.res ]; then
 fi
 echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol PellamSx.RES)"
 
-spectra=$(mktemp -d "${TMPDIR:-/tmp}/orvane-spectra.XXXXXX")
-cp "$root"/examples/spectra/* "$spectra"/
-echo "== Spectra working directory: $spectra"
-cd "$spectra"
-"$root/build/release/bin/GostrinSx" || status=$?
-echo "== GostrinSx ended with status $status"
-[ $status -eq 0 ] || exit $status
-echo "== Merits (RESULT.res): spectrum, angle (mrad), merit; then the total"
-cat RESULT.res
-echo "== Fitted hyperfine field (LAYSPC.RES) and angles (ANGLE.RES, mrad)"
-grep "Bhf(T)" LAYSPC.RES
-cat ANGLE.RES
+spectra_example

@@ -1,9 +1,15 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -59,6 +65,18 @@ std::vector<std::string> readLines(const fs::path& p) {
   std::string l;
   while (std::getline(in, l)) lines.push_back(l);
   return lines;
+}
+
+Table numbers(const fs::path& p) {
+  Table t;
+  for (const std::string& line : readLines(p)) {
+    std::istringstream in(line);
+    std::vector<double> row;
+    double v;
+    while (in >> v) row.push_back(v);
+    t.push_back(row);
+  }
+  return t;
 }
 
 CwdGuard::CwdGuard(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
@@ -117,4 +135,64 @@ RunResult runEngine(const std::string& name, const fs::path& dir) {
   return r;
 }
 
+StopFeeder::StopFeeder(const fs::path& dir, std::vector<int> values)
+    : path_(dir / "STOP.INP"), values_(std::move(values)) {
+  std::error_code ec;
+  fs::remove(path_, ec);
+  if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("cannot make the pipe " + path_.string());
+  thread_ = std::thread([this] { serve(); });
+}
+
+StopFeeder::~StopFeeder() { finish(); }
+
+void StopFeeder::finish() {
+  done_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+// One value per opening of the pipe by the engine. The write end is opened
+// only while a reader has the pipe open, written and closed at once; the next
+// value waits until that reader has closed the pipe (an inotify close event),
+// so a value never reaches the read after its own, and a reader that opens
+// again at once is served as soon as the previous one has gone.
+void StopFeeder::serve() {
+  using namespace std::chrono_literals;
+  const int watch = ::inotify_init1(IN_NONBLOCK);
+  if (watch < 0) return;
+  if (::inotify_add_watch(watch, path_.c_str(), IN_CLOSE_NOWRITE) < 0) {
+    ::close(watch);
+    return;
+  }
+  size_t k = 0;
+  while (!done_) {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) {
+      if (errno != ENXIO) break;
+      std::this_thread::sleep_for(200us);
+      continue;
+    }
+    const std::string text = std::to_string(k < values_.size() ? values_[k] : 1) + "\n";
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    (void)n;
+    ::close(fd);
+    ++k;
+    reads_ = static_cast<int>(k);
+    // Wait for the reader's close.
+    bool closed = false;
+    while (!closed && !done_) {
+      pollfd p{watch, POLLIN, 0};
+      if (::poll(&p, 1, 5) <= 0) continue;
+      alignas(inotify_event) char buf[4096];
+      const ssize_t got = ::read(watch, buf, sizeof buf);
+      for (ssize_t at = 0; at < got;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->mask & IN_CLOSE_NOWRITE) closed = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+  }
+  ::close(watch);
+}
+
 }  // namespace orvtest
+

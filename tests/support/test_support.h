@@ -3,8 +3,10 @@
 // working directory as current directory).
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvtest {
@@ -33,6 +35,10 @@ void copyTree(const fs::path& from, const fs::path& to);  // files of a folder, 
 std::string readFile(const fs::path& p);
 void writeFile(const fs::path& p, const std::string& text);
 std::vector<std::string> readLines(const fs::path& p);
+// The numbers of a text file, line by line (a line's numbers up to its first
+// word that is not a number).
+using Table = std::vector<std::vector<double>>;
+Table numbers(const fs::path& p);
 
 // Makes a directory the current one for the life of the guard, so that the
 // phases find their files by the relative names the engines use.
@@ -70,5 +76,27 @@ struct RunResult {
 
 // Runs program `name` from binDir() in directory `dir`, standard input empty.
 RunResult runEngine(const std::string& name, const fs::path& dir);
+
+// Serves the stop file STOP.INP of directory `dir` as a named pipe while an
+// engine runs, so that a test decides what each read of the file finds: the
+// given values in order, then 1 (go on) for every further read. finish()
+// (or the destructor) ends the service once the engine has ended.
+class StopFeeder {
+ public:
+  StopFeeder(const fs::path& dir, std::vector<int> values);
+  ~StopFeeder();
+  StopFeeder(const StopFeeder&) = delete;
+  StopFeeder& operator=(const StopFeeder&) = delete;
+  void finish();
+  int reads() const { return reads_.load(); }  // reads served
+
+ private:
+  void serve();
+  fs::path path_;
+  std::vector<int> values_;
+  std::atomic<bool> done_{false};
+  std::atomic<int> reads_{0};
+  std::thread thread_;
+};
 
 }  // namespace orvtest

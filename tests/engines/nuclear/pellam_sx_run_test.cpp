@@ -32,20 +32,8 @@ bool updating() {
   return e && std::string(e) == "1";
 }
 
-using Table = std::vector<std::vector<double>>;
-
-// The numbers of a text file, line by line.
-Table numbers(const fs::path& p) {
-  Table t;
-  for (const std::string& line : orvtest::readLines(p)) {
-    std::istringstream in(line);
-    std::vector<double> row;
-    double v;
-    while (in >> v) row.push_back(v);
-    t.push_back(row);
-  }
-  return t;
-}
+using orvtest::numbers;
+using orvtest::Table;
 
 // A copy of the fixture.
 struct Work {

@@ -4,15 +4,8 @@
 // counting noise was added.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "spectra_fixture.h"
@@ -22,8 +15,6 @@ using spectratest::SpectraDir;
 namespace {
 
 bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-bool built(const std::string& program) { return std::filesystem::exists(orvtest::binDir() / program); }
 
 // The value of multiplet 1 on the Bhf line of LAYSPC.RES.
 double fittedField(const SpectraDir& d) {
@@ -40,7 +31,6 @@ std::vector<double> fittedAngles(const SpectraDir& d) {
 
 TEST(SpectraFit, FieldFrom31TeslaToSpectraMadeAt33EndsWithinATenthOfATesla) {
   for (const std::string program : {"GostrinSx", "Gostrin"}) {
-    if (!built(program)) continue;
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
     d.row(spectratest::BHF, 4, 31.0);
@@ -66,7 +56,6 @@ TEST(SpectraFit, FieldFrom31TeslaToSpectraMadeAt33EndsWithinATenthOfATesla) {
 }
 
 TEST(SpectraFit, SimplexFitsAnAngleAndTheFieldTogether) {
-  if (!built("GostrinSx")) GTEST_SKIP();
   SpectraDir d;
   d.measured({"m1.dat", "m2.dat"});
   d.row(spectratest::BHF, 4, 32.0);
@@ -93,7 +82,6 @@ TEST(SpectraFit, SimplexFitsAnAngleAndTheFieldTogether) {
 // Without measured spectra the cost compares nothing and is 0: the simplex
 // has nothing to improve and leaves the table as read.
 TEST(SpectraFit, SimplexWithoutMeasuredSpectraKeepsTheTable) {
-  if (!built("GostrinSx")) GTEST_SKIP();
   SpectraDir d;
   orvtest::writeFile(d / "NEXT.INP", "0\n4 1 1.0 0 0 0\n0 0 0 0 0 0\n");
   const orvtest::RunResult r = d.run("GostrinSx");
@@ -108,7 +96,6 @@ TEST(SpectraFit, SimplexWithoutMeasuredSpectraKeepsTheTable) {
 // The stepwise program in the check mode (no measured spectra): every set's
 // step is applied once and each pass writes all files; the steps add up.
 TEST(SpectraFit, StepwiseCheckModeAppliesEveryStepOnce) {
-  if (!built("Gostrin")) GTEST_SKIP();
   SpectraDir d;
   orvtest::writeFile(d / "NEXT.INP", "0\n4 1 0.5 0 0 0\n4 1 0.25 0 0 0\n0 0 0 0 0 0\n");
   const orvtest::RunResult r = d.run("Gostrin");
@@ -127,37 +114,19 @@ TEST(SpectraFit, StepwiseCheckModeAppliesEveryStepOnce) {
   EXPECT_EQ(orvtest::readLines(d / "BUFFsp1.RES").size(), 1024u);
 }
 
-// STOP.INP as a pipe that answers "go on" twice and then "stop": the first
+// STOP.INP answers "go on" twice and then "stop" (before the set, before its
+// first variation, before the second): the first
 // variation of the set (a step away from the field of the data) is worse and
 // undone, then the fit stops. One more pass evaluates the best table, so
 // every end result describes it.
 TEST(SpectraFit, StepwiseStopAfterARejectedStepEndsWithTheBestTable) {
-  if (!built("Gostrin")) GTEST_SKIP();
   SpectraDir d;
   d.measured({"m1.dat", "m2.dat"});
   orvtest::writeFile(d / "NEXT.INP", "0\n4 1 1.0 0 0 0\n0 0 0 0 0 0\n");
-  const std::string stop = (d / "STOP.INP").string();
-  std::filesystem::remove(stop);
-  ASSERT_EQ(::mkfifo(stop.c_str(), 0600), 0);
-  std::atomic<bool> done{false};
-  std::thread answer([&] {
-    int n = 0;
-    while (!done) {
-      const int fd = ::open(stop.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) {  // no reader yet
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        continue;
-      }
-      const char* v = n < 2 ? "1\n" : "0\n";
-      [[maybe_unused]] const ssize_t w = ::write(fd, v, 2);
-      ::close(fd);
-      ++n;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
+  orvtest::StopFeeder stop(d.dir.path(), {1, 1, 0});
   const orvtest::RunResult r = d.run("Gostrin");
-  done = true;
-  answer.join();
+  stop.finish();
+  EXPECT_EQ(stop.reads(), 3);
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string p = orvtest::readFile(d / "Gostrin.RES");
   const size_t rejected = p.find("return ! YV=YVS");
@@ -167,11 +136,41 @@ TEST(SpectraFit, StepwiseStopAfterARejectedStepEndsWithTheBestTable) {
   EXPECT_LT(best, p.find("E N D  !!!"));
   EXPECT_NEAR(fittedField(d), 33.0, 1e-4);
   // RESULT.res is that of the pass with the best table, equal to the first.
+  // The closing block of LAYSPC.RES holds the merit of that pass.
   const auto res = d.columns("RESULT.res");
-  const std::string lay = orvtest::readFile(d / "LAYSPC.RES");
-  char total[32];
-  std::snprintf(total, sizeof total, "%25.9f", res[0].back());
-  EXPECT_TRUE(has(lay, total)) << total << "\n" << lay;
+  const auto lay = orvtest::readLines(d / "LAYSPC.RES");
+  const std::string last = lay.back();
+  EXPECT_NEAR(std::atof(last.substr(last.size() - 25).c_str()), res[0].back(), 6e-9) << last;
+}
+
+}  // namespace
+
+namespace {
+
+// Jcalc = 0 on line 1 of NEXT.INP makes the first pass build the model only;
+// ITEST = 2 overrides it.
+TEST(SpectraFit, StepwiseJcalcZeroBuildsTheModelOnly) {
+  for (const char* itest : {"0", "2"}) {
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    d.set("Calcul.INP", 20, std::string(itest) + "   ITEST");
+    orvtest::writeFile(d / "NEXT.INP", "0\n0 0 0 0 0 0\n");
+    const orvtest::RunResult r = d.run("Gostrin");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string p = orvtest::readFile(d / "Gostrin.RES");
+    EXPECT_TRUE(has(p, "  Jcalc= 0\n")) << p;
+    EXPECT_TRUE(std::filesystem::exists(d / "RESULT.res"));
+    EXPECT_TRUE(std::filesystem::exists(d / "LAYSPC.RES"));
+    if (std::string(itest) == "0") {
+      EXPECT_EQ(orvtest::readFile(d / "RESULT.res"), "");
+      EXPECT_FALSE(std::filesystem::exists(d / "BUFFEN1.RES"));
+      EXPECT_FALSE(has(p, "START  FIT !!!"));
+    } else {
+      EXPECT_EQ(orvtest::readLines(d / "RESULT.res").size(), 3u);
+      EXPECT_TRUE(has(p, "\n\n\nSTART  FIT !!!\n\n\n")) << p;
+      EXPECT_TRUE(has(p, "\n for first calculation \n"));
+    }
+  }
 }
 
 }  // namespace

@@ -16,11 +16,8 @@ bool has(const std::string& s, const std::string& part) { return s.find(part) !=
 
 const char* const PROGRAMS[] = {"GostrinSx", "Gostrin"};
 
-bool built(const std::string& program) { return std::filesystem::exists(orvtest::binDir() / program); }
-
 TEST(SpectraPrograms, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStaysEmpty) {
   for (const std::string program : PROGRAMS) {
-    if (!built(program)) continue;
     SpectraDir d;
     // Files of an angle the run does not compute keep what they hold.
     orvtest::writeFile(d / "BUFFEN3.RES", "earlier run\n");
@@ -79,7 +76,6 @@ TEST(SpectraPrograms, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
 // 205 points): every result file as it stands in tests/data/spectra_golden.
 TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
   for (const std::string program : PROGRAMS) {
-    if (!built(program)) continue;
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
     const orvtest::RunResult r = d.run(program);
@@ -152,7 +148,6 @@ TEST(SpectraPrograms, LimitsEndTheRunWithoutResultFiles) {
       {"FIL_exp.INP", 1, "6", "NEXP = 6"},
   };
   for (const std::string program : PROGRAMS) {
-    if (!built(program)) continue;
     for (const Case& c : cases) {
       SpectraDir d;
       d.set(c.file, c.line, c.text);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,16 +59,12 @@ struct SpectraDir {
   // The numbers of a result file, column by column (header lines skipped).
   std::vector<std::vector<double>> columns(const std::string& file, int skip = 0) const {
     std::vector<std::vector<double>> cols;
-    const auto lines = orvtest::readLines(dir / file);
-    for (size_t i = static_cast<size_t>(skip); i < lines.size(); ++i) {
-      std::istringstream in(lines[i]);
-      double v;
-      size_t c = 0;
-      while (in >> v) {
+    const orvtest::Table rows = orvtest::numbers(dir / file);
+    for (size_t i = static_cast<size_t>(skip); i < rows.size(); ++i)
+      for (size_t c = 0; c < rows[i].size(); ++c) {
         if (cols.size() <= c) cols.emplace_back();
-        cols[c++].push_back(v);
+        cols[c].push_back(rows[i][c]);
       }
-    }
     return cols;
   }
 };

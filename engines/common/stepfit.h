@@ -1,0 +1,113 @@
+// The stepwise fit: one listed cell of the parameter table is varied at a
+// time. A step is added, the whole model evaluated, and the change kept when
+// the total merit is not worse; otherwise the best table comes back and the
+// step is reversed and shrunk (0.7 of it; halved without reversal when the
+// tried value was exactly 0). A cell is finished when the relative change of
+// the merit is small or its variation count reaches the limit; then the next
+// set is read from the open parameter list. The stop file is read before each
+// new set and before each variation.
+//
+// The driver is shared by the stepwise engines. What it evaluates, how it
+// reads the stop file, the end threshold and the correlation of cells come
+// from the program; the few points where the engines' drivers differ are a
+// StepVariant.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+
+#include "core/records.h"
+#include "core/textout.h"
+#include "engines/common/options.h"
+#include "engines/common/parlist.h"
+
+namespace orv {
+
+// The state of the driver, one per run.
+struct STEPSTATE {
+  // Pass counter: 0 in the first pass; 1 in a pass with the best table and
+  // in every pass of the check mode; 2 once a set is read; raised by 1 before
+  // every variation pass, so the k-th variation of a set runs with k + 2.
+  int JREP = 0;
+  float EPSN = 0;       // best total merit so far (0 before the first pass)
+  float EPSD = 0;       // relative change (EPSSS - EPSN)/EPSSS of the last variation pass
+  float bestEPSSP = 0;  // prompt merit of the best pass
+  float bestEPSSD = 0;  // delayed merit of the best pass
+  int accepted = 0;     // the last variation pass was kept
+  int stopValue = 1;    // last value of the stop file
+  bool stopped = false; // the fit ended on the stop file
+};
+
+// What one evaluation pass gives the driver.
+struct PassMerits {
+  bool calculated = true;  // false: Jcalc = 0, the pass built the model only
+  float EPSSS = 0;         // the total merit the fit minimises
+  float EPSSP = 0, EPSSD = 0;  // partial merits, kept with the best pass (0 where a program has none)
+};
+
+// Where the stepwise engines' drivers differ.
+struct StepVariant {
+  // Every finished set is followed by a pass with the best table, also when
+  // its last variation was kept; the line that announces that pass has no
+  // empty lines before it, and " no step! new parameter" is never written.
+  bool bestPassAfterEverySet;
+  // The merit line of a variation pass shows EPSSS and EPSD, not EPSD alone.
+  bool meritInEpsdLine;
+};
+inline constexpr StepVariant STEP_REFLECTIVITY{false, false};  // Pellam
+inline constexpr StepVariant STEP_SPECTRA{true, true};         // Gostrin
+
+// A set whose merit keeps changing ends after this many variations.
+inline constexpr int MAXVARIATIONS = 1000;
+
+// What the driver needs from its program.
+struct StepFit {
+  StepVariant variant = STEP_REFLECTIVITY;
+  // ITEST = 1: each set's step is applied once and evaluated, nothing is
+  // decided or undone, and every calculating pass stands as the result (its
+  // merits and fitted curves are kept like those of a best pass).
+  bool checkMode = false;
+  int ISTOP = 0;            // a set ends at its variation pass with JREP = ISTOP (<= 2: never)
+  float endThreshold = 0;   // a set ends when |EPSD| is at most this (EPFIND, EPFIN)
+  int NNN = 0;              // layers: rows NNN+4 and NNN+5 may change sign
+
+  // One evaluation of YV with the current set's column and switch; st.JREP
+  // tells which files the pass writes, par.header (Jcalc) = 0 asks for the
+  // model alone.
+  std::function<PassMerits(const STEPSTATE& st, const PARSET& par)> pass;
+  // Keeps the fitted curves of the pass just evaluated as the best ones
+  // (may be empty).
+  std::function<void()> keepBest;
+  // The stop file: 0 ends the fit.
+  std::function<int()> stop;
+  // Makes other cells of YV follow the step of cell (in1, ip1): sp1 the step,
+  // old the cell before it; YV holds the stepped values (may be empty).
+  std::function<void(int in1, int ip1, float sp1, float old, PTABLE& YV)> correlate;
+};
+
+// The correlation of a program: CORREL over the list of the calculation
+// options, computed from a copy of the table. Empty when the list has no
+// entry.
+std::function<void(int, int, float, float, PTABLE&)> correlationOf(const CALCPARAMS& calc, int NNN, int NM,
+                                                                  Protocol& prot);
+
+// Runs the fit on the working table YV, keeping the best table in YVS. The
+// parameter list is open and its first line read (par.header = Jcalc).
+// Console: one "*" per pass outside the check mode and the "EPSN=" block per
+// set read; the line of "*" is ended at the end of the fit.
+//
+// Decisions: a tie keeps the change; a merit that is not finite is worse than
+// any finite merit, and its undefined relative change does not end the set; a
+// variation pass with the merit 0 ends its set (the change counts as 0, since
+// no merit is lower); a set ends after MAXVARIATIONS variations at the latest.
+// When the first pass built the model only (Jcalc = 0) outside the check mode,
+// the unchanged table is evaluated before the first step, so the fit has a
+// reference merit and a rejected step restores the table as read.
+//
+// At the end YV holds the best table (in the check mode: the table of the last
+// pass), and the last evaluated pass is a pass of YV: after a stop that
+// follows a rejected variation one more pass evaluates the best table.
+void STEPFIT(PTABLE& YV, PTABLE& YVS, PARSET& par, NextList& list, STEPSTATE& st, const StepFit& fit,
+             Protocol& prot, std::ostream& console);
+
+}  // namespace orv

@@ -1,0 +1,498 @@
+// The stepwise fit driver with an injected evaluation pass: the merit is a
+// function of the working table, the stop file a list of values, and every
+// pass records what it saw, so the trace of steps can be checked against a
+// hand computation.
+#include "engines/common/stepfit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+using namespace orv;
+
+namespace {
+
+constexpr int NNN = 5;
+
+// What one pass saw.
+struct Seen {
+  int JREP;
+  int Jcalc;
+  int ip1;
+  float x;   // the varied cell of the test, YV(1,1) unless cell() says otherwise
+  PTABLE YV;
+};
+
+struct Harness {
+  orvtest::TempDir dir;
+  PTABLE YV{}, YVS{};
+  PARSET par;
+  STEPSTATE st;
+  StepFit fit;
+  Protocol prot;
+  std::ostringstream console;
+  std::vector<int> stops;  // successive values of the stop file; 1 after them
+  size_t stopReads = 0;
+  std::vector<Seen> trace;
+  std::function<float(const PTABLE&)> merit = [](const PTABLE&) { return 1.0f; };
+  int row = 1, col = 1;  // the cell recorded as x
+  int keepBestCalls = 0;
+  CALCPARAMS calc;
+
+  Harness() {
+    fit.NNN = NNN;
+    fit.endThreshold = 0.01f;
+    fit.pass = [this](const STEPSTATE& s, const PARSET& p) {
+      trace.push_back({s.JREP, p.header, p.set.ip1, YV(row, col), YV});
+      PassMerits m;
+      if (p.header == 0) {
+        m.calculated = false;
+        return m;
+      }
+      m.EPSSS = merit(YV);
+      m.EPSSP = 2 * m.EPSSS;
+      m.EPSSD = 3 * m.EPSSS;
+      return m;
+    };
+    fit.keepBest = [this] { ++keepBestCalls; };
+    fit.stop = [this] { return stopReads < stops.size() ? stops[stopReads++] : 1; };
+  }
+
+  // Runs the driver over a list whose first line is jcalc and whose sets are
+  // the given lines; the end marker is appended.
+  void run(const std::vector<std::string>& sets, int jcalc = 1) {
+    std::string text = std::to_string(jcalc) + "   Jcalc\n";
+    for (const auto& s : sets) text += s + "\n";
+    text += "0 0 0 0 0 0\n";
+    orvtest::writeFile(dir / "NEXT.INP", text);
+    prot.open((dir / "p.res").string());
+    NextList list(dir.path().string());
+    RDJCALC(list, par, 0, prot);
+    STEPFIT(YV, YVS, par, list, st, fit, prot, console);
+    prot.close();
+  }
+
+  std::vector<float> xs() const {
+    std::vector<float> v;
+    for (const auto& s : trace) v.push_back(s.x);
+    return v;
+  }
+  std::vector<int> jreps() const {
+    std::vector<int> v;
+    for (const auto& s : trace) v.push_back(s.JREP);
+    return v;
+  }
+  std::vector<std::string> protocol() const { return orvtest::readLines(dir / "p.res"); }
+  bool protocolHas(const std::string& line) const {
+    for (const auto& l : protocol())
+      if (l == line) return true;
+    return false;
+  }
+  int protocolCount(const std::string& line) const {
+    int n = 0;
+    for (const auto& l : protocol()) n += l == line;
+    return n;
+  }
+};
+
+float parabola(const PTABLE& T) {
+  const float d = T(1, 1) - 2.0f;
+  return d * d + 1.0f;
+}
+
+void expectTrace(const std::vector<float>& got, const std::vector<float>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 2e-5) << "pass " << i;
+}
+
+}  // namespace
+
+// (x-2)^2 + 1 from x = 0 with step 1: 1 and 2 are kept, 3 is worse, and from
+// then on every trial around 2 is worse, so the step turns and shrinks by 0.7
+// until the relative change of the merit falls below 0.01; the set's last
+// variation was worse, so one pass evaluates the best table.
+TEST(StepFit, StepTraceOnAParabola) {
+  Harness h;
+  h.merit = parabola;
+  h.run({"1 1 1.0 0 0 0"});
+
+  expectTrace(h.xs(), {0, 1, 2, 3, 1.3f, 2.49f, 1.657f, 2.2401f, 1.83193f, 2.117649f, 1.9176457f, 2});
+  EXPECT_EQ(h.jreps(), (std::vector<int>{0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1}));
+  EXPECT_EQ(h.trace.back().ip1, 1);
+  EXPECT_FLOAT_EQ(h.YV(1, 1), 2.0f);
+  EXPECT_FLOAT_EQ(h.st.EPSN, 1.0f);
+  EXPECT_FLOAT_EQ(h.st.bestEPSSP, 2.0f);
+  EXPECT_FLOAT_EQ(h.st.bestEPSSD, 3.0f);
+  EXPECT_EQ(h.st.accepted, 0);
+  EXPECT_NEAR(h.par.set.sp1, 0.0576480f, 1e-6);
+  EXPECT_EQ(h.keepBestCalls, 3);  // the first pass, x = 1, x = 2
+  EXPECT_FALSE(h.st.stopped);
+
+  EXPECT_EQ(h.console.str(), "*\n  EPSN= 5.0000000\n  next parameter  1  1  0  0\n***********\n");
+
+  const auto p = h.protocol();
+  const std::vector<std::string> firstVariation = {
+      "", "   next variation", " YV1,sp1,YVnew    0.00000    1.00000    1.00000", "  EPSD =-1.5000000",
+      " accept ! EPSN=EPSSS"};
+  auto at = std::search(p.begin(), p.end(), firstVariation.begin(), firstVariation.end());
+  EXPECT_NE(at, p.end());
+  const std::vector<std::string> ending = {" return ! YV=YVS, sp1=-.7*sp1 or .5*sp1",
+                                           "  EPSD small",
+                                           "",
+                                           "",
+                                           "  repeat the count with the best parameters,JREP=1"};
+  at = std::search(p.begin(), p.end(), ending.begin(), ending.end());
+  EXPECT_NE(at, p.end());
+  EXPECT_EQ(p.back(), "                        E N D  !!!");
+  EXPECT_TRUE(h.protocolHas(" YV1,sp1,YVnew    2.00000   -0.70000    1.30000"));
+}
+
+// A worse trial of exactly 0 halves the step without turning it; any other
+// worse trial turns it and takes 0.7 of it.
+TEST(StepFit, ATriedZeroHalvesTheStep) {
+  Harness h;
+  h.merit = parabola;
+  h.YV(1, 1) = 1;
+  h.fit.ISTOP = 5;  // three variations
+  h.run({"1 1 -1.0 0 0 0"});
+  // 0 is worse: step -0.5; 0.5 is worse: step 0.35; 1.35 is kept.
+  expectTrace(h.xs(), {1, 0, 0.5f, 1.35f});
+  EXPECT_NEAR(h.par.set.sp1, 0.35f, 1e-7);
+  EXPECT_FLOAT_EQ(h.YV(1, 1), 1.35f);
+  EXPECT_TRUE(h.protocolHas("  JREP=ISTOP"));
+  EXPECT_TRUE(h.protocolHas("  no step! new parameter"));
+}
+
+// A tie keeps the change; the relative change is then 0 and the set ends at
+// once, with no pass of the best table after it.
+TEST(StepFit, ATieIsKept) {
+  Harness h;
+  h.YV(1, 1) = 7;
+  h.run({"1 1 0.25 0 0 0"});
+  expectTrace(h.xs(), {7, 7.25f});
+  EXPECT_FLOAT_EQ(h.YV(1, 1), 7.25f);
+  EXPECT_FLOAT_EQ(h.YVS(1, 1), 7.25f);
+  EXPECT_EQ(h.st.accepted, 1);
+  EXPECT_TRUE(h.protocolHas("  EPSD small"));
+  EXPECT_TRUE(h.protocolHas("  no step! new parameter"));
+}
+
+// ISTOP = 3: one variation per set, whatever the merit does; a worse one is
+// followed by the pass of the best table, a kept one by the next set.
+TEST(StepFit, IstopThreeGivesOneVariationPerSet) {
+  Harness h;
+  h.merit = [](const PTABLE& T) { return 100.0f + T(1, 1) - 10.0f * T(2, 1); };
+  h.fit.ISTOP = 3;
+  h.fit.endThreshold = 0;
+  h.row = 1;
+  h.run({"1 1 1.0 0 0 0", "2 1 1.0 0 0 0", "2 1 -1.0 0 0 0"});
+  // set 1 worse -> best pass; set 2 kept; set 3 worse -> best pass
+  EXPECT_EQ(h.jreps(), (std::vector<int>{0, 3, 1, 3, 3, 1}));
+  EXPECT_FLOAT_EQ(h.YV(1, 1), 0);
+  EXPECT_FLOAT_EQ(h.YV(2, 1), 1);
+  EXPECT_EQ(h.protocolCount("  JREP=ISTOP"), 3);
+  EXPECT_EQ(h.protocolCount("  repeat the count with the best parameters,JREP=1"), 2);
+}
+
+// A stepped value that crosses 0 is mirrored back, except in the rows of the
+// isomer shift (NNN+4) and the quadrupole parameter (NNN+5); a 0 on either
+// side changes nothing. The tied cell follows the same rule in its own row.
+TEST(StepFit, SignMirrorRule) {
+  struct Case {
+    int row;
+    float old, step, stored;
+  };
+  const Case cases[] = {
+      {1, 10, -15, 5},           // thickness 10 - 15 = -5 is stored as 5
+      {NNN + 4, 1, -3, -2},      // isomer shift may go negative
+      {NNN + 5, 1, -3, -2},      // quadrupole parameter too
+      {NNN + 5, -1, 3, 2},
+      {NNN + 2, 1, -3, 2},       // hyperfine field is mirrored
+      {NNN + 6, -2, 3, -1},      // a negative value is kept negative
+      {1, 0, -3, -3},            // from 0 nothing is mirrored
+      {1, 3, -3, 0},             // to 0 neither
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + " old " + std::to_string(c.old));
+    Harness h;
+    h.fit.ISTOP = 3;
+    h.row = c.row;
+    h.YV(c.row, 2) = c.old;
+    h.col = 2;
+    h.merit = [](const PTABLE& T) { return T(NNN + 7, 1); };  // constant: the change is kept
+    h.run({std::to_string(c.row) + " 2 " + std::to_string(c.step) + " 0 0 0"});
+    ASSERT_EQ(h.trace.size(), 2u);
+    EXPECT_FLOAT_EQ(h.trace[1].x, c.stored);
+  }
+  // The tied cell (row 3) is mirrored in its own row; the isomer-shift row is not.
+  Harness h;
+  h.fit.ISTOP = 3;
+  h.YV(1, 1) = 10;
+  h.YV(3, 1) = 2;
+  h.YV(NNN + 4, 1) = 0.5f;
+  h.run({"1 1 -6.0 3 1 1.0", "1 1 -1.0 " + std::to_string(NNN + 4) + " 1 1.0"});
+  ASSERT_EQ(h.trace.size(), 3u);
+  EXPECT_FLOAT_EQ(h.trace[1].YV(1, 1), 4);
+  EXPECT_FLOAT_EQ(h.trace[1].YV(3, 1), 4);  // 2 - 6 = -4 mirrored
+  EXPECT_FLOAT_EQ(h.trace[2].YV(1, 1), 3);
+  EXPECT_FLOAT_EQ(h.trace[2].YV(NNN + 4, 1), -0.5f);
+}
+
+// A negative in2 ties its row with the factor -1 whatever f2 says, ip2 = 0
+// puts the tied cell in the varied column, and a positive in2 moves its cell
+// by f2 times the step. Protocol: a YV2 line with old value, step and result.
+TEST(StepFit, TiedCells) {
+  Harness h;
+  h.fit.ISTOP = 3;
+  h.YV(1, 4) = 0.5f;
+  h.YV(3, 4) = 0.8f;
+  h.YV(2, 4) = 0.1f;
+  h.run({"1 4 0.1 -3 0 0.5", "1 4 0.2 2 0 0.5"});
+  ASSERT_EQ(h.trace.size(), 3u);
+  EXPECT_FLOAT_EQ(h.trace[1].YV(1, 4), 0.6f);
+  EXPECT_FLOAT_EQ(h.trace[1].YV(3, 4), 0.7f);
+  EXPECT_FLOAT_EQ(h.trace[2].YV(1, 4), 0.8f);
+  EXPECT_FLOAT_EQ(h.trace[2].YV(2, 4), 0.2f);
+  EXPECT_FLOAT_EQ(h.trace[2].YV(3, 4), 0.7f);
+  EXPECT_TRUE(h.protocolHas(" YV2,sp1,YVnew    0.80000   -0.10000    0.70000"));
+  EXPECT_TRUE(h.protocolHas(" YV2,sp1,YVnew    0.10000    0.10000    0.20000"));
+  // The console shows the indices as read.
+  EXPECT_NE(h.console.str().find("  next parameter  1  4 -3  0\n"), std::string::npos);
+}
+
+// The stop file is read before every set and every variation; 0 at the first
+// check ends the fit after the first pass, before a set is read.
+TEST(StepFit, StopBeforeTheFirstSetEndsAfterTheFirstPass) {
+  Harness h;
+  h.merit = parabola;
+  h.stops = {0};
+  h.run({"1 1 1.0 0 0 0"});
+  EXPECT_EQ(h.jreps(), std::vector<int>{0});
+  EXPECT_TRUE(h.st.stopped);
+  EXPECT_FALSE(h.protocolHas("  new parameter test "));
+  EXPECT_EQ(h.console.str(), "*\n");
+}
+
+TEST(StepFit, EndMarkerFirstGivesOnePass) {
+  Harness h;
+  h.merit = parabola;
+  h.YV(1, 1) = 4;
+  h.run({});
+  EXPECT_EQ(h.jreps(), std::vector<int>{0});
+  EXPECT_FALSE(h.st.stopped);
+  EXPECT_FLOAT_EQ(h.YV(1, 1), 4);
+  EXPECT_FLOAT_EQ(h.st.EPSN, 5);
+  EXPECT_EQ(h.keepBestCalls, 1);
+}
+
+// A stop between variations: when the last variation was rejected, YV holds
+// the best table but the last pass evaluated the trial, so one more pass
+// evaluates the best table; after a kept variation none is needed.
+TEST(StepFit, StopBetweenVariations) {
+  struct Case {
+    const char* set;
+    std::vector<int> stops;  // before the set, before variation 1, 2, ...
+    std::vector<float> xs;
+    std::vector<int> jreps;
+  };
+  const Case cases[] = {
+      // 1 kept, 2 kept, 3 rejected, stop before the fourth variation
+      {"1 1 1.0 0 0 0", {1, 1, 1, 1, 0}, {0, 1, 2, 3, 2}, {0, 3, 4, 5, 1}},
+      // 1 kept, stop before the second variation: the last pass was of YV
+      {"1 1 1.0 0 0 0", {1, 1, 0}, {0, 1}, {0, 3}},
+      // stop before the first variation of the set
+      {"1 1 1.0 0 0 0", {1, 0}, {0}, {0}},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.merit = parabola;
+    h.stops = c.stops;
+    h.run({c.set});
+    expectTrace(h.xs(), c.xs);
+    EXPECT_EQ(h.jreps(), c.jreps);
+    EXPECT_TRUE(h.st.stopped);
+    EXPECT_FLOAT_EQ(h.YV(1, 1), c.xs.back());
+  }
+}
+
+// The check mode: every pass runs with JREP = 1, each set's step is applied
+// once and the steps accumulate; no "*" on the console; with Jcalc = 0 the
+// first pass builds the model only. Every calculating pass stands as the
+// result, so its merits are those of the last pass.
+TEST(StepFit, CheckModeAppliesEachStepOnce) {
+  Harness h;
+  h.merit = parabola;
+  h.fit.checkMode = true;
+  h.run({"1 1 1.0 0 0 0", "1 1 5.0 0 0 0", "1 1 -0.5 0 0 0"}, 0);
+  expectTrace(h.xs(), {0, 1, 6, 5.5f});
+  EXPECT_EQ(h.jreps(), (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(h.trace[0].Jcalc, 0);
+  EXPECT_EQ(h.trace[1].Jcalc, 1);
+  EXPECT_FLOAT_EQ(h.YV(1, 1), 5.5f);
+  EXPECT_FLOAT_EQ(h.st.EPSN, parabola(h.YV));
+  EXPECT_EQ(h.keepBestCalls, 3);
+  EXPECT_EQ(h.console.str().find('*'), std::string::npos);
+  EXPECT_EQ(h.console.str().substr(0, 19), "\n  EPSN= 0.0000000\n");
+}
+
+// With Jcalc = 0 outside the check mode the first pass builds the model only;
+// the fit then evaluates the unchanged table before its first step, so that a
+// rejected trial restores the table as read, not an empty one.
+TEST(StepFit, ModelOnlyFirstPassGetsAReferenceBeforeTheFirstStep) {
+  Harness h;
+  h.merit = parabola;
+  h.YV(1, 1) = 2;
+  h.YV(2, 1) = 33;
+  h.fit.ISTOP = 3;
+  h.run({"1 1 1.0 0 0 0"}, 0);
+  expectTrace(h.xs(), {2, 2, 3, 2});
+  EXPECT_EQ(h.jreps(), (std::vector<int>{0, 0, 3, 1}));
+  EXPECT_EQ(h.trace[0].Jcalc, 0);
+  EXPECT_EQ(h.trace[1].Jcalc, 1);
+  EXPECT_FLOAT_EQ(h.YV(1, 1), 2);
+  EXPECT_FLOAT_EQ(h.YV(2, 1), 33);
+  EXPECT_FLOAT_EQ(h.st.EPSN, 1);
+}
+
+// A merit that is not finite is worse than any finite merit, and its
+// undefined relative change does not end the set.
+TEST(StepFit, NonFiniteMeritIsWorse) {
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    Harness h;
+    h.merit = [bad](const PTABLE& T) { return T(1, 1) > 0.5f ? bad : parabola(T); };
+    h.YV(1, 1) = 0;
+    h.fit.ISTOP = 5;
+    h.run({"1 1 1.0 0 0 0"});
+    // 1 is rejected (step -0.7), -0.7 (from 0: not mirrored) is rejected
+    // (step 0.49), 0.49 is kept
+    expectTrace(h.xs(), {0, 1, -0.7f, 0.49f});
+    EXPECT_FLOAT_EQ(h.YV(1, 1), 0.49f);
+    EXPECT_TRUE(std::isfinite(h.st.EPSN));
+  }
+  // A non-finite first pass is beaten by any finite trial.
+  Harness h;
+  h.merit = [](const PTABLE& T) { return T(1, 1) == 0 ? std::numeric_limits<float>::quiet_NaN() : 3.0f; };
+  h.fit.ISTOP = 3;
+  h.run({"1 1 1.0 0 0 0"});
+  EXPECT_FLOAT_EQ(h.YV(1, 1), 1);
+  EXPECT_FLOAT_EQ(h.st.EPSN, 3);
+}
+
+// A variation pass with the merit 0 cannot be improved on: the set ends.
+TEST(StepFit, ZeroMeritEndsTheSet) {
+  Harness h;
+  h.merit = [](const PTABLE& T) { return (T(1, 1) - 2) * (T(1, 1) - 2); };
+  h.run({"1 1 2.0 0 0 0"});
+  expectTrace(h.xs(), {0, 2});
+  EXPECT_FLOAT_EQ(h.st.EPSD, 0);
+  EXPECT_TRUE(h.protocolHas("  EPSD small"));
+  EXPECT_TRUE(h.protocolHas("  no step! new parameter"));
+}
+
+// A merit that keeps changing by more than the threshold ends its set after
+// 1000 variations with one protocol line.
+TEST(StepFit, ASetEndsAfterAThousandVariations) {
+  Harness h;
+  int calls = 0;
+  h.merit = [&calls](const PTABLE&) { return 1.0e6f - static_cast<float>(calls++); };
+  h.fit.endThreshold = 1e-8f;
+  // go on until the second set's second variation
+  h.stops.assign(1 + MAXVARIATIONS + 2, 1);
+  h.stops.push_back(0);
+  h.run({"1 1 1.0 0 0 0", "2 1 1.0 0 0 0"});
+  ASSERT_EQ(h.trace.size(), 1u + MAXVARIATIONS + 1u);
+  EXPECT_EQ(h.trace[MAXVARIATIONS].JREP, MAXVARIATIONS + 2);
+  EXPECT_EQ(h.trace.back().JREP, 3);  // the next set has started
+  EXPECT_EQ(h.protocolCount("  the merit still changes after 1000 variations: next parameter"), 1);
+}
+
+// The spectra programs evaluate the best table after every finished set, and
+// write EPSSS with EPSD.
+TEST(StepFit, SpectraVariant) {
+  Harness h;
+  h.merit = parabola;
+  h.fit.variant = STEP_SPECTRA;
+  h.fit.ISTOP = 4;
+  h.run({"1 1 1.0 0 0 0"});
+  EXPECT_EQ(h.jreps(), (std::vector<int>{0, 3, 4, 1}));
+  EXPECT_TRUE(h.protocolHas("                            EPSSS,EPSD =  2.00000000 -1.50000000"));
+  EXPECT_FALSE(h.protocolHas("  no step! new parameter"));
+  const auto p = h.protocol();
+  const std::vector<std::string> ending = {"  JREP=ISTOP", "  repeat the count with the best parameters,JREP=1"};
+  EXPECT_NE(std::search(p.begin(), p.end(), ending.begin(), ending.end()), p.end());
+}
+
+// Correlations follow every step, computed from the stepped table; a rejected
+// step restores the partners with the rest of the table.
+TEST(StepFit, CorrelationsFollowEveryStep) {
+  struct Case {
+    int manner;
+    float old, step;
+    float partner2, partner3;  // before: 4 and 8
+  };
+  const Case cases[] = {
+      {1, 2, 1, 3, 3},         // old + step
+      {2, 2, 1, 5, 9},         // p + step
+      {3, 2, 1, 6, 12},        // p (1 + step/old)
+      {4, 2, 1, 6, 12},        // p new/old
+      {3, 0.2f, -0.5f, -6, -12},  // stored 0.3 (mirrored): the step's ratio -1.5
+      {4, 0.2f, -0.5f, 6, 12},    // the stored ratio 1.5
+      {5, 2, 1, 4, 8},         // no such manner: unchanged
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("manner " + std::to_string(c.manner) + " old " + std::to_string(c.old));
+    Harness h;
+    h.calc.IFC = 1;
+    h.calc.ICORR(1) = 1;
+    h.calc.IMAN(1) = static_cast<short>(c.manner);
+    h.fit.correlate = correlationOf(h.calc, NNN, 1, h.prot);
+    h.fit.ISTOP = 3;
+    h.YV(1, 1) = c.old;
+    h.YV(2, 1) = 4;
+    h.YV(3, 1) = 8;
+    h.run({"1 1 " + std::to_string(c.step) + " 0 0 0"});
+    ASSERT_GE(h.trace.size(), 2u);
+    EXPECT_NEAR(h.trace[1].YV(2, 1), c.partner2, 1e-5);
+    EXPECT_NEAR(h.trace[1].YV(3, 1), c.partner3, 1e-5);
+  }
+
+  // Applied at every variation; a row entry moves the other multiplets of the
+  // varied row; a rejected step takes the partners back with YV = YVS.
+  Harness h;
+  h.calc.IFC = 2;
+  h.calc.ICORR(1) = static_cast<short>(-(NNN + 2));
+  h.calc.IMAN(1) = 1;
+  h.calc.ICORR(2) = 7;  // a column that is not varied: no effect
+  h.calc.IMAN(2) = 2;
+  h.fit.correlate = correlationOf(h.calc, NNN, 3, h.prot);
+  h.fit.ISTOP = 6;
+  h.row = NNN + 2;
+  h.YV(NNN + 2, 1) = 30;
+  h.YV(NNN + 2, 2) = 20;
+  h.YV(NNN + 2, 3) = 10;
+  h.merit = [](const PTABLE& T) {
+    const float d = T(NNN + 2, 1) - 33.5f;
+    return d * d + 1;
+  };
+  h.run({std::to_string(NNN + 2) + " 1 2.0 0 0 0"});
+  // 32 and 34 kept, 36 rejected (step -1.4), 32.6 rejected, then the best table
+  expectTrace(h.xs(), {30, 32, 34, 36, 32.6f, 34});
+  EXPECT_EQ(h.jreps(), (std::vector<int>{0, 3, 4, 5, 6, 1}));
+  for (size_t i = 1; i < h.trace.size(); ++i) {
+    const PTABLE& T = h.trace[i].YV;
+    EXPECT_FLOAT_EQ(T(NNN + 2, 2), T(NNN + 2, 1)) << "pass " << i;
+    EXPECT_FLOAT_EQ(T(NNN + 2, 3), T(NNN + 2, 1)) << "pass " << i;
+  }
+  EXPECT_FLOAT_EQ(h.YV(NNN + 2, 2), h.YV(NNN + 2, 1));
+  EXPECT_FLOAT_EQ(h.YV(NNN + 2, 1), 34);
+  EXPECT_FLOAT_EQ(h.YVS(NNN + 2, 3), 34);
+  EXPECT_TRUE(h.protocolHas(" in1,ICORR(L),IMAN(L)=    7   -7    1"));
+}
