@@ -32,7 +32,7 @@ spectra_example() {
   echo "== Merits (RESULT.res): spectrum, angle (mrad), merit; then the total"
   cat RESULT.res
   echo "== Fitted hyperfine field (LAYSPC.RES) and angles (ANGLE.RES, mrad)"
-  grep "Bhf(T)" LAYSPC.RES
+  grep " Bhf(T)" LAYSPC.RES
   cat ANGLE.RES
 }
 

@@ -85,7 +85,6 @@ void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const std::stri
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
               Protocol& prot, bool finalCalc, const std::string& dir, int ip1, int ISGN1) {
   PARTOMOD(YVV, M, ip1, ISGN1, SIG, variant, prot);
-  if (!variant.interfaceFromTable) copyInterfaceColumns(YVV, M);
   LAYSTACK(M, S, k0, prot, finalCalc ? StackOutput::EchoAndProfiles : StackOutput::None, dir);
 }
 

@@ -22,9 +22,6 @@ inline constexpr const char* TOO_MANY_SUBLAYERS = " Number of sublayers is large
 // `finalCalc`: before the thicknesses are scaled, the sublayer echo and the
 // profile-point check go to the protocol and the depth profiles EL_mod.RES
 // and MODELN.RES are written in directory `dir` (empty: the working one).
-// The variants that do not take the interface columns from the table in
-// PARTOMOD (the stepwise programs) get them copied from the table right after
-// it (copyInterfaceColumns), before the discretisation uses them.
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
               Protocol& prot, bool finalCalc, const std::string& dir = "", int ip1 = 1, int ISGN1 = 1);
 

@@ -19,7 +19,7 @@ bool has(const std::string& s, const std::string& part) { return s.find(part) !=
 // The value of multiplet 1 on the Bhf line of LAYSPC.RES.
 double fittedField(const SpectraDir& d) {
   for (const auto& l : orvtest::readLines(d / "LAYSPC.RES"))
-    if (has(l, "Bhf(T)")) return std::atof(l.substr(5, 9).c_str());
+    if (has(l, " Bhf(T)")) return std::atof(l.substr(5, 9).c_str());
   return -1;
 }
 
@@ -170,6 +170,29 @@ TEST(SpectraFit, StepwiseJcalcZeroBuildsTheModelOnly) {
       EXPECT_TRUE(has(p, "\n\n\nSTART  FIT !!!\n\n\n")) << p;
       EXPECT_TRUE(has(p, "\n for first calculation \n"));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The example of examples/spectra/: both programs find the field and the
+// angle with which its measured spectra were made (33 T, 3.5 mrad).
+TEST(SpectraFit, TheExampleFitFindsTheFieldAndTheAngle) {
+  for (const std::string program : {"GostrinSx", "Gostrin"}) {
+    orvtest::TempDir dir;
+    orvtest::copyTree(orvtest::sourceDir() / "examples" / "spectra", dir.path());
+    const orvtest::RunResult r = orvtest::runEngine(program, dir.path());
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    double field = -1;
+    for (const auto& l : orvtest::readLines(dir / "LAYSPC.RES"))
+      if (has(l, " Bhf(T)")) field = std::atof(l.substr(5, 9).c_str());
+    EXPECT_NEAR(field, 33.0, 0.1) << program;
+    const auto angles = orvtest::numbers(dir / "ANGLE.RES");
+    ASSERT_EQ(angles.size(), 2u);
+    EXPECT_EQ(angles[0][0], 2.5);
+    EXPECT_NEAR(angles[1][0], 3.5, 0.01) << program;
   }
 }
 
