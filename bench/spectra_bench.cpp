@@ -77,7 +77,10 @@ BENCHMARK(BM_SpectraEvaluation)->Unit(benchmark::kMillisecond);
 
 void BM_SpectraKernels(benchmark::State& state) {
   Example& e = example();
+  const fs::path old = fs::current_path();
+  fs::current_path(e.dir);
   FUNKAMS(e.run, e.ev, e.run.tab.YVV, e.quiet);  // the stack and the lines of the example
+  fs::current_path(old);
   SPECTRA& s = e.run.spc;
   for (auto _ : state)
     for (int J = 1; J <= e.run.ang.NSPC; ++J)
