@@ -16,24 +16,17 @@
 #include "engines/common/isotope.h"
 #include "engines/common/modelfile.h"
 #include "engines/common/options.h"
+#include "engines/nuclear/nuclear_run.h"
 
 using namespace orv;
 namespace fs = std::filesystem;
 
 namespace {
 
-// The records of the example, read once by the input phases in a copy of
-// examples/ (the model reader writes its scratch file there).
-struct Example {
-  ISOCONST iso;
-  RUNOPTS opts;
-  EGRID egrid;
-  CALCPARAMS calc;
-  AGRID agrid;
-  EXPDATA ex;
-  DISTRIB dist;
-  MODEL model;
-  PARTAB tab;
+// The records of the example, read once by the input phases of PellamSx in a
+// copy of examples/ (the phases write the protocol and the model reader its
+// scratch file there).
+struct Example : NuclearInputs {
   SUBLAYERS sub;
   CURVES c;
 
@@ -44,15 +37,12 @@ struct Example {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path old = fs::current_path();
     fs::current_path(dir);
-    Protocol none;
-    InputFile in("Tconst.INI");
-    RDCONST(in, none, ConstVariant::Nuclear, iso);
-    RDOPTS(FileName("Refl.INP"), none, OptsLabels::Simplex, opts, egrid);
-    RDPARAM(FileName("Calcul.INP"), none, ParamVariant::Nuclear, calc, &egrid);
-    makeAngleGrid(opts, agrid);
-    RDEXPER(opts, agrid, none, OptsLabels::Simplex, ex);
-    MKDISTR(calc, FileName("Calcul.INP"), none, DistLabels::Simplex, dist);
-    RDMODEL("fefilm.inf", model, tab, none, true);
+    RunFrame fr;
+    fr.program = "PellamSx";
+    readNuclearInputs(fr, *this, OptsLabels::Simplex);
+    MKDISTR(calc, fr.FILINP, fr.protocol, DistLabels::Simplex, dist);
+    RDMODEL(fr.modelName.trimmed(), model, tab, fr.protocol, true);
+    fr.protocol.close();
     fs::current_path(old);
     fs::remove_all(dir);
   }

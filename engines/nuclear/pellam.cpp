@@ -32,23 +32,14 @@
 #include "engines/common/reflfiles.h"
 #include "engines/common/run_frame.h"
 #include "engines/common/stepfit.h"
+#include "engines/nuclear/nuclear_run.h"
 
 namespace {
 
 using namespace orv;
 
 // The records of one run, in fixed storage.
-struct PellamRun {
-  ISOCONST iso;
-  RUNOPTS opts;
-  EGRID egrid;
-  CALCPARAMS calc;
-  AGRID agrid;
-  EXPDATA ex;
-  DISTRIB dist;
-  MODEL model;
-  PARTAB tab;
-  PARSET par;
+struct PellamRun : NuclearInputs {
   STEPSTATE st;
   SUBLAYERS sub;
   CURVES curves;
@@ -58,11 +49,6 @@ struct PellamRun {
 };
 
 PellamRun run;
-
-void clearTables(PARTAB& tab) {
-  tab.YV.fill(0.0f);
-  tab.YVS.fill(0.0f);
-}
 
 // The stack of a pass. The start model must fit the sublayer limit, and so
 // must every pass that is not followed by a decision; a trial step that grows
@@ -180,45 +166,15 @@ void depthProfiles(Protocol& prot) {
   writeDepthProfiles(run.model, S, true);
 }
 
-// What the closing block of LAYSPC.RES reports about the run.
-NuclearClosing closingValues(const RunFrame& fr) {
-  NuclearClosing v;
-  v.simplex = false;
-  v.modelName = fr.modelName;
-  v.xrayName = run.opts.xrayFile;
-  v.nuclName = run.opts.nuclFile;
-  v.JFITP = run.opts.JFITP;
-  v.JFITD = run.opts.JFITD;
-  v.FJEPP = run.opts.FJEPP;
-  v.FJEPD = run.opts.FJEPD;
-  v.EPSSP = run.st.bestEPSSP;
-  v.EPSSD = run.st.bestEPSSD;
-  v.EPSSS = run.st.EPSN;
-  v.ACOMP1 = run.opts.ACOMP1;
-  v.ACOMP2 = run.opts.ACOMP2;
-  v.ACOMP1D = run.opts.ACOMP1D;
-  v.ACOMP2D = run.opts.ACOMP2D;
-  v.AcorS = run.curves.AcorS;
-  v.AcorSD = run.curves.AcorSD;
-  return v;
+// What the closing block of LAYSPC.RES reports: the best pass.
+NuclearClosing closing(const RunFrame& fr) {
+  const STEPSTATE& st = run.st;
+  return closingValues(fr, run, false, {st.bestEPSSP, st.bestEPSSD, st.EPSN, run.curves.AcorS, run.curves.AcorSD});
 }
 
 // The phases in the order of a run; the run clock started with the frame.
 void pellam(RunFrame& fr) {
-  {
-    // Opened before the protocol is created: without the constants the run
-    // ends before Pellam.RES exists.
-    InputFile constants(CONST_FILE);
-    openProtocol(fr);
-    RDCONST(constants, fr.protocol, ConstVariant::Nuclear, run.iso);
-  }
-  RDEXEC(fr, ExecNames::CalcAndRefl);
-  clearTables(run.tab);
-  RDOPTS(fr.reflName, fr.protocol, OptsLabels::Stepwise, run.opts, run.egrid);
-  RDPARAM(fr.FILINP, fr.protocol, ParamVariant::Nuclear, run.calc, &run.egrid);
-  RDFILEM(fr);
-  makeAngleGrid(run.opts, run.agrid);
-  RDEXPER(run.opts, run.agrid, fr.protocol, OptsLabels::Stepwise, run.ex);
+  readNuclearInputs(fr, run, OptsLabels::Stepwise);
   if (run.opts.NSPCEN == 0) run.calc.ITEST = 1;  // nothing to fit: the check mode
   {
     NextList list;
@@ -229,7 +185,7 @@ void pellam(RunFrame& fr) {
   }
   curveResults();
   depthProfiles(fr.protocol);
-  WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, nuclearClosingBlock(closingValues(fr), fr.protocol));
+  WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
 }
 

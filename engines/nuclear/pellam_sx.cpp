@@ -26,6 +26,7 @@
 #include "engines/common/reflcurves.h"
 #include "engines/common/reflfiles.h"
 #include "engines/common/run_frame.h"
+#include "engines/nuclear/nuclear_run.h"
 
 namespace {
 
@@ -33,17 +34,7 @@ using namespace orv;
 
 // The records of one run, in fixed storage. The cost function and the final
 // calculation each keep their own stack and curves.
-struct PellamSxRun {
-  ISOCONST iso;
-  RUNOPTS opts;
-  EGRID egrid;
-  CALCPARAMS calc;
-  AGRID agrid;
-  EXPDATA ex;
-  DISTRIB dist;
-  MODEL model;
-  PARTAB tab;
-  PARSET par;
+struct PellamSxRun : NuclearInputs {
   SIMPLEX simplex;
   SUBLAYERS costSub, finalSub;
   CURVES costCurves, finalCurves;
@@ -53,11 +44,6 @@ struct PellamSxRun {
 PellamSxRun run;
 
 ReflInputs inputs() { return {run.iso, run.calc, run.dist, run.egrid, run.agrid}; }
-
-void clearTables(PARTAB& tab) {
-  tab.YV.fill(0.0f);
-  tab.YVS.fill(0.0f);
-}
 
 // The cost of a trial table: the total merit of the forward model and the
 // comparison. A trial whose stack needs more than 300 sublayers costs an
@@ -128,52 +114,21 @@ void finalCalculation(RunFrame& fr) {
   prot.put("                        E N D  !!!");
 }
 
-// What the closing block of LAYSPC.RES reports about the run.
-NuclearClosing closingValues(const RunFrame& fr) {
+// What the closing block of LAYSPC.RES reports: the final calculation.
+NuclearClosing closing(const RunFrame& fr) {
   const CURVES& c = run.finalCurves;
-  NuclearClosing v;
-  v.simplex = true;
-  v.modelName = fr.modelName;
-  v.xrayName = run.opts.xrayFile;
-  v.nuclName = run.opts.nuclFile;
-  v.JFITP = run.opts.JFITP;
-  v.JFITD = run.opts.JFITD;
-  v.FJEPP = run.opts.FJEPP;
-  v.FJEPD = run.opts.FJEPD;
-  v.EPSSP = c.EPSSP;
-  v.EPSSD = c.EPSSD;
-  v.EPSSS = c.EPSSS;
-  v.ACOMP1 = run.opts.ACOMP1;
-  v.ACOMP2 = run.opts.ACOMP2;
-  v.ACOMP1D = run.opts.ACOMP1D;
-  v.ACOMP2D = run.opts.ACOMP2D;
-  v.AcorS = c.AcorS;
-  v.AcorSD = c.AcorSD;
-  return v;
+  return closingValues(fr, run, true, {c.EPSSP, c.EPSSD, c.EPSSS, c.AcorS, c.AcorSD});
 }
 
 // The phases in the order of a run; the run clock started with the frame.
 void pellamSx(RunFrame& fr) {
-  {
-    // Opened before the protocol is created: without the constants the run
-    // ends before PellamSx.RES exists.
-    InputFile constants(CONST_FILE);
-    openProtocol(fr);
-    RDCONST(constants, fr.protocol, ConstVariant::Nuclear, run.iso);
-  }
-  RDEXEC(fr, ExecNames::CalcAndRefl);
-  clearTables(run.tab);
-  RDOPTS(fr.reflName, fr.protocol, OptsLabels::Simplex, run.opts, run.egrid);
-  RDPARAM(fr.FILINP, fr.protocol, ParamVariant::Nuclear, run.calc, &run.egrid);
-  RDFILEM(fr);
-  makeAngleGrid(run.opts, run.agrid);
-  RDEXPER(run.opts, run.agrid, fr.protocol, OptsLabels::Simplex, run.ex);
+  readNuclearInputs(fr, run, OptsLabels::Simplex);
   MKDISTR(run.calc, fr.FILINP, fr.protocol, DistLabels::Simplex, run.dist);
   RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, true);
   RDNEXT(run.par, MAXSETS_NUCLEAR, fr.protocol);
   fit(fr);
   finalCalculation(fr);
-  WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, nuclearClosingBlock(closingValues(fr), fr.protocol));
+  WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
 }
 

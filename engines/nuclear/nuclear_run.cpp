@@ -1,0 +1,46 @@
+#include "engines/nuclear/nuclear_run.h"
+
+#include "engines/common/isotope.h"
+#include "engines/common/reader.h"
+
+namespace orv {
+
+void readNuclearInputs(RunFrame& fr, NuclearInputs& in, OptsLabels labels) {
+  {
+    InputFile constants(CONST_FILE);
+    openProtocol(fr);
+    RDCONST(constants, fr.protocol, ConstVariant::Nuclear, in.iso);
+  }
+  RDEXEC(fr, ExecNames::CalcAndRefl);
+  in.tab.YV.fill(0.0f);
+  in.tab.YVS.fill(0.0f);
+  RDOPTS(fr.reflName, fr.protocol, labels, in.opts, in.egrid);
+  RDPARAM(fr.FILINP, fr.protocol, ParamVariant::Nuclear, in.calc, &in.egrid);
+  RDFILEM(fr);
+  makeAngleGrid(in.opts, in.agrid);
+  RDEXPER(in.opts, in.agrid, fr.protocol, labels, in.ex);
+}
+
+NuclearClosing closingValues(const RunFrame& fr, const NuclearInputs& in, bool simplex, const NuclearOutcome& out) {
+  NuclearClosing v;
+  v.simplex = simplex;
+  v.modelName = fr.modelName;
+  v.xrayName = in.opts.xrayFile;
+  v.nuclName = in.opts.nuclFile;
+  v.JFITP = in.opts.JFITP;
+  v.JFITD = in.opts.JFITD;
+  v.FJEPP = in.opts.FJEPP;
+  v.FJEPD = in.opts.FJEPD;
+  v.EPSSP = out.EPSSP;
+  v.EPSSD = out.EPSSD;
+  v.EPSSS = out.EPSSS;
+  v.ACOMP1 = in.opts.ACOMP1;
+  v.ACOMP2 = in.opts.ACOMP2;
+  v.ACOMP1D = in.opts.ACOMP1D;
+  v.ACOMP2D = in.opts.ACOMP2D;
+  v.AcorS = out.AcorS;
+  v.AcorSD = out.AcorSD;
+  return v;
+}
+
+}  // namespace orv
