@@ -98,6 +98,36 @@ void EPSSTotal(Protocol& pr, float EPSSS) {
   pr.put(Line().A("                            EPSSS = ").F(EPSSS, 15, 8));
 }
 
+// Angle J of a pass that writes results (the final pass of the simplex
+// program, a pass of the stepwise one): the spectra, the BUFFEN file, the
+// convolved P spectrum and, with measured spectra, its fit, merit and fitted
+// curve. With `files` also the test spectra at the first angle, the BUFFsp
+// file and the RESULT.res line; a stepwise pass (JREP >= 0) echoes the merit.
+void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool files, int JREP, TextOut& result,
+                  Protocol& pr) {
+  spectraAtAngle(run, ev, J);
+  if (J == 1 && files) {
+    writeEnerTest(run, ENERTEST_FILE);
+    WRESPCN(run.spc.IMM, run.spc.XXM.data(), run.spc.A1.data(), run.spc.A2.data());
+  }
+  writeBuffen(run, J);
+  float YEN = 0, YEM = 0;
+  convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
+  if (run.exp.NEXP == 0) {
+    writeBuffspTheory(run, ev, J);
+    return;
+  }
+  theoryAtMeasured(run.spc, ev.YCONV.data(), run.exp, J, ev.YTH.data());
+  fitSpectrum(run, ev, J, echo, pr);
+  ev.EPSSS = addMerit(ev.EPSSS, ev.EPSS(J), run.ang.NSPC, run.calc.WEIGHT(J));
+  applyFit(run, ev, J);
+  if (JREP >= 0) pr.put(Line().A("              JREP,JSPC,EPSS = ").I(JREP, 5).I(J, 5).F(ev.EPSS(J), 16, 8));
+  if (files) {
+    writeBuffsp(run, ev, J);
+    result.put(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
+  }
+}
+
 }  // namespace
 
 SUBLAYERS& stackInAngstrom(const SpectraEval& ev, double k0) {
@@ -148,24 +178,7 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
   for (int J = 1; J <= NSPC; ++J) {
     pr.empty();
     pr.ff("JSPC,UT(JSPC)=", J, run.model.UT(J));
-    spectraAtAngle(run, ev, J);
-    if (J == 1) {
-      writeEnerTest(run, ENERTEST_FILE);
-      WRESPCN(run.spc.IMM, run.spc.XXM.data(), run.spc.A1.data(), run.spc.A2.data());
-    }
-    writeBuffen(run, J);
-    float YEN = 0, YEM = 0;
-    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
-    if (!measured) {
-      writeBuffspTheory(run, ev, J);
-      continue;
-    }
-    theoryAtMeasured(run.spc, ev.YCONV.data(), run.exp, J, ev.YTH.data());
-    fitSpectrum(run, ev, J, FitEcho::Final, pr);
-    ev.EPSSS = addMerit(ev.EPSSS, ev.EPSS(J), NSPC, run.calc.WEIGHT(J));
-    applyFit(run, ev, J);
-    writeBuffsp(run, ev, J);
-    result.put(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
+    angleResults(run, ev, J, FitEcho::Final, true, -1, result, pr);
   }
   if (measured) {
     result.put(resultTotal(ev.EPSSS));
@@ -199,27 +212,7 @@ float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, i
       pr.empty();
       pr.empty();
     }
-    spectraAtAngle(run, ev, J);
-    if (J == 1 && files) {
-      writeEnerTest(run, ENERTEST_FILE);
-      WRESPCN(run.spc.IMM, run.spc.XXM.data(), run.spc.A1.data(), run.spc.A2.data());
-    }
-    writeBuffen(run, J);
-    float YEN = 0, YEM = 0;
-    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
-    if (!measured) {
-      writeBuffspTheory(run, ev, J);
-      continue;
-    }
-    theoryAtMeasured(run.spc, ev.YCONV.data(), run.exp, J, ev.YTH.data());
-    fitSpectrum(run, ev, J, FitEcho::Step, pr);
-    ev.EPSSS = addMerit(ev.EPSSS, ev.EPSS(J), NSPC, run.calc.WEIGHT(J));
-    applyFit(run, ev, J);
-    pr.put(Line().A("              JREP,JSPC,EPSS = ").I(JREP, 5).I(J, 5).F(ev.EPSS(J), 16, 8));
-    if (files) {
-      writeBuffsp(run, ev, J);
-      result.put(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
-    }
+    angleResults(run, ev, J, FitEcho::Step, files, JREP, result, pr);
   }
   if (files) {
     if (measured) {
