@@ -9,7 +9,23 @@
 #include <thread>
 #include <vector>
 
+#include "core/errors.h"
+
 namespace orvtest {
+
+// Whether `part` occurs in `s`.
+inline bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+// The message of the orv::InputError that f throws, or "" when it throws none.
+template <class F>
+std::string inputError(F f) {
+  try {
+    f();
+  } catch (const orv::InputError& e) {
+    return e.what();
+  }
+  return "";
+}
 
 namespace fs = std::filesystem;
 

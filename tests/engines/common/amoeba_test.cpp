@@ -11,11 +11,11 @@
 
 #include "support/test_support.h"
 
+using orvtest::has;
+
 using namespace orv;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // A fit of the cells (1,1) = x and (2,1) = y with the given start values and
 // steps, and what the cost function saw.

@@ -13,11 +13,11 @@
 #include "core/scalefit.h"
 #include "support/test_support.h"
 
+using orvtest::has;
+
 using namespace orv;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // A smooth curve with a shoulder and a peak, on a grid of 0.02 mrad from 1 to 7 mrad.
 float shape(float x) { return 1.0f / (1.0f + std::exp(8.0f * (x - 3.0f))) + 0.3f * std::exp(-4.0f * (x - 5.0f) * (x - 5.0f)) + 0.05f; }

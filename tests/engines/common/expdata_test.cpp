@@ -9,11 +9,12 @@
 
 #include "support/test_support.h"
 
+using orvtest::has;
+using orvtest::inputError;
+
 using namespace orv;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 constexpr int AS_MANY = -1000;  // the count line states the points given
 
@@ -53,16 +54,6 @@ struct Exper {
 };
 
 const std::vector<std::pair<float, float>> FIVE = {{1, 10}, {2, 40}, {3, 20}, {4, 5}, {5, 2}};
-
-template <class F>
-std::string inputError(F f) {
-  try {
-    f();
-  } catch (const InputError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace
 

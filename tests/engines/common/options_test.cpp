@@ -5,6 +5,9 @@
 #include "engines/common/options.h"
 #include "support/test_support.h"
 
+using orvtest::has;
+using orvtest::inputError;
+
 using namespace orv;
 using orvtest::CwdGuard;
 using orvtest::ExampleDir;
@@ -34,19 +37,6 @@ struct Options {
     return orvtest::readFile("T.RES");
   }
 };
-
-// The message of the InputError that f throws, or "" when it throws none.
-template <class F>
-std::string inputError(F f) {
-  try {
-    f();
-  } catch (const InputError& e) {
-    return e.what();
-  }
-  return "";
-}
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 TEST(ReflOptions, ExampleFileValuesAndGrid) {
   Options o;

@@ -11,6 +11,8 @@
 #include "core/errors.h"
 #include "support/test_support.h"
 
+using orvtest::inputError;
+
 using namespace orv;
 
 namespace {
@@ -19,15 +21,6 @@ std::string sets(int n) {
   std::string s;
   for (int i = 1; i <= n; ++i) s += std::to_string(i) + " 1 0.5 0 0 1.0\n";
   return s;
-}
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const InputError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 }  // namespace
@@ -181,7 +174,7 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
     orvtest::writeFile(dir / "NEXT.INP", "1\n2 1 0.5 0 0 1\n" + c.set + "\n0 0 0 0 0 0\n");
     Protocol none;
     PARSET p;
-    const std::string msg = errorOf([&] {
+    const std::string msg = inputError([&] {
       if (c.simplex) {
         RDNEXT(p, MAXSETS_NUCLEAR, none, dir.path().string());
       } else {
@@ -198,7 +191,7 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
   orvtest::writeFile(dir / "NEXT.INP", "1\n" + sets(31) + "0 0 0 0 0 0\n");
   PARSET p;
   Protocol none;
-  const std::string msg = errorOf([&] { RDNEXT(p, MAXSETS_NUCLEAR, none, dir.path().string()); });
+  const std::string msg = inputError([&] { RDNEXT(p, MAXSETS_NUCLEAR, none, dir.path().string()); });
   EXPECT_NE(msg.find("line 32:"), std::string::npos) << msg;
   EXPECT_NE(msg.find("more than 30 parameter sets"), std::string::npos) << msg;
 }

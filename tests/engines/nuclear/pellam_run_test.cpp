@@ -11,14 +11,14 @@
 
 #include "support/test_support.h"
 
+using orvtest::has;
+
 namespace fs = orvtest::fs;
 using orvtest::numbers;
 using orvtest::RunResult;
 using orvtest::Table;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 int count(const std::string& s, const std::string& part) {
   int n = 0;

@@ -18,12 +18,12 @@
 
 #include "support/test_support.h"
 
+using orvtest::has;
+
 namespace fs = orvtest::fs;
 using orvtest::RunResult;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 fs::path fixture() { return orvtest::dataDir() / "pellamsx"; }
 fs::path golden() { return orvtest::dataDir() / "pellamsx_golden"; }

@@ -6,12 +6,12 @@
 
 #include "support/test_support.h"
 
+using orvtest::has;
+
 using orvtest::ExampleDir;
 using orvtest::RunResult;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // The run left its protocol, the result files, the depth profiles, the model
 // and the scratch file beside the inputs, and nothing else.

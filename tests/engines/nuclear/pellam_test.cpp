@@ -8,12 +8,12 @@
 
 #include "support/test_support.h"
 
+using orvtest::has;
+
 using orvtest::ExampleDir;
 using orvtest::RunResult;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
 

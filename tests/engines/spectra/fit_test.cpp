@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "spectra_fixture.h"
+#include "support/test_support.h"
+
+using orvtest::has;
 
 using spectratest::SpectraDir;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // The value of multiplet 1 on the Bhf line of LAYSPC.RES.
 double fittedField(const SpectraDir& d) {

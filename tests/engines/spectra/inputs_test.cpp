@@ -9,23 +9,14 @@
 #include "engines/spectra/spectra_inputs.h"
 #include "support/test_support.h"
 
+using orvtest::has;
+using orvtest::inputError;
+
 using namespace orv;
 using orvtest::CwdGuard;
 using orvtest::TempDir;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-template <class F>
-std::string inputError(F f) {
-  try {
-    f();
-  } catch (const InputError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // A spectrum file: velocities from x0 in steps of dx, counts from a rule.
 std::string spectrumText(int n, double x0, double dx, double (*count)(int)) {

@@ -7,12 +7,13 @@
 
 #include "golden.h"
 #include "spectra_fixture.h"
+#include "support/test_support.h"
+
+using orvtest::has;
 
 using spectratest::SpectraDir;
 
 namespace {
-
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 const char* const PROGRAMS[] = {"GostrinSx", "Gostrin"};
 
