@@ -9,14 +9,9 @@
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-sh scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 8 ] && jobs=8
-
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 program=PellamSx
 [ "$1" = stepwise ] && program=Pellam
-cmake --build build/release -j "$jobs" --target $program GostrinSx
+sh scripts/build.sh $program GostrinSx
 
 # The spectra example: GostrinSx fits the field and one angle in a copy of
 # examples/spectra/.

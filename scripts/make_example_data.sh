@@ -17,16 +17,12 @@
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-sh scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 8 ] && jobs=8
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$jobs" --target PellamSx >/dev/null
+sh scripts/build.sh PellamSx >/dev/null
 exe="$root/build/release/bin/PellamSx"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-data.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cp examples/* "$work"/
+find examples -maxdepth 1 -type f -exec cp {} "$work"/ \;  # the files, not examples/spectra/
 cd "$work"
 cp NEXT_plain.INP NEXT.INP
 sed -i -e '12s/^    1   30.0000/    1   36.0000/' -e '13s/^    2  200.0000/    2  192.0000/' fefilm.inf
