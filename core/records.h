@@ -7,6 +7,7 @@
 
 #include "core/farray.h"
 #include "core/limits.h"
+#include "core/partab.h"
 
 namespace orv {
 
@@ -78,10 +79,8 @@ struct MODEL {
   F1<double, 4> UT;            // glancing angles of the spectra engines, radians
 };
 
-// One parameter table: 97 rows by 27 columns, single precision, column by column.
-using PTABLE = F2<float, TABROWS, TABCOLS>;
-
-// The parameter tables of a run: as read, trial, and best or start.
+// The parameter tables of a run (layout in core/partab.h): as read, trial,
+// and best or start.
 struct PARTAB {
   PTABLE YV;
   PTABLE YVV;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/laydisc.h"
 #include "core/partomod.h"
 
 namespace orv {
@@ -127,14 +128,14 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   for (int N = 1; N <= M.NNN; ++N) {
     f.read("a layer line", number, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
            M.KIND2(N), M.KSTEP(N));
-    checkRange(f, "KIND1 of layer " + std::to_string(N), M.KIND1(N), 1, 5);
-    checkRange(f, "KIND2 of layer " + std::to_string(N), M.KIND2(N), 1, 5);
-    YV(N, 1) = static_cast<float>(M.H1A(N));
-    YV(N, 2) = static_cast<float>(M.ELDRE(N));
-    YV(N, 3) = static_cast<float>(M.ELDIM(N));
-    YV(N, 17) = static_cast<float>(M.ZD1(N));
-    YV(N, 18) = static_cast<float>(M.ZD2(N));
-    YV(N, 19) = static_cast<float>(M.WIDTH(N));
+    checkRange(f, "KIND1 of layer " + std::to_string(N), M.KIND1(N), KIND_LINEAR, KIND_FERMI);
+    checkRange(f, "KIND2 of layer " + std::to_string(N), M.KIND2(N), KIND_LINEAR, KIND_FERMI);
+    YV(N, COL_H1A) = static_cast<float>(M.H1A(N));
+    YV(N, COL_ELDRE) = static_cast<float>(M.ELDRE(N));
+    YV(N, COL_ELDIM) = static_cast<float>(M.ELDIM(N));
+    YV(N, COL_ZD1) = static_cast<float>(M.ZD1(N));
+    YV(N, COL_ZD2) = static_cast<float>(M.ZD2(N));
+    YV(N, COL_WIDTH) = static_cast<float>(M.WIDTH(N));
     if (!nuclear)
       prot.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
                          M.KIND2(N), M.KSTEP(N)));
@@ -142,11 +143,11 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
 
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
-    float o[5];
+    float o[BLOCK];
     f.read("a density line", number, M.V(1, N), M.V(2, N), M.V(3, N), M.V(4, N), M.V(5, N), M.V(6, N), M.V(7, N),
            M.V(8, N), o[0], o[1], o[2], o[3], o[4]);
-    for (int K = 1; K <= MAXMULT; ++K) YV(N, 3 + K) = M.V(K, N);
-    for (int j = 0; j < 5; ++j) YV(N, 12 + j) = o[j];
+    for (int K = 1; K <= MAXMULT; ++K) YV(N, colV(K)) = M.V(K, N);
+    for (int j = 0; j < BLOCK; ++j) YV(N, COL_BE + j) = o[j];
     if (!nuclear) {
       prot.put(densityLine(N, M.V.column(N), o[0], o[1], o[2], o[3], o[4]));
       continue;
@@ -189,32 +190,32 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   f.skip();
   readRow("the weights S(K)", M.S, M.NM);
   prot.put(" S(K)-ratio of partial spectra areas");
-  prot.put(multipletRow(M.NNN + 1, M.S.data(), 9, 5));
+  prot.put(multipletRow(M.NNN + ROW_S, M.S.data(), 9, 5));
   prot.empty();
 
   f.skip();
-  F1<float, MAXMULT>* hyperfine[5] = {&M.Bhf, &M.dBhf, &M.IS, &M.EFG, &M.GRd};
-  const char* hfNames[5] = {"Bhf", "dBhf", "IS", "EFG", "GRd"};
-  const char* hfLabels[5] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
-  for (int r = 0; r < 5; ++r) readRow(hfNames[r], *hyperfine[r], M.NM);
-  for (int r = 0; r < 5; ++r) {
-    prot.put(multipletRow(M.NNN + 2 + r, hyperfine[r]->data(), 9, 5).A(hfLabels[r]));
+  F1<float, MAXMULT>* hyperfine[BLOCK] = {&M.Bhf, &M.dBhf, &M.IS, &M.EFG, &M.GRd};
+  const char* hfNames[BLOCK] = {"Bhf", "dBhf", "IS", "EFG", "GRd"};
+  const char* hfLabels[BLOCK] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
+  for (int r = 0; r < BLOCK; ++r) readRow(hfNames[r], *hyperfine[r], M.NM);
+  for (int r = 0; r < BLOCK; ++r) {
+    prot.put(multipletRow(M.NNN + ROW_BHF + r, hyperfine[r]->data(), 9, 5).A(hfLabels[r]));
     if (r == 0) prot.empty();
   }
 
   prot.empty();
   f.skip();
-  F1<float, MAXLAY>* orient[5] = {&M.BE, &M.GA, &M.RAND, &M.PLAN, &M.WID};
-  const char* orNames[5] = {"BE", "GA", "RAND", "PLAN", "WID"};
-  const char* orLabels[5] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
-  const int orDec[5] = {1, 1, 3, 3, 1};
-  for (int r = 0; r < 5; ++r) {
+  F1<float, MAXLAY>* orient[BLOCK] = {&M.BE, &M.GA, &M.RAND, &M.PLAN, &M.WID};
+  const char* orNames[BLOCK] = {"BE", "GA", "RAND", "PLAN", "WID"};
+  const char* orLabels[BLOCK] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
+  const int orDec[BLOCK] = {1, 1, 3, 3, 1};
+  for (int r = 0; r < BLOCK; ++r) {
     f.readArray(orNames[r], row, 1 + MAXMULT);
     for (int K = 1; K <= MAXMULT; ++K) (*orient[r])(K) = row[K];
   }
   if (nuclear)
-    for (int r = 0; r < 5; ++r)
-      prot.put(multipletRow(M.NNN + 8 + r, orient[r]->data(), 9, orDec[r]).A(orLabels[r]));
+    for (int r = 0; r < BLOCK; ++r)
+      prot.put(multipletRow(M.NNN + ROW_BE + r, orient[r]->data(), 9, orDec[r]).A(orLabels[r]));
 
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
@@ -222,40 +223,40 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     f.readArray("a KINDV line", k, 1 + MAXMULT);
     for (int K = 1; K <= MAXMULT; ++K) M.KINDV(K, N) = k[K];
     for (int K = 1; K <= M.NM; ++K)
-      checkRange(f, "KINDV of multiplet " + std::to_string(K) + " in layer " + std::to_string(N), k[K], 1, 5);
+      checkRange(f, "KINDV of multiplet " + std::to_string(K) + " in layer " + std::to_string(N), k[K], KIND_LINEAR, KIND_FERMI);
   }
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
     f.readArray("a ZDV line", row, 1 + MAXMULT);
     for (int K = 1; K <= MAXMULT; ++K) {
       M.ZDV(K, N) = row[K];
-      YV(N, 19 + K) = row[K];
+      YV(N, colZDV(K)) = row[K];
     }
   }
 
   f.skip();
-  F1<float, MAXMULT>* asym[5] = {&M.A_eta, &M.A_gal, &M.A_alfa, &M.A_beta, &M.A_gama};
-  const char* asNames[5] = {"A_eta", "A_gal", "A_alfa", "A_beta", "A_gama"};
-  for (int r = 0; r < 5; ++r) {
+  F1<float, MAXMULT>* asym[BLOCK] = {&M.A_eta, &M.A_gal, &M.A_alfa, &M.A_beta, &M.A_gama};
+  const char* asNames[BLOCK] = {"A_eta", "A_gal", "A_alfa", "A_beta", "A_gama"};
+  for (int r = 0; r < BLOCK; ++r) {
     readRow(asNames[r], *asym[r], MAXMULT);
-    for (int K = 1; K <= MAXMULT; ++K) YV(M.NNN + 13 + r, K) = (*asym[r])(K);
+    for (int K = 1; K <= MAXMULT; ++K) YV(M.NNN + ROW_AETA + r, K) = (*asym[r])(K);
   }
-  prot.put(multipletRow(M.NNN + 13, M.A_eta.data(), 9, 5).A("    A_eta"));
+  prot.put(multipletRow(M.NNN + ROW_AETA, M.A_eta.data(), 9, 5).A("    A_eta"));
 
-  const int R = M.NNN;
+  const int NNN = M.NNN;
   for (int K = 1; K <= MAXMULT; ++K) {
-    YV(R + 1, K) = M.S(K);
-    for (int r = 0; r < 5; ++r) YV(R + 2 + r, K) = (*hyperfine[r])(K);
-    for (int r = 0; r < 5; ++r) YV(R + 8 + r, K) = (*orient[r])(K);
+    YV(NNN + ROW_S, K) = M.S(K);
+    for (int r = 0; r < BLOCK; ++r) YV(NNN + ROW_BHF + r, K) = (*hyperfine[r])(K);
+    for (int r = 0; r < BLOCK; ++r) YV(NNN + ROW_BE + r, K) = (*orient[r])(K);
   }
-  YV(R + 1, 9) = M.HKMAX;
+  YV(NNN + ROW_S, COL_HKMAX) = M.HKMAX;
 
   if (simplex) {
     // The trial and start tables hold the columns of the model's multiplets;
     // the ZDV columns of unused multiplets stay 0.
     for (int j = 1; j <= TABCOLS; ++j)
       for (int i = 1; i <= TABROWS; ++i) {
-        const float v = j <= M.NM + 19 ? YV(i, j) : 0.0f;
+        const float v = j <= colZDV(M.NM) ? YV(i, j) : 0.0f;
         P.YVV(i, j) = v;
         P.YVS(i, j) = v;
       }
@@ -265,7 +266,7 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
 void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
               const std::string& dir, LayspcText text) {
   TextOut out(inDir(dir, "LAYSPC.RES"));
-  const int R = M.NNN;
+  const int NNN = M.NNN;
   out.put(" " + std::string("                         LAYSPC.INF"));
   out.put(" " + std::string("                  PARAMETERS OF SUBLAYERS"));
   out.put(Line().I(M.NNN, 3).A("      NNN - number of sublayers (max N24=80, including substrate   "));
@@ -296,7 +297,7 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
     if (orientation == OrientationSource::Model)
       out.put(densityLine(N, v, M.BE(N) * RAD2DEG, M.GA(N) * RAD2DEG, M.RAND(N), M.PLAN(N), M.WID(N) * RAD2DEG));
     else
-      out.put(densityLine(N, v, T(N, 12), T(N, 13), T(N, 14), T(N, 15), T(N, 16)));
+      out.put(densityLine(N, v, T(N, COL_BE), T(N, COL_GA), T(N, COL_RAND), T(N, COL_PLAN), T(N, COL_WID)));
   }
 
   // Table rows: row number, two blanks, eight values of the row.
@@ -315,19 +316,19 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
   out.put("             Corrected S(K)-ratio of partial spectra areas   ");
   {
     Line l;
-    l.I(R + 1, 3).X(2);
+    l.I(NNN + ROW_S, 3).X(2);
     for (int K = 1; K <= MAXMULT; ++K) sepF(l, M.S(K), 9, 5);
     out.put(l);
   }
 
   out.put("                    Hyperfine parameters for each multiplet");
-  const char* hfLabels[5] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
-  for (int r = 0; r < 5; ++r) out.put(uniform(R + 2 + r, 9, 4).A(hfLabels[r]));
+  const char* hfLabels[BLOCK] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
+  for (int r = 0; r < BLOCK; ++r) out.put(uniform(NNN + ROW_BHF + r, 9, 4).A(hfLabels[r]));
 
   out.put(" " + std::string("              Angular parameters for each multiplet if IBHF=2"));
-  const char* orLabels[5] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
-  const int orDec[5] = {1, 1, 3, 3, 1};
-  for (int r = 0; r < 5; ++r) out.put(uniform(R + 8 + r, 9, orDec[r]).A(orLabels[r]));
+  const char* orLabels[BLOCK] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
+  const int orDec[BLOCK] = {1, 1, 3, 3, 1};
+  for (int r = 0; r < BLOCK; ++r) out.put(uniform(NNN + ROW_BE + r, 9, orDec[r]).A(orLabels[r]));
 
   out.put("   Kind of interface function for each multiplet in each layer KINDV[N,K],N=1,NNN,K=1,N6");
   for (int N = 1; N <= M.NNN; ++N) {
@@ -341,13 +342,13 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
   for (int N = 1; N <= M.NNN; ++N) {
     Line l;
     l.I(N, 3).X(2);
-    for (int K = 1; K <= MAXMULT; ++K) sepF(l, T(N, 19 + K), 9, 3);
+    for (int K = 1; K <= MAXMULT; ++K) sepF(l, T(N, colZDV(K)), 9, 3);
     out.put(l);
   }
 
   out.put("                HFI asymmetry parameters for each multiplet");
-  const char* asLabels[5] = {"  A_eta", "  A_gal", "  A_alfa", "  A_beta", "  A_gama"};
-  for (int r = 0; r < 5; ++r) out.put(uniform(R + 13 + r, 9, r == 0 ? 4 : 2).A(asLabels[r]));
+  const char* asLabels[BLOCK] = {"  A_eta", "  A_gal", "  A_alfa", "  A_beta", "  A_gama"};
+  for (int r = 0; r < BLOCK; ++r) out.put(uniform(NNN + ROW_AETA + r, 9, r == 0 ? 4 : 2).A(asLabels[r]));
 
   if (closing) closing(out);
   out.close();

@@ -186,8 +186,7 @@ class Driver {
   // of 0; the isomer shift and the quadrupole parameter may change sign.
   float stepped(int row, float old, float step) const {
     const float v = old + step;
-    const bool mayChangeSign = row == fit_.NNN + 4 || row == fit_.NNN + 5;
-    if (!mayChangeSign && old * v < 0.0f) return -v;
+    if (!signedRow(row, fit_.NNN) && old * v < 0.0f) return -v;
     return v;
   }
 

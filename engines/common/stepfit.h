@@ -69,7 +69,7 @@ struct StepFit {
   bool checkMode = false;
   int ISTOP = 0;            // a set ends at its variation pass with JREP = ISTOP (<= 2: never)
   float endThreshold = 0;   // a set ends when |EPSD| is at most this (EPFIND, EPFIN)
-  int NNN = 0;              // layers: rows NNN+4 and NNN+5 may change sign
+  int NNN = 0;              // layers: the signed rows (signedRow) may change sign
 
   // One evaluation of YV with the current set's column and switch; st.JREP
   // tells which files the pass writes, par.header (Jcalc) = 0 asks for the

@@ -51,7 +51,7 @@ void WROLDANG(const SPANGLES& ang) {
 }
 
 void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV) {
-  for (int J = 1; J <= ang.NSPC; ++J) YV(NNN + 1, 9 + J) = static_cast<float>(ang.UT(J) * 1000.0);
+  for (int J = 1; J <= ang.NSPC; ++J) YV(NNN + ROW_S, colAngle(J)) = static_cast<float>(ang.UT(J) * 1000.0);
 }
 
 void makeConvGrid(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPECTRA& spc) {
