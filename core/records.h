@@ -92,7 +92,8 @@ struct SUBLAYERS {
   int NNst = 0;                 // sublayers
   int N1Nst = 0, N2Nst = 0;     // repeated period in sublayer numbering
   int NRR = 1;                  // times the period is stacked
-  F1<double, MAXSUB> HS;        // thickness: Angstrom from LAYDISC, then times k0
+  F1<double, MAXSUB> HS;        // thickness, Angstrom
+  F1<double, MAXSUB> HSK;       // thickness times k0 (units of 1/k0): what the kernels take
   F1<int, MAXSUB> LPAR;         // parent layer
   F1<double, MAXSUB> ELre, ELim;  // electronic susceptibility, 1e-6
   F1<cdouble, MAXSUB> CHI;      // (ELre + i ELim)/1e6

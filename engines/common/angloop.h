@@ -16,7 +16,7 @@ namespace orv {
 // For J = 1..Nstep: the energy averages of the delayed intensities, RE1 and
 // the delayed curve YRELAY = SUMePs + SUMePp (NUCREFL over the integration
 // grid e), and the prompt curve YTX (XREFL), at the angle g.UTMR(J), from the
-// stack S (thicknesses times k0) and the model M. The spectra of the first
+// stack S and the model M. The spectra of the first
 // angle go to c.RS1, c.RP1; c.nonFinite counts the energy points whose
 // intensities were not finite. Writes nothing; the curves are left as
 // computed (not averaged, not normalised).

@@ -133,7 +133,7 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
   if (out != StackOutput::None) sublayerEcho(S, prot);
   if (out == StackOutput::EchoAndProfiles) stackProfiles(M, S, prot, dir);
 
-  for (int n = 1; n <= S.NNst; ++n) S.HS(n) *= k0;
+  for (int n = 1; n <= S.NNst; ++n) S.HSK(n) = S.HS(n) * k0;
 }
 
 void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine) {

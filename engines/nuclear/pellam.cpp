@@ -155,17 +155,6 @@ void curveResults() {
   WRRESULTI(run.st.bestEPSSP, run.st.bestEPSSD, run.st.EPSN);
 }
 
-// EL_mod.RES and MODELN.RES from the stack of the last pass, its thicknesses
-// back in Angstrom.
-void depthProfiles(Protocol& prot) {
-  static SUBLAYERS S;
-  S = run.sub;
-  for (int n = 1; n <= S.NNst; ++n) S.HS(n) /= run.iso.k0;
-  S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
-  if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
-  writeDepthProfiles(run.model, S, true);
-}
-
 // What the closing block of LAYSPC.RES reports: the best pass.
 NuclearClosing closing(const RunFrame& fr) {
   const STEPSTATE& st = run.st;
@@ -184,7 +173,7 @@ void pellam(RunFrame& fr) {
     fit(fr, list);
   }
   curveResults();
-  depthProfiles(fr.protocol);
+  stackProfiles(run.model, run.sub, fr.protocol);  // the stack of the last pass
   WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
 }

@@ -50,7 +50,7 @@ void gostrin(RunFrame& fr) {
   STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, state, fit, fr.protocol, std::cout);
 
   // The end results describe the last evaluated pass, which evaluated YV.
-  stackProfiles(run.model, stackInAngstrom(eval, run.iso.k0), fr.protocol);
+  stackProfiles(run.model, eval.sub, fr.protocol);
   WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, spectraClosingBlock(run, fr.modelName, eval.EPSSS), "",
            LayspcText::Spectra);
   WRANGLE(run.ang.NSPC, run.model.UT.data());

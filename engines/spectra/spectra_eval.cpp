@@ -130,13 +130,6 @@ void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool fi
 
 }  // namespace
 
-SUBLAYERS& stackInAngstrom(const SpectraEval& ev, double k0) {
-  static SUBLAYERS s;
-  s = ev.sub;
-  for (int n = 1; n <= s.NNst; ++n) s.HS(n) /= k0;
-  return s;
-}
-
 float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
   pr.empty();
   FWDMODEL(YVV, run.model, ev.sub, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, pr, false);

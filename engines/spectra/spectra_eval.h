@@ -21,7 +21,7 @@ namespace orv {
 
 // Work storage and results of an evaluation.
 struct SpectraEval {
-  SUBLAYERS sub;                // the stack, thicknesses times k0
+  SUBLAYERS sub;                // the stack
   NucLines lines;               // resonance lines of the stack
   F1<float, NCONV> YCONV;       // convolved spectrum on the convolution grid, 0..1
   F1<float, MAXSPC> YTH;        // computed spectrum at the measured velocities
@@ -46,10 +46,5 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
 // column and its regularisation switch, Jcalc = 0 stops the pass once the
 // stack is built. Returns EPSSS.
 float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, Protocol& pr);
-
-// A copy of the evaluation's stack with its thicknesses back in Angstrom,
-// for the sublayer echo and the depth profiles (one copy, overwritten by the
-// next call).
-SUBLAYERS& stackInAngstrom(const SpectraEval& ev, double k0);
 
 }  // namespace orv

@@ -96,7 +96,8 @@ TEST(ForwardModel, OrientationOfSublayersInALayerWithoutNuclei) {
     EXPECT_NEAR(S.BE(n) * RAD2DEG, be[n - 1], 1e-4) << n;
   }
   // Thicknesses reach the kernels times k0; the susceptibility in units of 1.
-  EXPECT_DOUBLE_EQ(S.HS(15), 2.0 * (1000 - 1));  // the body below half the zone
+  EXPECT_DOUBLE_EQ(S.HSK(15), 2.0 * (1000 - 1));  // the body below half the zone
+  EXPECT_DOUBLE_EQ(S.HS(15), 1000 - 1);          // in Angstrom for the depth profiles
   EXPECT_DOUBLE_EQ(S.CHI(15).real(), -10e-6);
   EXPECT_DOUBLE_EQ(S.CHI(15).imag(), 3e-6);
   EXPECT_DOUBLE_EQ(S.CHI(10).imag(), 2e-6);
