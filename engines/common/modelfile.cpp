@@ -95,12 +95,6 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     prot.put(Line().A(" limits and number of repetitions ").I(M.N1N, 3).I(M.N2N, 3).I(M.NRN, 3));
   }
 
-  {
-    TextOut rab(inDir(dir, "rab.res"));
-    rab.put(Line().X(1).I(M.NRN, 2).A(" times   "));
-    rab.close();
-  }
-
   f.read("INORM", M.INORM);
   if (nuclear) prot.ff("now INORM", M.INORM);
   f.read("ISQ", M.ISQ);
@@ -250,6 +244,14 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     for (int r = 0; r < BLOCK; ++r) YV(NNN + ROW_BE + r, K) = (*orient[r])(K);
   }
   YV(NNN + ROW_S, COL_HKMAX) = M.HKMAX;
+
+  // The scratch file with the repetitions, once the whole model is read: a
+  // model that cannot be read leaves no file behind.
+  {
+    TextOut rab(inDir(dir, "rab.res"));
+    rab.put(Line().X(1).I(M.NRN, 2).A(" times   "));
+    rab.close();
+  }
 
   if (simplex) {
     // The trial and start tables hold the columns of the model's multiplets;

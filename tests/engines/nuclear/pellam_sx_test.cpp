@@ -152,7 +152,17 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"OtherSpins", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", 4, "5"); },
                {"Tconst.INI", "2Ie = 5"}},
         Broken{"ZeroDenominator", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", 17, "0"); },
-               {"Tconst.INI", "DENOM = 0"}}),
+               {"Tconst.INI", "DENOM = 0"}},
+        // A film of nan Angstrom used to drop out of the stack silently.
+        Broken{"NanThickness",
+               [](const ExampleDir& ex) {
+                 orvtest::setLine(ex / "fefilm.inf", 13,
+                                  "    2       nan   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+               },
+               {"fefilm.inf", "line 13", "'nan'"}},
+        Broken{"DivergenceBeyondSinglePrecision",
+               [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", 10, "1e39 DIV"); },
+               {"Refl.INP", "line 10", "'1e39'"}}),
     [](const testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
 TEST(PellamSx, TooManyDistributionPointsAreNotedInTheProtocolFirst) {
