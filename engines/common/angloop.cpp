@@ -37,24 +37,9 @@ void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, const SUB
 
 bool forwardTrial(PTABLE& YVV, const PartomodVariant& variant, const ReflInputs& in, int Nstep, MODEL& M,
                   SUBLAYERS& S, CURVES& c, int ip1, int ISGN1) {
-  Protocol none;
-  try {
-    FWDMODEL(YVV, M, S, variant, in.calc.SIG, in.iso.k0, none, false, "", ip1, ISGN1);
-  } catch (const RunStop&) {
-    return false;  // the only stop of the discretisation: too many sublayers
-  }
+  if (!trialStack(YVV, M, S, variant, in.calc.SIG, in.iso.k0, ip1, ISGN1)) return false;
   ANGLOOP(in.iso, M, in.dist, S, in.calc.JWAY, in.egrid, in.agrid, Nstep, c);
   return true;
-}
-
-void warnNonFinite(const CURVES& c, int JWAY, bool& warned, Protocol& prot) {
-  if (warned || c.nonFinite == 0) return;
-  warned = true;
-  if (JWAY == 1)
-    prot.put(" Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1) overflow "
-             "for thick absorbing stacks; JWAY=2 does not");
-  else
-    prot.put(" Reflectivity not finite at some energies");
 }
 
 }  // namespace orv

@@ -39,8 +39,4 @@ struct ReflInputs {
 bool forwardTrial(PTABLE& YVV, const PartomodVariant& variant, const ReflInputs& in, int Nstep, MODEL& M,
                   SUBLAYERS& S, CURVES& c, int ip1 = 1, int ISGN1 = 1);
 
-// The protocol line written once per run when an evaluation met intensities
-// that were not finite (the 4x4 method overflows for thick absorbing stacks).
-void warnNonFinite(const CURVES& c, int JWAY, bool& warned, Protocol& prot);
-
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "engines/common/fwdmodel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/errors.h"
 #include "core/laydisc.h"
@@ -86,6 +87,27 @@ void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& varian
               Protocol& prot, bool finalCalc, const std::string& dir, int ip1, int ISGN1) {
   PARTOMOD(YVV, M, ip1, ISGN1, SIG, variant, prot);
   LAYSTACK(M, S, k0, prot, finalCalc ? StackOutput::EchoAndProfiles : StackOutput::None, dir);
+}
+
+bool trialStack(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0, int ip1,
+                int ISGN1) {
+  Protocol none;
+  try {
+    FWDMODEL(YVV, M, S, variant, SIG, k0, none, false, "", ip1, ISGN1);
+  } catch (const RunStop&) {
+    return false;  // the only stop of the discretisation: too many sublayers
+  }
+  return true;
+}
+
+void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0) {
+  // Copies: the conversion writes into the table and the model, and the fit
+  // must begin from both as they are.
+  auto t = std::make_unique<PTABLE>(start);
+  auto m = std::make_unique<MODEL>(M);
+  auto s = std::make_unique<SUBLAYERS>();
+  Protocol none;
+  FWDMODEL(*t, *m, *s, variant, SIG, k0, none, false);
 }
 
 void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out, const std::string& dir) {

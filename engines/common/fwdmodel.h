@@ -24,6 +24,18 @@ inline constexpr const char* TOO_MANY_SUBLAYERS = " Number of sublayers is large
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
               Protocol& prot, bool finalCalc, const std::string& dir = "", int ip1 = 1, int ISGN1 = 1);
 
+// FWDMODEL for a trial table of a fit, without output: false, with the stack
+// left unfinished, when it would need more than MAXSUB sublayers. A fit rates
+// such a trial infinitely bad and goes on (an hour's fit must not end on one
+// trial).
+bool trialStack(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
+                int ip1 = 1, int ISGN1 = 1);
+
+// The check of a simplex fit's start table before the fit: a start model
+// that needs more than MAXSUB sublayers cannot be computed at all and ends
+// the run (RunStop). The table, M and S are left as they are.
+void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0);
+
 // What LAYSTACK writes besides the stack: nothing (a cost
 // evaluation), the sublayer echo (the first pass of a stepwise fit), or the
 // echo, the profile-point check and the depth profiles (a final calculation).

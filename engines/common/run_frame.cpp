@@ -58,6 +58,14 @@ int RDSTOP(RunFrame& fr) {
   return fr.IFFF;
 }
 
+void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char* points) {
+  if (noted || count == 0) return;
+  noted = true;
+  std::string line = std::string(" Reflectivity not finite at some ") + points;
+  if (JWAY == 1) line += ": the 4x4 transfer matrices (JWAY=1) overflow for thick absorbing stacks; JWAY=2 does not";
+  prot.put(line);
+}
+
 long long hundredthsBetween(std::chrono::steady_clock::time_point from,
                             std::chrono::steady_clock::time_point to) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count() / 10;

@@ -49,6 +49,14 @@ void RDFILEM(RunFrame& fr);
 // turns unreadable. A missing file is created empty.
 int RDSTOP(RunFrame& fr);
 
+// The note of a run whose forward model met values that are not finite
+// (the 4x4 transfer matrices overflow for thick absorbing stacks): `count`
+// such points in the evaluation just made (0: nothing to note), at the
+// `points` of the computed curve. One protocol line per run, whatever the
+// number of evaluations that meet them; `noted` keeps that it was written.
+// The run goes on: its curves show NaN where the values were lost.
+void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char* points = "energies");
+
 // Hundredths of a second between two moments of the monotonic clock.
 long long hundredthsBetween(std::chrono::steady_clock::time_point from,
                             std::chrono::steady_clock::time_point to);

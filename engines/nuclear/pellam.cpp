@@ -45,7 +45,7 @@ struct PellamRun : NuclearInputs {
   CURVES curves;
   F1<float, MAXANG> bestYFITX, bestYFITD;  // the fitted curves of the best pass
   bool calculated = false;                 // a pass has computed the curves
-  bool warnedNonFinite = false;
+  bool notedNonFinite = false;
 };
 
 PellamRun run;
@@ -95,7 +95,7 @@ PassMerits evaluationPass(const STEPSTATE& st, const PARSET& par, Protocol& prot
   prot.put(Line().A("START 666 !!!       JREP =").I(st.JREP, 5));
   ANGLOOP(run.iso, run.model, run.dist, run.sub, run.calc.JWAY, run.egrid, run.agrid, Nstep, c);
   run.calculated = true;
-  warnNonFinite(c, run.calc.JWAY, run.warnedNonFinite, prot);
+  noteNonFinite(c.nonFinite, run.calc.JWAY, run.notedNonFinite, prot);
   if (full) {
     writeIntegrals(INT_STEPWISE_FILE, run.agrid, Nstep, c);
     WRESPCTEST(run.egrid, c);

@@ -38,7 +38,7 @@ struct PellamSxRun : NuclearInputs {
   SIMPLEX simplex;
   SUBLAYERS costSub, finalSub;
   CURVES costCurves, finalCurves;
-  bool warnedNonFinite = false;
+  bool notedNonFinite = false;
 };
 
 PellamSxRun run;
@@ -56,7 +56,7 @@ float FUNKAM(PTABLE& YVV, Protocol& prot) {
     putMerits(prot, inf, inf, inf);
     return inf;
   }
-  warnNonFinite(c, run.calc.JWAY, run.warnedNonFinite, prot);
+  noteNonFinite(c.nonFinite, run.calc.JWAY, run.notedNonFinite, prot);
   prot.ff("end 666 in main !!!");
   CMPEXP(run.agrid, run.opts.Nstep, c, run.ex, run.opts, CompareEcho::None, prot);
   putMerits(prot, c.EPSSP, c.EPSSD, c.EPSSS);
@@ -67,11 +67,7 @@ float FUNKAM(PTABLE& YVV, Protocol& prot) {
 // model must fit the sublayer limit, or the run ends here.
 void fit(RunFrame& fr) {
   if (run.par.ITFIN == 0) return;
-  {
-    PTABLE t = run.tab.YVV;
-    Protocol none;
-    FWDMODEL(t, run.model, run.costSub, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0, none, false);
-  }
+  checkStartStack(run.tab.YVV, run.model, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0);
   AMOEBA(
       run.par, run.tab.YV, run.tab.YVS, run.tab.YVV, run.simplex,
       [&](PTABLE& YVV) { return FUNKAM(YVV, fr.protocol); }, [&] { return RDSTOP(fr) == 0; }, AMOEBA_NUCLEAR,
@@ -93,7 +89,7 @@ void finalCalculation(RunFrame& fr) {
   prot.empty();
   prot.ff("START 666 !!!");
   ANGLOOP(run.iso, run.model, run.dist, run.finalSub, run.calc.JWAY, run.egrid, run.agrid, Nstep, c);
-  warnNonFinite(c, run.calc.JWAY, run.warnedNonFinite, prot);
+  noteNonFinite(c.nonFinite, run.calc.JWAY, run.notedNonFinite, prot);
   writeIntegrals(INT_SIMPLEX_FILE, run.agrid, Nstep, c);
   WRESPCTEST(run.egrid, c);
 

@@ -29,10 +29,12 @@ struct SpectraEval {
   F1<float, MAXNSPC> EPSS;      // merit of each spectrum
   float AFON = 0;               // background of the last spectrum fitted
   float EPSSS = 0;              // total merit
+  int nonFinite = 0;            // energy points of the evaluation whose intensities were not finite
 };
 
 // The cost function of the simplex program: EPSSS of the trial table YVV.
-// Without measured spectra nothing is compared and the merit is 0.
+// Without measured spectra nothing is compared and the merit is 0. A trial
+// whose stack needs more than MAXSUB sublayers costs an infinite merit.
 float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
 
 // The simplex program's final pass with the best table YVV: protocol echo,
@@ -44,7 +46,9 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
 // pass counter of the step driver (0 first pass, 1 a pass with the best
 // table or of the check mode, 3.. variations), ip1 and ISGN1 the varied
 // column and its regularisation switch, Jcalc = 0 stops the pass once the
-// stack is built. Returns EPSSS.
+// stack is built. Returns EPSSS. A variation pass (JREP >= 3) whose stack
+// needs more than MAXSUB sublayers gives an infinite merit; any other pass
+// ends the run then (RunStop).
 float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, Protocol& pr);
 
 }  // namespace orv

@@ -26,6 +26,7 @@ struct SpectraRun {
   SPECTRA spc;
   SPEXPDATA exp;
   SPANGLES ang;
+  bool notedNonFinite = false;  // the protocol has its note of values that were not finite
 };
 
 // The first phases of both programs: run clock and protocol (<program>.RES),

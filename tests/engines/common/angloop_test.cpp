@@ -88,23 +88,6 @@ TEST(AngleLoop, TrialBeyondTheSublayerLimit) {
   EXPECT_EQ(r.c.YTX(1), -7.0f);  // nothing computed
 }
 
-TEST(AngleLoop, NonFiniteWarningOncePerRun) {
-  orvtest::TempDir dir;
-  Protocol pr;
-  pr.open((dir / "T.RES").string());
-  CURVES c;
-  bool warned = false;
-  warnNonFinite(c, 1, warned, pr);  // nothing happened yet
-  EXPECT_FALSE(warned);
-  c.nonFinite = 3;
-  warnNonFinite(c, 1, warned, pr);
-  warnNonFinite(c, 1, warned, pr);
-  pr.close();
-  EXPECT_EQ(orvtest::readFile(dir / "T.RES"),
-            " Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1) overflow for thick "
-            "absorbing stacks; JWAY=2 does not\n");
-}
-
 TEST(ModelEcho, Layout) {
   Records r;
   PARTOMOD(r.tab.YVV, r.model, 1, 1, 0, PARTOMOD_SIMPLEX_NUCLEAR, r.none);

@@ -4,7 +4,9 @@
 // counting noise was added.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,36 @@ TEST(SpectraFit, TheExampleFitFindsTheFieldAndTheAngle) {
     ASSERT_EQ(angles.size(), 2u);
     EXPECT_EQ(angles[0][0], 2.5);
     EXPECT_NEAR(angles[1][0], 3.5, 0.01) << program;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The interface zone above the substrate has 400 sublayers: with a width of 0
+// the stack is small, with any width it needs more than 300 sublayers. A
+// trial with a width costs an infinite merit and the fit goes on; it ends
+// with the best table, whose width is not positive, and every result file.
+TEST(SpectraFit, TrialBeyondTheSublayerLimitIsRejectedAndTheFitGoesOn) {
+  for (const std::string program : {"GostrinSx", "Gostrin"}) {
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    d.set("film.inf", spectratest::LAYER2,
+          "    2 1000.0000    -4.674   0.037      0.000     0.000     0.000     1     1   400");
+    orvtest::writeFile(d / "NEXT.INP", "1\n2 19 1.0 0 0 0\n4 1 0.5 0 0 0\n0 0 0 0 0 0\n");
+    d.set("Calcul.INP", 21, "4   ISTOP");
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    const std::string p = orvtest::readFile(d / (program + ".RES"));
+    EXPECT_TRUE(has(p, "\n Number of sublayers is larger than Nmax!\n")) << program;
+    EXPECT_TRUE(has(p, program == "GostrinSx" ? "\n FIN\n" : "E N D  !!!")) << program;  // the fit's end
+    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFsp1.RES", "LAYSPC.RES", "ANGLE.RES"})
+      EXPECT_TRUE(std::filesystem::exists(d / f)) << program << ": " << f;
+    const orvtest::Table lay = orvtest::numbers(d / "LAYSPC.RES");
+    EXPECT_LE(lay[12][6], 0.0) << program;  // the width of the best table
+    const auto res = d.columns("RESULT.res");
+    EXPECT_TRUE(std::isfinite(res[0].back())) << program;
   }
 }
 

@@ -163,3 +163,27 @@ TEST(SpectraPrograms, LimitsEndTheRunWithoutResultFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 4x4 transfer matrices overflow for a film of 90000 A: the run goes on
+// with NaN in the spectra, and the protocol says so once.
+TEST(SpectraPrograms, NonFiniteSpectraAreNotedInTheProtocol) {
+  for (const std::string program : PROGRAMS) {
+    SpectraDir d;
+    d.film(90000.0, 1.0);
+    d.set("Calcul.INP", 1, "1   JWAY");
+    d.set("FILEM.INP", 3, "0.5");
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    const std::string p = orvtest::readFile(d / (program + ".RES"));
+    const std::string note = " Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1)";
+    const size_t first = p.find(note);
+    ASSERT_NE(first, std::string::npos) << program << "\n" << p;
+    EXPECT_EQ(p.find(note, first + 1), std::string::npos) << program;
+    EXPECT_TRUE(has(orvtest::readFile(d / "BUFFEN1.RES"), "NaN")) << program;
+    EXPECT_TRUE(std::filesystem::exists(d / "LAYSPC.RES")) << program;
+  }
+}
+
+}  // namespace
