@@ -13,9 +13,11 @@ std::string inDir(const std::string& dir, const std::string& name) {
   return dir.empty() ? name : dir + "/" + name;
 }
 
+constexpr const char* SET_WHAT = "a parameter set (in1 ip1 sp1 in2 ip2 f2)";
+
 PSET readSet(InputFile& f) {
   PSET s;
-  f.read("a parameter set (in1 ip1 sp1 in2 ip2 f2)", s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
+  f.read(SET_WHAT, s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
   return s;
 }
 
@@ -90,7 +92,13 @@ void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot) {
 
 bool RDSET(NextList& list, PARSET& p, Protocol& prot) {
   InputFile& f = list.file();
-  const PSET s = readSet(f);
+  PSET s;
+  const int found = f.readUpToEnd(SET_WHAT, s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
+  if (found == 0) {
+    p.endSetMissing = true;
+    return false;
+  }
+  if (found < 6) f.fail(SET_WHAT, "the file ends inside a parameter set");
   p.asRead = s;
   prot.empty();
   prot.empty();

@@ -40,6 +40,7 @@ struct PARSET {
   PSET set;                    // stepwise programs: the current set, normalised
   PSET asRead;                 // stepwise programs: the current set as the file gives it
   int ISGN1 = 1;               // stepwise programs: -1 when in1 was negative
+  bool endSetMissing = false;  // stepwise programs: the list ended without its end set
 };
 
 // Reads dir/NEXT.INP whole into p (simplex programs), at most `limit` sets.
@@ -63,9 +64,11 @@ class NextList {
 // Line 1 of the open list into p.header (Jcalc); ITEST = 2 makes it 1.
 void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot);
 
-// The next set of the open list. False at the end marker (in1 = 0); otherwise
-// the set is normalised into p.set and p.ISGN1, and a cell outside the table
-// ends the run with an InputError.
+// The next set of the open list. False at the end set (in1 = 0), and also
+// when the file ends where a set would begin: the end of the file ends the
+// list (p.endSetMissing tells it apart; nothing is echoed). Otherwise the set
+// is normalised into p.set and p.ISGN1. A set that cannot be read (text, a
+// file that ends inside the set, a cell outside the table) is an InputError.
 bool RDSET(NextList& list, PARSET& p, Protocol& prot);
 
 }  // namespace orv

@@ -68,9 +68,18 @@ class InputFile {
   // text where a number is needed still ends the run.
   template <class... Ts>
   bool readUnlessEnd(std::string_view what, Ts&... values) {
+    return readUpToEnd(what, values...) == static_cast<int>(sizeof...(Ts));
+  }
+
+  // The same, telling how many of the values were found before the end of
+  // the file: 0 when none was left, all of them when the statement is
+  // complete.
+  template <class... Ts>
+  int readUpToEnd(std::string_view what, Ts&... values) {
     Statement st(*this, what, true);
-    (st.take(values), ...);
-    return !st.ended();
+    int taken = 0;
+    ((st.take(values), taken += st.ended() ? 0 : 1), ...);
+    return taken;
   }
 
   // A statement reading n values into p[0..n-1].

@@ -119,16 +119,9 @@ void keepBestCurves() {
 }
 
 void fit(RunFrame& fr, NextList& list) {
-  StepFit f;
-  f.variant = STEP_REFLECTIVITY;
-  f.checkMode = run.calc.ITEST == 1;
-  f.ISTOP = run.calc.ISTOP;
-  f.endThreshold = run.opts.EPFIND;
-  f.NNN = run.model.NNN;
+  StepFit f = stepFitOf(STEP_REFLECTIVITY, run.opts.EPFIND, run.calc, run.model, fr);
   f.pass = [&fr](const STEPSTATE& st, const PARSET& par) { return evaluationPass(st, par, fr.protocol); };
   f.keepBest = keepBestCurves;
-  f.stop = [&fr] { return RDSTOP(fr); };
-  f.correlate = correlationOf(run.calc, run.model.NNN, run.model.NM, fr.protocol);
   STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, run.st, f, fr.protocol, std::cout);
 }
 
@@ -175,6 +168,7 @@ void pellam(RunFrame& fr) {
   curveResults();
   stackProfiles(run.model, run.sub, fr.protocol);  // the stack of the last pass
   WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, nuclearClosingBlock(closing(fr), fr.protocol));
+  throwListError(run.st);
   timeReport(fr);
 }
 

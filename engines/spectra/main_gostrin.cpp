@@ -33,20 +33,13 @@ void gostrin(RunFrame& fr) {
   RDJCALC(list, run.par, run.calc.ITEST, fr.protocol);
   readModelAndSpectra(fr, run);
 
-  StepFit fit;
-  fit.variant = STEP_SPECTRA;
-  fit.checkMode = run.calc.ITEST == 1;
-  fit.ISTOP = run.calc.ISTOP;
-  fit.endThreshold = run.calc.EPFIN;
-  fit.NNN = run.model.NNN;
+  StepFit fit = stepFitOf(STEP_SPECTRA, run.calc.EPFIN, run.calc, run.model, fr);
   fit.pass = [&fr](const STEPSTATE& st, const PARSET& par) {
     PassMerits m;
     m.calculated = par.header != 0;
     m.EPSSS = stepPass(run, eval, st.JREP, par.set.ip1, par.ISGN1, par.header, fr.protocol);
     return m;
   };
-  fit.stop = [&fr] { return RDSTOP(fr); };
-  fit.correlate = correlationOf(run.calc, run.model.NNN, run.model.NM, fr.protocol);
   STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, state, fit, fr.protocol, std::cout);
 
   // The end results describe the last evaluated pass, which evaluated YV.
@@ -54,6 +47,7 @@ void gostrin(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, spectraClosingBlock(run, fr.modelName, eval.EPSSS), "",
            LayspcText::Spectra);
   WRANGLE(run.ang.NSPC, run.model.UT.data());
+  throwListError(state);
   timeReport(fr);
 }
 

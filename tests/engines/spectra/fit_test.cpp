@@ -230,3 +230,37 @@ TEST(SpectraFit, TrialBeyondTheSublayerLimitIsRejectedAndTheFitGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list whose file ends without the end set ends there as at the end set:
+// the same result files, exit 0, and a line saying that the end set was
+// missing; a set that cannot be read ends the run with the input error once
+// the results of the passes made are written.
+TEST(SpectraFit, StepwiseListWithoutItsEndSetIsFinished) {
+  const char* set = "0\n4 1 1.0 0 0 0\n";
+  SpectraDir marked;
+  marked.measured({"m1.dat", "m2.dat"});
+  orvtest::writeFile(marked / "NEXT.INP", std::string(set) + "0 0 0 0 0 0\n");
+  ASSERT_EQ(marked.run("Gostrin").status, 0);
+  struct Case {
+    const char* ending;
+    int status;
+    const char* says;
+  } cases[] = {{"", 0, " NEXT.INP ends without its end set (in1 = 0): the fit ends after the sets read\n"},
+               {"4 1 1.0 0 0\n", 1, "input error in file 'NEXT.INP', line 3: the file ends inside a parameter set"}};
+  for (const Case& c : cases) {
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    orvtest::writeFile(d / "NEXT.INP", std::string(set) + c.ending);
+    const orvtest::RunResult r = d.run("Gostrin");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_TRUE(has(r.output, c.says)) << r.output;
+    EXPECT_EQ(has(orvtest::readFile(d / "Gostrin.RES"), " NEXT.INP ends without its end set"), c.status == 0);
+    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
+                          "EnerTest.res", "ANGLE.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
+      EXPECT_EQ(orvtest::readFile(d / f), orvtest::readFile(marked / f)) << c.ending << f;
+  }
+}
+
+}  // namespace
