@@ -33,10 +33,6 @@ const CurveNames DELAYED{"JEXPN",
                          "JEXPN,XEXPN(JEXPN),YEXPD(JEXPN)=  ",
                          " JEXPN should not be larger 900 !!!"};
 
-std::string inDir(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
-
 // Where one curve goes in EXPDATA and RUNOPTS.
 struct CurveSlot {
   F1<float, MAXANG>& X;
@@ -50,8 +46,8 @@ struct CurveSlot {
 };
 
 void readCurve(const FileName& name, const CurveNames& nm, int v, const AGRID& grid, int Nstep, Protocol& prot,
-               const std::string& dir, CurveSlot c) {
-  InputFile in(inDir(dir, name.trimmed()));
+               CurveSlot c) {
+  InputFile in(name.trimmed());
   prot.ff(nm.openLabel[v], name.padded());
 
   int count = 0;
@@ -93,14 +89,13 @@ void readCurve(const FileName& name, const CurveNames& nm, int v, const AGRID& g
 
 }  // namespace
 
-void RDEXPER(RUNOPTS& o, const AGRID& grid, Protocol& prot, OptsLabels labels, EXPDATA& ex,
-             const std::string& dir) {
+void RDEXPER(RUNOPTS& o, const AGRID& grid, Protocol& prot, OptsLabels labels, EXPDATA& ex) {
   const int v = labels == OptsLabels::Simplex ? 0 : 1;
   if (o.NSPCEX != 0)
-    readCurve(o.xrayFile, PROMPT, v, grid, o.Nstep, prot, dir,
+    readCurve(o.xrayFile, PROMPT, v, grid, o.Nstep, prot,
               {ex.XEXPX, ex.YEXPX, ex.JEXPX, ex.YEXPMAXX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2});
   if (o.NSPCEN != 0) {
-    readCurve(o.nuclFile, DELAYED, v, grid, o.Nstep, prot, dir,
+    readCurve(o.nuclFile, DELAYED, v, grid, o.Nstep, prot,
               {ex.XEXPN, ex.YEXPD, ex.JEXPN, ex.YEXPMAXN, o.ACOMP1D, o.ACOMP2D, ex.JZ1D, ex.JZ2D});
     prot.ff("ACOMP1D,JZ1D=", o.ACOMP1D, ex.JZ1D);
     prot.ff("ACOMP2D,JZ2D=", o.ACOMP2D, ex.JZ2D);

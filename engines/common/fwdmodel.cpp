@@ -77,23 +77,23 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
 
 }  // namespace
 
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const std::string& dir) {
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot) {
   S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
   if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
-  writeDepthProfiles(M, S, true, dir);
+  writeDepthProfiles(M, S, true);
 }
 
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
-              Protocol& prot, bool finalCalc, const std::string& dir, int ip1, int ISGN1) {
+              Protocol& prot, bool finalCalc, int ip1, int ISGN1) {
   PARTOMOD(YVV, M, ip1, ISGN1, SIG, variant, prot);
-  LAYSTACK(M, S, k0, prot, finalCalc ? StackOutput::EchoAndProfiles : StackOutput::None, dir);
+  LAYSTACK(M, S, k0, prot, finalCalc ? StackOutput::EchoAndProfiles : StackOutput::None);
 }
 
 bool trialStack(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0, int ip1,
                 int ISGN1) {
   Protocol none;
   try {
-    FWDMODEL(YVV, M, S, variant, SIG, k0, none, false, "", ip1, ISGN1);
+    FWDMODEL(YVV, M, S, variant, SIG, k0, none, false, ip1, ISGN1);
   } catch (const RunStop&) {
     return false;  // the only stop of the discretisation: too many sublayers
   }
@@ -110,7 +110,7 @@ void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant&
   FWDMODEL(*t, *m, *s, variant, SIG, k0, none, false);
 }
 
-void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out, const std::string& dir) {
+void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out) {
   F1<double, MAXLAY> Q, ZD;
   F1<int, MAXLAY> KIND;
   F1<double, MAXSUB> QS;
@@ -153,7 +153,7 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
   }
 
   if (out != StackOutput::None) sublayerEcho(S, prot);
-  if (out == StackOutput::EchoAndProfiles) stackProfiles(M, S, prot, dir);
+  if (out == StackOutput::EchoAndProfiles) stackProfiles(M, S, prot);
 
   for (int n = 1; n <= S.NNst; ++n) S.HSK(n) = S.HS(n) * k0;
 }

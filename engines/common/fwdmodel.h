@@ -20,9 +20,9 @@ inline constexpr const char* TOO_MANY_SUBLAYERS = " Number of sublayers is large
 // kernels their thicknesses in units of 1/k0 (HSK = HS*k0).
 // More than MAXSUB sublayers end the run with a RunStop.
 // `finalCalc`: the sublayer echo and the profile-point check go to the protocol and the depth profiles EL_mod.RES
-// and MODELN.RES are written in directory `dir` (empty: the working one).
+// and MODELN.RES are written .
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
-              Protocol& prot, bool finalCalc, const std::string& dir = "", int ip1 = 1, int ISGN1 = 1);
+              Protocol& prot, bool finalCalc, int ip1 = 1, int ISGN1 = 1);
 
 // FWDMODEL for a trial table of a fit, without output: false, with the stack
 // left unfinished, when it would need more than MAXSUB sublayers. A fit rates
@@ -43,7 +43,7 @@ enum class StackOutput { None, Echo, EchoAndProfiles };
 
 // FWDMODEL after the conversion of the table: M is the model PARTOMOD made,
 // and a program that echoes the model does so between the two steps.
-void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out, const std::string& dir = "");
+void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out);
 
 // The echo of the model before a calculation: an empty line, the `title`
 // line (" for FIN calculation ", " for first calculation "), an empty line,
@@ -54,8 +54,8 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
 void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine = 6);
 
 // The profile-point check and the depth profiles EL_mod.RES and MODELN.RES
-// in directory `dir`, from the stack S: the end of the final calculation, for
+// from the stack S: the end of the final calculation, for
 // programs that write the profiles at another moment.
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const std::string& dir = "");
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot);
 
 }  // namespace orv

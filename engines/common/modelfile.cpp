@@ -10,10 +10,6 @@ namespace orv {
 
 namespace {
 
-std::string inDir(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
-
 // A value beyond the engines' limits, named with its file and line.
 [[noreturn]] void limitError(const InputFile& f, const std::string& what, long long value,
                              const std::string& allowed) {
@@ -75,9 +71,9 @@ Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, f
 }
 
 void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
-             const std::string& dir, ModelEcho echo) {
+             ModelEcho echo) {
   const bool nuclear = echo == ModelEcho::Nuclear;
-  InputFile f(inDir(dir, modelFile));
+  InputFile f(modelFile);
   PTABLE& YV = P.YV;
   f.skip();
   f.skip();
@@ -248,7 +244,7 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   // The scratch file with the repetitions, once the whole model is read: a
   // model that cannot be read leaves no file behind.
   {
-    TextOut rab(inDir(dir, "rab.res"));
+    TextOut rab("rab.res");
     rab.put(Line().X(1).I(M.NRN, 2).A(" times   "));
     rab.close();
   }
@@ -266,8 +262,8 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
 }
 
 void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
-              const std::string& dir, LayspcText text) {
-  TextOut out(inDir(dir, "LAYSPC.RES"));
+              LayspcText text) {
+  TextOut out("LAYSPC.RES");
   const int NNN = M.NNN;
   out.put(" " + std::string("                         LAYSPC.INF"));
   out.put(" " + std::string("                  PARAMETERS OF SUBLAYERS"));

@@ -13,8 +13,7 @@
 
 namespace orv {
 
-// Reads the model file `modelFile` (opened as dir/modelFile; dir empty = the
-// working directory) into M and P.YV, echoes it to the protocol, computes
+// Reads the model file `modelFile` into M and P.YV, echoes it to the protocol, computes
 // HKS, SHsav, INORMS, ISQS and writes the scratch file rab.res. `simplex`:
 // YVV and YVS become copies of YV in the columns of the model's multiplets.
 // A value beyond the engines' limits (NNN 1..80, NM 1..8, the block
@@ -30,7 +29,7 @@ namespace orv {
 enum class ModelEcho { Nuclear, SpectraSimplex, SpectraStepwise };
 
 void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
-             const std::string& dir = "", ModelEcho echo = ModelEcho::Nuclear);
+             ModelEcho echo = ModelEcho::Nuclear);
 
 // The two fixed-width lines a model file holds per layer, also used by the
 // sublayer echo of the final calculation.
@@ -56,9 +55,9 @@ using ClosingBlock = std::function<void(TextOut&)>;
 // with one blank.
 enum class LayspcText { Nuclear, Spectra };
 
-// Writes dir/LAYSPC.RES from the final model M and the final table T.
+// Writes LAYSPC.RES from the final model M and the final table T.
 void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
-              const std::string& dir = "", LayspcText text = LayspcText::Nuclear);
+              LayspcText text = LayspcText::Nuclear);
 
 // What the closing block of the two nuclear reflectivity programs shows.
 struct NuclearClosing {

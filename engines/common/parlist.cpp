@@ -9,10 +9,6 @@ namespace orv {
 
 namespace {
 
-std::string inDir(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
-
 constexpr const char* SET_WHAT = "a parameter set (in1 ip1 sp1 in2 ip2 f2)";
 
 PSET readSet(InputFile& f) {
@@ -39,9 +35,9 @@ void checkCell(const InputFile& f, const char* rowName, int row, const char* col
 
 }  // namespace
 
-void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir, bool echoHeader) {
+void RDNEXT(PARSET& p, int limit, Protocol& prot, bool echoHeader) {
   if (limit > MAXSETS) limit = MAXSETS;
-  InputFile f(inDir(dir, "NEXT.INP"));
+  InputFile f(NEXT_FILE);
   f.read("the first line of the parameter list", p.header);
   prot.empty();
   prot.ff(" OPEN next.INP");
@@ -82,7 +78,7 @@ void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir, bool e
   prot.ff(" ITFIN=", p.ITFIN);
 }
 
-NextList::NextList(const std::string& dir) : f_(std::make_unique<InputFile>(inDir(dir, "NEXT.INP"))) {}
+NextList::NextList() : f_(std::make_unique<InputFile>(NEXT_FILE)) {}
 
 void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot) {
   list.file().read("Jcalc", p.header);

@@ -20,6 +20,8 @@
 
 namespace orv {
 
+inline constexpr const char* NEXT_FILE = "NEXT.INP";
+
 inline constexpr int MAXSETS = 50;           // the longest list a simplex program takes
 inline constexpr int MAXSETS_NUCLEAR = 30;   // PellamSx
 inline constexpr int MAXSETS_SPECTRA = 50;   // GostrinSx
@@ -43,18 +45,18 @@ struct PARSET {
   bool endSetMissing = false;  // stepwise programs: the list ended without its end set
 };
 
-// Reads dir/NEXT.INP whole into p (simplex programs), at most `limit` sets.
+// Reads NEXT.INP whole into p (simplex programs), at most `limit` sets.
 // A set outside the table (rows 1..97, columns 1..27, the tied cell only when
 // in2 is not 0), a negative in1 or in2 or an ip2 of 0 with a tied cell (forms
 // of the stepwise programs), or more than `limit` sets end the run with an
 // InputError naming the file, the line and the value.
 // `echoHeader`: the line-1 value is echoed (PellamSx; GostrinSx does not).
-void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir = "", bool echoHeader = true);
+void RDNEXT(PARSET& p, int limit, Protocol& prot, bool echoHeader = true);
 
 // The stepwise programs' open list.
 class NextList {
  public:
-  explicit NextList(const std::string& dir = "");
+  NextList();
   InputFile& file() { return *f_; }
 
  private:

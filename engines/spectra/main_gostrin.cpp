@@ -44,7 +44,7 @@ void gostrin(RunFrame& fr) {
 
   // The end results describe the last evaluated pass, which evaluated YV.
   stackProfiles(run.model, eval.sub, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, spectraClosingBlock(run, fr.modelName, eval.EPSSS), "",
+  WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, spectraClosingBlock(run, fr.modelName, eval.EPSSS),
            LayspcText::Spectra);
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   throwListError(state);

@@ -36,13 +36,13 @@ void gostrinSx(RunFrame& fr) {
   run.program = SpectraProgram::Simplex;
   readRunInputs(fr, run);
   readModelAndSpectra(fr, run);
-  RDNEXT(run.par, MAXSETS_SPECTRA, fr.protocol, "", false);
+  RDNEXT(run.par, MAXSETS_SPECTRA, fr.protocol, false);
   fit(fr);
 
   fr.protocol.empty();
   fr.protocol.ff(" repeat the count with the best parameters !");
   const float EPSSS = finalPass(run, eval, run.tab.YVV, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, spectraClosingBlock(run, fr.modelName, EPSSS), "",
+  WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, spectraClosingBlock(run, fr.modelName, EPSSS),
            LayspcText::Spectra);
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   timeReport(fr);

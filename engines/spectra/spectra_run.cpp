@@ -30,7 +30,7 @@ void readRunInputs(RunFrame& fr, SpectraRun& run) {
 void readModelAndSpectra(RunFrame& fr, SpectraRun& run) {
   const bool simplex = run.program == SpectraProgram::Simplex;
   MKDISTR(run.calc, fr.FILINP, fr.protocol, DistLabels::Spectra, run.dist);
-  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, simplex, "",
+  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, simplex,
           simplex ? ModelEcho::SpectraSimplex : ModelEcho::SpectraStepwise);
   anglesIntoTable(run.ang, run.model.NNN, run.tab.YV);
   if (simplex) {

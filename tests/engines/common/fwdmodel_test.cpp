@@ -41,6 +41,7 @@ void gradedStack(int NNN, int kstep, MODEL& M, PTABLE& T) {
 TEST(ForwardModel, SublayerLimit) {
   for (int extra : {0, 1}) {
     orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
     MODEL M;
     PTABLE T;
     gradedStack(60, 4, M, T);  // 60 x (4 zone sublayers + body) = 300
@@ -54,13 +55,13 @@ TEST(ForwardModel, SublayerLimit) {
     SUBLAYERS S;
     Protocol none;
     if (!extra) {
-      FWDMODEL(T, M, S, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, true, dir.path().string());
+      FWDMODEL(T, M, S, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, true);
       EXPECT_EQ(S.NNst, 300);
       EXPECT_EQ(S.Npr, 601);
       EXPECT_TRUE(orvtest::fs::exists(dir / "EL_mod.RES"));
     } else {
       try {
-        FWDMODEL(T, M, S, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, true, dir.path().string());
+        FWDMODEL(T, M, S, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, true);
         ADD_FAILURE() << "301 sublayers accepted";
       } catch (const RunStop& e) {
         EXPECT_STREQ(e.what(), " Number of sublayers is larger than Nmax!");

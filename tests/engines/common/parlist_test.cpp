@@ -27,6 +27,7 @@ std::string sets(int n) {
 
 TEST(ParameterList, StepwiseSetsAreNormalised) {
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   orvtest::writeFile(dir / "NEXT.INP",
                      "7   Jcalc\n"
                      "-5 4 0.1 3 0 2.0\n"
@@ -37,7 +38,7 @@ TEST(ParameterList, StepwiseSetsAreNormalised) {
   orvtest::TempDir pd;
   Protocol prot;
   prot.open((pd / "p.res").string());
-  NextList list(dir.path().string());
+  NextList list;
   PARSET p;
   RDJCALC(list, p, 0, prot);
   EXPECT_EQ(p.header, 7);
@@ -90,8 +91,9 @@ TEST(ParameterList, StepwiseSetsAreNormalised) {
 
 TEST(ParameterList, CheckModeMakesJcalcOne) {
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   orvtest::writeFile(dir / "NEXT.INP", "3\n0 0 0 0 0 0\n");
-  NextList list(dir.path().string());
+  NextList list;
   PARSET p;
   Protocol none;
   RDJCALC(list, p, 2, none);
@@ -113,10 +115,11 @@ TEST(ParameterList, SimplexListUpToItsLimit) {
   };
   for (const Case& c : cases) {
     orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
     orvtest::writeFile(dir / "NEXT.INP", c.text);
     PARSET p;
     Protocol none;
-    RDNEXT(p, c.limit, none, dir.path().string());
+    RDNEXT(p, c.limit, none);
     EXPECT_EQ(p.header, 5);
     EXPECT_EQ(p.ITFIN, c.ITFIN);
     for (int J = 1; J <= p.ITFIN; ++J) EXPECT_EQ(p.list(J).in1, J);
@@ -125,12 +128,13 @@ TEST(ParameterList, SimplexListUpToItsLimit) {
 
 TEST(ParameterList, SimplexEchoAndTiedCell) {
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   orvtest::writeFile(dir / "NEXT.INP", "1  points\n12 19 2.5 14 19 1.0 width tied\n0 0 0 0 0 0\n");
   orvtest::TempDir pd;
   Protocol prot;
   prot.open((pd / "p.res").string());
   PARSET p;
-  RDNEXT(p, MAXSETS_NUCLEAR, prot, dir.path().string());
+  RDNEXT(p, MAXSETS_NUCLEAR, prot);
   prot.close();
   EXPECT_EQ(p.ITFIN, 1);
   EXPECT_EQ(p.list(1).in2, 14);
@@ -171,14 +175,15 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
   };
   for (const Case& c : cases) {
     orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
     orvtest::writeFile(dir / "NEXT.INP", "1\n2 1 0.5 0 0 1\n" + c.set + "\n0 0 0 0 0 0\n");
     Protocol none;
     PARSET p;
     const std::string msg = inputError([&] {
       if (c.simplex) {
-        RDNEXT(p, MAXSETS_NUCLEAR, none, dir.path().string());
+        RDNEXT(p, MAXSETS_NUCLEAR, none);
       } else {
-        NextList list(dir.path().string());
+        NextList list;
         RDJCALC(list, p, 0, none);
         while (RDSET(list, p, none)) {
         }
@@ -188,10 +193,11 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
     EXPECT_NE(msg.find(c.says), std::string::npos) << c.set << ": " << msg;
   }
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   orvtest::writeFile(dir / "NEXT.INP", "1\n" + sets(31) + "0 0 0 0 0 0\n");
   PARSET p;
   Protocol none;
-  const std::string msg = inputError([&] { RDNEXT(p, MAXSETS_NUCLEAR, none, dir.path().string()); });
+  const std::string msg = inputError([&] { RDNEXT(p, MAXSETS_NUCLEAR, none); });
   EXPECT_NE(msg.find("line 32:"), std::string::npos) << msg;
   EXPECT_NE(msg.find("more than 30 parameter sets"), std::string::npos) << msg;
 }

@@ -74,7 +74,8 @@ struct Harness {
     text += ending;
     orvtest::writeFile(dir / "NEXT.INP", text);
     prot.open((dir / "p.res").string());
-    NextList list(dir.path().string());
+    orvtest::CwdGuard cwd(dir.path());  // the list is NEXT.INP of the working directory
+    NextList list;
     RDJCALC(list, par, 0, prot);
     STEPFIT(YV, YVS, par, list, st, fit, prot, console);
     prot.close();
