@@ -116,7 +116,9 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   pr.ff(" JWAY = ", c.JWAY);
   in.skip();
   in.read("EMAXR", c.EMAXR);
+  c.lines.EMAXR = in.lineNumber();
   in.read("IMMR", c.IMMR);
+  c.lines.IMMR = in.lineNumber();
   if (nuclear) {
     // The integration runs over XXM(1..IMMR): only points RDOPTS computed
     // exist, and the average over the window needs two of them.
@@ -128,9 +130,11 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   in.read("GSR", c.GSR);
   in.skip();
   in.read("JAV1", c.JAV1);
+  c.lines.JAV1 = in.lineNumber();
   pr.ff(" JAV1", c.JAV1);
   in.read("SD", c.SD);
   in.read("IDIST", c.IDIST);
+  c.lines.IDIST = in.lineNumber();
   in.read("SIG", c.SIG);
   in.read("KP", c.KP);
   pr.ff(" KP =  ", c.KP);

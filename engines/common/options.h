@@ -67,6 +67,12 @@ struct CALCPARAMS {
   F1<short, MAXCORR> ICORR;  // linked column (> 0) or row (< 0)
   F1<short, MAXCORR> IMAN;   // manner of the link
   int IFC = 0;               // pairs before the ending pair
+
+  // The lines of the file that hold the values later phases check (the
+  // distribution, the grids of the spectra engines), for their messages.
+  struct Lines {
+    int EMAXR = 0, IMMR = 0, JAV1 = 0, IDIST = 0;
+  } lines;
 };
 
 // The echo labels of the experiment lines of the reflectivity option file

@@ -97,8 +97,11 @@ bool InputFile::nextLine() {
 }
 
 void InputFile::fail(std::string_view what, std::string_view message) const {
-  std::string m = "input error in file '" + name_ + "', line " + std::to_string(line_no_) +
-                  ": " + std::string(message);
+  failAt(name_, line_no_, what, message);
+}
+
+void InputFile::failAt(const std::string& file, int line, std::string_view what, std::string_view message) {
+  std::string m = "input error in file '" + file + "', line " + std::to_string(line) + ": " + std::string(message);
   if (!what.empty()) m += " (reading " + std::string(what) + ")";
   throw InputError(m);
 }

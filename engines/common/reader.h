@@ -101,6 +101,11 @@ class InputFile {
   // limit, or one a formula divides by).
   [[noreturn]] void fail(std::string_view what, std::string_view message) const;
 
+  // The same error for a value a later phase finds unusable, after its file
+  // is closed: the file's name and the line the value was read from.
+  [[noreturn]] static void failAt(const std::string& file, int line, std::string_view what,
+                                  std::string_view message);
+
  private:
   class Statement {
    public:

@@ -55,13 +55,13 @@ void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV) {
 }
 
 void makeConvGrid(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPECTRA& spc) {
-  const std::string file = "input error in file '" + FILINP.trimmed() + "': ";
   if (!(calc.EMAXR > 0))
-    throw InputError(file + "EMAXR = " + num(calc.EMAXR) +
-                     ": the half-range of the velocity scale must be positive (reading EMAXR)");
+    InputFile::failAt(FILINP.trimmed(), calc.lines.EMAXR, "EMAXR",
+                      "EMAXR = " + num(calc.EMAXR) + ": the half-range of the velocity scale must be positive");
   if (calc.IMMR < 2 || calc.IMMR > MAXSPC)
-    throw InputError(file + "IMMR = " + std::to_string(calc.IMMR) + " points of the velocity grid: it must lie between 2 and " +
-                     std::to_string(MAXSPC) + " (reading IMMR)");
+    InputFile::failAt(FILINP.trimmed(), calc.lines.IMMR, "IMMR",
+                      "IMMR = " + std::to_string(calc.IMMR) + " points of the velocity grid: it must lie between 2 and " +
+                          std::to_string(MAXSPC));
   // 1023 steps: the grid holds both ends, -EMAXR and +EMAXR.
   spc.DS = static_cast<double>(calc.EMAXR) * 2.0 / 1023.0;
   pr.ff(" DS=", spc.DS);

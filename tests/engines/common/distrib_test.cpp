@@ -134,6 +134,27 @@ TEST(FieldDistribution, RefusedSettings) {
   }
 }
 
+// Read from the calculation option file, a refused setting is named with the
+// line it stands on, like every other input error.
+TEST(FieldDistribution, RefusedSettingsNameTheirLineOfTheOptionFile) {
+  struct {
+    int line;
+    const char* text;
+    const char* inMessage;
+  } cases[] = {{7, "51   JAV1", "input error in file 'Calcul.INP', line 7: JAV1 = 51"},
+               {9, "4    IDIST", "input error in file 'Calcul.INP', line 9: IDIST = 4"}};
+  for (const auto& c : cases) {
+    Dist t;
+    orvtest::copyTree(orvtest::sourceDir() / "examples", t.d.path());
+    orvtest::setLine(t.d / "Calcul.INP", c.line, c.text);
+    CALCPARAMS calc;
+    RDPARAM(FileName("Calcul.INP"), t.pr, ParamVariant::Spectra, calc, nullptr);
+    const std::string m =
+        orvtest::inputError([&] { MKDISTR(calc, FileName("Calcul.INP"), t.pr, DistLabels::Simplex, t.dist); });
+    EXPECT_TRUE(orvtest::has(m, c.inMessage)) << m;
+  }
+}
+
 TEST(FieldDistribution, SingleFieldWithoutDistribution) {
   Dist t;
   t.make(0, 0.1f, 0);
