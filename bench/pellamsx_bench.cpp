@@ -38,10 +38,11 @@ struct Example : NuclearInputs {
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     RunFrame fr;
+    fr.id = Program::PellamSx;
     fr.program = "PellamSx";
-    readNuclearInputs(fr, *this, OptsLabels::Simplex);
-    MKDISTR(calc, fr.FILINP, fr.protocol, DistLabels::Simplex, dist);
-    RDMODEL(fr.modelName.trimmed(), model, tab, fr.protocol, true);
+    readNuclearInputs(fr, *this);
+    MKDISTR(calc, fr.FILINP, fr.protocol, Program::PellamSx, dist);
+    RDMODEL(fr.modelName.trimmed(), model, tab, fr.protocol, fr.id);
     fr.protocol.close();
     fs::current_path(old);
     fs::remove_all(dir);

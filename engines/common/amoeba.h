@@ -46,12 +46,20 @@ using CostFunction = std::function<float(PTABLE& YVV)>;
 // Asked after every iteration; true ends the fit with the best vertex so far.
 using StopCheck = std::function<bool()>;
 
-// Protocol lines of the start vertices:
-//   Nuclear  per vertex the cell lines and a "realization ... YVV,Fmin=" block
-//            with the vertex and its cost, then a closing line;
-//   Spectra  per vertex and parameter a "J,ITF-1=" line, the step line of the
-//            moved parameter, the cell lines and a " main!" line.
-enum class VertexEcho { Nuclear, Spectra };
+// The protocol lines of the start vertices, as texts (a text left empty,
+// nullptr, is a line the program does not write). Per parameter of a vertex:
+// `paramLine` with the parameter J and ITF-1 and, for the parameter the vertex
+// moves, `stepLine` with its step, its value as read and as moved; then the
+// cell lines. After the vertex's cost: `vertexLine` with ITF, the vertex and
+// its cost in free form or, without it, the block " realization ITF YVV,Fmin="
+// with the vertex and its cost six to a line. After the last vertex:
+// `closingLine` and two empty lines.
+struct VertexEcho {
+  const char* paramLine;
+  const char* stepLine;
+  const char* vertexLine;
+  const char* closingLine;
+};
 // What the iteration limit does:
 //   Protocol      a protocol line, and the fit ends;
 //   ConsolePause  a console line, then the program waits for Enter when its
@@ -62,8 +70,10 @@ struct AmoebaVariant {
   VertexEcho echo;
   IterLimit limit;
 };
-inline constexpr AmoebaVariant AMOEBA_NUCLEAR{VertexEcho::Nuclear, IterLimit::Protocol};
-inline constexpr AmoebaVariant AMOEBA_SPECTRA{VertexEcho::Spectra, IterLimit::ConsolePause};
+inline constexpr AmoebaVariant AMOEBA_NUCLEAR{{nullptr, nullptr, nullptr, "end of main calculation for each realization ITF"},
+                                             IterLimit::Protocol};
+inline constexpr AmoebaVariant AMOEBA_SPECTRA{
+    {"J,ITF-1=", "for IF J=ITF-1:sp1(J),YVV(in1(J),ip1(J))", " main!", nullptr}, IterLimit::ConsolePause};
 
 // Fits the par.ITFIN listed cells (par.list). The start vertices take their
 // values from YV (the table as read): vertex 1 is YV itself, vertex j+1

@@ -44,8 +44,8 @@ struct EXPDATA {
 // More than MAXANG points: a console message, the first MAXANG points are
 // used. A missing file, a file ending before its counted points, a count
 // below 1 or a largest intensity that is not positive end the run with an
-// InputError naming the file. `labels` selects the echo of the simplex or
-// the stepwise program (the stepwise one echoes minimum and maximum).
-void RDEXPER(RUNOPTS& opts, const AGRID& grid, Protocol& prot, OptsLabels labels, EXPDATA& ex);
+// InputError naming the file. The echo is that of `program` (the stepwise
+// program echoes minimum and maximum).
+void RDEXPER(RUNOPTS& opts, const AGRID& grid, Protocol& prot, Program program, EXPDATA& ex);
 
 }  // namespace orv

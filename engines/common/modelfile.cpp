@@ -10,6 +10,60 @@ namespace orv {
 
 namespace {
 
+// What the echo of the model file shows (RDMODEL).
+struct ModelEcho {
+  bool counts;           // NNN, the block and its repetitions
+  bool switches;         // INORM, ISQ, HKMAX, NM, IBHF, and the period SHsav
+  bool fileLayout;       // the layer and density lines in the model file's layout; else one combined line per layer
+  bool layerTotals;      // HKS(N) of every layer
+  bool orientationRows;  // the five orientation rows of the multiplets
+};
+
+const ModelEcho NUCLEAR_ECHO{true, true, false, true, true};
+const ModelEcho SPECTRA_SIMPLEX_ECHO{true, false, true, false, false};
+const ModelEcho SPECTRA_STEPWISE_ECHO{false, false, true, true, false};
+
+const ProgramTexts<ModelEcho> MODEL_ECHO[] = {{Program::PellamSx, NUCLEAR_ECHO},
+                                              {Program::Pellam, NUCLEAR_ECHO},
+                                              {Program::GostrinSx, SPECTRA_SIMPLEX_ECHO},
+                                              {Program::Gostrin, SPECTRA_STEPWISE_ECHO}};
+
+// How LAYSPC.RES is written: the orientation columns of the layer lines from
+// MODEL (or from the table), and the fixed text of the IBHF line.
+struct LayspcTexts {
+  bool orientationFromModel;
+  const char* ibhfLine;
+};
+
+const char* const IBHF_LINE = "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet";
+const char* const IBHF_LINE_SPECTRA =
+    "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet";
+
+const LayspcTexts SIMPLEX_NUCLEAR_LAYSPC{true, IBHF_LINE};
+const LayspcTexts STEPWISE_NUCLEAR_LAYSPC{false, IBHF_LINE};
+const LayspcTexts SIMPLEX_SPECTRA_LAYSPC{true, IBHF_LINE_SPECTRA};
+const LayspcTexts STEPWISE_SPECTRA_LAYSPC{false, IBHF_LINE_SPECTRA};
+
+const ProgramTexts<LayspcTexts> LAYSPC_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR_LAYSPC},
+                                                  {Program::Pellam, STEPWISE_NUCLEAR_LAYSPC},
+                                                  {Program::GostrinSx, SIMPLEX_SPECTRA_LAYSPC},
+                                                  {Program::Gostrin, STEPWISE_SPECTRA_LAYSPC}};
+
+// The labels of the nuclear programs' closing block.
+struct NuclearClosingTexts {
+  const char* xrayName;
+  const char* nuclName;
+  const char* fitModes;
+};
+
+const NuclearClosingTexts SIMPLEX_NUCLEAR_CLOSING{" name of X-ray refl. exp.file:    ",
+                                                  " name of Nucl.refl. exp.file:    ", " PellamSx.exe:  JFITP,JFITD="};
+const NuclearClosingTexts STEPWISE_NUCLEAR_CLOSING{" name of X-ray refl. exper. file:   ",
+                                                   " name of Nucl. refl. exper. file:   ", " Pellam.exe:  JFITP,JFITD="};
+
+const ProgramTexts<NuclearClosingTexts> NUCLEAR_CLOSING[] = {{Program::PellamSx, SIMPLEX_NUCLEAR_CLOSING},
+                                                             {Program::Pellam, STEPWISE_NUCLEAR_CLOSING}};
+
 // A value beyond the engines' limits, named with its file and line.
 [[noreturn]] void limitError(const InputFile& f, const std::string& what, long long value,
                              const std::string& allowed) {
@@ -70,9 +124,9 @@ Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, f
   return l;
 }
 
-void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
-             ModelEcho echo) {
-  const bool nuclear = echo == ModelEcho::Nuclear;
+void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program) {
+  const ModelEcho& echo = textsOf(MODEL_ECHO, program, "RDMODEL");
+  const bool simplex = fitDriver(program) == FitDriver::Simplex;
   InputFile f(modelFile);
   PTABLE& YV = P.YV;
   f.skip();
@@ -85,33 +139,33 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   checkRange(f, "N2N (last layer of the repeated block)", M.N2N, M.N1N, M.NNN);
   f.read("NRN", M.NRN);
   if (M.NRN < 1) limitError(f, "NRN (number of repetitions)", M.NRN, "1 and above");
-  if (echo != ModelEcho::SpectraStepwise) {
+  if (echo.counts) {
     prot.empty();
     prot.put(Line().A(" number of layers NNN = ").I(M.NNN, 3));
     prot.put(Line().A(" limits and number of repetitions ").I(M.N1N, 3).I(M.N2N, 3).I(M.NRN, 3));
   }
 
   f.read("INORM", M.INORM);
-  if (nuclear) prot.ff("now INORM", M.INORM);
+  if (echo.switches) prot.ff("now INORM", M.INORM);
   f.read("ISQ", M.ISQ);
-  if (nuclear) prot.ff("now ISQ", M.ISQ);
+  if (echo.switches) prot.ff("now ISQ", M.ISQ);
   M.ISQS = M.ISQ >= 2 ? 1 : M.ISQ;
   M.INORMS = M.INORM == 4 ? 2 : M.INORM;
 
   f.read("HKMAX", M.HKMAX);
-  if (nuclear) {
+  if (echo.switches) {
     prot.empty();
     prot.put(Line().A(" HKMAX=").F(M.HKMAX, 10, 4));
   }
   f.read("NM", M.NM);
   checkRange(f, "NM (number of multiplets)", M.NM, 1, MAXMULT);
-  if (nuclear) {
+  if (echo.switches) {
     prot.empty();
     prot.put(Line().A(" number of multiplets").I(M.NM, 3));
   }
   f.read("IBHF", M.IBHF);
   checkRange(f, "IBHF", M.IBHF, 1, 2);
-  if (nuclear) prot.ff("now IBHF", M.IBHF);
+  if (echo.switches) prot.ff("now IBHF", M.IBHF);
 
   double number = 0;  // the row or layer number that starts a value line
   f.skip();
@@ -126,7 +180,7 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     YV(N, COL_ZD1) = static_cast<float>(M.ZD1(N));
     YV(N, COL_ZD2) = static_cast<float>(M.ZD2(N));
     YV(N, COL_WIDTH) = static_cast<float>(M.WIDTH(N));
-    if (!nuclear)
+    if (echo.fileLayout)
       prot.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
                          M.KIND2(N), M.KSTEP(N)));
   }
@@ -138,7 +192,7 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
            M.V(8, N), o[0], o[1], o[2], o[3], o[4]);
     for (int K = 1; K <= MAXMULT; ++K) YV(N, colV(K)) = M.V(K, N);
     for (int j = 0; j < BLOCK; ++j) YV(N, COL_BE + j) = o[j];
-    if (!nuclear) {
+    if (echo.fileLayout) {
       prot.put(densityLine(N, M.V.column(N), o[0], o[1], o[2], o[3], o[4]));
       continue;
     }
@@ -155,13 +209,13 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     float t = 0;
     for (int K = 1; K <= M.NM; ++K) t += M.V(K, N);
     M.HKS(N) = t;
-    if (echo != ModelEcho::SpectraSimplex) prot.ff(" N,HKS(N)=", N, M.HKS(N));
+    if (echo.layerTotals) prot.ff(" N,HKS(N)=", N, M.HKS(N));
   }
 
   float period = 0;
   for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
   M.SHsav = period;
-  if (nuclear) {
+  if (echo.switches) {
     prot.put(Line().A(" SHsav (period) = ").F(M.SHsav, 10, 3));
     prot.empty();
   }
@@ -203,7 +257,7 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     f.readArray(orNames[r], row, 1 + MAXMULT);
     for (int K = 1; K <= MAXMULT; ++K) (*orient[r])(K) = row[K];
   }
-  if (nuclear)
+  if (echo.orientationRows)
     for (int r = 0; r < BLOCK; ++r)
       prot.put(multipletRow(M.NNN + ROW_BE + r, orient[r]->data(), 9, orDec[r]).A(orLabels[r]));
 
@@ -261,8 +315,8 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   }
 }
 
-void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
-              LayspcText text) {
+void WRLAYSPC(const MODEL& M, const PTABLE& T, Program program, const ClosingBlock& closing) {
+  const LayspcTexts& t = textsOf(LAYSPC_TEXTS, program, "WRLAYSPC");
   TextOut out("LAYSPC.RES");
   const int NNN = M.NNN;
   out.put(" " + std::string("                         LAYSPC.INF"));
@@ -279,9 +333,7 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
     out.put(l.A("     HKMAX - max value of nuclear density (1.for pure a-57Fe)  "));
   }
   out.put(Line().I(M.NM, 3).A("       NM - number of multiplets (max N6=8)"));
-  out.put(Line().I(M.IBHF, 3).A(text == LayspcText::Spectra
-                                     ? "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet"
-                                     : "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet"));
+  out.put(Line().I(M.IBHF, 3).A(t.ibhfLine));
 
   out.put(LAYER_TITLE);
   for (int N = 1; N <= M.NNN; ++N)
@@ -292,7 +344,7 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
   for (int N = 1; N <= M.NNN; ++N) {
     float v[MAXMULT];
     for (int K = 1; K <= MAXMULT; ++K) v[K - 1] = M.V(K, N);
-    if (orientation == OrientationSource::Model)
+    if (t.orientationFromModel)
       out.put(densityLine(N, v, M.BE(N) * RAD2DEG, M.GA(N) * RAD2DEG, M.RAND(N), M.PLAN(N), M.WID(N) * RAD2DEG));
     else
       out.put(densityLine(N, v, T(N, COL_BE), T(N, COL_GA), T(N, COL_RAND), T(N, COL_PLAN), T(N, COL_WID)));
@@ -353,16 +405,14 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
 }
 
 ClosingBlock nuclearClosingBlock(const NuclearClosing& v, Protocol& prot) {
-  return [v, &prot](TextOut& out) {
-    const bool sx = v.simplex;
+  const NuclearClosingTexts& t = textsOf(NUCLEAR_CLOSING, v.program, "nuclearClosingBlock");
+  return [v, &t, &prot](TextOut& out) {
     out.empty();
     out.put(freeForm(" name of MODEL file:    ", v.modelName.padded()));
-    out.put(freeForm(sx ? " name of X-ray refl. exp.file:    " : " name of X-ray refl. exper. file:   ",
-                     v.xrayName.padded()));
-    out.put(freeForm(sx ? " name of Nucl.refl. exp.file:    " : " name of Nucl. refl. exper. file:   ",
-                     v.nuclName.padded()));
+    out.put(freeForm(t.xrayName, v.xrayName.padded()));
+    out.put(freeForm(t.nuclName, v.nuclName.padded()));
     out.empty();
-    out.put(freeForm(sx ? " PellamSx.exe:  JFITP,JFITD=" : " Pellam.exe:  JFITP,JFITD="));
+    out.put(freeForm(t.fitModes));
     out.put(Line().F(v.JFITP, 28, 3).F(v.JFITD, 8, 3));
     out.empty();
     out.put(freeForm(" koeff: FJEPP,FJEPD=  ", v.FJEPP, v.FJEPD));

@@ -8,22 +8,38 @@ namespace {
 
 std::string num(double v) { return fmtG(v); }
 
+// The echo labels of the experiment lines of the reflectivity option file.
+struct OptsTexts {
+  const char* xrayFlag;
+  const char* xrayName;
+  const char* nuclFlag;
+  const char* nuclName;
+};
+
+const OptsTexts SIMPLEX_NUCLEAR{" X-ray refl. exper.file existence", " name of X-ray refl.exp.file:    ",
+                                " Nucl.refl. exper.file existence", " name of Nucl.refl.exp.file:    "};
+// "existance" is spelt so in the protocol of the stepwise program; kept on purpose.
+const OptsTexts STEPWISE_NUCLEAR{" X-refl.exper.file existance", " name of X-refl.exp.file:    ",
+                                 " Nuclear refl.exper.file existance", " name of Nuclear refl.exp. file:    "};
+
+const ProgramTexts<OptsTexts> OPTS_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR},
+                                              {Program::Pellam, STEPWISE_NUCLEAR}};
+
 }  // namespace
 
-void RDOPTS(const FileName& name, Protocol& pr, OptsLabels labels, RUNOPTS& o, EGRID& grid) {
-  const bool simplex = labels == OptsLabels::Simplex;
+void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGRID& grid) {
+  const OptsTexts& t = textsOf(OPTS_TEXTS, program, "RDOPTS");
   InputFile in(name.trimmed());
 
   in.skip();  // title
   in.read("NSPCEX", o.NSPCEX);
-  pr.ff(simplex ? " X-ray refl. exper.file existence" : " X-refl.exper.file existance", o.NSPCEX);
+  pr.ff(t.xrayFlag, o.NSPCEX);
   o.xrayFile = in.fixedName("the X-ray reflectivity file name");
-  pr.ff(simplex ? " name of X-ray refl.exp.file:    " : " name of X-refl.exp.file:    ", o.xrayFile.padded());
+  pr.ff(t.xrayName, o.xrayFile.padded());
   in.read("NSPCEN", o.NSPCEN);
-  pr.ff(simplex ? " Nucl.refl. exper.file existence" : " Nuclear refl.exper.file existance", o.NSPCEN);
+  pr.ff(t.nuclFlag, o.NSPCEN);
   o.nuclFile = in.fixedName("the nuclear reflectivity file name");
-  pr.ff(simplex ? " name of Nucl.refl.exp.file:    " : " name of Nuclear refl.exp. file:    ",
-        o.nuclFile.padded());
+  pr.ff(t.nuclName, o.nuclFile.padded());
   in.skip();  // section title
 
   // The angle grid of the X-ray programs: read and echoed, then replaced below.

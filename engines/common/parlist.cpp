@@ -22,6 +22,19 @@ Line setLine(const PSET& s) {
       s.f2, 12, 6);
 }
 
+// How a simplex program reads its list: the most sets it takes, and the
+// label of the line-1 value in the echo (none: not echoed).
+struct SimplexList {
+  int limit;
+  const char* headerLabel;
+};
+
+const SimplexList NUCLEAR_LIST{30, " number of points in the NET"};
+const SimplexList SPECTRA_LIST{50, nullptr};
+
+const ProgramTexts<SimplexList> SIMPLEX_LISTS[] = {{Program::PellamSx, NUCLEAR_LIST},
+                                                   {Program::GostrinSx, SPECTRA_LIST}};
+
 [[noreturn]] void setError(const InputFile& f, const std::string& message) { f.fail("", message); }
 
 void checkCell(const InputFile& f, const char* rowName, int row, const char* colName, int col) {
@@ -35,13 +48,14 @@ void checkCell(const InputFile& f, const char* rowName, int row, const char* col
 
 }  // namespace
 
-void RDNEXT(PARSET& p, int limit, Protocol& prot, bool echoHeader) {
-  if (limit > MAXSETS) limit = MAXSETS;
+void RDNEXT(PARSET& p, Program program, Protocol& prot) {
+  const SimplexList& how = textsOf(SIMPLEX_LISTS, program, "RDNEXT");
+  const int limit = how.limit < MAXSETS ? how.limit : MAXSETS;
   InputFile f(NEXT_FILE);
   f.read("the first line of the parameter list", p.header);
   prot.empty();
   prot.ff(" OPEN next.INP");
-  if (echoHeader) prot.ff(" number of points in the NET", p.header);
+  if (how.headerLabel) prot.ff(how.headerLabel, p.header);
   prot.ff(" PARAMETER SET");
 
   p.ITFIN = 0;

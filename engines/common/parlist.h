@@ -16,15 +16,14 @@
 
 #include "core/farray.h"
 #include "core/textout.h"
+#include "engines/common/program.h"
 #include "engines/common/reader.h"
 
 namespace orv {
 
 inline constexpr const char* NEXT_FILE = "NEXT.INP";
 
-inline constexpr int MAXSETS = 50;           // the longest list a simplex program takes
-inline constexpr int MAXSETS_NUCLEAR = 30;   // PellamSx
-inline constexpr int MAXSETS_SPECTRA = 50;   // GostrinSx
+inline constexpr int MAXSETS = 50;  // the longest list a simplex program takes (PellamSx takes 30)
 
 // One set: the varied cell (in1, ip1) with its step, and the tied cell
 // (in2, ip2; in2 = 0: none) with its factor.
@@ -45,13 +44,14 @@ struct PARSET {
   bool endSetMissing = false;  // stepwise programs: the list ended without its end set
 };
 
-// Reads NEXT.INP whole into p (simplex programs), at most `limit` sets.
-// A set outside the table (rows 1..97, columns 1..27, the tied cell only when
-// in2 is not 0), a negative in1 or in2 or an ip2 of 0 with a tied cell (forms
-// of the stepwise programs), or more than `limit` sets end the run with an
-// InputError naming the file, the line and the value.
-// `echoHeader`: the line-1 value is echoed (PellamSx; GostrinSx does not).
-void RDNEXT(PARSET& p, int limit, Protocol& prot, bool echoHeader = true);
+// Reads NEXT.INP whole into p (simplex programs), at most the number of sets
+// `program` takes (PellamSx 30, GostrinSx 50). A set outside the table (rows
+// 1..97, columns 1..27, the tied cell only when in2 is not 0), a negative in1
+// or in2 or an ip2 of 0 with a tied cell (forms of the stepwise programs), or
+// more sets than the program takes end the run with an InputError naming the
+// file, the line and the value. PellamSx echoes the line-1 value, GostrinSx
+// does not.
+void RDNEXT(PARSET& p, Program program, Protocol& prot);
 
 // The stepwise programs' open list.
 class NextList {

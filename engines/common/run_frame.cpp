@@ -77,10 +77,12 @@ void timeReport(RunFrame& fr) {
   fr.protocol.put(Line().A("     Time of calculations  =").I(t, 8));
 }
 
-int runProgram(const char* program, ProgramBody body) {
+int runProgram(Program id, ProgramBody body) {
   RunFrame fr;
   fr.start = std::chrono::steady_clock::now();
-  fr.program = program;
+  fr.id = id;
+  fr.program = programName(id);
+  const char* program = programName(id);
   try {
     body(fr);
     fr.protocol.close();

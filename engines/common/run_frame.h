@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/textout.h"
+#include "engines/common/program.h"
 #include "engines/common/reader.h"
 
 namespace orv {
@@ -17,7 +18,8 @@ inline constexpr const char* STOP_FILE = "STOP.INP";
 inline constexpr const char* CONST_FILE = "Tconst.INI";
 
 struct RunFrame {
-  std::string program;                          // "PellamSx", "Pellam", ...
+  Program id = Program::PellamSx;               // the program that runs
+  std::string program;                          // its name: "PellamSx", "Pellam", ... (the protocol <program>.RES)
   std::chrono::steady_clock::time_point start;  // monotonic: a run across midnight reports its true time
   Protocol protocol;                            // <program>.RES
   FileName FILINP;                              // calculation option file (EXEC.INP line 3)
@@ -69,6 +71,6 @@ void timeReport(RunFrame& fr);
 // and turns an early end into a console message and a non-zero exit status.
 // The protocol keeps the lines written before the end.
 using ProgramBody = void (*)(RunFrame&);
-int runProgram(const char* program, ProgramBody body);
+int runProgram(Program program, ProgramBody body);
 
 }  // namespace orv

@@ -33,7 +33,7 @@ struct NuclearInputs {
 // its protocol exists), EXEC.INP, the cleared parameter tables, the
 // reflectivity and calculation options with the energy grid, FILEM.INP, the
 // angle grid and the measured curves with their comparison windows.
-void readNuclearInputs(RunFrame& fr, NuclearInputs& in, OptsLabels labels);
+void readNuclearInputs(RunFrame& fr, NuclearInputs& in);
 
 // The merits and angular shifts that end a run, for the closing block.
 struct NuclearOutcome {
@@ -41,6 +41,6 @@ struct NuclearOutcome {
   float AcorS = 0, AcorSD = 0;
 };
 
-NuclearClosing closingValues(const RunFrame& fr, const NuclearInputs& in, bool simplex, const NuclearOutcome& out);
+NuclearClosing closingValues(const RunFrame& fr, const NuclearInputs& in, const NuclearOutcome& out);
 
 }  // namespace orv

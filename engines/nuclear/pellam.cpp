@@ -151,27 +151,27 @@ void curveResults() {
 // What the closing block of LAYSPC.RES reports: the best pass.
 NuclearClosing closing(const RunFrame& fr) {
   const STEPSTATE& st = run.st;
-  return closingValues(fr, run, false, {st.bestEPSSP, st.bestEPSSD, st.EPSN, run.curves.AcorS, run.curves.AcorSD});
+  return closingValues(fr, run, {st.bestEPSSP, st.bestEPSSD, st.EPSN, run.curves.AcorS, run.curves.AcorSD});
 }
 
 // The phases in the order of a run; the run clock started with the frame.
 void pellam(RunFrame& fr) {
-  readNuclearInputs(fr, run, OptsLabels::Stepwise);
+  readNuclearInputs(fr, run);
   if (run.opts.NSPCEN == 0) run.calc.ITEST = 1;  // nothing to fit: the check mode
   {
     NextList list;
     RDJCALC(list, run.par, run.calc.ITEST, fr.protocol);
-    MKDISTR(run.calc, fr.FILINP, fr.protocol, DistLabels::Stepwise, run.dist);
-    RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, false);
+    MKDISTR(run.calc, fr.FILINP, fr.protocol, fr.id, run.dist);
+    RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
     fit(fr, list);
   }
   curveResults();
   stackProfiles(run.model, run.sub, fr.protocol);  // the stack of the last pass
-  WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, nuclearClosingBlock(closing(fr), fr.protocol));
+  WRLAYSPC(run.model, run.tab.YV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   throwListError(run.st);
   timeReport(fr);
 }
 
 }  // namespace
 
-int main() { return runProgram("Pellam", pellam); }
+int main() { return runProgram(Program::Pellam, pellam); }

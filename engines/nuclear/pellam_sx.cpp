@@ -113,21 +113,21 @@ void finalCalculation(RunFrame& fr) {
 // What the closing block of LAYSPC.RES reports: the final calculation.
 NuclearClosing closing(const RunFrame& fr) {
   const CURVES& c = run.finalCurves;
-  return closingValues(fr, run, true, {c.EPSSP, c.EPSSD, c.EPSSS, c.AcorS, c.AcorSD});
+  return closingValues(fr, run, {c.EPSSP, c.EPSSD, c.EPSSS, c.AcorS, c.AcorSD});
 }
 
 // The phases in the order of a run; the run clock started with the frame.
 void pellamSx(RunFrame& fr) {
-  readNuclearInputs(fr, run, OptsLabels::Simplex);
-  MKDISTR(run.calc, fr.FILINP, fr.protocol, DistLabels::Simplex, run.dist);
-  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, true);
-  RDNEXT(run.par, MAXSETS_NUCLEAR, fr.protocol);
+  readNuclearInputs(fr, run);
+  MKDISTR(run.calc, fr.FILINP, fr.protocol, fr.id, run.dist);
+  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
+  RDNEXT(run.par, fr.id, fr.protocol);
   fit(fr);
   finalCalculation(fr);
-  WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, nuclearClosingBlock(closing(fr), fr.protocol));
+  WRLAYSPC(run.model, run.tab.YVV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
 }
 
 }  // namespace
 
-int main() { return runProgram("PellamSx", pellamSx); }
+int main() { return runProgram(Program::PellamSx, pellamSx); }

@@ -27,7 +27,6 @@ SpectraEval eval;
 STEPSTATE state;
 
 void gostrin(RunFrame& fr) {
-  run.program = SpectraProgram::Stepwise;
   readRunInputs(fr, run);
   NextList list;
   RDJCALC(list, run.par, run.calc.ITEST, fr.protocol);
@@ -44,8 +43,7 @@ void gostrin(RunFrame& fr) {
 
   // The end results describe the last evaluated pass, which evaluated YV.
   stackProfiles(run.model, eval.sub, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, spectraClosingBlock(run, fr.modelName, eval.EPSSS),
-           LayspcText::Spectra);
+  WRLAYSPC(run.model, run.tab.YV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, eval.EPSSS));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   throwListError(state);
   timeReport(fr);
@@ -53,4 +51,4 @@ void gostrin(RunFrame& fr) {
 
 }  // namespace
 
-int main() { return runProgram("Gostrin", gostrin); }
+int main() { return runProgram(Program::Gostrin, gostrin); }

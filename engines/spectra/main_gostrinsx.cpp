@@ -33,21 +33,19 @@ void fit(RunFrame& fr) {
 }
 
 void gostrinSx(RunFrame& fr) {
-  run.program = SpectraProgram::Simplex;
   readRunInputs(fr, run);
   readModelAndSpectra(fr, run);
-  RDNEXT(run.par, MAXSETS_SPECTRA, fr.protocol, false);
+  RDNEXT(run.par, fr.id, fr.protocol);
   fit(fr);
 
   fr.protocol.empty();
   fr.protocol.ff(" repeat the count with the best parameters !");
   const float EPSSS = finalPass(run, eval, run.tab.YVV, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, spectraClosingBlock(run, fr.modelName, EPSSS),
-           LayspcText::Spectra);
+  WRLAYSPC(run.model, run.tab.YVV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, EPSSS));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   timeReport(fr);
 }
 
 }  // namespace
 
-int main() { return runProgram("GostrinSx", gostrinSx); }
+int main() { return runProgram(Program::GostrinSx, gostrinSx); }

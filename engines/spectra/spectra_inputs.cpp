@@ -33,7 +33,7 @@ void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang) {
   InputFile in(FILEM_FILE);
   in.skip();  // the model-file name, read by RDFILEM
   in.read("NSPC (the number of glancing angles, line 2)", ang.NSPC);
-  pr.ff(" number of calc. relectivity spectra   ", ang.NSPC);
+  pr.ff(" number of calc. relectivity spectra   ", ang.NSPC);  // "relectivity": the protocol's spelling, kept
   if (ang.NSPC < 1 || ang.NSPC > MAXNSPC)
     in.fail("NSPC", "NSPC = " + std::to_string(ang.NSPC) + " glancing angles: between 1 and " +
                         std::to_string(MAXNSPC) + " spectra can be computed");

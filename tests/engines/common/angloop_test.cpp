@@ -39,12 +39,12 @@ struct Records {
 
   Records() : cwd((orvtest::copyTree(orvtest::dataDir() / "pellamsx", dir.path()), dir.path())) {
     InputFile in("Tconst.INI");
-    RDCONST(in, none, ConstVariant::Nuclear, iso);
-    RDOPTS(FileName("Refl.INP"), none, OptsLabels::Simplex, opts, egrid);
+    RDCONST(in, none, Program::PellamSx, iso);
+    RDOPTS(FileName("Refl.INP"), none, Program::PellamSx, opts, egrid);
     RDPARAM(FileName("Calcul.INP"), none, ParamVariant::Nuclear, calc, &egrid);
     makeAngleGrid(opts, agrid);
-    MKDISTR(calc, FileName("Calcul.INP"), none, DistLabels::Simplex, dist);
-    RDMODEL("film.inf", model, tab, none, true);
+    MKDISTR(calc, FileName("Calcul.INP"), none, Program::PellamSx, dist);
+    RDMODEL("film.inf", model, tab, none, Program::PellamSx);
   }
   ReflInputs inputs() const { return {iso, calc, dist, egrid, agrid}; }
 };

@@ -16,7 +16,7 @@ struct Dist {
   Protocol pr;
   DISTRIB dist;
   Dist() { pr.open("T.RES"); }
-  void make(int jav1, float sd, int idist, DistLabels l = DistLabels::Simplex) {
+  void make(int jav1, float sd, int idist, Program l = Program::PellamSx) {
     CALCPARAMS c;
     c.JAV1 = jav1;
     c.SD = sd;
@@ -92,7 +92,7 @@ TEST(FieldDistribution, NoDistributionEchoesNoWeights) {
 TEST(FieldDistribution, LargestTableAndLabelsOfTheOtherPrograms) {
   {
     Dist t;
-    t.make(50, 0.05f, 1, DistLabels::Stepwise);
+    t.make(50, 0.05f, 1, Program::Pellam);
     EXPECT_NEAR(t.sum(), 1.0, 1e-5);
     EXPECT_GT(t.dist.P(101), 0.0f);
     const std::string p = t.protocol();
@@ -101,7 +101,7 @@ TEST(FieldDistribution, LargestTableAndLabelsOfTheOtherPrograms) {
   }
   {
     Dist t;
-    t.make(10, 0.1f, 2, DistLabels::Spectra);
+    t.make(10, 0.1f, 2, Program::GostrinSx);
     const std::string p = t.protocol();
     EXPECT_EQ(p.substr(0, 30), "  Field distrinution function\n");
     EXPECT_EQ(p.substr(p.size() - 18), "\n  IDIST,SWD= 2 1\n");
@@ -150,7 +150,7 @@ TEST(FieldDistribution, RefusedSettingsNameTheirLineOfTheOptionFile) {
     CALCPARAMS calc;
     RDPARAM(FileName("Calcul.INP"), t.pr, ParamVariant::Spectra, calc, nullptr);
     const std::string m =
-        orvtest::inputError([&] { MKDISTR(calc, FileName("Calcul.INP"), t.pr, DistLabels::Simplex, t.dist); });
+        orvtest::inputError([&] { MKDISTR(calc, FileName("Calcul.INP"), t.pr, Program::PellamSx, t.dist); });
     EXPECT_TRUE(orvtest::has(m, c.inMessage)) << m;
   }
 }

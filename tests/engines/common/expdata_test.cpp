@@ -47,7 +47,7 @@ struct Exper {
     opts.NSPCEX = 1;
     opts.xrayFile = FileName(name);
   }
-  void read(OptsLabels l = OptsLabels::Simplex) { RDEXPER(opts, grid, pr, l, ex); }
+  void read(Program l = Program::PellamSx) { RDEXPER(opts, grid, pr, l, ex); }
   std::string protocol() {
     pr.close();
     return orvtest::readFile(dir / "T.RES");
@@ -138,7 +138,7 @@ TEST(MeasuredCurves, PromptEchoAndStepwiseLabels) {
   e.curve("n.dat", FIVE);
   e.xray("x.dat");
   e.nuclear("n.dat");
-  e.read(OptsLabels::Stepwise);
+  e.read(Program::Pellam);
   EXPECT_EQ(e.ex.JEXPX, 5);
   EXPECT_FLOAT_EQ(e.ex.YEXPMAXX, 40);
   const std::string p = e.protocol();

@@ -55,9 +55,9 @@ TEST(ModelFile, EchoAndLayspcLayouts) {
     prot.open((dir / "prot.res").string());
     MODEL M;
     PARTAB P;
-    RDMODEL("model.inf", M, P, prot, true);
+    RDMODEL("model.inf", M, P, prot, Program::PellamSx);
     PARTOMOD(P.YVV, M, 1, 1, 0, PARTOMOD_SIMPLEX_NUCLEAR, prot);
-    WRLAYSPC(M, P.YVV, OrientationSource::Model, nuclearClosingBlock(closingValues("model.inf"), prot));
+    WRLAYSPC(M, P.YVV, Program::PellamSx, nuclearClosingBlock(closingValues("model.inf"), prot));
     prot.close();
     EXPECT_EQ(orvtest::readFile(dir / "prot.res"), orvtest::readFile(modelData(name + ".echo"))) << name;
     EXPECT_EQ(orvtest::readFile(dir / "LAYSPC.RES"), orvtest::readFile(modelData(name + ".LAYSPC.RES"))) << name;
@@ -72,7 +72,7 @@ TEST(ModelFile, ScratchFileHoldsTheRepetitions) {
   Protocol none;
   MODEL M;
   PARTAB P;
-  RDMODEL("m.inf", M, P, none, false);
+  RDMODEL("m.inf", M, P, none, Program::Pellam);
   EXPECT_EQ(orvtest::readFile(dir / "rab.res"), "  3 times   \n");
   // The stepwise programs keep no trial table.
   EXPECT_EQ(P.YVV(1, 1), 0);
@@ -160,11 +160,11 @@ TEST(ModelFile, LayspcReadsBackAsAModel) {
       makeModel(NNN, NM, M, T, 17u * NNN + NM);
       Protocol none;
       PARTOMOD(T, M, 1, 1, 0, PARTOMOD_SIMPLEX_NUCLEAR, none);
-      for (const auto src : {OrientationSource::Model, OrientationSource::Table}) {
+      for (const auto src : {Program::PellamSx, Program::Pellam}) {  // orientation from MODEL, from the table
         WRLAYSPC(M, T, src, nuclearClosingBlock(closingValues("x.inf"), none));
         MODEL M2;
         PARTAB P2;
-        RDMODEL("LAYSPC.RES", M2, P2, none, true);
+        RDMODEL("LAYSPC.RES", M2, P2, none, Program::PellamSx);
         const PTABLE& Y = P2.YV;
         const int R = NNN;
         EXPECT_EQ(M2.NNN, M.NNN) << tag;
@@ -192,7 +192,7 @@ TEST(ModelFile, LayspcReadsBackAsAModel) {
             EXPECT_EQ(M2.KINDV(K, N), M.KINDV(K, N)) << at;
             expectWritten(Y(N, 19 + K), T(N, 19 + K), 3, at + " ZDV");
           }
-          const bool fromModel = src == OrientationSource::Model;
+          const bool fromModel = src == Program::PellamSx;
           const double o[5] = {fromModel ? M.BE(N) * RAD2DEG : T(N, 12), fromModel ? M.GA(N) * RAD2DEG : T(N, 13),
                                fromModel ? M.RAND(N) : T(N, 14), fromModel ? M.PLAN(N) : T(N, 15),
                                fromModel ? M.WID(N) * RAD2DEG : T(N, 16)};
@@ -257,7 +257,7 @@ TEST(ModelFile, LimitsAreCheckedWhereTheModelIsRead) {
     MODEL M;
     PARTAB P;
     try {
-      RDMODEL("bad.inf", M, P, none, true);
+      RDMODEL("bad.inf", M, P, none, Program::PellamSx);
       ADD_FAILURE() << "accepted: " << c.value;
     } catch (const InputError& e) {
       const std::string msg = e.what();

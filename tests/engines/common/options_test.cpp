@@ -23,7 +23,7 @@ struct Options {
   EGRID grid;
   CALCPARAMS calc;
   Options() { pr.open("T.RES"); }
-  void readRefl(OptsLabels l = OptsLabels::Simplex) { RDOPTS(FileName("Refl.INP"), pr, l, opts, grid); }
+  void readRefl(Program l = Program::PellamSx) { RDOPTS(FileName("Refl.INP"), pr, l, opts, grid); }
   void readCalc(ParamVariant v = ParamVariant::Nuclear) {
     RDPARAM(FileName("Calcul.INP"), pr, v, calc, v == ParamVariant::Nuclear ? &grid : nullptr);
   }
@@ -118,7 +118,7 @@ TEST(ReflOptions, CalculationGridLimits) {
 
 TEST(ReflOptions, StepwiseLabelsAndTheFullEchoOrder) {
   Options o;
-  o.readRefl(OptsLabels::Stepwise);
+  o.readRefl(Program::Pellam);
   const std::string p = o.protocol();
   const char* labels[] = {" X-refl.exper.file existance 1",
                           " name of X-refl.exp.file:     xray.dat",
@@ -226,7 +226,7 @@ TEST(CalcOptions, IntegrationPointsReplaceTheGridCount) {
   }
 }
 
-TEST(CalcOptions, SpectraProgramsKeepTheirOwnPointCount) {
+TEST(CalcOptions, ProgramsKeepTheirOwnPointCount) {
   Options o;
   orvtest::setLine("Calcul.INP", 4, "1024");
   o.readCalc(ParamVariant::Spectra);

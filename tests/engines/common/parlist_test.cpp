@@ -103,15 +103,15 @@ TEST(ParameterList, CheckModeMakesJcalcOne) {
 TEST(ParameterList, SimplexListUpToItsLimit) {
   struct Case {
     std::string text;
-    int limit;
+    Program program;  // PellamSx takes 30 sets, GostrinSx 50
     int ITFIN;
   };
   const std::vector<Case> cases = {
-      {"5\n0 0 0 0 0 0\n", 30, 0},
-      {"5\n" + sets(30) + "0 0 0 0 0 0\n", 30, 30},
-      {"5\n" + sets(30), 30, 30},  // the marker after a full list may be missing
-      {"5\n" + sets(31) + "0 0 0 0 0 0\n", 50, 31},
-      {"5\n" + sets(50) + "0 0 0 0 0 0\n", 50, 50},
+      {"5\n0 0 0 0 0 0\n", Program::PellamSx, 0},
+      {"5\n" + sets(30) + "0 0 0 0 0 0\n", Program::PellamSx, 30},
+      {"5\n" + sets(30), Program::PellamSx, 30},  // the marker after a full list may be missing
+      {"5\n" + sets(31) + "0 0 0 0 0 0\n", Program::GostrinSx, 31},
+      {"5\n" + sets(50) + "0 0 0 0 0 0\n", Program::GostrinSx, 50},
   };
   for (const Case& c : cases) {
     orvtest::TempDir dir;
@@ -119,7 +119,7 @@ TEST(ParameterList, SimplexListUpToItsLimit) {
     orvtest::writeFile(dir / "NEXT.INP", c.text);
     PARSET p;
     Protocol none;
-    RDNEXT(p, c.limit, none);
+    RDNEXT(p, c.program, none);
     EXPECT_EQ(p.header, 5);
     EXPECT_EQ(p.ITFIN, c.ITFIN);
     for (int J = 1; J <= p.ITFIN; ++J) EXPECT_EQ(p.list(J).in1, J);
@@ -134,7 +134,7 @@ TEST(ParameterList, SimplexEchoAndTiedCell) {
   Protocol prot;
   prot.open((pd / "p.res").string());
   PARSET p;
-  RDNEXT(p, MAXSETS_NUCLEAR, prot);
+  RDNEXT(p, Program::PellamSx, prot);
   prot.close();
   EXPECT_EQ(p.ITFIN, 1);
   EXPECT_EQ(p.list(1).in2, 14);
@@ -181,7 +181,7 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
     PARSET p;
     const std::string msg = inputError([&] {
       if (c.simplex) {
-        RDNEXT(p, MAXSETS_NUCLEAR, none);
+        RDNEXT(p, Program::PellamSx, none);
       } else {
         NextList list;
         RDJCALC(list, p, 0, none);
@@ -197,7 +197,7 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
   orvtest::writeFile(dir / "NEXT.INP", "1\n" + sets(31) + "0 0 0 0 0 0\n");
   PARSET p;
   Protocol none;
-  const std::string msg = inputError([&] { RDNEXT(p, MAXSETS_NUCLEAR, none); });
+  const std::string msg = inputError([&] { RDNEXT(p, Program::PellamSx, none); });
   EXPECT_NE(msg.find("line 32:"), std::string::npos) << msg;
   EXPECT_NE(msg.find("more than 30 parameter sets"), std::string::npos) << msg;
 }

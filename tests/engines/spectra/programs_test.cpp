@@ -17,7 +17,7 @@ namespace {
 
 const char* const PROGRAMS[] = {"GostrinSx", "Gostrin"};
 
-TEST(SpectraPrograms, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStaysEmpty) {
+TEST(Programs, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStaysEmpty) {
   for (const std::string program : PROGRAMS) {
     SpectraDir d;
     // Files of an angle the run does not compute keep what they hold.
@@ -54,7 +54,7 @@ TEST(SpectraPrograms, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStays
 
 // A stack without resonant nuclei reflects the same at every velocity: the
 // spectra are flat and written as they are, the electronic reflectivity.
-TEST(SpectraPrograms, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
+TEST(Programs, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
   SpectraDir d;
   d.film(100.0, 0.0);
   const orvtest::RunResult r = d.run("GostrinSx");
@@ -75,7 +75,7 @@ TEST(SpectraPrograms, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
 
 // A plain calculation of two angles with two measured spectra (of 256 and
 // 205 points): every result file as it stands in tests/data/spectra_golden.
-TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
+TEST(Programs, GoldenFilesOfATwoAngleRun) {
   for (const std::string program : PROGRAMS) {
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
@@ -102,7 +102,7 @@ TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
 namespace {
 
 // The protocol lines of the scale and background fit follow the fit mode.
-TEST(SpectraPrograms, FinalPassProtocolFollowsTheFitMode) {
+TEST(Programs, FinalPassProtocolFollowsTheFitMode) {
   struct Case {
     const char* jfit;
     const char* line;
@@ -135,7 +135,7 @@ TEST(SpectraPrograms, FinalPassProtocolFollowsTheFitMode) {
 namespace {
 
 // Runs that cannot go on end with a console message and write no result file.
-TEST(SpectraPrograms, LimitsEndTheRunWithoutResultFiles) {
+TEST(Programs, LimitsEndTheRunWithoutResultFiles) {
   struct Case {
     const char* file;
     int line;
@@ -168,7 +168,7 @@ namespace {
 
 // The 4x4 transfer matrices overflow for a film of 90000 A: the run goes on
 // with NaN in the spectra, and the protocol says so once.
-TEST(SpectraPrograms, NonFiniteSpectraAreNotedInTheProtocol) {
+TEST(Programs, NonFiniteSpectraAreNotedInTheProtocol) {
   for (const std::string program : PROGRAMS) {
     SpectraDir d;
     d.film(90000.0, 1.0);
