@@ -26,9 +26,9 @@ namespace {
 // The records of the example, read once by the input phases of PellamSx in a
 // copy of examples/ (the phases write the protocol and the model reader its
 // scratch file there).
-struct Example : NuclearInputs {
-  SUBLAYERS sub;
-  CURVES c;
+struct Example : NuclearRun {
+  ReflEval ev;
+  CURVES& c = ev.c;
 
   Example() {
     const fs::path dir = fs::temp_directory_path() / "orvane-bench-pellamsx";
@@ -47,7 +47,6 @@ struct Example : NuclearInputs {
     fs::current_path(old);
     fs::remove_all(dir);
   }
-  ReflInputs inputs() const { return {iso, calc, dist, egrid, agrid}; }
 };
 
 Example& example() {
@@ -61,7 +60,7 @@ void BM_CostEvaluation(benchmark::State& state) {
   Protocol none;
   for (auto _ : state) {
     PTABLE YVV = e.tab.YVS;
-    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.ev);
     CMPEXP(e.agrid, e.opts.Nstep, e.c, e.ex, e.opts, CompareEcho::None, none);
     benchmark::DoNotOptimize(e.c.EPSSS);
   }
@@ -75,7 +74,7 @@ void BM_ForwardModel(benchmark::State& state) {
   Example& e = example();
   for (auto _ : state) {
     PTABLE YVV = e.tab.YVS;
-    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.ev);
     benchmark::DoNotOptimize(e.c.YRELAY(1));
   }
 }
@@ -87,7 +86,7 @@ void BM_Comparison(benchmark::State& state) {
   Example& e = example();
   Protocol none;
   PTABLE YVV = e.tab.YVS;
-  forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+  forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.ev);
   const CURVES computed = e.c;
   for (auto _ : state) {
     e.c.YTX = computed.YTX;

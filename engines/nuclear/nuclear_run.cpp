@@ -5,7 +5,7 @@
 
 namespace orv {
 
-void readNuclearInputs(RunFrame& fr, NuclearInputs& in) {
+void readNuclearInputs(RunFrame& fr, NuclearRun& in) {
   {
     InputFile constants(CONST_FILE);
     openProtocol(fr);
@@ -19,9 +19,10 @@ void readNuclearInputs(RunFrame& fr, NuclearInputs& in) {
   RDFILEM(fr);
   makeAngleGrid(in.opts, in.agrid);
   RDEXPER(in.opts, in.agrid, fr.protocol, fr.id, in.ex);
+  if (fitDriver(fr.id) == FitDriver::Stepwise && in.opts.NSPCEN == 0) in.calc.ITEST = 1;  // nothing to fit
 }
 
-NuclearClosing closingValues(const RunFrame& fr, const NuclearInputs& in, const NuclearOutcome& out) {
+NuclearClosing closingValues(const RunFrame& fr, const NuclearRun& in, const NuclearOutcome& out) {
   NuclearClosing v;
   v.program = fr.id;
   v.modelName = fr.modelName;
