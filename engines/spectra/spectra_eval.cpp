@@ -115,7 +115,7 @@ void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool fi
   }
   writeBuffen(run, J);
   float YEN = 0, YEM = 0;
-  convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
+  convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.onGrid.data(), ev.YCONV.data(), YEN, YEM, pr);
   if (run.exp.NEXP == 0) {
     writeBuffspTheory(run, ev, J);
     return;
@@ -150,7 +150,7 @@ float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
     pr.ff("  EnerRef in MAIN is finished !");
     if (J == 1) writeEnerTest(run, ENERTEST_MAIN_FILE);
     float YEN = 0, YEM = 0;
-    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
+    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.onGrid.data(), ev.YCONV.data(), YEN, YEM, pr);
     pr.ff(" for theor curve in main: YEN_P,YEM_P=", YEN, YEM);
     if (run.exp.NEXP == 0) continue;
     theoryAtMeasured(run.spc, ev.YCONV.data(), run.exp, J, ev.YTH.data());

@@ -23,6 +23,7 @@ namespace orv {
 struct SpectraEval {
   SUBLAYERS sub;                // the stack
   NucLines lines;               // resonance lines of the stack
+  F1<float, NCONV> onGrid;      // the spectrum carried onto the convolution grid, before the convolution
   F1<float, NCONV> YCONV;       // convolved spectrum on the convolution grid, 0..1
   F1<float, MAXSPC> YTH;        // computed spectrum at the measured velocities
   F1<float, MAXNSPC> AMAX;      // scale of each spectrum
