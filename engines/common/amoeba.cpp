@@ -11,8 +11,6 @@ namespace orv {
 
 namespace {
 
-constexpr double WORST = std::numeric_limits<double>::infinity();
-
 void console(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -28,23 +26,14 @@ struct Fit {
 
   int n() const { return s.ITFIN; }
 
-  // The trial table for a point: the start table with the listed cells (and
-  // their tied cells) set to the point's values in single precision.
   template <class Point>
   void write(const Point& x) {
-    YVV = start;
-    for (int j = 1; j <= n(); ++j) {
-      const PSET& p = par.list(j);
-      const float v = static_cast<float>(x(j));
-      YVV(p.in1, p.ip1) = v;
-      if (p.in2 != 0) YVV(p.in2, p.ip2) = v;
-    }
+    trialTable(par, start, x, YVV);
   }
 
   double costOf() {
     ++s.NEVAL;
-    const float y = cost(YVV);
-    return std::isfinite(y) ? static_cast<double>(y) : WORST;
+    return rankedCost(cost(YVV));
   }
 
   template <class Point>

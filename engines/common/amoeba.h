@@ -1,24 +1,19 @@
 // The downhill simplex of Nelder and Mead over the cells of a parameter table
-// that the parameter list names: the fit driver of every simplex engine.
+// that the parameter list names: the fit driver of every simplex engine, in
+// the shape of engines/common/fitdriver.h.
 //
 // A vertex is one value per listed parameter; evaluating it means writing it
-// into the trial table and calling the engine's cost function. The driver
-// knows nothing of the physics: the cost function and the stop check are the
-// program's own, and the few points in which the simplex programs differ
-// (the protocol lines of the start vertices, the reaction to the iteration
-// limit) are chosen by AmoebaVariant.
-//
-// Before every evaluation the trial table is set back to the start table and
-// the vertex's cells are written into it, so a vertex costs the same whatever
-// the cost function did to the table on earlier trials (the conversion of the
-// table into the model writes constrained values back into it).
+// into the trial table (trialTable) and calling the engine's cost function.
+// The driver knows nothing of the physics: the cost function and the stop
+// check are the program's own, and the few points in which the simplex
+// programs differ (the protocol lines of the start vertices, the reaction to
+// the iteration limit) are chosen by AmoebaVariant.
 #pragma once
-
-#include <functional>
 
 #include "core/farray.h"
 #include "core/records.h"
 #include "core/textout.h"
+#include "engines/common/fitdriver.h"
 #include "engines/common/parlist.h"
 
 namespace orv {
@@ -39,12 +34,6 @@ struct SIMPLEX {
   double RTOL = 0;                        // 2*|YAMO(IHI) - YAMO(ILO)|
   int NEVAL = 0;                          // cost evaluations made
 };
-
-// The cost of the trial table (the total merit to minimise). A value that is
-// not finite ranks worse than any finite cost.
-using CostFunction = std::function<float(PTABLE& YVV)>;
-// Asked after every iteration; true ends the fit with the best vertex so far.
-using StopCheck = std::function<bool()>;
 
 // The protocol lines of the start vertices, as texts (a text left empty,
 // nullptr, is a line the program does not write). Per parameter of a vertex:

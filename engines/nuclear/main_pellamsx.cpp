@@ -30,7 +30,7 @@ void fit(RunFrame& fr) {
   checkStartStack(run.tab.YVV, run.model, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0);
   AMOEBA(
       run.par, run.tab.YV, run.tab.YVS, run.tab.YVV, simplex,
-      [&fr](PTABLE& YVV) { return FUNKAM(run, costEval, YVV, fr.protocol); }, [&fr] { return RDSTOP(fr) == 0; },
+      [&fr](PTABLE& YVV) { return FUNKAM(run, costEval, YVV, fr.protocol); }, stopFileCheck(fr),
       AMOEBA_NUCLEAR, fr.protocol);
 }
 

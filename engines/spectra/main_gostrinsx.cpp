@@ -28,7 +28,7 @@ void fit(RunFrame& fr) {
   checkStartStack(run.tab.YVV, run.model, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0);
   AMOEBA(
       run.par, run.tab.YV, run.tab.YVS, run.tab.YVV, simplex,
-      [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, [&fr] { return RDSTOP(fr) == 0; },
+      [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, stopFileCheck(fr),
       AMOEBA_SPECTRA, fr.protocol);
 }
 
