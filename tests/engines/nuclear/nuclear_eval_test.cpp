@@ -9,7 +9,10 @@
 #include <cmath>
 #include <memory>
 
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using namespace orv;
 
@@ -22,8 +25,8 @@ struct Records {
   RunFrame fr;
   NuclearRun run;
   explicit Records(Program p) : cwd((orvtest::copyTree(orvtest::dataDir() / "pellamsx", dir.path()), dir.path())) {
-    orvtest::setLine(dir / "Refl.INP", 2, "1 NSPCEX");
-    orvtest::setLine(dir / "Refl.INP", 4, "1 NSPCEN");
+    orvtest::setLine(dir / "Refl.INP", REFL_NSPCEX, "1 NSPCEX");
+    orvtest::setLine(dir / "Refl.INP", REFL_NSPCEN, "1 NSPCEN");
     fr.id = p;
     fr.program = programName(p);
     readNuclearInputs(fr, run);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -65,12 +68,12 @@ TEST(Pellam, ListWithoutEndMarker) {
                {"99 1 1. 0 0 0.\n", 1, "NEXT.INP', line 3: in1 = 99 is outside the parameter table"}};
   ExampleDir marked;
   orvtest::writeFile(marked / "NEXT.INP", "1\n2 1 -1. 0 0 0.\n0 0 0. 0 0 0.\n");
-  orvtest::setLine(marked / "Calcul.INP", 21, "3 ISTOP");
+  orvtest::setLine(marked / "Calcul.INP", CALCUL_ISTOP, "3 ISTOP");
   ASSERT_EQ(orvtest::runEngine("Pellam", marked.dir.path()).status, 0);
   for (const Case& c : cases) {
     ExampleDir ex;
     orvtest::writeFile(ex / "NEXT.INP", std::string("1\n2 1 -1. 0 0 0.\n") + c.ending);
-    orvtest::setLine(ex / "Calcul.INP", 21, "3 ISTOP");
+    orvtest::setLine(ex / "Calcul.INP", CALCUL_ISTOP, "3 ISTOP");
     const RunResult r = orvtest::runEngine("Pellam", ex.dir.path());
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_TRUE(has(r.output, c.says)) << r.output;

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "spectra_fixture.h"
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -156,7 +159,7 @@ TEST(SpectraFit, StepwiseJcalcZeroBuildsTheModelOnly) {
   for (const char* itest : {"0", "2"}) {
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
-    d.set("Calcul.INP", 20, std::string(itest) + "   ITEST");
+    d.set("Calcul.INP", CALCUL_ITEST, std::string(itest) + "   ITEST");
     orvtest::writeFile(d / "NEXT.INP", "0\n0 0 0 0 0 0\n");
     const orvtest::RunResult r = d.run("Gostrin");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -214,7 +217,7 @@ TEST(SpectraFit, TrialBeyondTheSublayerLimitIsRejectedAndTheFitGoesOn) {
     d.set("film.inf", spectratest::LAYER2,
           "    2 1000.0000    -4.674   0.037      0.000     0.000     0.000     1     1   400");
     orvtest::writeFile(d / "NEXT.INP", "1\n2 19 1.0 0 0 0\n4 1 0.5 0 0 0\n0 0 0 0 0 0\n");
-    d.set("Calcul.INP", 21, "4   ISTOP");
+    d.set("Calcul.INP", CALCUL_ISTOP, "4   ISTOP");
     const orvtest::RunResult r = d.run(program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.output;
     const std::string p = orvtest::readFile(d / (program + ".RES"));

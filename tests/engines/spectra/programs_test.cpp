@@ -7,7 +7,10 @@
 
 #include "golden.h"
 #include "spectra_fixture.h"
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -115,7 +118,7 @@ TEST(Programs, FinalPassProtocolFollowsTheFitMode) {
   for (const Case& c : cases) {
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
-    d.set("Calcul.INP", 13, std::string(c.jfit) + "   JFIT");
+    d.set("Calcul.INP", CALCUL_JFIT, std::string(c.jfit) + "   JFIT");
     const orvtest::RunResult r = d.run("GostrinSx");
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string p = orvtest::readFile(d / "GostrinSx.RES");
@@ -172,8 +175,8 @@ TEST(Programs, NonFiniteSpectraAreNotedInTheProtocol) {
   for (const std::string program : PROGRAMS) {
     SpectraDir d;
     d.film(90000.0, 1.0);
-    d.set("Calcul.INP", 1, "1   JWAY");
-    d.set("FILEM.INP", 3, "0.5");
+    d.set("Calcul.INP", CALCUL_JWAY, "1   JWAY");
+    d.set("FILEM.INP", FILEM_ANGLE1, "0.5");
     const orvtest::RunResult r = d.run(program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.output;
     const std::string p = orvtest::readFile(d / (program + ".RES"));
