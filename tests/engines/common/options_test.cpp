@@ -229,7 +229,7 @@ TEST(CalcOptions, IntegrationPointsReplaceTheGridCount) {
   }
 }
 
-TEST(CalcOptions, ProgramsKeepTheirOwnPointCount) {
+TEST(CalcOptions, SpectraProgramsKeepTheirOwnPointCount) {
   Options o;
   orvtest::setLine("Calcul.INP", CALCUL_IMMR, "1024");
   o.readCalc(ParamVariant::Spectra);

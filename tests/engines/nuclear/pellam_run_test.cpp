@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
 #include "support/input_lines.h"
 #include "support/test_support.h"
 
@@ -298,4 +299,23 @@ TEST(PellamRun, SublayerLimit) {
     EXPECT_EQ(numbers(w / "LAYSPC.RES")[12][6], 0.0);  // the width stays 0
     EXPECT_GT(filmIn(w / "LAYSPC.RES"), 180.0);        // the thickness was fitted
   }
+}
+
+// A stepwise fit of both thicknesses with both measured curves: every result
+// file and the protocol with its passes and decisions, as they stand in
+// tests/data/pellam_golden.
+TEST(PellamRun, GoldenFilesOfAStepwiseFit) {
+  Work w;
+  w.experiments(1, 1);
+  w.fitOptions();
+  w.calcul(CALCUL_ISTOP, "5 ISTOP");
+  w.list("2 1 5. 0 0 0.\n1 1 2. 0 0 0.\n");
+  orvtest::writeFile(w / "STOP.INP", "1\n");
+  const RunResult r = w.run();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const fs::path golden = orvtest::dataDir() / "pellam_golden";
+  for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_Nucl.res", "EspcTest.res", "EL_mod.RES",
+                        "MODELN.RES", "LAYSPC.RES"})
+    orvtest::expectGolden(w / f, golden / f);
+  orvtest::expectGolden(w / "Pellam.RES", golden / "Pellam.RES", orvtest::Golden::Protocol);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
 #include "support/input_lines.h"
 #include "support/test_support.h"
 
@@ -30,10 +31,6 @@ namespace {
 
 fs::path fixture() { return orvtest::dataDir() / "pellamsx"; }
 fs::path golden() { return orvtest::dataDir() / "pellamsx_golden"; }
-bool updating() {
-  const char* e = std::getenv("ORVANE_UPDATE_GOLDEN");
-  return e && std::string(e) == "1";
-}
 
 using orvtest::numbers;
 using orvtest::Table;
@@ -88,16 +85,6 @@ double after(const std::string& p, const std::string& label, int skip = 0) {
 // Layer 2's thickness in LAYSPC.RES.
 double filmIn(const fs::path& layspc) { return numbers(layspc)[12][1]; }
 
-void compareOrWrite(const fs::path& made, const fs::path& stored) {
-  if (updating()) {
-    fs::create_directories(stored.parent_path());
-    fs::copy_file(made, stored, fs::copy_options::overwrite_existing);
-    return;
-  }
-  ASSERT_TRUE(fs::exists(stored)) << stored;
-  EXPECT_EQ(orvtest::readFile(made), orvtest::readFile(stored)) << made.filename();
-}
-
 }  // namespace
 
 // The measured curves of the fixture are PellamSx's curves of the film at
@@ -108,8 +95,8 @@ TEST(PellamSxRun, FixtureCurvesAreMadeByPellamSx) {
   ASSERT_EQ(w.run().status, 0);
   measuredFrom(w / "PROMP2.res", w / "xray.made", 1e5, 10, 0);
   measuredFrom(w / "N_Refl.res", w / "nucl.made", 2000, 5, 0);
-  compareOrWrite(w / "xray.made", fixture() / "xray.dat");
-  compareOrWrite(w / "nucl.made", fixture() / "nucl.dat");
+  orvtest::expectGolden(w / "xray.made", fixture() / "xray.dat");
+  orvtest::expectGolden(w / "nucl.made", fixture() / "nucl.dat");
 }
 
 // A plain calculation with each combination of the experiment flags writes
@@ -179,9 +166,26 @@ TEST(PellamSxRun, PlainCalculationFileSets) {
       const std::string dir = "x" + std::to_string(x) + "n" + std::to_string(n);
       for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_NuclAm.res", "EspcTest.res", "EL_mod.RES",
                             "MODELN.RES", "LAYSPC.RES"})
-        if (fs::exists(w / f)) compareOrWrite(w / f, golden() / dir / f);
+        if (fs::exists(w / f)) orvtest::expectGolden(w / f, golden() / dir / f);
+      orvtest::expectGolden(w / "PellamSx.RES", golden() / dir / "PellamSx.RES", orvtest::Golden::Protocol);
     }
   }
+}
+
+// A short fit of the film thickness with both measured curves: every result
+// file and the protocol, with the simplex's echo of its vertices, as they
+// stand in tests/data/pellamsx_golden/fit.
+TEST(PellamSxRun, GoldenFilesOfAFit) {
+  Work w;
+  w.experiments(1, 1);
+  w.list("2 1 5. 0 0 0.\n1 1 2. 0 0 0.\n");
+  orvtest::writeFile(w / "STOP.INP", "1\n");
+  const RunResult r = w.run();
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_NuclAm.res", "EspcTest.res", "EL_mod.RES",
+                        "MODELN.RES", "LAYSPC.RES"})
+    orvtest::expectGolden(w / f, golden() / "fit" / f);
+  orvtest::expectGolden(w / "PellamSx.RES", golden() / "fit" / "PellamSx.RES", orvtest::Golden::Protocol);
 }
 
 namespace {

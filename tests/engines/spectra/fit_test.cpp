@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "spectra_fixture.h"
+#include "support/golden.h"
 #include "support/input_lines.h"
 #include "support/test_support.h"
 
@@ -263,6 +264,31 @@ TEST(SpectraFit, StepwiseListWithoutItsEndSetIsFinished) {
     for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
                           "EnerTest.res", "ANGLE.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
       EXPECT_EQ(orvtest::readFile(d / f), orvtest::readFile(marked / f)) << c.ending << f;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A fit of the field from 31 T to the spectra made at 33 T: every result file
+// and the protocol of each program, as they stand in
+// tests/data/spectra_golden/<program>_fit.
+TEST(SpectraFit, GoldenFilesOfAFit) {
+  for (const std::string program : {"GostrinSx", "Gostrin"}) {
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    d.row(spectratest::BHF, 4, 31.0);
+    d.set("Calcul.INP", CALCUL_ISTOP, "6   ISTOP");
+    orvtest::writeFile(d / "NEXT.INP", "1\n4 1 1.0 0 0 0\n0 0 0 0 0 0\n");
+    orvtest::writeFile(d / "STOP.INP", "1\n");
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    const auto golden = orvtest::dataDir() / "spectra_golden" / (program + "_fit");
+    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
+                          "EnerTest.res", "ANGLE.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
+      orvtest::expectGolden(d / f, golden / f, orvtest::Golden::LastDigit);
+    orvtest::expectGolden(d / (program + ".RES"), golden / (program + ".RES"), orvtest::Golden::Protocol);
   }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "golden.h"
 #include "spectra_fixture.h"
+#include "support/golden.h"
 #include "support/input_lines.h"
 #include "support/test_support.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 const char* const PROGRAMS[] = {"GostrinSx", "Gostrin"};
 
-TEST(Programs, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStaysEmpty) {
+TEST(SpectraPrograms, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStaysEmpty) {
   for (const std::string program : PROGRAMS) {
     SpectraDir d;
     // Files of an angle the run does not compute keep what they hold.
@@ -57,7 +57,7 @@ TEST(Programs, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStaysEmpty) 
 
 // A stack without resonant nuclei reflects the same at every velocity: the
 // spectra are flat and written as they are, the electronic reflectivity.
-TEST(Programs, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
+TEST(SpectraPrograms, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
   SpectraDir d;
   d.film(100.0, 0.0);
   const orvtest::RunResult r = d.run("GostrinSx");
@@ -78,7 +78,7 @@ TEST(Programs, FlatSpectraOfAStackWithoutNucleiAreWrittenAsTheyAre) {
 
 // A plain calculation of two angles with two measured spectra (of 256 and
 // 205 points): every result file as it stands in tests/data/spectra_golden.
-TEST(Programs, GoldenFilesOfATwoAngleRun) {
+TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
   for (const std::string program : PROGRAMS) {
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
@@ -87,7 +87,8 @@ TEST(Programs, GoldenFilesOfATwoAngleRun) {
     const auto golden = orvtest::dataDir() / "spectra_golden" / program;
     for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
                           "EnerTest.res", "ANGLE.RES", "OLD_ANG.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
-      spectratest::expectGolden(d / f, golden / f);
+      orvtest::expectGolden(d / f, golden / f, orvtest::Golden::LastDigit);
+    orvtest::expectGolden(d / (program + ".RES"), golden / (program + ".RES"), orvtest::Golden::Protocol);
     EXPECT_EQ(orvtest::readLines(d / "BUFFsp1.RES").size(), 256u);
     EXPECT_EQ(orvtest::readLines(d / "BUFFsp2.RES").size(), 205u);
     // The measured counts come back as read.
@@ -105,7 +106,7 @@ TEST(Programs, GoldenFilesOfATwoAngleRun) {
 namespace {
 
 // The protocol lines of the scale and background fit follow the fit mode.
-TEST(Programs, FinalPassProtocolFollowsTheFitMode) {
+TEST(SpectraPrograms, FinalPassProtocolFollowsTheFitMode) {
   struct Case {
     const char* jfit;
     const char* line;
@@ -138,7 +139,7 @@ TEST(Programs, FinalPassProtocolFollowsTheFitMode) {
 namespace {
 
 // Runs that cannot go on end with a console message and write no result file.
-TEST(Programs, LimitsEndTheRunWithoutResultFiles) {
+TEST(SpectraPrograms, LimitsEndTheRunWithoutResultFiles) {
   struct Case {
     const char* file;
     int line;
@@ -171,7 +172,7 @@ namespace {
 
 // The 4x4 transfer matrices overflow for a film of 90000 A: the run goes on
 // with NaN in the spectra, and the protocol says so once.
-TEST(Programs, NonFiniteSpectraAreNotedInTheProtocol) {
+TEST(SpectraPrograms, NonFiniteSpectraAreNotedInTheProtocol) {
   for (const std::string program : PROGRAMS) {
     SpectraDir d;
     d.film(90000.0, 1.0);
