@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -610,5 +612,45 @@ TEST(CemsYield, CellsOfTheYieldTable) {
         ASSERT_NEAR((*SP)(j, p), sum, 1e-6 * sum) << "row " << j;
       }
     }
+  }
+}
+
+// Counting replacements of the global allocation functions: the yield runs
+// in every evaluation of a fit and must not touch the heap.
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(CemsYield, AllocatesNothing) {
+  DISTRIB d;
+  d.IDIST = 1;
+  d.JAV1 = 3;
+  d.SWD = 1;
+  for (int i = 1; i <= 7; ++i) d.P(i) = 1;
+  Mult a, b;
+  a.dBhf = 1;
+  b.Bhf = 20;
+  b.BE = 1;
+  std::vector<Lay> l(40, Lay{10, kChiFe, {0.5f, 0.2f}});
+  std::vector<Mult> sets;
+  for (int n = 0; n < 40; ++n) sets.push_back(n % 3 ? a : b);
+  const std::vector<float> x = grid(-10, 10, 1024);
+  for (int IBHF : {1, 2}) {
+    const Sample s = sample({a, b}, l, IBHF, sets);
+    auto lines = std::make_unique<NucLines>();
+    auto SP = std::make_unique<SPTABLE>();
+    const long before = allocations;
+    prepareLines(fe(), s.mod, d, s.sub, *lines, BeamGeometry::NormalIncidence);
+    CEMScal(*lines, s.sub, s.sub.HS, fe().k0, int(x.size()), x.data(), *SP);
+    EXPECT_EQ(allocations - before, 0) << "IBHF " << IBHF;
+    EXPECT_GT((*SP)(512, 0), 0.0f);
   }
 }
