@@ -643,13 +643,14 @@ TEST(CemsYield, AllocatesNothing) {
   std::vector<Mult> sets;
   for (int n = 0; n < 40; ++n) sets.push_back(n % 3 ? a : b);
   const std::vector<float> x = grid(-10, 10, 1024);
+  const ISOCONST& iso = fe();
   for (int IBHF : {1, 2}) {
     const Sample s = sample({a, b}, l, IBHF, sets);
     auto lines = std::make_unique<NucLines>();
     auto SP = std::make_unique<SPTABLE>();
     const long before = allocations;
-    prepareLines(fe(), s.mod, d, s.sub, *lines, BeamGeometry::NormalIncidence);
-    CEMScal(*lines, s.sub, s.sub.HS, fe().k0, int(x.size()), x.data(), *SP);
+    prepareLines(iso, s.mod, d, s.sub, *lines, BeamGeometry::NormalIncidence);
+    CEMScal(*lines, s.sub, s.sub.HS, iso.k0, int(x.size()), x.data(), *SP);
     EXPECT_EQ(allocations - before, 0) << "IBHF " << IBHF;
     EXPECT_GT((*SP)(512, 0), 0.0f);
   }
