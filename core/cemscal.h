@@ -37,11 +37,17 @@
 //
 // Output, the yield table SP: rows 1..IMM of columns 0..NM (polarisation 1:
 // column K the yield of multiplet K, column 0 the sum of columns 1..NM as
-// stored) and of columns 10..10+NM (polarisation 2, the same order). Every
-// other cell, the work column 9 included, keeps its contents. The yields are
-// non-negative; for isotope constants other than 1/2 -> 3/2 the line
-// preparation sets the amplitude to NaN and every column with resonant
-// sublayers is NaN.
+// stored) and of columns 10..10+NM (polarisation 2, the same order), in
+// single precision (the sums over sublayers are made in double). Every other
+// cell, the work column 9 included, keeps its contents. The sum of the two
+// polarisations is the spectrum of an unpolarised beam.
+//
+// Failure: there is no error path and nothing is reported. The yields are
+// non-negative and finite for finite inputs; a multiplet without nuclei in
+// any sublayer gives exact zeros. For isotope constants other than
+// 1/2 -> 3/2 the line preparation sets the amplitude to NaN, and every
+// column with resonant sublayers is NaN. The limits (300 sublayers, 8
+// multiplets) are those of the preparation, which clamps to them.
 //
 // Listing: with `listing` given and sublayer 1 holding nuclei, one free-form
 // line " i E_i w" per point of every field distribution (point number i,
@@ -55,8 +61,9 @@
 // (multiplet, orientation group) pair; sublayers with equal line intensities
 // form one group and are summed beforehand, so the energy loop does not grow
 // with the number of sublayers. Work storage is local and fixed (about
-// 100 KB of stack, no heap, no static state): the routine is re-entrant, and
-// calls on different tables may run at the same time.
+// 90 KB of stack, no static state, no heap but the text of the listing):
+// the routine is re-entrant, and calls on different tables may run at the
+// same time.
 #pragma once
 
 #include "core/farray.h"
