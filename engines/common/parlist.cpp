@@ -56,6 +56,23 @@ void refuseMoreSets(InputFile& f, int limit) {
                     " where the end marker 0 is expected)");
 }
 
+// The sets of a list read whole, up to the end marker or `limit` sets, each
+// echoed; `headerAfterSet`: the line-1 value follows every set but the end
+// marker on a line of its own (the grid program).
+void readWholeList(InputFile& f, PARSET& p, int limit, bool headerAfterSet, Protocol& prot) {
+  p.ITFIN = 0;
+  for (int J = 1; J <= limit; ++J) {
+    const PSET s = readSet(f);
+    prot.put(setLine(s));
+    if (s.in1 == 0) return;
+    checkWholeListSet(f, s);
+    p.list(J) = s;
+    p.ITFIN = J;
+    if (headerAfterSet) prot.ff("", p.header);
+  }
+  refuseMoreSets(f, limit);
+}
+
 }  // namespace
 
 void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir, bool echoHeader) {
@@ -67,20 +84,7 @@ void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir, bool e
   if (echoHeader) prot.ff(" number of points in the NET", p.header);
   prot.ff(" PARAMETER SET");
 
-  p.ITFIN = 0;
-  bool ended = false;
-  for (int J = 1; J <= limit; ++J) {
-    const PSET s = readSet(f);
-    prot.put(setLine(s));
-    if (s.in1 == 0) {
-      ended = true;
-      break;
-    }
-    checkWholeListSet(f, s);
-    p.list(J) = s;
-    p.ITFIN = J;
-  }
-  if (!ended) refuseMoreSets(f, limit);
+  readWholeList(f, p, limit, false, prot);
   prot.ff(" ITFIN=", p.ITFIN);
 }
 
@@ -125,21 +129,7 @@ void RDNEXTGRID(PARSET& p, Protocol& prot, const std::string& dir) {
                     " points in the NET");
   prot.ff(" PARAMETER SET");
 
-  p.ITFIN = 0;
-  bool ended = false;
-  for (int J = 1; J <= MAXSETS_GRID; ++J) {
-    const PSET s = readSet(f);
-    prot.put(setLine(s));
-    if (s.in1 == 0) {
-      ended = true;
-      break;
-    }
-    checkWholeListSet(f, s);
-    p.list(J) = s;
-    p.ITFIN = J;
-    prot.ff("", p.header);
-  }
-  if (!ended) refuseMoreSets(f, MAXSETS_GRID);
+  readWholeList(f, p, MAXSETS_GRID, true, prot);
   prot.ff(" JNET= ", p.ITFIN);
 }
 

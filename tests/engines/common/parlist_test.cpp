@@ -23,6 +23,18 @@ std::string sets(int n) {
   return s;
 }
 
+// Reads `text` as NEXT.INP with `read(p, prot, dir)`; the protocol lines written.
+template <class Read>
+std::vector<std::string> echoOf(const std::string& text, PARSET& p, Read read) {
+  orvtest::TempDir dir;
+  orvtest::writeFile(dir / "NEXT.INP", text);
+  Protocol prot;
+  prot.open((dir / "p.res").string());
+  read(p, prot, dir.path().string());
+  prot.close();
+  return orvtest::readLines(dir / "p.res");
+}
+
 }  // namespace
 
 TEST(ParameterList, StepwiseSetsAreNormalised) {
@@ -124,14 +136,11 @@ TEST(ParameterList, SimplexListUpToItsLimit) {
 }
 
 TEST(ParameterList, SimplexEchoAndTiedCell) {
-  orvtest::TempDir dir;
-  orvtest::writeFile(dir / "NEXT.INP", "1  points\n12 19 2.5 14 19 1.0 width tied\n0 0 0 0 0 0\n");
-  orvtest::TempDir pd;
-  Protocol prot;
-  prot.open((pd / "p.res").string());
   PARSET p;
-  RDNEXT(p, MAXSETS_NUCLEAR, prot, dir.path().string());
-  prot.close();
+  const auto echo = echoOf("1  points\n12 19 2.5 14 19 1.0 width tied\n0 0 0 0 0 0\n", p,
+                           [](PARSET& q, Protocol& prot, const std::string& dir) {
+                             RDNEXT(q, MAXSETS_NUCLEAR, prot, dir);
+                           });
   EXPECT_EQ(p.ITFIN, 1);
   EXPECT_EQ(p.list(1).in2, 14);
   EXPECT_EQ(p.list(1).ip2, 19);
@@ -144,7 +153,7 @@ TEST(ParameterList, SimplexEchoAndTiedCell) {
       "in1,ip1,sp1,in2,ip2,f2 =     0    0    0.000000    0    0    0.000000",
       "  ITFIN= 1",
   };
-  EXPECT_EQ(orvtest::readLines(pd / "p.res"), expect);
+  EXPECT_EQ(echo, expect);
 }
 
 // Cells outside the 97 x 27 table, the stepwise-only forms in a simplex list
@@ -200,14 +209,9 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
 // the end; ten sets at most; NNET at most 32767 (0 and less are read, the
 // search decides what they mean).
 TEST(ParameterList, GridList) {
-  orvtest::TempDir dir;
-  orvtest::writeFile(dir / "NEXT.INP", "4  points per parameter\n1 1 2.0 3 1 0.5\n2 19 1.0 0 0 0\n0 0 0 0 0 0\n");
-  orvtest::TempDir pd;
-  Protocol prot;
-  prot.open((pd / "p.res").string());
   PARSET p;
-  RDNEXTGRID(p, prot, dir.path().string());
-  prot.close();
+  const auto echo = echoOf("4  points per parameter\n1 1 2.0 3 1 0.5\n2 19 1.0 0 0 0\n0 0 0 0 0 0\n", p,
+                           [](PARSET& q, Protocol& prot, const std::string& dir) { RDNEXTGRID(q, prot, dir); });
   EXPECT_EQ(p.header, 4);
   EXPECT_EQ(p.ITFIN, 2);
   EXPECT_EQ(p.list(1).in2, 3);
@@ -225,7 +229,7 @@ TEST(ParameterList, GridList) {
       "in1,ip1,sp1,in2,ip2,f2 =     0    0    0.000000    0    0    0.000000",
       "  JNET=  2",
   };
-  EXPECT_EQ(orvtest::readLines(pd / "p.res"), expect);
+  EXPECT_EQ(echo, expect);
 
   struct Case {
     std::string text;
