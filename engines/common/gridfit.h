@@ -117,6 +117,11 @@ GridCorrelation gridCorrelationOf(const CALCPARAMS& calc, int NNN, int NM, Proto
 //    negative EPFINP lets only the stop check end the search.
 //  - The spacing shrinks after every NET unless NNET = 1 (a grid of one point
 //    at offset 0 has no spacing to shrink).
+//  - The copies between the tables (best = trial, centre = best) take whole
+//    tables, so a listed cell in any row keeps its searched value.
+//  - The centre and trial lines of slots 1 and 2 are written for slots in use
+//    only (a slot beyond JNET names no cell); the IB lines of slots 1 to 3
+//    always.
 //
 // Console: the IB lines of slots 1 to 3, the end line of every NET and the
 // " new NET !" block.
