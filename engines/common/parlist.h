@@ -23,6 +23,8 @@ namespace orv {
 inline constexpr int MAXSETS = 50;           // the longest list a simplex program takes
 inline constexpr int MAXSETS_NUCLEAR = 30;   // PellamSx
 inline constexpr int MAXSETS_SPECTRA = 50;   // GostrinSx
+inline constexpr int MAXSETS_GRID = 10;      // TobrikGr: the parameters of the grid search
+inline constexpr int MAXNNET = 32767;        // TobrikGr: grid points per parameter
 
 // One set: the varied cell (in1, ip1) with its step, and the tied cell
 // (in2, ip2; in2 = 0: none) with its factor.
@@ -49,6 +51,14 @@ struct PARSET {
 // InputError naming the file, the line and the value.
 // `echoHeader`: the line-1 value is echoed (PellamSx; GostrinSx does not).
 void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir = "", bool echoHeader = true);
+
+// Reads dir/NEXT.INP whole for the grid search: line 1 is NNET, the number of
+// grid points per parameter (at most MAXNNET; 0 or less is read), echoed
+// " number of points in the NET"; then at most MAXSETS_GRID sets into p.list
+// (p.ITFIN of them, JNET), checked and refused as RDNEXT does; after every set
+// but the end marker the protocol gets NNET on a line of its own, and at the
+// end " JNET= ". p.header = NNET.
+void RDNEXTGRID(PARSET& p, Protocol& prot, const std::string& dir = "");
 
 // The stepwise programs' open list.
 class NextList {
