@@ -224,16 +224,18 @@ TEST(ConsoleFile, IsTheProgramNameWithOutInTheWorkingDirectory) {
   EXPECT_EQ(consoleFile("bin/TobrikSx.exe", "/w"), fs::path("/w/TobrikSx.exe.out"));
 }
 
-// The process's parent id, from /proc.
-pid_t parentOf(pid_t pid) {
+// Field `n` (counted from 1) of /proc/<pid>/stat, for the numeric fields
+// after the command name.
+long statField(pid_t pid, int n) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
   std::getline(in, line);
   std::istringstream rest(line.substr(line.rfind(')') + 1));
-  char state;
-  pid_t ppid = 0;
-  rest >> state >> ppid;
-  return ppid;
+  std::string field;
+  for (int i = 3; i < n; ++i) rest >> field;
+  long v = -1;
+  rest >> v;
+  return v;
 }
 
 TEST(StartDetached, RunsBesideTheFrontEndUntilStoppedAndAppendsItsOutput) {
@@ -252,10 +254,11 @@ TEST(StartDetached, RunsBesideTheFrontEndUntilStoppedAndAppendsItsOutput) {
   ASSERT_TRUE(eventually([&] { return fake::calls(w.dir).size() == 1; }));
   ASSERT_TRUE(eventually([&] { return orvtest::has(readFile(consoleFile(engine, w.dir)), "awaited"); }));
   EXPECT_TRUE(e.running());
-  // The id is the engine's own (it works in the run's directory) and the
-  // engine is not the front-end's child.
+  // The id is the engine's own (it works in the run's directory); the engine
+  // is not the front-end's child, nor in its session.
   EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(e.pid()) + "/cwd"), w.dir);
-  EXPECT_NE(parentOf(e.pid()), ::getpid());
+  EXPECT_NE(statField(e.pid(), 4), ::getpid());
+  EXPECT_NE(statField(e.pid(), 6), ::getsid(0));
 
   const auto call = fake::calls(w.dir)[0];
   EXPECT_EQ(call.argc, 1);
