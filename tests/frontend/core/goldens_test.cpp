@@ -10,6 +10,7 @@
 
 #include "frontend/core/axisfile.h"
 #include "frontend/core/calcoptions.h"
+#include "frontend/core/linereader.h"
 #include "frontend/core/modelfile.h"
 #include "frontend/core/optionfiles.h"
 #include "frontend/support/frontend_fixture.h"
@@ -142,6 +143,61 @@ TEST_P(Goldens, EveryFileIsWrittenByteForByte) {
     const std::string expected = orvtest::readFile(orvtest::goldenDir() / g.file);
     EXPECT_EQ(orvtest::readFile(fe / g.written), expected);
     EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), g.lines);
+    EXPECT_TRUE(fe.ui.shown.empty());
+  }
+}
+
+// A golden saved with CRLF line ends, read into a front-end at its defaults
+// and written again, gives the golden back: every value of the file was read
+// from its place.
+TEST_P(Goldens, ReadFromCrlfAndWrittenAgain) {
+  orvtest::LocaleScope locale(GetParam());
+  ASSERT_TRUE(locale.ok());
+  using orv::fe::Context;
+  auto readWith = [](void (*reader)(orv::fe::LineReader&, COrvaneView&)) {
+    return [reader](Context& c, const orvtest::fs::path& p) {
+      orv::fe::LineReader in;
+      ASSERT_TRUE(in.open(p));
+      reader(in, c.view);
+    };
+  };
+  struct Case {
+    const char* golden;
+    const char* name;
+    std::function<void(Context&, const orvtest::fs::path&)> read;
+    std::function<void(Context&)> write;
+    int JMODEL;
+  };
+  const Case cases[] = {
+      {"calc_all_pairs.INP", "Calcul.INP", [](Context& c, const auto&) { orv::fe::OnReadSpectraInput(c); },
+       orv::fe::WriteCalcInput, 0},
+      {"calc_pair1.INP", "Calcul.INP", [](Context& c, const auto&) { orv::fe::OnReadSpectraInput(c); },
+       orv::fe::WriteCalcInput, 0},
+      {"calc_coarse.INP", "Calcul.INP", [](Context& c, const auto&) { orv::fe::OnReadSpectraInput(c); },
+       orv::fe::WriteCalcInput, 0},
+      {"refl_distinct.INP", "Refl.INP", readWith(orv::fe::readReflInput), orv::fe::WriteReflInput, 0},
+      {"refl_jmodel2.INP", "Refl.INP", readWith(orv::fe::readReflInput), orv::fe::WriteReflInput, 2},
+      {"cems_distinct.INP", "CEMS.INP", readWith(orv::fe::readCemsInput),
+       [](Context& c) {
+         c.view.JFITC = 2.0f;  // not read back: the front-end's own value is written
+         orv::fe::WriteCemsInput(c);
+       },
+       0},
+      {"axisf_defaults.INP", "AXISF.INP", readWith(orv::fe::readAxisFile), orv::fe::OnSAxis, 0},
+      {"model_view.inf", "m.inf", [](Context& c, const auto&) { ASSERT_TRUE(orv::fe::ReadModelFile(c, "m.inf")); },
+       writeModel, 0},
+      {"model_jmodel2.inf", "m.inf", [](Context& c, const auto&) { ASSERT_TRUE(orv::fe::ReadModelFile(c, "m.inf")); },
+       writeModel, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.golden);
+    FrontEnd fe;
+    fe.view->JMODEL = k.JMODEL;
+    const std::string golden = orvtest::readFile(orvtest::goldenDir() / k.golden);
+    orvtest::writeFile(fe / k.name, orvtest::crlf(golden));
+    k.read(fe.ctx, fe / k.name);
+    k.write(fe.ctx);
+    EXPECT_EQ(orvtest::readFile(fe / k.name), golden);
     EXPECT_TRUE(fe.ui.shown.empty());
   }
 }
