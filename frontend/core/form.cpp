@@ -33,87 +33,66 @@ FormSpec& FormSpec::row() {
   return *this;
 }
 
-static FormSpec& add(FormSpec& f, FormItem item) {
+// Adds an item to the last row (a first row when there is none) and returns it.
+static FormItem& add(FormSpec& f, Control kind, int id, std::string label) {
   if (f.rows.empty()) f.rows.emplace_back();
-  f.rows.back().items.push_back(std::move(item));
-  return f;
+  FormItem& i = f.rows.back().items.emplace_back();
+  i.kind = kind;
+  i.id = id;
+  i.label = std::move(label);
+  return i;
 }
 
 FormSpec& FormSpec::text(std::string label) {
-  FormItem i;
-  i.kind = Control::Static;
-  i.label = std::move(label);
-  return add(*this, std::move(i));
+  add(*this, Control::Static, 0, std::move(label));
+  return *this;
 }
 
 FormSpec& FormSpec::group(std::string title) {
-  FormItem i;
-  i.kind = Control::Group;
-  i.label = std::move(title);
-  return add(*this, std::move(i));
+  add(*this, Control::Group, 0, std::move(title));
+  return *this;
 }
 
 FormSpec& FormSpec::integer(int id, int& v, std::string label) {
-  FormItem i;
-  i.kind = Control::Int;
-  i.id = id;
-  i.intValue = &v;
-  i.label = std::move(label);
-  return add(*this, std::move(i));
+  add(*this, Control::Int, id, std::move(label)).intValue = &v;
+  return *this;
 }
 
 FormSpec& FormSpec::integer(int id, int& v, int lo, int hi, std::string label) {
-  integer(id, v, std::move(label));
-  rows.back().items.back().min = lo;
-  rows.back().items.back().max = hi;
+  FormItem& i = add(*this, Control::Int, id, std::move(label));
+  i.intValue = &v;
+  i.min = lo;
+  i.max = hi;
   return *this;
 }
 
 FormSpec& FormSpec::real(int id, float& v, std::string label) {
-  FormItem i;
-  i.kind = Control::Float;
-  i.id = id;
-  i.floatValue = &v;
-  i.label = std::move(label);
-  return add(*this, std::move(i));
+  add(*this, Control::Float, id, std::move(label)).floatValue = &v;
+  return *this;
 }
 
 FormSpec& FormSpec::string(int id, std::string& v, std::string label, int maxChars) {
-  FormItem i;
-  i.kind = Control::Text;
-  i.id = id;
+  FormItem& i = add(*this, Control::Text, id, std::move(label));
   i.textValue = &v;
-  i.label = std::move(label);
   i.maxChars = maxChars;
-  return add(*this, std::move(i));
+  return *this;
 }
 
 FormSpec& FormSpec::check(int id, int& v, std::string label) {
-  FormItem i;
-  i.kind = Control::Check;
-  i.id = id;
-  i.intValue = &v;
-  i.label = std::move(label);
-  return add(*this, std::move(i));
+  add(*this, Control::Check, id, std::move(label)).intValue = &v;
+  return *this;
 }
 
 FormSpec& FormSpec::fileButton(int id, std::string label, std::string filter, int fills) {
-  FormItem i;
-  i.kind = Control::FileButton;
-  i.id = id;
-  i.label = std::move(label);
+  FormItem& i = add(*this, Control::FileButton, id, std::move(label));
   i.filter = std::move(filter);
   i.fills = fills;
-  return add(*this, std::move(i));
+  return *this;
 }
 
 FormSpec& FormSpec::button(int id, std::string label, std::function<void()> press) {
-  FormItem i;
-  i.kind = Control::Button;
-  i.id = id;
-  i.label = std::move(label);
-  i.press = std::move(press);
-  return add(*this, std::move(i));
+  add(*this, Control::Button, id, std::move(label)).press = std::move(press);
+  return *this;
 }
 
 std::vector<const FormItem*> FormSpec::items() const {

@@ -99,25 +99,32 @@ std::string modelFileText(const CGeneralDescrDlg& h, int JMODEL, const ParamTabl
   return t + "\n";
 }
 
-bool WriteModelFile(Context& c) {
-  const COrvaneView& v = c.view;
-  const int NNN = v.m_dlgGeneralDescr.NNN;
-  if (NNN < 1 || NNN > kMaxLayers) {
-    c.ui.message(cfmt(msg::kModelNotWritten.data(), NNN, 1, kMaxLayers));
+bool writeModelFile(Context& c, const std::string& name, const CGeneralDescrDlg& h, int JMODEL, const ParamTable& YV,
+                    const LayerIntTable& IT, ModelText text) {
+  if (h.NNN < 1 || h.NNN > kMaxLayers) {
+    c.ui.message(cfmt(msg::kModelNotWritten.data(), h.NNN, 1, kMaxLayers));
     return false;
   }
-  return writeFileOrSay(c, c.file(v.m_dlgNewModel.m_name),
-                        modelFileText(v.m_dlgGeneralDescr, v.JMODEL, v.YV, v.m_IT, ModelText::View));
+  return writeFileOrSay(c, c.file(name), modelFileText(h, JMODEL, YV, IT, text));
+}
+
+bool WriteModelFile(Context& c, ModelText text) {
+  const COrvaneView& v = c.view;
+  return writeModelFile(c, v.m_dlgNewModel.m_name, v.m_dlgGeneralDescr, v.JMODEL, v.YV, v.m_IT, text);
+}
+
+FormSpec newModelForm(CNewModelDlg& d) {
+  FormSpec form;
+  form.dialogId = 148;
+  form.caption = "New MODEL file";
+  form.row().string(1000, d.m_name, "Save this new MODEL file under the name :");
+  form.row().check(1034, d.m_continue, "Mark this box if you want to continue the calculations with this new MODEL file");
+  return form;
 }
 
 void OnSaveModelAs(Context& c) {
   COrvaneView& v = c.view;
-  FormSpec form;
-  form.dialogId = 148;
-  form.caption = "New MODEL file";
-  form.row().string(1000, v.m_dlgNewModel.m_name, "Save this new MODEL file under the name :");
-  form.row().check(1034, v.m_dlgNewModel.m_continue,
-                   "Mark this box if you want to continue the calculations with this new MODEL file");
+  FormSpec form = newModelForm(v.m_dlgNewModel);
   c.ui.showDialog(form);  // how it was closed is not looked at
   if (v.m_dlgNewModel.m_continue == 1) v.m_dlgModel.m_strModelFile = v.m_dlgNewModel.m_name;
   WriteModelFile(c);

@@ -43,9 +43,18 @@ enum class ModelText {
 std::string modelFileText(const CGeneralDescrDlg& h, int JMODEL, const ParamTable& YV, const LayerIntTable& IT,
                           ModelText text);
 
-// Command 32822: writes the model under m_dlgNewModel.m_name, from the view.
-// Refuses (with a message) an NNN the tables do not hold.
-bool WriteModelFile(Context& c);
+// Writes a model file from a header and tables, in either text. Refuses,
+// with a message, an NNN the tables do not hold, and says when the file
+// cannot be written.
+bool writeModelFile(Context& c, const std::string& name, const CGeneralDescrDlg& h, int JMODEL, const ParamTable& YV,
+                    const LayerIntTable& IT, ModelText text);
+
+// Command 32822 (with the view's text): writes the model held in the view
+// under m_dlgNewModel.m_name.
+bool WriteModelFile(Context& c, ModelText text = ModelText::View);
+
+// The New MODEL file dialog (148).
+FormSpec newModelForm(CNewModelDlg& d);
 
 // Command 32823: the New MODEL file dialog; when its box is marked, the new
 // name becomes the model file of the Model of the sample dialog; then the

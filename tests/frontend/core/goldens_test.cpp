@@ -81,9 +81,8 @@ void writeModel(orv::fe::Context& c) {
 }
 
 void writeCreateModel(orv::fe::Context& c) {
-  const COrvaneView& v = c.view;
-  orvtest::writeFile(c.file("m.inf"), orv::fe::modelFileText(v.m_dlgGeneralDescr, v.JMODEL, v.YV, v.m_IT,
-                                                              orv::fe::ModelText::CreateModel));
+  c.view.m_dlgNewModel.m_name = "m.inf";
+  ASSERT_TRUE(orv::fe::WriteModelFile(c, orv::fe::ModelText::CreateModel));
 }
 
 const Golden kGoldens[] = {
