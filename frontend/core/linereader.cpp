@@ -22,7 +22,9 @@ LineReader::~LineReader() {
 
 bool LineReader::open(const std::filesystem::path& p) {
   if (f_) std::fclose(f_);
-  f_ = std::fopen(p.c_str(), "rb");
+  f_ = nullptr;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(p, ec)) f_ = std::fopen(p.c_str(), "rb");
   name_ = p.filename().string();
   line_.clear();
   pos_ = 0;

@@ -29,6 +29,8 @@ SystemPlatform::SystemPlatform(fs::path programDir)
     : programDir_(programDir.empty() ? runningProgramDir() : std::move(programDir)) {}
 
 bool SystemPlatform::exists(const fs::path& p) {
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return false;  // a directory opens, but is no file
   std::FILE* f = std::fopen(p.c_str(), "rb");
   if (!f) return false;
   std::fclose(f);

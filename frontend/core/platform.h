@@ -16,7 +16,7 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Whether the file can be opened for reading.
+  // Whether the file can be opened for reading (a directory is no file).
   virtual bool exists(const std::filesystem::path& p) = 0;
   // A byte copy that replaces the target; false when nothing was copied.
   virtual bool copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

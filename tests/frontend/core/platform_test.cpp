@@ -83,6 +83,8 @@ TEST(PlatformFiles, CopyExistsRemove) {
   orvtest::writeFile(d / "b", "old and longer");
   EXPECT_TRUE(p.exists(d / "a"));
   EXPECT_FALSE(p.exists(d / "none"));
+  fs::create_directory(d / "dir");
+  EXPECT_FALSE(p.exists(d / "dir"));
   EXPECT_TRUE(p.copy(d / "a", d / "b"));
   EXPECT_EQ(orvtest::readFile(d / "b"), "one\r\n");
   EXPECT_TRUE(p.copy(d / "a", d / "a"));  // onto itself: unchanged

@@ -174,6 +174,7 @@ TEST(LineReader, AFileThatEndsEarlyNamesItsPlace) {
   EXPECT_THROW(blanks.in.value(v), SettingsEnd);
   LineReader none;
   EXPECT_FALSE(none.open(blanks.dir / "missing.INP"));
+  EXPECT_FALSE(none.open(blanks.dir.path()));  // a directory is no settings file
 }
 
 TEST(CFormat, FixedFormatsUnlessTheyChangeTheValue) {
