@@ -37,6 +37,31 @@ void GAUSS(const float* X, float* Y, int N, float DIV, int& NDIV, Protocol& prot
     NDIV = GAUSS_MAXW;
     step = 4.0f * DIV / static_cast<float>(GAUSS_MAXW - 1);
   }
+
+  // The regular grid runs from X(1) to X(N). When GAUSS_MAXG points of this
+  // step end before X(N), the step widens to the finest that covers the curve
+  // with a whole number of steps over 4 DIV, so the weights still span +-2 DIV
+  // (a divergence narrower than that step leaves one weight).
+  const float xLast = X[N - 1];
+  const float reach = static_cast<float>(GAUSS_MAXG - 1) * step + X[0];
+  if (reach < xLast) {
+    prot.ff(" Gauss aaveraging over the beam div                     JFIN,XL(JFIN)<X(MM) !", GAUSS_MAXG,
+            reach, xLast);
+    const float finest = (xLast - X[0]) / static_cast<float>(GAUSS_MAXG - 1);
+    // Fewer intervals than NDIV - 1, since the step grows; one fewer where
+    // rounding leaves the grid a hair short of X(N).
+    int intervals = static_cast<int>(4.0f * DIV / finest);
+    while (intervals >= 1 &&
+           static_cast<float>(GAUSS_MAXG - 1) * (4.0f * DIV / static_cast<float>(intervals)) + X[0] < xLast)
+      --intervals;
+    if (intervals >= 1) {
+      NDIV = intervals + 1;
+      step = 4.0f * DIV / static_cast<float>(intervals);
+    } else {
+      NDIV = 1;
+      step = finest;
+    }
+  }
   const int half = (NDIV - 1) / 2;
 
   float sum = 0.0f;
@@ -46,8 +71,6 @@ void GAUSS(const float* X, float* Y, int N, float DIV, int& NDIV, Protocol& prot
     sum += gWeight(m);
   }
 
-  // Regular grid from X(1) up to X(N).
-  const float xLast = X[N - 1];
   int G = 0;
   for (int j = 1; j <= GAUSS_MAXG; ++j) {
     const float g = static_cast<float>(j - 1) * step + X[0];
@@ -55,9 +78,6 @@ void GAUSS(const float* X, float* Y, int N, float DIV, int& NDIV, Protocol& prot
     gGridX(j) = g;
     G = j;
   }
-  if (G == GAUSS_MAXG)
-    prot.ff(" Gauss aaveraging over the beam div                     JFIN,XL(JFIN)<X(MM) !",
-            G, gGridX(G), xLast);
   if (G < 2) return;
 
   LININT(X, Y, gGridX.data(), gGridY.data(), N, G);

@@ -20,6 +20,12 @@ inline constexpr int GAUSS_MAXG = 20000;  // points of the regular auxiliary gri
 // becomes the curve step and NDIV grows to match; the new NDIV is written back
 // and kept for later calls. NDIV is limited to the weight table (GAUSS_MAXW),
 // with a protocol line; the step then widens so the weights still span +-2 DIV.
+// The auxiliary grid of the average holds GAUSS_MAXG points: when that many
+// points of the sampling step end before X(N), a protocol line is written and
+// the step widens to the finest that reaches X(N) with a whole number of steps
+// over 4 DIV (NDIV shrinks to match and is written back), so the whole curve
+// is averaged and the weights still span +-2 DIV; a divergence narrower than
+// that step leaves a single weight (no averaging).
 // The first and last half-window points of the auxiliary grid are not averaged;
 // with an even NDIV the window reaches one point further on the upper side, so
 // one more point at the upper end stays unaveraged. A curve of fewer than two

@@ -40,6 +40,7 @@ struct Levels {
 // spread, the phase factor and the texture.
 void prepareTensors(const ISOCONST& iso, const Levels& lev, float BE, float GA, float RAND,
                     float PLAN, float WID, cdouble P0, int L, NucLines& out) {
+  const bool normal = out.geometry == BeamGeometry::NormalIncidence;
   // Azimuthal spread of the field direction.
   float w[MAXDIR];
   int ndir = 1, kmax = 0;
@@ -70,12 +71,19 @@ void prepareTensors(const ISOCONST& iso, const Levels& lev, float BE, float GA, 
   cdouble T[4 * NLINE] = {};
   const double cb = std::cos(static_cast<double>(BE)), sb = std::sin(static_cast<double>(BE));
   const cdouble mI(0.0, -1.0);
-  const cdouble V2[4] = {0, cmul(P0, sb), cmul(mI, cb), cmul(std::conj(P0), sb)};
+  // Polarisation 2 along the normal does not depend on the azimuth.
+  cdouble V2[4] = {0, cmul(P0, sb), cmul(mI, cb), cmul(std::conj(P0), sb)};
   for (int k = -kmax; k <= kmax; ++k) {
     const double phi = static_cast<double>(GA + k * step);
     const double cp = std::cos(phi), sp = std::sin(phi);
     const cdouble W = cmul(P0, cdouble(-cb * cp, sp));
     const cdouble V1[4] = {0, W, cdouble(0.0, -sb * cp), std::conj(W)};
+    if (normal) {  // polarisation 2 in the plane at azimuth 90 degrees
+      const cdouble W2 = cmul(P0, cdouble(cb * sp, cp));
+      V2[1] = W2;
+      V2[2] = cdouble(0.0, sb * sp);
+      V2[3] = std::conj(W2);
+    }
     const double wk = w[k + kmax];
     for (int i = 1; i <= 2; ++i) {
       for (int c = 1; c <= 4; ++c) {
@@ -98,7 +106,7 @@ void prepareTensors(const ISOCONST& iso, const Levels& lev, float BE, float GA, 
   }
 
   // Texture: a fraction RAND of randomly oriented fields and a fraction PLAN
-  // of fields spread in the plane perpendicular to polarisation direction 2.
+  // of fields spread evenly in the sample plane.
   if (RAND + PLAN != 0) {
     const double keep = 1.0 - RAND - PLAN;
     for (auto& x : T) x *= keep;
@@ -111,10 +119,10 @@ void prepareTensors(const ISOCONST& iso, const Levels& lev, float BE, float GA, 
           const double g = cabs2(lev.VEC(c, cpr)) * iso.CG(i, col);
           if (col == 2) {
             t[0] += (PLAN / 2.0 + RAND / 3.0) * g;
-            t[3] += (RAND / 3.0) * g;
+            t[3] += (normal ? PLAN / 2.0 + RAND / 3.0 : RAND / 3.0) * g;
           } else {
             t[0] += (PLAN / 4.0 + RAND / 3.0) * g;
-            t[3] += (PLAN / 2.0 + RAND / 3.0) * g;
+            t[3] += (normal ? PLAN / 4.0 + RAND / 3.0 : PLAN / 2.0 + RAND / 3.0) * g;
           }
         }
       }
@@ -126,8 +134,9 @@ void prepareTensors(const ISOCONST& iso, const Levels& lev, float BE, float GA, 
 }  // namespace
 
 void prepareLines(const ISOCONST& iso, const MODEL& mod, const DISTRIB& dist,
-                  const SUBLAYERS& sub, NucLines& out) {
+                  const SUBLAYERS& sub, NucLines& out, BeamGeometry geometry) {
   out.IBHF = mod.IBHF;
+  out.geometry = geometry;
   out.NM = std::clamp(mod.NM, 0, MAXMULT);
   out.NNst = std::clamp(sub.NNst, 0, MAXSUB);
   // The line tables are those of a 1/2 -> 3/2 transition; constants of other

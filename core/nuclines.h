@@ -11,8 +11,11 @@
 // the line energies E(l, K) without the isomer shift, and per orientation set
 // L a 2x2 polarisation tensor T(l, L) per line carrying the line strength, the
 // field direction, its azimuthal spread and the texture. Tensor index 1 is the
-// polarisation along the direction of zero azimuth, index 2 the one along the
-// polar axis of BE. Orientation sets: one per multiplet when IBHF = 2 (entries
+// polarisation in the sample plane along the direction of zero azimuth; index
+// 2 depends on the beam geometry (BeamGeometry below): along the polar axis of
+// BE (the sample normal) in reflection, in the plane at azimuth 90 degrees at
+// normal incidence. Diagonal element p is the strength of the line for
+// polarisation p. Orientation sets: one per multiplet when IBHF = 2 (entries
 // 1..NM of the sublayer orientation arrays), one per sublayer otherwise.
 //
 // Susceptibility of sublayer s at the Doppler energy x (mm/s):
@@ -37,11 +40,25 @@ namespace orv {
 inline constexpr int NLINE = 8;     // lines per multiplet
 inline constexpr int MAXDIR = 125;  // azimuth directions of the spread (121 at most)
 
+// The direction of the beam, which fixes the second polarisation and how the
+// texture shares out between the two.
+//  Reflection       grazing incidence along azimuth 90 degrees: polarisation 2
+//                   along the normal. Texture per polarisation: dm = 0 lines
+//                   get PLAN/2 + RAND/3 (1) and RAND/3 (2), |dm| = 1 lines
+//                   PLAN/4 + RAND/3 (1) and PLAN/2 + RAND/3 (2).
+//  NormalIncidence  the beam along the normal (conversion-electron yield):
+//                   both polarisations in the plane, texture alike for both,
+//                   PLAN/2 + RAND/3 for dm = 0 and PLAN/4 + RAND/3 for |dm| = 1.
+// PLAN is the fraction of fields spread evenly in the sample plane, RAND the
+// fraction of randomly oriented fields; the rest follows BE, GA and WID.
+enum class BeamGeometry { Reflection, NormalIncidence };
+
 struct NucLines {
   int IBHF = 2;     // 2: orientation set per multiplet; anything else: per sublayer
   int NM = 0;       // multiplets
   int NNst = 0;     // sublayers
   int NSET = 0;     // orientation sets prepared
+  BeamGeometry geometry = BeamGeometry::Reflection;
   double A0 = 0;    // 0.75*HF, the amplitude per unit density
 
   F1<float, MAXSUB> VSUM;          // total density of each sublayer
@@ -71,12 +88,14 @@ struct LineSums {
 };
 
 // Fills `lines` from the isotope constants, the multiplets of the model, the
-// field distribution and the stack (densities and orientation sets). HAMEIG
+// field distribution and the stack (densities and orientation sets), for the
+// beam geometry given (the reflectivity kernels use the default). HAMEIG
 // messages, if any, go to the console. Constants of spins other than
 // 1/2 -> 3/2 make the resonant susceptibility NaN (the reflectivity kernels
 // then count every point as non-finite); sublayers without nuclei stay finite.
 void prepareLines(const ISOCONST& iso, const MODEL& mod, const DISTRIB& dist,
-                  const SUBLAYERS& sub, NucLines& lines);
+                  const SUBLAYERS& sub, NucLines& lines,
+                  BeamGeometry geometry = BeamGeometry::Reflection);
 
 // Line sums at the energy x.
 void lineSums(const NucLines& lines, double x, LineSums& sums);

@@ -9,10 +9,15 @@ namespace orv {
 void LINFIT(const float* E, const float* T, int /*N*/, int I1, int I2, float P, float& B,
             float& A, float& Q) {
   double s0 = 0, se = 0, st = 0, stt = 0, ste = 0;
+  int used = 0;
+  bool flat = true;  // the model has one value at every point used
+  float t1 = 0;
   for (int i = I1; i <= I2; ++i) {
     const float e = E[i - 1];
     if (!(e > 0.0f)) continue;  // the weight E^P needs a positive measured value
     const float t = T[i - 1];
+    if (used++ == 0) t1 = t;
+    flat = flat && t == t1;
     const float w = std::pow(e, P);
     s0 += 1.0 / w;
     se += e / w;
@@ -23,7 +28,12 @@ void LINFIT(const float* E, const float* T, int /*N*/, int I1, int I2, float P, 
   const double det = s0 * stt - st * st;
   A = static_cast<float>((s0 * ste - se * st) / det);
   B = static_cast<float>((stt * se - ste * st) / det);
-  if (B < 0.0f) {
+  if (flat && used > 0) {
+    // A model without structure (no resonant absorption) fixes no scale: the
+    // background alone, the weighted mean of the measured values.
+    A = 0.0f;
+    B = static_cast<float>(se / s0);
+  } else if (B < 0.0f) {
     B = 0.0f;
     A = static_cast<float>(ste / stt);
   }

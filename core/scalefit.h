@@ -12,7 +12,10 @@ namespace orv {
 // Weighted linear least squares with a non-negative background. Weight of a
 // point 1/E^P; points whose measured value is not positive are skipped. A
 // negative background is clamped to 0 and the scale refitted alone:
-// A = sum(T E/w)/sum(T^2/w). Q = sqrt(chi^2/sqrt(sum 1/w)).
+// A = sum(T E/w)/sum(T^2/w). A model with one value at every point used
+// (a spectrum without resonant absorption) gives A = 0 and B the weighted
+// mean of E, sum(E/w)/sum(1/w), instead of a singular system.
+// Q = sqrt(chi^2/sqrt(sum 1/w)).
 void LINFIT(const float* E, const float* T, int N, int I1, int I2, float P, float& B, float& A,
             float& Q);
 

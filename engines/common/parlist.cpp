@@ -46,6 +46,44 @@ void checkCell(const InputFile& f, const char* rowName, int row, const char* col
                     " is outside the parameter table (columns 1.." + std::to_string(TABCOLS) + ")");
 }
 
+// A set of a list read whole: the indices are used as they stand, so the
+// forms of the stepwise programs have no meaning here.
+void checkWholeListSet(const InputFile& f, const PSET& s) {
+  if (s.in1 < 0)
+    setError(f, "in1 = " + std::to_string(s.in1) + " (a negative row is a form of the stepwise programs only)");
+  if (s.in2 < 0)
+    setError(f, "in2 = " + std::to_string(s.in2) +
+                    " (a negative tied row is a form of the stepwise programs only)");
+  if (s.in2 != 0 && s.ip2 == 0) setError(f, "ip2 = 0 with a tied cell (a form of the stepwise programs only)");
+  checkCell(f, "in1", s.in1, "ip1", s.ip1);
+  if (s.in2 != 0) checkCell(f, "in2", s.in2, "ip2", s.ip2);
+}
+
+// After `limit` sets only the end marker may follow (or nothing).
+void refuseMoreSets(InputFile& f, int limit) {
+  int next = 0;
+  if (f.tryReadInt(next) && next != 0)
+    setError(f, "more than " + std::to_string(limit) + " parameter sets (in1 = " + std::to_string(next) +
+                    " where the end marker 0 is expected)");
+}
+
+// The sets of a list read whole, up to the end marker or `limit` sets, each
+// echoed; `headerAfterSet`: the line-1 value follows every set but the end
+// marker on a line of its own (the grid program).
+void readWholeList(InputFile& f, PARSET& p, int limit, bool headerAfterSet, Protocol& prot) {
+  p.ITFIN = 0;
+  for (int J = 1; J <= limit; ++J) {
+    const PSET s = readSet(f);
+    prot.put(setLine(s));
+    if (s.in1 == 0) return;
+    checkWholeListSet(f, s);
+    p.list(J) = s;
+    p.ITFIN = J;
+    if (headerAfterSet) prot.ff("", p.header);
+  }
+  refuseMoreSets(f, limit);
+}
+
 }  // namespace
 
 void RDNEXT(PARSET& p, Program program, Protocol& prot) {
@@ -58,37 +96,7 @@ void RDNEXT(PARSET& p, Program program, Protocol& prot) {
   if (how.headerLabel) prot.ff(how.headerLabel, p.header);
   prot.ff(" PARAMETER SET");
 
-  p.ITFIN = 0;
-  bool ended = false;
-  for (int J = 1; J <= limit; ++J) {
-    const PSET s = readSet(f);
-    prot.put(setLine(s));
-    if (s.in1 == 0) {
-      ended = true;
-      break;
-    }
-    // The simplex uses the indices as they stand: the stepwise forms have no
-    // meaning here.
-    if (s.in1 < 0)
-      setError(f, "in1 = " + std::to_string(s.in1) +
-                      " (a negative row is a form of the stepwise programs only)");
-    if (s.in2 < 0)
-      setError(f, "in2 = " + std::to_string(s.in2) +
-                      " (a negative tied row is a form of the stepwise programs only)");
-    if (s.in2 != 0 && s.ip2 == 0)
-      setError(f, "ip2 = 0 with a tied cell (a form of the stepwise programs only)");
-    checkCell(f, "in1", s.in1, "ip1", s.ip1);
-    if (s.in2 != 0) checkCell(f, "in2", s.in2, "ip2", s.ip2);
-    p.list(J) = s;
-    p.ITFIN = J;
-  }
-  if (!ended) {
-    // After `limit` sets only the end marker may follow (or nothing).
-    int next = 0;
-    if (f.tryReadInt(next) && next != 0)
-      setError(f, "more than " + std::to_string(limit) + " parameter sets (in1 = " + std::to_string(next) +
-                      " where the end marker 0 is expected)");
-  }
+  readWholeList(f, p, limit, false, prot);
   prot.ff(" ITFIN=", p.ITFIN);
 }
 
@@ -126,6 +134,21 @@ bool RDSET(NextList& list, PARSET& p, Protocol& prot) {
   if (n.in2 != 0) checkCell(f, "in2", n.in2, "ip2", n.ip2);
   p.set = n;
   return true;
+}
+
+void RDNEXTGRID(PARSET& p, Protocol& prot) {
+  InputFile f(NEXT_FILE);
+  f.read("NNET, the number of points in the NET", p.header);
+  prot.empty();
+  prot.ff(" OPEN next.INP");
+  prot.ff(" number of points in the NET", p.header);
+  if (p.header > MAXNNET)
+    setError(f, "NNET = " + std::to_string(p.header) + " is more than " + std::to_string(MAXNNET) +
+                    " points in the NET");
+  prot.ff(" PARAMETER SET");
+
+  readWholeList(f, p, MAXSETS_GRID, true, prot);
+  prot.ff(" JNET= ", p.ITFIN);
 }
 
 }  // namespace orv

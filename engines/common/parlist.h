@@ -23,7 +23,9 @@ namespace orv {
 
 inline constexpr const char* NEXT_FILE = "NEXT.INP";
 
-inline constexpr int MAXSETS = 50;  // the longest list a simplex program takes (PellamSx takes 30)
+inline constexpr int MAXSETS = 50;       // the longest list a simplex program takes (PellamSx takes 30)
+inline constexpr int MAXSETS_GRID = 10;  // TobrikGr: the parameters of the grid search
+inline constexpr int MAXNNET = 32767;    // TobrikGr: grid points per parameter
 
 // One set: the varied cell (in1, ip1) with its step, and the tied cell
 // (in2, ip2; in2 = 0: none) with its factor.
@@ -52,6 +54,14 @@ struct PARSET {
 // file, the line and the value. PellamSx echoes the line-1 value, GostrinSx
 // does not.
 void RDNEXT(PARSET& p, Program program, Protocol& prot);
+
+// Reads NEXT.INP whole for the grid search: line 1 is NNET, the number of
+// grid points per parameter (at most MAXNNET; 0 or less is read), echoed
+// " number of points in the NET"; then at most MAXSETS_GRID sets into p.list
+// (p.ITFIN of them, JNET), checked and refused as RDNEXT does; after every set
+// but the end marker the protocol gets NNET on a line of its own, and at the
+// end " JNET= ". p.header = NNET.
+void RDNEXTGRID(PARSET& p, Protocol& prot);
 
 // The stepwise programs' open list.
 class NextList {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,9 +160,11 @@ TEST(Gauss, PointCountAboveTheTableIsLimited) {
   for (size_t i = 500; i <= 1500; i += 100) EXPECT_NEAR(y[i] - y0[i], var, 2e-3) << i;
 }
 
-// More regular grid points than the work grid holds: the protocol line, and the
-// averaging goes on (a constant stays constant).
-TEST(Gauss, TooManyGridPointsIsReported) {
+// More regular grid points than the work grid holds: the protocol line, and
+// the step widens to the finest that reaches the last point with a whole
+// number of steps over +-2 DIV (0.4/(1000/19999) = 7.9996: 7 steps, NDIV 8),
+// written back, so a second call says nothing; a constant stays constant.
+TEST(Gauss, TooManyGridPointsWidenTheStep) {
   orvtest::TempDir d;
   Protocol prot;
   prot.open((d / "p.res").string());
@@ -169,16 +172,61 @@ TEST(Gauss, TooManyGridPointsIsReported) {
   std::vector<float> y(x.size(), 2.0f);
   int ndiv = 11;
   GAUSS(x.data(), y.data(), 11, 0.1f, ndiv, prot);
+  EXPECT_EQ(ndiv, 8);
+  GAUSS(x.data(), y.data(), 11, 0.1f, ndiv, prot);
+  EXPECT_EQ(ndiv, 8);
   prot.close();
   const auto lines = orvtest::readLines(d / "p.res");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("  Gauss aaveraging over the beam div                     "
-                           "JFIN,XL(JFIN)<X(MM) ! 20000 ",
-                           0),
-            0u)
-      << lines[0];
-  EXPECT_NE(lines[0].find(" 1000"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0], "  Gauss aaveraging over the beam div                     JFIN,XL(JFIN)<X(MM) ! 20000 799.96 1000");
   for (float v : y) EXPECT_NEAR(v, 2.0f, 1e-6f);
+}
+
+// A 3500-point X-ray curve over 0.5-60 mrad with a divergence of 0.01 mrad
+// (0.005 stored): 20000 points of the sampling step 0.002 reach 40.5 mrad
+// only; the widened step (6 steps over +-2 DIV) averages the whole curve, so
+// a positive curve stays positive and, the divergence being tiny, almost
+// unchanged up to its last point.
+TEST(Gauss, WholeXrayCurveIsAveraged) {
+  const int n = 3500;
+  const float step = 59.5f / 3499.0f;
+  auto x = grid(0.5f, step, n);
+  const float thc = 2.1619f;  // critical angle of Si at 14.4 keV, mrad
+  const auto fresnel = [thc](float t) {
+    if (t <= thc) return 1.0f;
+    const double q = std::sqrt(double(t) * t - double(thc) * thc);
+    const double r = (t - q) / (t + q);
+    return static_cast<float>(r * r);
+  };
+  struct Case {
+    const char* name;
+    std::function<float(float)> f;
+    float from;  // relative closeness checked from this angle on (the Fresnel edge is rounded)
+  };
+  const Case cases[] = {{"exp(-x/10)", [](float t) { return std::exp(-t / 10.0f); }, 0.0f},
+                        {"Fresnel", fresnel, 4.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> y(x.size());
+    for (size_t i = 0; i < x.size(); ++i) y[i] = c.f(x[i]);
+    const auto y0 = y;
+    int ndiv = 11;
+    orvtest::TempDir d;
+    Protocol prot;
+    prot.open((d / "p.res").string());
+    GAUSS(x.data(), y.data(), n, 0.005f, ndiv, prot);
+    prot.close();
+    EXPECT_EQ(ndiv, 7);
+    ASSERT_EQ(orvtest::readLines(d / "p.res").size(), 1u);
+    int negative = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+      negative += !(y[i] > 0.0f);
+      if (x[i] >= c.from) {
+        ASSERT_NEAR(y[i] / y0[i], 1.0f, 1e-4f) << "at " << x[i] << " mrad";
+      }
+    }
+    EXPECT_EQ(negative, 0);
+  }
 }
 
 // A negative divergence is its absolute value; no divergence leaves the curve.

@@ -367,3 +367,45 @@ TEST(Lines, BroadenedLinesWidenWithTheirSplitting) {
     EXPECT_EQ(chiRes(*nopoints.lines, nopoints.sub, x, 1, 1), chiRes(*sharp.lines, sharp.sub, x, 1, 1));
   }
 }
+
+// A beam along the normal: both polarisations lie in the plane, 90 degrees
+// apart, so polarisation 2 of a field at azimuth GA sees what polarisation 1
+// sees at GA - 90 degrees, line by line, with any field tilt, spread, texture
+// and quadrupole mixing; each polarisation still sees the coupling sum / 3.
+TEST(Lines, NormalIncidencePolarisationsAreTurnedCopies) {
+  std::mt19937 g(11);
+  std::uniform_real_distribution<float> ang(-3.1f, 3.1f), u(0, 1);
+  for (int n = 0; n < 12; ++n) {
+    Mult m;
+    m.Bhf = (n % 4 == 0) ? 0 : 20 + 20 * u(g);
+    m.EFG = (n % 2 == 0) ? 0 : 3 * u(g) - 1.5f;
+    m.eta = u(g);
+    m.alfa = ang(g);
+    m.beta = ang(g);
+    m.gama = ang(g);
+    m.gal = ang(g);
+    m.BE = ang(g);
+    m.GA = ang(g);
+    m.WID = (n % 3 == 0) ? 0 : u(g);
+    m.RAND = 0.4f * u(g);
+    m.PLAN = 0.4f * u(g);
+    Mult turned = m;
+    turned.GA = m.GA - float(deg(90));
+    auto normal = [](const Mult& x) {
+      Prepared p;
+      p.mod = model({x});
+      p.sub = stack({{0, kChiFe, {1}}}, fe57().k0, &p.mod);
+      prepareLines(fe57(), p.mod, DISTRIB(), p.sub, *p.lines, BeamGeometry::NormalIncidence);
+      return p;
+    };
+    const Prepared a = normal(m), b = normal(turned);
+    double t11 = 0, t22 = 0;
+    for (int l = 1; l <= NLINE; ++l) {
+      EXPECT_NEAR(a.lines->t(l, 1, 2, 2).real(), b.lines->t(l, 1, 1, 1).real(), 1e-6) << n << " line " << l;
+      t11 += a.lines->t(l, 1, 1, 1).real();
+      t22 += a.lines->t(l, 1, 2, 2).real();
+    }
+    EXPECT_NEAR(t11, 4.0 / 3, 1e-6) << n;
+    EXPECT_NEAR(t22, 4.0 / 3, 1e-6) << n;
+  }
+}

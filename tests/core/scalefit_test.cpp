@@ -78,6 +78,45 @@ TEST(Linfit, WindowAndNonPositiveMeasuredValues) {
   }
 }
 
+// A model with one value over the window (a spectrum without resonant
+// absorption, zeros or any constant) fixes no scale: A = 0 and B the weighted
+// mean sum(E/w)/sum(1/w), w = E^P, with the merit of that flat line; values
+// outside the window and measured values that are not positive do not count.
+// One point off the constant and the ordinary fit returns.
+TEST(Linfit, ModelWithoutStructureGivesTheWeightedMean) {
+  const std::vector<float> e = {9.0f, 0.8f, 1.1f, 0.0f, 0.9f, 1.4f, 0.6f, 3.0f};
+  for (float level : {0.0f, 0.7f}) {
+    std::vector<float> t(e.size(), level);
+    t[0] = 5.0f;  // outside the window 2..7
+    for (float power : {0.0f, 1.0f, 2.0f}) {
+      double sw = 0, swe = 0;
+      for (int i = 1; i <= 6; ++i) {
+        if (e[size_t(i)] <= 0) continue;
+        const double w = std::pow(double(e[size_t(i)]), -double(power));
+        sw += w;
+        swe += w * e[size_t(i)];
+      }
+      const double mean = swe / sw;
+      double chi2 = 0;
+      for (int i = 1; i <= 6; ++i)
+        if (e[size_t(i)] > 0) chi2 += std::pow(double(e[size_t(i)]), -double(power)) * (mean - e[size_t(i)]) * (mean - e[size_t(i)]);
+      float a = 1, b = 0, q = 0;
+      LINFIT(e.data(), t.data(), int(e.size()), 2, 7, power, b, a, q);
+      EXPECT_EQ(a, 0.0f) << level << " " << power;
+      EXPECT_NEAR(b, mean, 1e-6) << level << " " << power;
+      EXPECT_NEAR(q, std::sqrt(chi2 / std::sqrt(sw)), 1e-6) << level << " " << power;
+    }
+  }
+  std::vector<float> t(6, 0.3f);
+  t[4] = 0.9f;
+  std::vector<float> line;
+  for (float v : t) line.push_back(2.0f * v + 0.5f);
+  float a = 0, b = 0, q = 1;
+  LINFIT(line.data(), t.data(), 6, 1, 6, 1.0f, b, a, q);
+  EXPECT_NEAR(a, 2.0f, 1e-4f);
+  EXPECT_NEAR(b, 0.5f, 1e-4f);
+}
+
 // E = 10 T: scale 10, no scatter of the log ratio; points with E or T not
 // positive have no logarithm and are left out.
 TEST(Logscale, TenfoldCurve) {

@@ -177,9 +177,10 @@ TEST(ShiftSearch, EqualMeritEndsTheSearch) {
   EXPECT_TRUE(std::isfinite(f.merit));
 }
 
-// A curve that gives no finite merit at any shift (all zero: the fits divide
-// by zero) still ends its search; the merit is infinite, worse than any
-// finite one.
+// A curve that gives no finite merit at any shift (all zero: the logarithmic
+// fit has no point) still ends its search; the merit is infinite, worse than
+// any finite one. The linear fit of a zero curve is the flat background (the
+// weighted mean of the measured values) with its finite merit.
 TEST(ShiftSearch, NoFiniteMeritEndsWithInfinity) {
   Grid g;
   std::vector<float> zero(g.Y.size(), 0.0f);
@@ -188,9 +189,14 @@ TEST(ShiftSearch, NoFiniteMeritEndsWithInfinity) {
   for (float J : {0.0f, 2.0f}) {
     const CurveFit f =
         searchShift(g.X.data(), zero.data(), 301, v, J, 0.01f, m.XSH.data(), m.YTI.data(), m.YFIT.data());
-    EXPECT_TRUE(std::isinf(f.merit)) << J;
+    EXPECT_EQ(std::isinf(f.merit), J == 0.0f) << J;
     EXPECT_EQ(f.shift, 0.0f);
     EXPECT_LE(f.trials, 102);
+    if (J != 0.0f) {
+      EXPECT_EQ(f.scale, 0.0f);
+      EXPECT_GT(f.background, 0.0f);
+      EXPECT_TRUE(std::isfinite(f.merit));
+    }
   }
 }
 

@@ -23,6 +23,20 @@ std::string sets(int n) {
   return s;
 }
 
+// Reads `text` as NEXT.INP of the working directory with `read(p, prot)`;
+// the protocol lines written.
+template <class Read>
+std::vector<std::string> echoOf(const std::string& text, PARSET& p, Read read) {
+  orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};
+  orvtest::writeFile(dir / "NEXT.INP", text);
+  Protocol prot;
+  prot.open((dir / "p.res").string());
+  read(p, prot);
+  prot.close();
+  return orvtest::readLines(dir / "p.res");
+}
+
 }  // namespace
 
 TEST(ParameterList, StepwiseSetsAreNormalised) {
@@ -127,15 +141,9 @@ TEST(ParameterList, SimplexListUpToItsLimit) {
 }
 
 TEST(ParameterList, SimplexEchoAndTiedCell) {
-  orvtest::TempDir dir;
-  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
-  orvtest::writeFile(dir / "NEXT.INP", "1  points\n12 19 2.5 14 19 1.0 width tied\n0 0 0 0 0 0\n");
-  orvtest::TempDir pd;
-  Protocol prot;
-  prot.open((pd / "p.res").string());
   PARSET p;
-  RDNEXT(p, Program::PellamSx, prot);
-  prot.close();
+  const auto echo = echoOf("1  points\n12 19 2.5 14 19 1.0 width tied\n0 0 0 0 0 0\n", p,
+                           [](PARSET& q, Protocol& prot) { RDNEXT(q, Program::PellamSx, prot); });
   EXPECT_EQ(p.ITFIN, 1);
   EXPECT_EQ(p.list(1).in2, 14);
   EXPECT_EQ(p.list(1).ip2, 19);
@@ -148,7 +156,7 @@ TEST(ParameterList, SimplexEchoAndTiedCell) {
       "in1,ip1,sp1,in2,ip2,f2 =     0    0    0.000000    0    0    0.000000",
       "  ITFIN= 1",
   };
-  EXPECT_EQ(orvtest::readLines(pd / "p.res"), expect);
+  EXPECT_EQ(echo, expect);
 }
 
 // Cells outside the 97 x 27 table, the stepwise-only forms in a simplex list
@@ -200,4 +208,63 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
   const std::string msg = inputError([&] { RDNEXT(p, Program::PellamSx, none); });
   EXPECT_NE(msg.find("line 32:"), std::string::npos) << msg;
   EXPECT_NE(msg.find("more than 30 parameter sets"), std::string::npos) << msg;
+}
+
+// The grid program's list: NNET on line 1 and after every set read, JNET at
+// the end; ten sets at most; NNET at most 32767 (0 and less are read, the
+// search decides what they mean).
+TEST(ParameterList, GridList) {
+  PARSET p;
+  const auto echo = echoOf("4  points per parameter\n1 1 2.0 3 1 0.5\n2 19 1.0 0 0 0\n0 0 0 0 0 0\n", p,
+                           [](PARSET& q, Protocol& prot) { RDNEXTGRID(q, prot); });
+  EXPECT_EQ(p.header, 4);
+  EXPECT_EQ(p.ITFIN, 2);
+  EXPECT_EQ(p.list(1).in2, 3);
+  EXPECT_FLOAT_EQ(p.list(1).f2, 0.5f);
+  EXPECT_EQ(p.list(2).ip1, 19);
+  const std::vector<std::string> expect = {
+      "",
+      "  OPEN next.INP",
+      "  number of points in the NET 4",
+      "  PARAMETER SET",
+      "in1,ip1,sp1,in2,ip2,f2 =     1    1    2.000000    3    1    0.500000",
+      " 4",
+      "in1,ip1,sp1,in2,ip2,f2 =     2   19    1.000000    0    0    0.000000",
+      " 4",
+      "in1,ip1,sp1,in2,ip2,f2 =     0    0    0.000000    0    0    0.000000",
+      "  JNET=  2",
+  };
+  EXPECT_EQ(echo, expect);
+
+  struct Case {
+    std::string text;
+    int NNET, JNET;
+    std::string says;  // "" when the list is good
+  };
+  const std::vector<Case> cases = {
+      {"5\n" + sets(10) + "0 0 0 0 0 0\n", 5, 10, ""},
+      {"5\n" + sets(10), 5, 10, ""},  // the marker after ten sets may be missing
+      {"0\n" + sets(2) + "0 0 0 0 0 0\n", 0, 2, ""},
+      {"-3\n" + sets(1) + "0 0 0 0 0 0\n", -3, 1, ""},
+      {"32767\n" + sets(1) + "0 0 0 0 0 0\n", 32767, 1, ""},
+      {"5\n" + sets(11) + "0 0 0 0 0 0\n", 0, 0, "line 12: more than 10 parameter sets (in1 = 11"},
+      {"32768\n" + sets(1) + "0 0 0 0 0 0\n", 0, 0, "line 1: NNET = 32768 is more than 32767 points in the NET"},
+      {"5\n1 1 0.5 2 0 1.0\n0 0 0 0 0 0\n", 0, 0, "line 2: ip2 = 0 with a tied cell"},
+      {"5\n1 28 0.5 0 0 1.0\n0 0 0 0 0 0\n", 0, 0, "line 2: ip1 = 28 is outside the parameter table"},
+  };
+  for (const Case& c : cases) {
+    orvtest::TempDir d;
+    orvtest::CwdGuard cwd{d.path()};
+    orvtest::writeFile(d / "NEXT.INP", c.text);
+    PARSET q;
+    Protocol none;
+    const std::string msg = inputError([&] { RDNEXTGRID(q, none); });
+    if (c.says.empty()) {
+      EXPECT_EQ(msg, "") << c.text;
+      EXPECT_EQ(q.header, c.NNET);
+      EXPECT_EQ(q.ITFIN, c.JNET);
+    } else {
+      EXPECT_TRUE(orvtest::has(msg, "NEXT.INP', " + c.says)) << msg;
+    }
+  }
 }

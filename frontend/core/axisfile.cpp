@@ -1,0 +1,82 @@
+#include "frontend/core/axisfile.h"
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
+#include "frontend/core/messages.h"
+
+namespace orv::fe {
+
+namespace {
+
+const char* const kAxisFile = "AXISF.INP";
+
+std::string scaleLine(int Lscale, const char* graph) {
+  return cfmt("%u               Acorr.m_Lscale    1 - norm Y-scale, 2 - log Y-scale for %s", static_cast<unsigned>(Lscale),
+              graph);
+}
+
+// " %f" and the label after `blanks` blanks.
+std::string floatLine(float v, int blanks, const std::string& label) {
+  return "\n " + fixedExact("%f", v) + std::string(static_cast<size_t>(blanks), ' ') + label;
+}
+
+std::string axesLines(const SavedAxes& a, int g) {
+  const std::string n = std::to_string(g);
+  return floatLine(a.Xini, 18, "XiniS" + n) + floatLine(a.Xfin, 18, "XfinS" + n) + floatLine(a.Xstep, 18, "XstepS" + n) +
+         floatLine(a.Yini, 18, "YiniS" + n) + floatLine(a.Yfin, 18, "YfinS" + n) + floatLine(a.Ystep, 18, "YstepS" + n);
+}
+
+void readAxes(LineReader& in, SavedAxes& a) {
+  in.value(a.Xini);
+  in.value(a.Xfin);
+  in.value(a.Xstep);
+  in.value(a.Yini);
+  in.value(a.Yfin);
+  in.value(a.Ystep);
+}
+
+}  // namespace
+
+std::string axisFileText(const COrvaneView& v) {
+  std::string t = scaleLine(v.S1.Lscale, "time spectra") + axesLines(v.S1, 1);
+  t += "\n " + scaleLine(v.S2.Lscale, "delayed reflectivity") + axesLines(v.S2, 2);
+  t += "\n " + scaleLine(v.S3.Lscale, "prompt reflectivity") + axesLines(v.S3, 3);
+  t += floatLine(v.Xmodmin, 13, "Xmodmin") + floatLine(v.Xmodmax, 13, "Xmodmax") + floatLine(v.Xmodstep, 13, "Xmodstep") +
+       floatLine(v.Yhfi, 13, "Yhfi") + floatLine(v.Emodmax, 13, "Emodmax") + floatLine(v.Emodstep, 13, "Emodstep");
+  t += axesLines(v.S4, 4);
+  return t;
+}
+
+void readAxisFile(LineReader& in, COrvaneView& v) {
+  in.value(v.S1.Lscale);
+  readAxes(in, v.S1);
+  in.value(v.S2.Lscale);
+  readAxes(in, v.S2);
+  in.value(v.S3.Lscale);
+  readAxes(in, v.S3);
+  in.value(v.Xmodmin);
+  in.value(v.Xmodmax);
+  in.value(v.Xmodstep);
+  in.value(v.Yhfi);
+  in.value(v.Emodmax);
+  in.value(v.Emodstep);
+  readAxes(in, v.S4);
+}
+
+void OnSAxis(Context& c) { writeFileOrSay(c, c.file(kAxisFile), axisFileText(c.view)); }
+
+bool ReadAxisFile(Context& c) {
+  LineReader in;
+  if (!in.open(c.file(kAxisFile))) {
+    c.ui.message(msg::kNoAxisf);
+    return false;
+  }
+  try {
+    readAxisFile(in, c.view);
+  } catch (const SettingsEnd& e) {
+    endOnShortFile(c.ui, e);
+  }
+  return true;
+}
+
+}  // namespace orv::fe

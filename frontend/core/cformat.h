@@ -1,0 +1,41 @@
+// Numbers in the settings files, always in the C conventions.
+//
+// The files keep their printf formats letter for letter, but the process
+// locale never reaches them: a GUI takes over the user's locale, and under a
+// German one printf("%f") writes "3,500000" and sscanf reads "3.25" as 3. So
+// every value is formatted by vsnprintf under a C numeric locale held for the
+// duration of the call (per thread, newlocale/uselocale), and parsed with
+// std::from_chars, which knows no locale.
+//
+// Re-entrant and thread-safe; nothing here touches the process locale.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace orv::fe {
+
+// printf into a string, C conventions.
+std::string cfmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string vcfmt(const char* format, std::va_list args);
+
+// The shortest text that reads back as the same float: "0.04", "1e-06", "12".
+std::string shortest(float v);
+
+// A float written with a fixed-point format of the settings files ("%f",
+// "%.1f", "%.2f", "%.5f"). Where that text would read back as another float
+// (0.04 under "%.1f" is 0.0), the shortest exact text is written instead, so
+// writing a file never changes a value; values the format holds are written
+// as the format says.
+std::string fixedExact(const char* format, float v);
+
+// A whole token as a number, C conventions: decimal or exponent notation, a
+// leading '+' or '-', a Fortran D exponent. Infinities, NaNs, hex and
+// anything after the number are refused.
+bool parseReal(std::string_view token, double& v);
+// A whole token as an integer; a real is taken by its integer part (toward
+// zero), as the engines take it. Values beyond int are refused.
+bool parseInt(std::string_view token, int& v);
+
+}  // namespace orv::fe

@@ -1,0 +1,23 @@
+#include "frontend/core/context.h"
+
+#include <cstdio>
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/messages.h"
+
+namespace orv::fe {
+
+bool writeFile(const std::filesystem::path& p, std::string_view bytes) {
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool writeFileOrSay(Context& c, const std::filesystem::path& p, std::string_view bytes) {
+  if (writeFile(p, bytes)) return true;
+  c.ui.message(cfmt(msg::kCannotWrite.data(), p.string().c_str()));
+  return false;
+}
+
+}  // namespace orv::fe

@@ -1,0 +1,29 @@
+// What a command works on: the view's state, the user and the system.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "frontend/core/platform.h"
+#include "frontend/core/ui.h"
+#include "frontend/core/view.h"
+
+namespace orv::fe {
+
+struct Context {
+  COrvaneView& view;
+  Ui& ui;
+  Platform& platform;
+
+  std::filesystem::path file(const std::string& name) const { return view.file(name); }
+};
+
+// Creates or replaces a file with the given bytes; false when it cannot be
+// written (nothing is left half-written on purpose, but a full disk may).
+bool writeFile(const std::filesystem::path& p, std::string_view bytes);
+
+// The same, telling the user when the file cannot be written.
+bool writeFileOrSay(Context& c, const std::filesystem::path& p, std::string_view bytes);
+
+}  // namespace orv::fe

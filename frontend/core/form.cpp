@@ -1,0 +1,184 @@
+#include "frontend/core/form.h"
+
+#include <charconv>
+
+#include "frontend/core/cformat.h"
+
+namespace orv::fe {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return std::string();
+  const size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// An integer field takes an integer only, as the platform's data exchange
+// does ("12", "-3"; not "12.5").
+bool parseWholeInt(const std::string& text, int& v) {
+  const std::string t = trimmed(text);
+  if (t.empty()) return false;
+  const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+  const char* last = t.data() + t.size();
+  const auto r = std::from_chars(first, last, v);
+  return r.ec == std::errc() && r.ptr == last;
+}
+
+}  // namespace
+
+FormSpec& FormSpec::row() {
+  rows.emplace_back();
+  return *this;
+}
+
+// Adds an item to the last row (a first row when there is none) and returns it.
+static FormItem& add(FormSpec& f, Control kind, int id, std::string label) {
+  if (f.rows.empty()) f.rows.emplace_back();
+  FormItem& i = f.rows.back().items.emplace_back();
+  i.kind = kind;
+  i.id = id;
+  i.label = std::move(label);
+  return i;
+}
+
+FormSpec& FormSpec::text(std::string label) {
+  add(*this, Control::Static, 0, std::move(label));
+  return *this;
+}
+
+FormSpec& FormSpec::group(std::string title) {
+  add(*this, Control::Group, 0, std::move(title));
+  return *this;
+}
+
+FormSpec& FormSpec::integer(int id, int& v, std::string label) {
+  add(*this, Control::Int, id, std::move(label)).intValue = &v;
+  return *this;
+}
+
+FormSpec& FormSpec::integer(int id, int& v, int lo, int hi, std::string label) {
+  FormItem& i = add(*this, Control::Int, id, std::move(label));
+  i.intValue = &v;
+  i.min = lo;
+  i.max = hi;
+  return *this;
+}
+
+FormSpec& FormSpec::real(int id, float& v, std::string label) {
+  add(*this, Control::Float, id, std::move(label)).floatValue = &v;
+  return *this;
+}
+
+FormSpec& FormSpec::string(int id, std::string& v, std::string label, int maxChars) {
+  FormItem& i = add(*this, Control::Text, id, std::move(label));
+  i.textValue = &v;
+  i.maxChars = maxChars;
+  return *this;
+}
+
+FormSpec& FormSpec::check(int id, int& v, std::string label) {
+  add(*this, Control::Check, id, std::move(label)).intValue = &v;
+  return *this;
+}
+
+FormSpec& FormSpec::fileButton(int id, std::string label, std::string filter, int fills) {
+  FormItem& i = add(*this, Control::FileButton, id, std::move(label));
+  i.filter = std::move(filter);
+  i.fills = fills;
+  return *this;
+}
+
+FormSpec& FormSpec::button(int id, std::string label, std::function<void()> press) {
+  add(*this, Control::Button, id, std::move(label)).press = std::move(press);
+  return *this;
+}
+
+std::vector<const FormItem*> FormSpec::items() const {
+  std::vector<const FormItem*> all;
+  for (const FormRow& r : rows)
+    for (const FormItem& i : r.items) all.push_back(&i);
+  return all;
+}
+
+const FormItem* FormSpec::find(int id) const {
+  for (const FormRow& r : rows)
+    for (const FormItem& i : r.items)
+      if (i.id == id && id != 0) return &i;
+  return nullptr;
+}
+
+FormItem* FormSpec::find(int id) { return const_cast<FormItem*>(static_cast<const FormSpec*>(this)->find(id)); }
+
+std::string fieldText(const FormItem& item) {
+  switch (item.kind) {
+    case Control::Int:
+    case Control::Check:
+      return std::to_string(*item.intValue);
+    case Control::Float:
+      return shortest(*item.floatValue);
+    case Control::Text:
+      return *item.textValue;
+    default:
+      return std::string();
+  }
+}
+
+std::map<int, std::string> fieldTexts(const FormSpec& form) {
+  std::map<int, std::string> t;
+  for (const FormItem* i : form.items())
+    if (i->intValue || i->floatValue || i->textValue) t[i->id] = fieldText(*i);
+  return t;
+}
+
+std::optional<ExchangeError> exchange(FormSpec& form, const std::map<int, std::string>& texts) {
+  // Everything is checked before anything is stored.
+  struct Pending {
+    const FormItem* item;
+    int i = 0;
+    float f = 0;
+    std::string s;
+  };
+  std::vector<Pending> pending;
+  for (const FormItem* item : form.items()) {
+    if (!item->intValue && !item->floatValue && !item->textValue) continue;
+    const auto it = texts.find(item->id);
+    const std::string text = it != texts.end() ? it->second : fieldText(*item);
+    Pending p{item, 0, 0, {}};
+    switch (item->kind) {
+      case Control::Int:
+      case Control::Check:
+        if (!parseWholeInt(text, p.i)) {
+          if (item->min && item->max)
+            return ExchangeError{item->id, cfmt("Please enter an integer between %d and %d.", *item->min, *item->max)};
+          return ExchangeError{item->id, "Please enter an integer."};
+        }
+        if (item->min && item->max && (p.i < *item->min || p.i > *item->max))
+          return ExchangeError{item->id, cfmt("Please enter an integer between %d and %d.", *item->min, *item->max)};
+        break;
+      case Control::Float: {
+        double d = 0;
+        if (!parseReal(trimmed(text), d)) return ExchangeError{item->id, "Please enter a number."};
+        p.f = static_cast<float>(d);
+        break;
+      }
+      case Control::Text:
+        if (item->maxChars > 0 && text.size() > static_cast<size_t>(item->maxChars))
+          return ExchangeError{item->id, cfmt("Enter no more than %d characters.", item->maxChars)};
+        p.s = text;
+        break;
+      default:
+        break;
+    }
+    pending.push_back(std::move(p));
+  }
+  for (const Pending& p : pending) {
+    if (p.item->intValue) *p.item->intValue = p.i;
+    if (p.item->floatValue) *p.item->floatValue = p.f;
+    if (p.item->textValue) *p.item->textValue = p.s;
+  }
+  return std::nullopt;
+}
+
+}  // namespace orv::fe

@@ -1,0 +1,132 @@
+// Every text the front-end shows in a message box, once, letter for letter:
+// capitals, blanks (two after some colons) and spelling ("calcultions",
+// "experimantal") are the program's own and must stay, since users and
+// scripts know the boxes by their texts. Texts that name a file name the
+// fixed word the program has always used ("TIMinp", "Kindrel.exe"), whatever
+// name EXEC.INP gives now.
+//
+// Texts that take a number are printf formats (cfmt). The texts the
+// front-end adds of its own (limits of the tables, files that cannot be
+// written) follow at the end.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace orv::fe::msg {
+
+using Text = std::string_view;
+
+// A settings file that ends before a line that is read; the model file's
+// variants name the place.
+inline constexpr Text kInvalidParametersFile = "Invalid parameters file";
+inline constexpr Text kInvalidGran1 = "Invalid parameters file gran1";
+inline constexpr Text kInvalidGran2 = "Invalid parameters file gran2";
+inline constexpr Text kInvalidGran3 = "Invalid parameters file gran3";
+inline constexpr Text kInvalidGran4 = "Invalid parameters file gran4";
+inline constexpr Text kInvalidGran5 = "Invalid parameters file gran5";
+inline constexpr Text kInvalidGran6 = "Invalid parameters file gran6";
+inline constexpr Text kInvalidGran7 = "gran7 Invalid parameters file ";
+inline constexpr Text kInvalidG8 = "G8 Invalid parameters file";
+inline constexpr Text kInvalidG9 = "G9 Invalid parameters file";
+inline constexpr Text kInvalidG10 = "G10 Invalid parameters file";
+
+// Engine runs.
+inline constexpr Text kNoNextInpSpc = "can not find file: NEXT.inp";
+inline constexpr Text kNoNextInp = "CAN NOT FIND FILE: NEXT.inp";
+inline constexpr Text kNoGostrinExe = "can not find file: Gostrin.exe";
+inline constexpr Text kNoKindrelExe = "can not find file: Kindrel.exe";
+inline constexpr Text kNoKindrelExeFit = "CAN NOT FIND FILE: Kindrel.exe";
+inline constexpr Text kNoTobExe = "can not find file: TOBexe";
+inline constexpr Text kNoCemExe = "can not find file: CEMexe";
+inline constexpr Text kNoXrayExpFiles = "CAN NOT FIND FILES with exper.X-ray refl. data";
+inline constexpr Text kNoNuclExpFiles = "CAN NOT FIND FILES with exper.nuclear refl. data";
+inline constexpr Text kNoCemsExpFile = "CAN NOT FIND FILE: CEMS_exp_dat";
+inline constexpr Text kNoAngleRes = "CAN NOT FIND FILE: ANGLE.res";
+inline constexpr Text kOrvane5 = "Orvane5";
+
+// Result loading.
+inline constexpr Text kNoResultFirst = "can not find file: RESULT.RES";
+inline constexpr Text kNoResultLatest = "Can not find file: RESULT.res";
+inline constexpr Text kNoBuffSp = "can not find file: BUFFsp1.res";
+inline constexpr std::array<Text, 4> kNoBuffEn = {"can not find file: BUFFEN1.RES", "can not find file: BUFFEN2.RES",
+                                                 "can not find file: BUFFEN3.RES", "can not find file: BUFFEN4.RES"};
+inline constexpr Text kNoESpcN = "can not find file: E_spcN.RES";
+inline constexpr Text kNoXrayExpGrNucl = "CAN NOT FIND FILE with exper. X-ray refl.data";
+inline constexpr Text kNoNuclExpGrNucl = "CAN NOT FIND FILE with exper.nucl.refl.data";
+inline constexpr Text kNoXrayExpGrXray = "CAN NOT FIND FILE with exper.X-ray refl.data";
+inline constexpr Text kNoNuclGraph = "CAN NOT FIND FILE:  NuclGraph";
+inline constexpr Text kNoXrayGraphGrNucl = "CAN NOT FIND FILE:  XrayGraph";
+inline constexpr Text kNoXrayGraphGrXray = "CAN NOT FIND FILE: XrayGraph";
+inline constexpr Text kNoResultiGrNucl = "CAN NOT FIND FILE:  RESULTI.RES";
+inline constexpr Text kNoResultiGrXray = "CAN NOT FIND FILE: RESULTI.RES";
+inline constexpr Text kNoCemsGr = "CAN NOT FIND FILE: CEMSgr";
+inline constexpr Text kNoEpsCem = "CAN NOT FIND FILE: EpsCEM.res";
+inline constexpr Text kNoElModRes = "CAN NOT FIND FILE:  EL_MOD.RES";
+inline constexpr Text kNoModelnRes = "CAN NOT FIND FILE:  MODELN.RES";
+inline constexpr Text kProfileTooLong = " Model includes more than 2500 points!";
+
+// Energy and depth-profile windows.
+inline constexpr std::array<Text, 4> kNoBuffEnWindow = {"CAN NOT FIND FILE: BUFFEN1.RES", "CAN NOT FIND FILE: BUFFEN2.RES",
+                                                       "CAN NOT FIND FILE: BUFFEN3.RES", "CAN NOT FIND FILE: BUFFEN4.RES"};
+inline constexpr Text kNoElModWindow = "can not find file: EL_MOD.RES";
+inline constexpr Text kNoModelnWindow = "can not find file: MODELN.RES";
+
+// Settings reload.
+inline constexpr Text kNoExecInp = "can not find file: EXEC.INP";
+inline constexpr Text kNoSpcInput = "CAN NOT FIND INPUT FILE for spectrum calculations";
+inline constexpr Text kNoReflInput = "CAN NOT FIND INPUT FILE for reflectivity calcultions";
+inline constexpr Text kNoCemsInput = "CAN NOT FIND INPUT FILE for CEMS calcultions";
+inline constexpr Text kNoTconst = "CAN NOT FIND FILE: Tconst.INI";
+inline constexpr Text kNoNextInpReload = "CAN NOT FIND FILE: NEXT.INP";
+inline constexpr Text kNoStopInp = "CAN NOT FIND FILE: STOP.INP";
+inline constexpr Text kNoTimInpReload = "CAN NOT FIND FILE: TIMinp";
+inline constexpr Text kNoFilem = "CAN NOT FIND FILE: FILEM.INP";
+inline constexpr Text kAngleZero = "angle for calculation is 0 !";
+inline constexpr Text kNoModelFile = "CAN NOT FIND theoretical model FILE";
+inline constexpr Text kNoDelInpReload = "CAN NOT FIND FILE: DELinp";
+inline constexpr Text kNoAxisf = "CAN NOT FIND FILE: AXISF.INP";
+inline constexpr Text kNoFilExp = "CAN NOT FIND FILE: FIL_exp.INP";
+inline constexpr Text kNoSpectraReload = "CAN NOT FIND FILES with experimental time spectra";
+inline constexpr Text kNoCemInp = "can not find file: CEMinp";
+
+// Working directory, isotope and executables.
+inline constexpr Text kNoFeConst = "can not find file: FeConst.INI";
+inline constexpr Text kNoEuConst = "can not find file: EuConst.INI";
+inline constexpr Text kNoSmConst = "can not find file: SmConst.INI";
+inline constexpr Text kNoSnConst = "can not find file: SnConst.INI";
+inline constexpr Text kYourChoice = "That is your choice";
+inline constexpr Text kNoSpcExeFile = "CAN NOT FIND exe FILE for spectrum calculations";
+inline constexpr Text kNoXrayExeFile = "CAN NOT FIND exe FILE for X-ray refl.calcultions";
+inline constexpr Text kNoNuclExeFile = "CAN NOT FIND exe FILE for nucl.refl.calcultions";
+inline constexpr Text kNoCemsExeFile = "CAN NOT FIND exe FILE for CEMS calcultions";
+
+// Computation, reflectivity and CEMS options.
+inline constexpr Text kNoTimInp = "CAN NOT FIND FILE:  TIMinp";
+inline constexpr Text kNoDelInp = "CAN NOT FIND FILE:  DELinp";
+
+// Experiments.
+inline constexpr Text kNoSpectraLoad = "CAN NOT FIND FILES with experimantal time spectra";
+
+// Model creation (printf formats with the multiplet or layer number).
+inline constexpr Text kMultipletNo = " \t Multiplet No. %u\t";
+inline constexpr Text kLayerNo = " \t Layer No. %u\t";
+inline constexpr Text kSubstrate = " \t Substrate \t";
+
+// The front-end's own texts.
+// Second line of a fatal end: the file and the line that is missing (cfmt
+// with the file name and the line number).
+inline constexpr Text kFileEndsBefore = "%s ends before line %d.";
+// A model whose counts the tables cannot hold (cfmt with the file name, the
+// line, the value's name, the value and the limits).
+inline constexpr Text kModelLimit = "%s, line %d: %s = %d is outside %d..%d; the model is not read.";
+// A model the view cannot write (cfmt with the value and the limits).
+inline constexpr Text kModelNotWritten = "The model has NNN = %d layers; the tables hold %d..%d. No file is written.";
+// A file that cannot be created (cfmt with its name).
+inline constexpr Text kCannotWrite = "can not write file: %s";
+
+// Every text above, for the checks that no text stands twice.
+std::vector<Text> catalogue();
+
+}  // namespace orv::fe::msg

@@ -1,0 +1,218 @@
+#include "frontend/core/modelfile.h"
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
+#include "frontend/core/messages.h"
+
+namespace orv::fe {
+
+namespace {
+
+// Counts are written unsigned, as they always were: nothing is checked here.
+unsigned u(int v) { return static_cast<unsigned>(v); }
+double d(float v) { return static_cast<double>(v); }
+
+// A multiplet row of the hyperfine kind: " \n %3u ", 8 values, the label.
+void labelledRow(std::string& t, int r, const std::array<float, kTableColumns + 1>& cells, const char* value,
+                 const char* label) {
+  t += cfmt(" \n %3u ", u(r));
+  for (int k = 1; k <= kMaxMultiplets; ++k) t += cfmt(value, d(cells[static_cast<size_t>(k)]));
+  t += label;
+}
+
+// A row of eight %8.3f values after the number (%9.3f for the first).
+void eightRow(std::string& t, int r, const float* v) {
+  t += cfmt("\n %3u  %9.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f", u(r), d(v[0]), d(v[1]), d(v[2]), d(v[3]), d(v[4]),
+            d(v[5]), d(v[6]), d(v[7]));
+}
+
+}  // namespace
+
+std::string modelFileText(const CGeneralDescrDlg& h, int JMODEL, const ParamTable& YV, const LayerIntTable& IT,
+                          ModelText text) {
+  const bool create = text == ModelText::CreateModel;
+  const int NNN = h.NNN;
+  auto row = [&YV](int r) -> const std::array<float, kTableColumns + 1>& { return YV.at(static_cast<size_t>(r)); };
+  std::string t;
+  t += cfmt(" %1u                    LAYSPC.INF", u(JMODEL));
+  t += "\n                        PARAMETERS OF SUBLAYERS";
+  t += cfmt("\n %u                  NNN - number of sublayers (max N24=80, including substrate)   ", u(NNN));
+  t += cfmt("\n %u %u           N1N,N2N - limits of repeated layers (from - to, including)       ", u(h.N1N), u(h.N2N));
+  t += cfmt("\n %u                  NRN - number of repetitions", u(h.NRN));
+  t += cfmt("\n %u                  INORM=1 V is normalized,=3 - not ; =2, norm.from top,=4 one larger layer",
+            u(h.INORM));
+  t += cfmt("\n %u                  ISQ  =0 V is recalculated,=1 S((K) are recalcul.,=2 keep HK  ", u(h.ISQ));
+  t += cfmt("\n %8.5f                  HKMAX - max value of nuclear density (1.for pure a-57Fe)   ",
+            d(row(NNN + 1)[kMaxMultiplets + 1]));
+  t += cfmt("\n %u                  NM - number of multiplets (max 8)", u(h.NM));
+  t += cfmt("\n %u                  IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet",
+            u(h.IBHF));
+  t += create ? "\n       H1A           EL.DENS.        ZD1      ZD2     WIDTH  KIND1  KIND2  KSTEP"
+              : "\n        H1A            EL.DENS.        ZD1      ZD2     WIDTH  KIND1  KIND2  KSTEP";
+  for (int N = 1; N <= NNN; ++N) {
+    const auto& y = row(N);
+    const auto& k = IT.at(static_cast<size_t>(N));
+    t += cfmt("\n %u %10.4f %9.3f %8.3f %10.3f %8.3f %8.3f  %5u %5u %5u", u(N), d(y[1]), d(y[2]), d(y[3]), d(y[17]),
+              d(y[18]), d(y[19]), u(k[1]), u(k[2]), u(k[3]));
+  }
+  if (JMODEL >= 2) return t + "\n";
+
+  t += create ? "\n                        V[N,K]   MULTIPLET DENSITIS                 and if IBHF=1: BE     GA    Rand   "
+                "Plane   WID"
+              : "\n                           V[N,K]   MULTIPLET DENSITIS              and if IBHF=1: BE     GA    Rand   "
+                "Plane   WID";
+  for (int N = 1; N <= NNN; ++N) {
+    const auto& y = row(N);
+    t += cfmt("\n %3u %9.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.1f %6.1f %6.3f %6.3f %6.1f", u(N), d(y[4]),
+              d(y[5]), d(y[6]), d(y[7]), d(y[8]), d(y[9]), d(y[10]), d(y[11]), d(y[12]), d(y[13]), d(y[14]), d(y[15]),
+              d(y[16]));
+  }
+  t += "\n                Corrected S(K)-ratio of partial spectra areas";
+  {
+    const auto& s = row(NNN + 1);
+    t += cfmt("\n %3u %9.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.5f", u(NNN + 1), d(s[1]), d(s[2]), d(s[3]), d(s[4]),
+              d(s[5]), d(s[6]), d(s[7]), d(s[8]));
+  }
+  t += "\n                   Hyperfine parameters for each multiplet";
+  const char* hyperfine[5] = {"  Bhf(T)", " dBhf(T)", "  IS(mm/s)", "  EFG(mm/s)", "  GRd(mm/s)"};
+  for (int j = 0; j < 5; ++j) labelledRow(t, NNN + 2 + j, row(NNN + 2 + j), " %8.4f", hyperfine[j]);
+  t += " \n              Angular parameters for each multiplet (if IBHF=2)";
+  const char* angularValue[5] = {" %8.1f", " %8.1f", " %8.3f", " %8.3f", " %8.1f"};
+  const char* angular[5] = {"  Beta", "  Gamma", "  Random", "  Plane", "  Wid"};
+  for (int j = 0; j < 5; ++j) labelledRow(t, NNN + 8 + j, row(NNN + 8 + j), angularValue[j], angular[j]);
+  t += " \n  Kind of interface function for each multiplet in each layer KINDV(N,K),N=1,NNN,K=1,N6";
+  for (int N = 1; N <= NNN; ++N) {
+    const auto& k = IT.at(static_cast<size_t>(N));
+    t += cfmt("\n %3u %8u %8u %8u %8u %8u %8u %8u %8u", u(N), u(k[4]), u(k[5]), u(k[6]), u(k[7]), u(k[8]), u(k[9]),
+              u(k[10]), u(k[11]));
+  }
+  t += " \n     Parameter of interface function for each multiplet in each layer ZDV[N,K]";
+  for (int N = 1; N <= NNN; ++N) eightRow(t, N, &row(N)[20]);
+  if (create) {
+    t += " \n     HFI asymmetry parameters for each multiplet";
+    const char* asym[5] = {" A_eta[k]", " A_gal[k]", " A_alfa[k]", " A_beta[k]", " A_gama[k]"};
+    for (int j = 0; j < 5; ++j) labelledRow(t, NNN + 13 + j, row(NNN + 13 + j), " %8.4f", asym[j]);
+  } else {
+    t += " \n                HFI asymmetry parameters for each multiplet";
+    for (int j = 0; j < 5; ++j) eightRow(t, NNN + 13 + j, &row(NNN + 13 + j)[1]);
+  }
+  return t + "\n";
+}
+
+bool writeModelFile(Context& c, const std::string& name, const CGeneralDescrDlg& h, int JMODEL, const ParamTable& YV,
+                    const LayerIntTable& IT, ModelText text) {
+  if (h.NNN < 1 || h.NNN > kMaxLayers) {
+    c.ui.message(cfmt(msg::kModelNotWritten.data(), h.NNN, 1, kMaxLayers));
+    return false;
+  }
+  return writeFileOrSay(c, c.file(name), modelFileText(h, JMODEL, YV, IT, text));
+}
+
+bool WriteModelFile(Context& c, ModelText text) {
+  const COrvaneView& v = c.view;
+  return writeModelFile(c, v.m_dlgNewModel.m_name, v.m_dlgGeneralDescr, v.JMODEL, v.YV, v.m_IT, text);
+}
+
+FormSpec newModelForm(CNewModelDlg& d) {
+  FormSpec form;
+  form.dialogId = 148;
+  form.caption = "New MODEL file";
+  form.row().string(1000, d.m_name, "Save this new MODEL file under the name :");
+  form.row().check(1034, d.m_continue, "Mark this box if you want to continue the calculations with this new MODEL file");
+  return form;
+}
+
+void OnSaveModelAs(Context& c) {
+  COrvaneView& v = c.view;
+  FormSpec form = newModelForm(v.m_dlgNewModel);
+  c.ui.showDialog(form);  // how it was closed is not looked at
+  if (v.m_dlgNewModel.m_continue == 1) v.m_dlgModel.m_strModelFile = v.m_dlgNewModel.m_name;
+  WriteModelFile(c);
+}
+
+bool ReadModelFile(Context& c, const std::string& name) {
+  COrvaneView& v = c.view;
+  LineReader in;
+  if (!in.open(c.file(name))) {
+    c.ui.message(msg::kNoModelFile);
+    return false;
+  }
+  // Read into copies: a model refused at its limits leaves the tables.
+  CGeneralDescrDlg h = v.m_dlgGeneralDescr;
+  ParamTable YV = v.YV;
+  LayerIntTable IT = v.m_IT;
+  int JMODEL = 0;
+  auto outside = [&](const char* what, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return false;
+    c.ui.message(cfmt(msg::kModelLimit.data(), name.c_str(), in.linesRead(), what, value, lo, hi));
+    return true;
+  };
+  auto cells = [&YV](int r) { return YV.at(static_cast<size_t>(r)).data(); };
+  try {
+    JMODEL = in.twoDigits();
+    in.skip();
+    in.value(h.NNN);
+    if (outside("NNN", h.NNN, 1, kMaxLayers)) return false;
+    const int NNN = h.NNN;
+    in.row({h.N1N, h.N2N});
+    in.value(h.NRN);
+    in.value(h.INORM);
+    in.value(h.ISQ);
+    in.value(cells(NNN + 1)[v.m_nMultSlots + 1]);
+    in.value(h.NM);
+    if (outside("NM", h.NM, 0, kMaxMultiplets)) return false;
+    in.value(h.IBHF);
+    in.skip();
+    if (JMODEL <= 1) in.onEnd(std::string(msg::kInvalidGran1));
+    for (int N = 1; N <= NNN; ++N) {
+      float* y = cells(N);
+      int* k = IT.at(static_cast<size_t>(N)).data();
+      in.row({LineReader::Slot::number(), y[1], y[2], y[3], y[17], y[18], y[19], k[1], k[2], k[3]});
+    }
+    if (JMODEL <= 1) {
+      // Each place reports a file that ends before the check that follows it.
+      in.skip();
+      in.onEnd(std::string(msg::kInvalidGran2));
+      for (int N = 1; N <= NNN; ++N) in.numberedRow(cells(N) + 4, 13);
+      in.skip();
+      in.onEnd(std::string(msg::kInvalidGran3));
+      in.numberedRow(cells(NNN + 1) + 1, kMaxMultiplets);
+      in.onEnd(std::string(msg::kInvalidGran4));
+      in.skip();
+      in.onEnd(std::string(msg::kInvalidGran5));
+      for (int r = NNN + 2; r <= NNN + 6; ++r) in.numberedRow(cells(r) + 1, kMaxMultiplets);
+      in.onEnd(std::string(msg::kInvalidGran6));
+      in.skip();
+      in.onEnd(std::string(msg::kInvalidGran7));
+      for (int r = NNN + 8; r <= NNN + 12; ++r) in.numberedRow(cells(r) + 1, kMaxMultiplets);
+      in.onEnd(std::string(msg::kInvalidParametersFile));
+      in.skip();
+      in.onEnd(std::string(msg::kInvalidG8));
+      for (int N = 1; N <= NNN; ++N) in.numberedRow(IT.at(static_cast<size_t>(N)).data() + 4, kMaxMultiplets);
+      in.onEnd(std::string(msg::kInvalidG9));
+      in.skip();
+      in.onEnd(std::string(msg::kInvalidG10));
+      for (int N = 1; N <= NNN; ++N) in.numberedRow(cells(N) + 20, kMaxMultiplets);
+      in.onEnd(std::string(msg::kInvalidG9));
+      in.skip();
+      in.onEnd(std::string(msg::kInvalidG10));
+      for (int r = NNN + 13; r <= NNN + 17; ++r) in.numberedRow(cells(r) + 1, kMaxMultiplets);
+    }
+  } catch (const SettingsEnd& e) {
+    endOnShortFile(c.ui, e);
+  }
+  v.JMODEL = JMODEL;
+  v.m_dlgGeneralDescr.NNN = h.NNN;
+  v.m_dlgGeneralDescr.N1N = h.N1N;
+  v.m_dlgGeneralDescr.N2N = h.N2N;
+  v.m_dlgGeneralDescr.NRN = h.NRN;
+  v.m_dlgGeneralDescr.INORM = h.INORM;
+  v.m_dlgGeneralDescr.ISQ = h.ISQ;
+  v.m_dlgGeneralDescr.NM = h.NM;
+  v.m_dlgGeneralDescr.IBHF = h.IBHF;
+  v.YV = YV;
+  v.m_IT = IT;
+  return true;
+}
+
+}  // namespace orv::fe

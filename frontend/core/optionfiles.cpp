@@ -1,0 +1,179 @@
+#include "frontend/core/optionfiles.h"
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
+#include "frontend/core/messages.h"
+
+namespace orv::fe {
+
+namespace {
+
+// One line "\t <value> \t<rest>" with the value in its format, exact when the
+// format would change it.
+std::string valueLine(const char* format, float v, const char* rest) {
+  return "\t " + fixedExact(format, v) + " \t" + rest;
+}
+
+std::string uintLine(int v, const char* rest) { return cfmt("\t %u \t", static_cast<unsigned>(v)) + rest; }
+
+}  // namespace
+
+std::string reflInputText(const COrvaneView& v) {
+  std::string t;
+  t += "\t \t \t          EXPERIMENT \n";
+  t += uintLine(v.IntexpP, "  IntexpP   -   if   =0   no experiment, just theoretical calculations \n");
+  t += v.m_strXrExp + " \n";
+  t += uintLine(v.IntexpD, "  IntexpD   -   if   =0   no experiment, just theoretical calculations \n");
+  t += v.m_strNuExp + " \n";
+  t += "   for X-ray reflectivity calculations         \n";
+  t += valueLine("%f", v.UT0p, "  UT0p (mrad) starting angle for X-ray reflectivity curve \n");
+  t += valueLine("%f", v.Ustepp, "  Ustepp (mrad) - step \n");
+  t += uintLine(v.Nstepp, "  Nstepp - number of points  (max 3500 !) \n");
+  t += valueLine("%f", v.DIV, "  DIV - divergence of the beam (mrad) \n");
+  t += valueLine("%f", v.ANGBEAM, "  ANGBEAM - angle (mrad), where the surface completely cut the beam \n");
+  t += valueLine("%f", v.JFITP, "  JFITP - type of the merit function for comp. exp-theor. \n");
+  t += valueLine("%f", v.ACOMP1, " \t  ACOMP1 (mrad) the low limit for comparison with experiment \n");
+  t += valueLine("%f", v.ACOMP2, " \t  ACOMP2 (mrad) the upper limit for comparison with experiment \n");
+  t += valueLine("%f", v.EPFINP, "  EPFINP - limit for iterations of EPSS \n");
+  t += valueLine("%f", v.DcorrIniP, "  DcorrIniP - initial step for the X-ray angular scale correction (mrad) \n");
+  if (v.JMODEL > 1) return t;
+  t += "   for Nuclear reflectivity calculations       \n";
+  t += valueLine("%f", v.UT0, "  UT0 (mrad) starting angle for NRS calcul \t  \n");
+  t += valueLine("%f", v.Ustep, "  Ustep (mrad) - step \n");
+  t += uintLine(v.Nstep, "  Nstep - number of points    (max 900 !)  \n");
+  t += valueLine("%f", v.JFITD, "  JFITD - type of the merit function for comp. exp-theor. \n");
+  t += valueLine("%f", v.ACOMP1D, " \t  ACOMP1D (mrad) the low limit for comparison with experiment \n");
+  t += valueLine("%f", v.ACOMP2D, " \t  ACOMP2D (mrad) the upper limit for comparison with experiment \n");
+  t += valueLine("%f", v.EPFIND, "  EPFIND - limit for iterations of EPSS \n");
+  t += valueLine("%f", v.DcorrIniD,
+                 "  DcorrIniD - DcorrIniD, initial step for the nuclear angular scale correction (mrad) \n");
+  t += valueLine("%.2f", v.FJEPP, "  FJEPP =1. for fit prompt, =0 no fit prompt \n");
+  t += valueLine("%.2f", v.FJEPD, "  FJEPD =1 for fit delayed, =0 no fit delayed \n");
+  t += valueLine("%f", v.EminI, " \t  Emin for integration \n");
+  t += valueLine("%f", v.EmaxI, " \t  Emax for integration \n");
+  t += valueLine("%f", v.EstepI, " \t  EstepI for integration \n");
+  return t;
+}
+
+void readReflInput(LineReader& in, COrvaneView& v) {
+  in.skip();
+  in.value(v.IntexpP);
+  v.m_strXrExp = in.fixedName();
+  in.value(v.IntexpD);
+  v.m_strNuExp = in.fixedName();
+  CLoadExpDlg& d = v.m_dlgLoadExp;
+  d.m_nNuclExp = v.IntexpD;
+  d.m_nXrayExp = v.IntexpP;
+  d.m_strNuclExpFile = v.m_strNuExp;
+  d.m_strXrayExpFile = v.m_strXrExp;
+  in.skip();
+  in.value(v.UT0p);
+  in.value(v.Ustepp);
+  in.value(v.Nstepp);
+  in.value(v.DIV);
+  in.value(v.ANGBEAM);
+  in.value(v.JFITP);
+  in.value(v.ACOMP1);
+  in.value(v.ACOMP2);
+  in.value(v.EPFINP);
+  in.value(v.DcorrIniP);
+  if (v.JMODEL > 1) return;
+  in.skip();
+  in.value(v.UT0);
+  in.value(v.Ustep);
+  in.value(v.Nstep);
+  in.value(v.JFITD);
+  in.value(v.ACOMP1D);
+  in.value(v.ACOMP2D);
+  in.value(v.EPFIND);
+  in.value(v.DcorrIniD);
+  in.value(v.FJEPP);
+  in.value(v.FJEPD);
+  in.value(v.EminI);
+  in.value(v.EmaxI);
+  in.value(v.EstepI);
+}
+
+std::string cemsInputText(const COrvaneView& v) {
+  std::string t;
+  t += " \t \t \t       CEMinp \n";
+  t += uintLine(v.m_dlgLoadExp.m_nCemsExp, "    NSPCE : if  =0   no experiment, just theoretical calculations \n");
+  t += valueLine("%f", v.GS, " GS - half-width of the source line (for convolution) \n");
+  t += valueLine("%f", v.EMAX, " max energy half-interval in calculations \n");
+  t += uintLine(v.IMM, "   IMM - number of points for calculation of CEMS spectrum  \n");
+  t += "\n";
+  t += v.m_dlgLoadExp.m_strCemsExpFile + "\n";
+  t += uintLine(v.JEXPC, "   JEXPC number exper. points (max 1024) \n");
+  t += valueLine("%f", v.Hmms, " Hmms \n");
+  t += valueLine("%f", v.Hchan, " Hchan \n");
+  t += valueLine("%f", v.chan0, " chan0 \n");
+  t += valueLine("%f", v.E1lim, " E1lim - low limit of comparison with theory \n");
+  t += valueLine("%f", v.E2lim, "  \t E2lim - upper limit of comparison with theory \n");
+  t += valueLine("%f", v.JFITC, "  \t JFITC  -   kind of MERIT function  \n");
+  t += "\t \t \n  \n Channel graduating value in mm/s is:  Hmms/Hchan";
+  return t;
+}
+
+void readCemsInput(LineReader& in, COrvaneView& v) {
+  in.skip();
+  in.value(v.m_dlgLoadExp.m_nCemsExp);
+  in.value(v.GS);
+  in.value(v.EMAX);
+  in.value(v.IMM);
+  in.skip();
+  v.m_dlgLoadExp.m_strCemsExpFile = in.fixedName();
+  in.value(v.JEXPC);
+  in.value(v.Hmms);
+  in.value(v.Hchan);
+  in.value(v.chan0);
+  in.value(v.E1lim);
+  in.value(v.E2lim);
+}
+
+void WriteReflInput(Context& c) {
+  COrvaneView& v = c.view;
+  v.IntexpP = v.m_dlgLoadExp.m_nXrayExp;
+  v.IntexpD = v.m_dlgLoadExp.m_nNuclExp;
+  v.m_strXrExp = v.m_dlgLoadExp.m_strXrayExpFile;
+  v.m_strNuExp = v.m_dlgLoadExp.m_strNuclExpFile;
+  writeFileOrSay(c, c.file(v.g_strReflInp), reflInputText(v));
+}
+
+void WriteCemsInput(Context& c) { writeFileOrSay(c, c.file(c.view.g_strCemsInp), cemsInputText(c.view)); }
+
+void OnReflOptions(Context& c) {
+  COrvaneView& v = c.view;
+  const auto path = c.file(v.g_strReflInp);
+  c.platform.editAndWait(path);
+  LineReader in;
+  if (!in.open(path)) {
+    c.ui.message(msg::kNoDelInp);
+  } else {
+    try {
+      readReflInput(in, v);
+    } catch (const SettingsEnd& e) {
+      endOnShortFile(c.ui, e);
+    }
+  }
+  // The experiment files are looked for also when the options file was
+  // missing, with the flags as they were.
+  if (v.IntexpP != 0 && !c.platform.exists(c.file(v.m_strXrExp))) c.ui.message(msg::kNoXrayExpFiles);
+  if (v.IntexpD != 0 && !c.platform.exists(c.file(v.m_strNuExp))) c.ui.message(msg::kNoNuclExpFiles);
+}
+
+void OnCemsOptions(Context& c) {
+  const auto path = c.file(c.view.g_strCemsInp);
+  c.platform.editAndWait(path);
+  LineReader in;
+  if (!in.open(path)) {
+    c.ui.message(msg::kNoCemInp);
+    return;
+  }
+  try {
+    readCemsInput(in, c.view);
+  } catch (const SettingsEnd& e) {
+    endOnShortFile(c.ui, e);
+  }
+}
+
+}  // namespace orv::fe

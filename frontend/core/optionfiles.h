@@ -1,0 +1,58 @@
+// The reflectivity-options file (Refl.INP, g_strReflInp, EXEC.INP line 5;
+// "DELinp" in messages) and the CEMS-options file (CEMS.INP, g_strCemsInp,
+// line 8; "CEMinp"). The front-end writes both at Load exper and reads each
+// back after the user has edited it.
+//
+// Refl.INP, 30 lines: 1 title; 2 IntexpP (%u); 3 the X-ray experiment file;
+// 4 IntexpD (%u); 5 the nuclear experiment file; 6 title; 7..16 the X-ray
+// values UT0p Ustepp Nstepp DIV ANGBEAM JFITP ACOMP1 ACOMP2 EPFINP DcorrIniP;
+// 17 title; 18..30 the nuclear values UT0 Ustep Nstep JFITD ACOMP1D ACOMP2D
+// EPFIND DcorrIniD FJEPP FJEPD EminI EmaxI EstepI. Floats are "%f" but FJEPP
+// and FJEPD "%.2f"; a float a format would change is written exactly
+// (cformat.h). A name is written as it is, then a blank. With JMODEL 2 or
+// more (a layer-only model, for X-ray reflectivity) lines 17 to 30 are
+// neither written nor read: 16 lines. The flags and names are copies of the
+// LOAD experiment dialog's, taken each time the file is written and given
+// back each time it is read.
+//
+// CEMS.INP, 17 lines, the last one without a line end: 1 title; 2 NSPCE (the
+// dialog's m_nCemsExp); 3 GS; 4 EMAX; 5 IMM; 6 blank; 7 the CEMS experiment
+// file (the dialog's m_strCemsExpFile); 8 JEXPC; 9 Hmms; 10 Hchan; 11 chan0;
+// 12 E1lim; 13 E2lim; 14 JFITC; 15..17 a trailer. JFITC is written but not
+// read back: the front-end's value always stands on line 14.
+//
+// Names are read as the engines read these lines: the first 32 characters,
+// less trailing blanks. A file that ends early ends the program with
+// "Invalid parameters file".
+#pragma once
+
+#include <string>
+
+#include "frontend/core/context.h"
+
+namespace orv::fe {
+
+class LineReader;
+
+// The texts from the view's members as they stand.
+std::string reflInputText(const COrvaneView& v);
+std::string cemsInputText(const COrvaneView& v);
+
+// Read into the view (throw SettingsEnd).
+void readReflInput(LineReader& in, COrvaneView& v);
+void readCemsInput(LineReader& in, COrvaneView& v);
+
+// Copies the experiment dialog's flags and names, then writes Refl.INP.
+void WriteReflInput(Context& c);
+// Writes CEMS.INP.
+void WriteCemsInput(Context& c);
+
+// Calc. options > X-ray and Nuclear refl (32803): the file in the editor,
+// read back ("CAN NOT FIND FILE:  DELinp" when missing), then the files of
+// the experiments whose flags are set are looked for.
+void OnReflOptions(Context& c);
+// Calc. options > CEMS options (32831): the file in the editor, read back
+// ("can not find file: CEMinp" when missing).
+void OnCemsOptions(Context& c);
+
+}  // namespace orv::fe

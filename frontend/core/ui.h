@@ -1,0 +1,57 @@
+// The user interface as the front-end's logic sees it. Every command talks
+// to the user through this interface only, so the logic runs without a
+// display: the Qt shell implements it with real dialogs, the tests with a
+// scripted user (tests/frontend/support).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/core/form.h"
+
+namespace orv::fe {
+
+struct SettingsEnd;
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Shows the dialog modally; true when it was closed with OK, after its
+  // fields were exchanged into the record (form.h). Closed any other way, the
+  // record is as it was, but for what its buttons changed at once.
+  virtual bool showDialog(FormSpec& form) = 0;
+
+  // A modal message box with an OK button. The caption is the program's
+  // title unless one is given.
+  virtual void message(std::string_view text, std::string_view caption = {}) = 0;
+
+  // An open-file dialog with a filter such as " Hi (*.dat)|*.dat|All(*.*)|*.*||",
+  // starting in `dir`; the chosen file, or nothing when cancelled.
+  virtual std::optional<std::filesystem::path> chooseFile(std::string_view filter,
+                                                          const std::filesystem::path& dir) = 0;
+  // A directory chooser starting in `dir`.
+  virtual std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) = 0;
+
+  // The end of the program on a settings file it cannot read: the message is
+  // shown, and the program ends with exit status 1. Never returns (a test
+  // double throws instead).
+  [[noreturn]] virtual void fatal(std::string_view text) = 0;
+};
+
+// The two-line text of a fatal end on a file that ends early: the message
+// for that place ("Invalid parameters file", or a model-file variant), then
+// the file and the line that is missing.
+std::string shortFileText(const SettingsEnd& e);
+
+// Ends the program that way through the Ui.
+[[noreturn]] void endOnShortFile(Ui& ui, const SettingsEnd& e);
+
+// What a real Ui does after showing a fatal message: the text on the error
+// stream, exit status 1.
+inline constexpr int kFatalExitStatus = 1;
+[[noreturn]] void exitFatal(std::string_view text);
+
+}  // namespace orv::fe

@@ -1,0 +1,240 @@
+// The settings-file reader and the C-locale numbers: the rules the engines
+// follow for the same lines, as tables of small files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
+#include "frontend/support/frontend_fixture.h"
+
+namespace {
+
+using orv::fe::LineReader;
+using orv::fe::SettingsEnd;
+
+struct ReaderFile {
+  orvtest::TempDir dir;
+  LineReader in;
+  explicit ReaderFile(const std::string& text) {
+    orvtest::writeFile(dir / "f.INP", text);
+    EXPECT_TRUE(in.open(dir / "f.INP"));
+  }
+};
+
+TEST(LineReader, ValueLines) {
+  struct Case {
+    const char* text;
+    bool isNumber;
+    float value;  // as a float member
+    int integer;  // as an int member
+    const char* next;  // what the next value line gives
+  };
+  const Case cases[] = {
+      {"\t 5 \tKP - number of steps\n6\n", true, 5, 5, "6"},
+      {"\t5\n6\n", true, 5, 5, "6"},                     // no comment
+      {"\n\n  7 rest of line\n6\n", true, 7, 7, "6"},    // blank lines pass on to the value
+      {" \t \n7\n6\n", true, 7, 7, "6"},                 // a line of blanks and tabs is blank
+      {"KP 5\n6\n", false, -1, -1, "6"},                 // a word: member unchanged, line used up
+      {"2.5mm\n6\n", false, -1, -1, "6"},                // a number must stand alone
+      {"12.0  JFIT\n6\n", true, 12, 12, "6"},            // an integer member takes the integer part
+      {"-3.7\n6\n", true, -3.7f, -3, "6"},
+      {"1.2E1\n6\n", true, 12, 12, "6"},
+      {"2.,JFIT\n6\n", true, 2, 2, "6"},                 // commas separate
+      {"+5 x\n6\n", true, 5, 5, "6"},
+      {"1.0D-3 Fortran\n6\n", true, 0.001f, 0, "6"},
+      {"5\r\n6\r\n", true, 5, 5, "6"},                   // CRLF
+      {"nan\n6\n", false, -1, -1, "6"},
+      {"3000000000\n6\n", true, 3e9f, -1, "6"},          // beyond an int: refused for an int member
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    {
+      ReaderFile f(c.text);
+      float v = -1;
+      EXPECT_EQ(f.in.value(v), c.isNumber);
+      EXPECT_FLOAT_EQ(v, c.value);
+      float next = 0;
+      f.in.value(next);
+      EXPECT_EQ(orv::fe::shortest(next), c.next);
+    }
+    {
+      ReaderFile f(c.text);
+      int v = -1;
+      f.in.value(v);
+      EXPECT_EQ(v, c.integer);
+    }
+  }
+}
+
+TEST(LineReader, RowsGoOnOnTheNextLineAndStopAtAWord) {
+  {
+    ReaderFile f("1 2\n\n3 4 five\n6\n");
+    float v[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(f.in.row(v, 4));
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{1, 2, 3, 4}));
+    float next = 0;
+    f.in.value(next);  // the rest of the line the row ended on is comment
+    EXPECT_EQ(next, 6);
+  }
+  {
+    ReaderFile f("1 2 label 4\n6\n");
+    float v[4] = {-1, -1, -1, -1};
+    EXPECT_FALSE(f.in.row(v, 4));
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{1, 2, -1, -1}));
+    float next = 0;
+    f.in.value(next);
+    EXPECT_EQ(next, 6);
+  }
+  {
+    // A numbered row: the leading number is read and not kept.
+    ReaderFile f("  5    33.0000   0.5  Bhf(T)\n");
+    float v[2] = {0, 0};
+    EXPECT_TRUE(f.in.numberedRow(v, 2));
+    EXPECT_EQ(v[0], 33);
+    EXPECT_EQ(v[1], 0.5f);
+  }
+  {
+    // A mixed row: layer number, reals, integers.
+    ReaderFile f("    1   30.0000    -5.230     1     2\n");
+    float h = 0, re = 0;
+    int k1 = 0, k2 = 0;
+    EXPECT_TRUE(f.in.row({LineReader::Slot::number(), h, re, k1, k2}));
+    EXPECT_EQ(h, 30);
+    EXPECT_EQ(re, -5.23f);
+    EXPECT_EQ(k1, 1);
+    EXPECT_EQ(k2, 2);
+  }
+}
+
+TEST(LineReader, Names) {
+  ReaderFile f(
+      "xray.dat                         X-ray reflectivity file (first 32 characters)\n"
+      "my x ray data.dat   \r\n"
+      "a-name-of-forty-characters-that-goes-on!\n"
+      "\n"
+      "  Calcul.INP  the computation options\n"
+      "'my file.inp' quoted\n"
+      "dir/file.inp\n"
+      "/opt/engines/Gostrin Sx   \n"
+      "   \n");
+  EXPECT_EQ(f.in.fixedName(), "xray.dat");
+  EXPECT_EQ(f.in.fixedName(), "my x ray data.dat");
+  EXPECT_EQ(f.in.fixedName(), "a-name-of-forty-characters-that-");
+  EXPECT_EQ(f.in.firstWord(), "Calcul.INP");  // the blank line before it passes
+  EXPECT_EQ(f.in.firstWord(), "my file.inp");
+  EXPECT_EQ(f.in.firstWord(), "dir");
+  EXPECT_EQ(f.in.wholeLine(), "/opt/engines/Gostrin Sx");
+  EXPECT_EQ(f.in.fixedName(), "");
+}
+
+TEST(LineReader, TwoDigitsOfTheFirstLine) {
+  const std::pair<const char*, int> cases[] = {{" 1                    LAYSPC.INF\n", 1},
+                                               {"12\n", 12},
+                                               {"123 x\n", 12},
+                                               {"                          LAYSPC.INF\n", 0},
+                                               {"\n5\n", 0}};
+  for (const auto& [text, value] : cases) {
+    ReaderFile f(text);
+    EXPECT_EQ(f.in.twoDigits(), value) << text;
+  }
+}
+
+TEST(LineReader, AFileThatEndsEarlyNamesItsPlace) {
+  ReaderFile f("1\n\n2\n");
+  int v = 0;
+  f.in.value(v);
+  f.in.skip();
+  f.in.value(v);
+  try {
+    f.in.value(v);
+    FAIL() << "no end reported";
+  } catch (const SettingsEnd& e) {
+    EXPECT_EQ(e.message, "Invalid parameters file");
+    EXPECT_EQ(e.file, "f.INP");
+    EXPECT_EQ(e.line, 4);
+  }
+  f.in.onEnd("Invalid parameters file gran3");
+  for (auto read : {+[](LineReader& in) { in.skip(); }, +[](LineReader& in) { in.fixedName(); },
+                    +[](LineReader& in) { in.firstWord(); }, +[](LineReader& in) { in.twoDigits(); }}) {
+    try {
+      read(f.in);
+      FAIL() << "no end reported";
+    } catch (const SettingsEnd& e) {
+      EXPECT_EQ(e.message, "Invalid parameters file gran3");
+      EXPECT_EQ(e.line, 4);
+    }
+  }
+  // A value missing from a file of blank lines is missing at the end.
+  ReaderFile blanks("\n\n");
+  EXPECT_THROW(blanks.in.value(v), SettingsEnd);
+  LineReader none;
+  EXPECT_FALSE(none.open(blanks.dir / "missing.INP"));
+  EXPECT_FALSE(none.open(blanks.dir.path()));  // a directory is no settings file
+}
+
+TEST(CFormat, FixedFormatsUnlessTheyChangeTheValue) {
+  struct Case {
+    const char* format;
+    float v;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"%.1f", 0.1f, "0.1"},       {"%.1f", 12.0f, "12.0"},       {"%.1f", -8.0f, "-8.0"},
+      {"%.1f", 0.04f, "0.04"},     {"%.1f", 0.25f, "0.25"},       {"%.1f", 0.0f, "0.0"},
+      {"%.5f", 0.001f, "0.00100"}, {"%.5f", 1e-6f, "1e-06"},      {"%.2f", 100.0f, "100.00"},
+      {"%.2f", 0.125f, "0.125"},   {"%f", 0.02f, "0.020000"},     {"%f", 1e-7f, "1e-07"},
+      {"%f", 1e6f, "1000000.000000"}, {"%f", 1234.5678f, "1234.567749"}, {"%f", 1.2345678f, "1.2345678"},
+  };
+  for (const std::string locale : {"C", orvtest::kGermanLocale}) {
+    orvtest::LocaleScope scope(locale);
+    ASSERT_TRUE(scope.ok()) << locale << " is missing: scripts/deps.sh makes it";
+    for (const Case& c : cases) EXPECT_EQ(orv::fe::fixedExact(c.format, c.v), c.text) << c.format << " " << c.v;
+    // The C library's rounding of a tie, which the goldens follow.
+    EXPECT_EQ(orv::fe::cfmt("%.1f", 0.25), "0.2");
+    EXPECT_EQ(orv::fe::cfmt("%f|%d|%s", 3.5, -2, "x"), "3.500000|-2|x");
+  }
+}
+
+TEST(CFormat, ShortestTextReadsBackAsTheSameFloat) {
+  std::mt19937 gen(12345);
+  std::uniform_int_distribution<uint32_t> bits;
+  int checked = 0;
+  while (checked < 20000) {
+    const uint32_t b = bits(gen);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    if (!std::isfinite(v)) continue;
+    double back = 0;
+    ASSERT_TRUE(orv::fe::parseReal(orv::fe::shortest(v), back)) << orv::fe::shortest(v);
+    ASSERT_EQ(static_cast<float>(back), v) << orv::fe::shortest(v);
+    ++checked;
+  }
+  EXPECT_EQ(orv::fe::shortest(0.04f), "0.04");
+  EXPECT_EQ(orv::fe::shortest(12.0f), "12");
+}
+
+TEST(CFormat, NumbersOfTheFiles) {
+  const std::pair<const char*, double> good[] = {{"2.", 2},     {"+5", 5},     {"-8.0", -8},
+                                                 {"1.0D-3", 1e-3}, {"1e-06", 1e-6}, {".5", 0.5}};
+  for (const auto& [t, v] : good) {
+    double x = 0;
+    EXPECT_TRUE(orv::fe::parseReal(t, x)) << t;
+    EXPECT_DOUBLE_EQ(x, v) << t;
+  }
+  for (const char* t : {"", "abc", "2.5mm", "nan", "inf", "0x10", "+-1", "--1", "1,5", "3,500000"}) {
+    double x = 7;
+    EXPECT_FALSE(orv::fe::parseReal(t, x)) << t;
+    EXPECT_EQ(x, 7);
+  }
+  int i = 0;
+  EXPECT_TRUE(orv::fe::parseInt("-3.7", i));
+  EXPECT_EQ(i, -3);
+  EXPECT_FALSE(orv::fe::parseInt("3000000000", i));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "frontend/support/doubles.h"
+
+namespace orvtest {
+
+using orv::fe::FormSpec;
+
+void ScriptedUi::answer(bool ok, std::map<int, std::string> typed) {
+  answers_.push_back([this, ok, typed](FormSpec& form) {
+    if (!ok) return false;
+    if (const auto refused = orv::fe::exchange(form, typed)) {
+      message(refused->message);
+      return false;  // the scripted user gives up
+    }
+    return true;
+  });
+}
+
+bool ScriptedUi::showDialog(FormSpec& form) {
+  dialogs.push_back(form.caption);
+  if (answers_.empty()) throw std::logic_error("no answer queued for the dialog \"" + form.caption + "\"");
+  Answer a = std::move(answers_.front());
+  answers_.pop_front();
+  return a(form);
+}
+
+void ScriptedUi::message(std::string_view text, std::string_view caption) {
+  shown.push_back({std::string(text), std::string(caption)});
+}
+
+std::optional<std::filesystem::path> ScriptedUi::chooseFile(std::string_view filter, const std::filesystem::path&) {
+  if (files_.empty()) throw std::logic_error("no file choice queued (filter " + std::string(filter) + ")");
+  auto p = files_.front();
+  files_.pop_front();
+  return p;
+}
+
+std::optional<std::filesystem::path> ScriptedUi::chooseDirectory(const std::filesystem::path&) {
+  if (dirs_.empty()) throw std::logic_error("no directory choice queued");
+  auto p = dirs_.front();
+  dirs_.pop_front();
+  return p;
+}
+
+void ScriptedUi::fatal(std::string_view text) {
+  if (exitOnFatal) orv::fe::exitFatal(text);
+  throw FatalEnd(std::string(text));
+}
+
+std::vector<std::string> ScriptedUi::messages() const {
+  std::vector<std::string> t;
+  for (const Shown& s : shown) t.push_back(s.text);
+  return t;
+}
+
+void FakePlatform::editAndWait(const std::filesystem::path& p) {
+  waitedEdits.push_back(p);
+  if (onEdit) onEdit(p);
+}
+
+void FakePlatform::edit(const std::filesystem::path& p) { openEdits.push_back(p); }
+
+}  // namespace orvtest

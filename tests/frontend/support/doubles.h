@@ -1,0 +1,80 @@
+// Test doubles of the front-end's two interfaces to the outside.
+//
+// ScriptedUi: a user whose answers the test queues. A dialog is answered by
+// texts typed into fields (by control id) and OK or Cancel; the answer goes
+// through the same exchange as a real dialog, so a refused entry shows the
+// platform's message (recorded) and the scripted user then cancels. Messages
+// are recorded in order with their captions; a dialog or a file choice for
+// which no answer is queued fails the test by an exception. fatal() throws
+// FatalEnd, or ends the process like the real program when exitOnFatal is
+// set (for death tests of the exit status).
+//
+// FakePlatform: the system's files, engines found beside a given program
+// directory, and an editor that is a callback: the test edits the file like
+// a user while the front-end waits.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frontend/core/platform.h"
+#include "frontend/core/ui.h"
+
+namespace orvtest {
+
+struct FatalEnd : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class ScriptedUi : public orv::fe::Ui {
+ public:
+  struct Shown {
+    std::string text, caption;
+  };
+  using Answer = std::function<bool(orv::fe::FormSpec&)>;
+
+  // The next dialog: the texts typed into its fields, then OK (or Cancel).
+  void answer(bool ok, std::map<int, std::string> typed = {});
+  // The next dialog, answered by a function of its own.
+  void answer(Answer a) { answers_.push_back(std::move(a)); }
+  void answerFile(std::optional<std::filesystem::path> p) { files_.push_back(std::move(p)); }
+  void answerDirectory(std::optional<std::filesystem::path> p) { dirs_.push_back(std::move(p)); }
+  bool allAnswered() const { return answers_.empty() && files_.empty() && dirs_.empty(); }
+
+  bool showDialog(orv::fe::FormSpec& form) override;
+  void message(std::string_view text, std::string_view caption = {}) override;
+  std::optional<std::filesystem::path> chooseFile(std::string_view filter, const std::filesystem::path& dir) override;
+  std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) override;
+  [[noreturn]] void fatal(std::string_view text) override;
+
+  std::vector<std::string> messages() const;  // the texts shown, in order
+  std::vector<Shown> shown;
+  std::vector<std::string> dialogs;  // captions of the dialogs shown, in order
+  bool exitOnFatal = false;
+
+ private:
+  std::deque<Answer> answers_;
+  std::deque<std::optional<std::filesystem::path>> files_, dirs_;
+};
+
+class FakePlatform : public orv::fe::SystemPlatform {
+ public:
+  explicit FakePlatform(std::filesystem::path programDir = "/nonexistent-program-dir")
+      : orv::fe::SystemPlatform(std::move(programDir)) {}
+
+  // The user's edit while the editor is open (nothing: closed unchanged).
+  std::function<void(const std::filesystem::path&)> onEdit;
+
+  void editAndWait(const std::filesystem::path& p) override;
+  void edit(const std::filesystem::path& p) override;
+
+  std::vector<std::filesystem::path> waitedEdits, openEdits;
+};
+
+}  // namespace orvtest
