@@ -8,8 +8,7 @@
 // table; writes the curve, merit, integral and depth-profile files and the
 // fitted model LAYSPC.RES; and ends with the calculation time in the protocol
 // PellamSx.RES.
-#include "engines/common/amoeba.h"
-#include "engines/common/fwdmodel.h"
+#include "engines/common/simplexfit.h"
 #include "engines/nuclear/nuclear_eval.h"
 #include "engines/nuclear/nuclear_run.h"
 
@@ -23,15 +22,11 @@ NuclearRun run;
 ReflEval costEval, finalEval;
 SIMPLEX simplex;
 
-// The simplex over the listed cells; the best vertex ends in YVV. The start
-// model must fit the sublayer limit, or the run ends here.
+// The simplex over the listed cells with FUNKAM as the merit; the best vertex
+// ends in YVV.
 void fit(RunFrame& fr) {
-  if (run.par.ITFIN == 0) return;
-  checkStartStack(run.tab.YVV, run.model, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0);
-  AMOEBA(
-      run.par, run.tab.YV, run.tab.YVS, run.tab.YVV, simplex,
-      [&fr](PTABLE& YVV) { return FUNKAM(run, costEval, YVV, fr.protocol); }, stopFileCheck(fr),
-      AMOEBA_NUCLEAR, fr.protocol);
+  simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0, simplex,
+             [&fr](PTABLE& YVV) { return FUNKAM(run, costEval, YVV, fr.protocol); }, AMOEBA_NUCLEAR);
 }
 
 // What the closing block of LAYSPC.RES reports: the final calculation.

@@ -6,8 +6,7 @@
 // reads its inputs, fits, recomputes the spectra with the best table and
 // writes the result files, the depth profiles, the fitted model LAYSPC.RES and
 // the final angles ANGLE.RES; its protocol is GostrinSx.RES.
-#include "engines/common/amoeba.h"
-#include "engines/common/fwdmodel.h"
+#include "engines/common/simplexfit.h"
 #include "engines/common/parlist.h"
 #include "engines/spectra/spectra_eval.h"
 #include "engines/spectra/spectra_results.h"
@@ -24,12 +23,8 @@ SIMPLEX simplex;
 // The simplex over the listed cells with FUNKAMS as the merit; every trial
 // starts from the start table YVS, and the best vertex ends in YVV.
 void fit(RunFrame& fr) {
-  if (run.par.ITFIN == 0) return;
-  checkStartStack(run.tab.YVV, run.model, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0);
-  AMOEBA(
-      run.par, run.tab.YV, run.tab.YVS, run.tab.YVV, simplex,
-      [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, stopFileCheck(fr),
-      AMOEBA_SPECTRA, fr.protocol);
+  simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, simplex,
+             [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, AMOEBA_SPECTRA);
 }
 
 void gostrinSx(RunFrame& fr) {

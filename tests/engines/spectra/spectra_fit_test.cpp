@@ -261,8 +261,7 @@ TEST(SpectraFit, StepwiseListWithoutItsEndSetIsFinished) {
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_TRUE(has(r.output, c.says)) << r.output;
     EXPECT_EQ(has(orvtest::readFile(d / "Gostrin.RES"), " NEXT.INP ends without its end set"), c.status == 0);
-    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
-                          "EnerTest.res", "ANGLE.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
+    for (const std::string& f : spectratest::TWO_ANGLE_RESULTS)
       EXPECT_EQ(orvtest::readFile(d / f), orvtest::readFile(marked / f)) << c.ending << f;
   }
 }
@@ -285,8 +284,7 @@ TEST(SpectraFit, GoldenFilesOfAFit) {
     const orvtest::RunResult r = d.run(program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.output;
     const auto golden = orvtest::dataDir() / "spectra_golden" / (program + "_fit");
-    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
-                          "EnerTest.res", "ANGLE.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
+    for (const std::string& f : spectratest::TWO_ANGLE_RESULTS)
       orvtest::expectGolden(d / f, golden / f, orvtest::Golden::LastDigit);
     orvtest::expectGolden(d / (program + ".RES"), golden / (program + ".RES"), orvtest::Golden::Protocol);
   }

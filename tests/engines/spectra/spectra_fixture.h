@@ -25,6 +25,12 @@ inline constexpr int LAYER1 = FILM.layer(1), LAYER2 = FILM.layer(2), DENS1 = FIL
                      GRDLINE = FILM.hyperfine(4), BELINE = FILM.orientation(0), GALINE = FILM.orientation(1),
                      RANDLINE = FILM.orientation(2);
 
+// The result files of a run of two angles (OLD_ANG.RES and the protocol
+// apart).
+inline const std::vector<std::string> TWO_ANGLE_RESULTS = {
+    "RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
+    "EnerTest.res", "ANGLE.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"};
+
 struct SpectraDir {
   orvtest::TempDir dir;
   SpectraDir() { orvtest::copyTree(orvtest::dataDir() / "spectra", dir.path()); }

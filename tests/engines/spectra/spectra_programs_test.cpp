@@ -85,9 +85,9 @@ TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
     const orvtest::RunResult r = d.run(program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.output;
     const auto golden = orvtest::dataDir() / "spectra_golden" / program;
-    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
-                          "EnerTest.res", "ANGLE.RES", "OLD_ANG.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
+    for (const std::string& f : spectratest::TWO_ANGLE_RESULTS)
       orvtest::expectGolden(d / f, golden / f, orvtest::Golden::LastDigit);
+    orvtest::expectGolden(d / "OLD_ANG.RES", golden / "OLD_ANG.RES", orvtest::Golden::LastDigit);
     orvtest::expectGolden(d / (program + ".RES"), golden / (program + ".RES"), orvtest::Golden::Protocol);
     EXPECT_EQ(orvtest::readLines(d / "BUFFsp1.RES").size(), 256u);
     EXPECT_EQ(orvtest::readLines(d / "BUFFsp2.RES").size(), 205u);
