@@ -2,8 +2,6 @@
 // becomes MODEL and the sublayer stack the kernels work on.
 #pragma once
 
-#include <string>
-
 #include "core/partomod.h"
 #include "core/records.h"
 #include "core/textout.h"
@@ -19,8 +17,8 @@ inline constexpr const char* TOO_MANY_SUBLAYERS = " Number of sublayers is large
 // sublayer grid, CHI, an orientation set per sublayer) and finally gives the
 // kernels their thicknesses in units of 1/k0 (HSK = HS*k0).
 // More than MAXSUB sublayers end the run with a RunStop.
-// `finalCalc`: the sublayer echo and the profile-point check go to the protocol and the depth profiles EL_mod.RES
-// and MODELN.RES are written .
+// `finalCalc`: the sublayer echo and the profile-point check go to the
+// protocol, and the depth profiles EL_mod.RES and MODELN.RES are written.
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
               Protocol& prot, bool finalCalc, int ip1 = 1, int ISGN1 = 1);
 
@@ -33,12 +31,12 @@ bool trialStack(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& vari
 
 // The check of a simplex fit's start table before the fit: a start model
 // that needs more than MAXSUB sublayers cannot be computed at all and ends
-// the run (RunStop). The table, M and S are left as they are.
+// the run (RunStop). The table and M are left as they are.
 void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0);
 
-// What LAYSTACK writes besides the stack: nothing (a cost
-// evaluation), the sublayer echo (the first pass of a stepwise fit), or the
-// echo, the profile-point check and the depth profiles (a final calculation).
+// What LAYSTACK writes besides the stack: nothing (a cost evaluation), the
+// sublayer echo (the first pass of a stepwise fit), or the echo, the
+// profile-point check and the depth profiles (a final calculation).
 enum class StackOutput { None, Echo, EchoAndProfiles };
 
 // FWDMODEL after the conversion of the table: M is the model PARTOMOD made,
@@ -54,8 +52,8 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
 void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine = 6);
 
 // The profile-point check and the depth profiles EL_mod.RES and MODELN.RES
-// from the stack S: the end of the final calculation, for
-// programs that write the profiles at another moment.
+// from the stack S: the end of the final calculation, for programs that write
+// the profiles at another moment.
 void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot);
 
 }  // namespace orv
