@@ -20,4 +20,12 @@ bool writeFileOrSay(Context& c, const std::filesystem::path& p, std::string_view
   return false;
 }
 
+bool copyFileOrSay(Context& c, const std::string& from, const std::string& to) {
+  if (c.platform.copy(c.file(from), c.file(to))) return true;
+  c.ui.message(cfmt(msg::kCannotCopy.data(), from.c_str(), to.c_str()));
+  return false;
+}
+
+void makeWorkDirCurrent(Context& c) { c.platform.setCurrentDir(c.view.m_dlgDirectory.m_dir); }
+
 }  // namespace orv::fe

@@ -26,4 +26,13 @@ bool writeFile(const std::filesystem::path& p, std::string_view bytes);
 // The same, telling the user when the file cannot be written.
 bool writeFileOrSay(Context& c, const std::filesystem::path& p, std::string_view bytes);
 
+// A byte copy of one file of the working directory onto another (replaced;
+// a copy onto itself leaves the file as it is); the user is told when it
+// fails.
+bool copyFileOrSay(Context& c, const std::string& from, const std::string& to);
+
+// Makes the working directory the process's current directory (a failure is
+// not reported: nothing of the front-end depends on it).
+void makeWorkDirCurrent(Context& c);
+
 }  // namespace orv::fe
