@@ -16,16 +16,8 @@
 namespace {
 
 using orv::fe::COrvaneView;
-using orvtest::FrontEnd;
+using orvtest::ExampleFrontEnd;
 
-// A front-end whose working directory is a copy of an example folder.
-struct ExampleFrontEnd : FrontEnd {
-  explicit ExampleFrontEnd(const std::string& sub = "") {
-    const orvtest::fs::path from = orvtest::sourceDir() / "examples" / sub;
-    for (const auto& e : orvtest::fs::directory_iterator(from))
-      if (e.is_regular_file()) orvtest::fs::copy_file(e.path(), dir / e.path().filename().string());
-  }
-};
 
 struct Value {
   const char* name;

@@ -26,6 +26,16 @@ struct FrontEnd {
   fs::path operator/(const std::string& name) const { return dir / name; }
 };
 
+// A front-end whose working directory is a copy of an example folder
+// (examples/ or one of its subfolders).
+struct ExampleFrontEnd : FrontEnd {
+  explicit ExampleFrontEnd(const std::string& sub = "") {
+    const fs::path from = sourceDir() / "examples" / sub;
+    for (const auto& e : fs::directory_iterator(from))
+      if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename().string());
+  }
+};
+
 // The process locale for the life of the object; the locales the tests run
 // under are made by scripts/deps.sh, and a missing one fails the test.
 class LocaleScope {
