@@ -48,14 +48,16 @@ void ScriptedUi::message(std::string_view text, std::string_view caption) {
   shown.push_back({std::string(text), std::string(caption)});
 }
 
-std::optional<std::filesystem::path> ScriptedUi::chooseFile(std::string_view filter, const std::filesystem::path&) {
+std::optional<std::filesystem::path> ScriptedUi::chooseFile(std::string_view filter, const std::filesystem::path& dir) {
+  chooserDirs.push_back(dir);
   if (files_.empty()) throw std::logic_error("no file choice queued (filter " + std::string(filter) + ")");
   auto p = files_.front();
   files_.pop_front();
   return p;
 }
 
-std::optional<std::filesystem::path> ScriptedUi::chooseDirectory(const std::filesystem::path&) {
+std::optional<std::filesystem::path> ScriptedUi::chooseDirectory(const std::filesystem::path& dir) {
+  chooserDirs.push_back(dir);
   if (dirs_.empty()) throw std::logic_error("no directory choice queued");
   auto p = dirs_.front();
   dirs_.pop_front();

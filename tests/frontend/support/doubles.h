@@ -61,6 +61,7 @@ class ScriptedUi : public orv::fe::Ui {
   std::vector<std::string> messages() const;  // the texts shown, in order
   std::vector<Shown> shown;
   std::vector<std::string> dialogs;  // captions of the dialogs shown, in order
+  std::vector<std::filesystem::path> chooserDirs;  // where the file and folder choosers opened, in order
   bool exitOnFatal = false;
 
  private:
