@@ -18,27 +18,10 @@ namespace {
 using orvtest::FrontEnd;
 using Messages = std::vector<std::string>;
 
-const char* const kExecDefaults =
-    "            Executable and input files  \n"
-    "Gostrin \n"
-    "Calcul.INP \n"
-    "Pellam \n"
-    "Refl.INP \n"
-    "Tobrik \n"
-    "Varnel \n"
-    "CEMS.INP \n"
-    " \n"
-    " \n"
-    " COMMENTS  \n"
-    " Instead of <Gostrin>  it could be   <GostrinSx> \n"
-    " Instead of <Pellam>  it could be   <PellamSx> \n"
-    " Instead of <Tobrik>  it could be   <TobrikSx>   or   <TobrikGr>  \n"
-    " Instead of <Varnel>     it could be   <VarnelSx>  \n";
-
 TEST(ExecFile, DefaultsAndNamesReadBack) {
   FrontEnd fe;
   orv::fe::COrvaneView& v = *fe.view;
-  EXPECT_EQ(orv::fe::execFileText(v), kExecDefaults);
+  EXPECT_EQ(orv::fe::execFileText(v), orvtest::readFile(orvtest::goldenDir() / "exec_defaults.INP"));
   // A name read back is the line less its trailing blanks, so written again
   // it keeps one blank before the line end, however often it goes round.
   v.g_strSpcExe = "engines/My GostrinSx   ";
