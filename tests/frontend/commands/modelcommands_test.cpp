@@ -67,10 +67,10 @@ TEST(CreateModel, TwoLayersTwoMultiplets) {
   EXPECT_EQ(v.m_dlgModel.m_strModelFile, "two layers.inf");
   EXPECT_EQ(v.m_dlgGeneralDescr.NNN, 2);
   EXPECT_EQ(v.YV[1][1], 85.5f);
-  EXPECT_EQ(v.YV[4][1], 0.75f);
-  EXPECT_EQ(v.YV[4][9], 0.875f);
-  EXPECT_EQ(v.YV[4][2], 0.25f);
-  EXPECT_EQ(v.YV[13][2], 0.25f);  // RAND of multiplet 2
+  EXPECT_EQ(v.YV[3][1], 0.75f);   // S(1), row NNN+1
+  EXPECT_EQ(v.YV[3][9], 0.875f);  // HKMAX
+  EXPECT_EQ(v.YV[3][2], 0.25f);
+  EXPECT_EQ(v.YV[12][2], 0.25f);  // RAND of multiplet 2, row NNN+10
   EXPECT_EQ(v.m_IT[1][4], 2);
 
   // The real nuclear engine reads it.
