@@ -49,6 +49,7 @@ void OnLoadExper(Context& c) {
   if (v.IntexpD != 0 && !c.platform.exists(c.file(v.m_strNuExp))) c.ui.message(msg::kNoNuclExpFiles);
   WriteCemsInput(c);
   WriteReflInput(c);
+  c.ui.invalidate();
 }
 
 void OnModelFile(Context& c) {
@@ -57,6 +58,7 @@ void OnModelFile(Context& c) {
   makeWorkDirCurrent(c);
   WriteFilem(c);
   OnGetPreviousSettings(c);
+  c.ui.invalidate();
 }
 
 }  // namespace orv::fe

@@ -48,6 +48,7 @@ void OnListPar(Context& c) {
   copyFileOrSay(c, model, kSavedModel);
   v.m_dlgNewModel.m_name = model;
   WriteModelFile(c);
+  c.ui.invalidate();
 }
 
 }  // namespace orv::fe

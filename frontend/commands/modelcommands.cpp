@@ -148,11 +148,13 @@ void OnCreateModel(Context& c) {
   if (written) copyFileOrSay(c, g.m_strModelFile, n.m_name);
   if (n.m_continue == 1) v.m_dlgModel.m_strModelFile = n.m_name;
   OnModelFile(c);
+  c.ui.invalidate();
 }
 
 void OnCreateModelQuery(Context& c) {
   FormSpec form = createModelQueryForm(c.view.m_dlgCreateModelQuery);
   c.ui.showDialog(form);
+  c.ui.invalidate();
 }
 
 void OnNewM(Context& c) {
@@ -166,6 +168,7 @@ void OnNewM(Context& c) {
   if (n.m_continue == 1) v.m_dlgModel.m_strModelFile = n.m_name;
   if (v.g_nSpcRuns > 0) readFittedAngles(c);
   OnModelFile(c);
+  c.ui.invalidate();
 }
 
 void OnNewModel(Context& c) { OnNewM(c); }
@@ -173,6 +176,7 @@ void OnNewModel(Context& c) { OnNewM(c); }
 void OnModel(Context& c) {
   c.platform.editAndWait(c.file(c.view.m_dlgModel.m_strModelFile));
   OnModelFile(c);
+  c.ui.invalidate();
 }
 
 }  // namespace orv::fe

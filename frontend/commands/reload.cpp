@@ -148,6 +148,7 @@ void OnGetPreviousSettings(Context& c) {
   } catch (const SettingsEnd& e) {
     endOnShortFile(c.ui, e);
   }
+  c.ui.invalidate();
 }
 
 }  // namespace orv::fe

@@ -58,14 +58,16 @@ void OnDirectory(Context& c) {
     return p->string();
   };
   FormSpec form = directoryForm(d, browse);
-  if (!c.ui.showDialog(form)) return;
-  const fs::path dir = folder(d.m_dir, old);
-  if (!c.platform.setCurrentDir(dir)) {
-    c.ui.message(cfmt(msg::kNoDirectory.data(), d.m_dir.c_str(), old.c_str()));
-    d.m_dir = old;
-    return;
+  if (c.ui.showDialog(form)) {
+    const fs::path dir = folder(d.m_dir, old);
+    if (c.platform.setCurrentDir(dir)) {
+      d.m_dir = dir.string();
+    } else {
+      c.ui.message(cfmt(msg::kNoDirectory.data(), d.m_dir.c_str(), old.c_str()));
+      d.m_dir = old;
+    }
   }
-  d.m_dir = dir.string();
+  c.ui.invalidate();
 }
 
 void OnIsotopeFe57(Context& c) { selectIsotope(c, "FeConst.INI", msg::kNoFeConst); }

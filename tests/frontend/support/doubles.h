@@ -57,12 +57,14 @@ class ScriptedUi : public orv::fe::Ui {
   std::optional<std::filesystem::path> chooseFile(std::string_view filter, const std::filesystem::path& dir) override;
   std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) override;
   [[noreturn]] void fatal(std::string_view text) override;
+  void invalidate() override { ++invalidations; }
 
   std::vector<std::string> messages() const;  // the texts shown, in order
   std::vector<Shown> shown;
   std::vector<std::string> dialogs;  // captions of the dialogs shown, in order
   std::vector<std::filesystem::path> chooserDirs;  // where the file and folder choosers opened, in order
   bool exitOnFatal = false;
+  int invalidations = 0;  // repaints asked for
 
  private:
   std::deque<Answer> answers_;
