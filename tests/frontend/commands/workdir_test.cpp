@@ -60,9 +60,13 @@ TEST(Directory, TheFolderTypedOrChosen) {
     const bool changed = std::string(c.expected) != "work";
     EXPECT_EQ(fe.platform.currentDirs, changed ? std::vector<path>{root / c.expected} : std::vector<path>{});
     ASSERT_EQ(fe.ui.shown.size(), c.said ? 1u : 0u);
-    if (c.said) EXPECT_EQ(fe.ui.shown[0].text, "can not enter the directory " + t + "; the working directory stays " +
-                                                    (root / "work").string());
-    if (c.browse) EXPECT_EQ(fe.ui.chooserDirs, std::vector<path>{root / "work"});
+    if (c.said) {
+      EXPECT_EQ(fe.ui.shown[0].text,
+                "can not enter the directory " + t + "; the working directory stays " + (root / "work").string());
+    }
+    if (c.browse) {
+      EXPECT_EQ(fe.ui.chooserDirs, std::vector<path>{root / "work"});
+    }
   }
 }
 
@@ -96,8 +100,13 @@ TEST(SelectIsotope, CopiesAndShowsTheFirstLine) {
     if (c.tconstPresent) orvtest::writeFile(fe / "Tconst.INI", "old line\n");
     c.command(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), c.messages);
-    if (c.caption.size()) EXPECT_EQ(fe.ui.shown.back().caption, c.caption == "source line" ? "source line  " : c.caption);
-    if (c.sourcePresent) EXPECT_EQ(orvtest::readFile(fe / "Tconst.INI"), orvtest::readFile(fe / c.source));
+    if (!c.caption.empty()) {
+      // The first line less its line end (CR LF here), its blanks kept.
+      EXPECT_EQ(fe.ui.shown.back().caption, c.caption == "source line" ? "source line  " : c.caption);
+    }
+    if (c.sourcePresent) {
+      EXPECT_EQ(orvtest::readFile(fe / "Tconst.INI"), orvtest::readFile(fe / c.source));
+    }
   }
 }
 

@@ -147,7 +147,9 @@ TEST(ListPar, StepsThatAreDropped) {
     const orv::fe::ListParEdit e = orv::fe::readListPar(d / "LIST_PAR.txt", layout, v->YV);
     ASSERT_EQ(e.refused, "");
     ASSERT_EQ(e.sets.size(), c.kept ? 1u : 0u);
-    if (c.kept) EXPECT_EQ(e.sets[0].set, (orv::fe::ParamSet{c.in1, c.ip1, 0.5f, 0, 0, 1.0f}));
+    if (c.kept) {
+      EXPECT_EQ(e.sets[0].set, (orv::fe::ParamSet{c.in1, c.ip1, 0.5f, 0, 0, 1.0f}));
+    }
   }
 }
 

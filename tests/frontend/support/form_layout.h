@@ -31,7 +31,9 @@ inline void expectLayout(const orv::fe::FormSpec& f, const Layout& layout) {
       EXPECT_EQ(got.kind, e.kind) << r << "," << i;
       EXPECT_EQ(got.id, e.id) << r << "," << i;
       EXPECT_EQ(got.label, e.label) << r << "," << i;
-      if (e.shown) EXPECT_EQ(orv::fe::fieldText(got), e.shown) << r << "," << i;
+      if (e.shown) {
+        EXPECT_EQ(orv::fe::fieldText(got), e.shown) << r << "," << i;
+      }
     }
   }
 }
