@@ -29,29 +29,28 @@ void sayIfMissing(Context& c, const std::string& name, msg::Text message) {
 // when the user has corrected an angle that is not above 0.
 Pass readFilem(Context& c) {
   COrvaneView& v = c.view;
-  LineReader in;
-  if (!in.open(c.file(kFilemFile))) {
-    c.ui.message(msg::kNoFilem);
-    return Pass::Done;
-  }
   CModelDlg& d = v.m_dlgModel;
-  d.m_strModelFile = in.fixedName();
-  in.value(d.m_nRefSpectra);
-  v.g_nSpectra = d.m_nRefSpectra;
-  float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
-  for (int j = 0; j < kSpectra && j < d.m_nRefSpectra; ++j) {
-    in.value(*angles[j]);
-    v.g_fAngle[static_cast<size_t>(j)] = *angles[j];
-    if (*angles[j] > 0) continue;
-    c.ui.message(msg::kAngleZero);
-    FormSpec form = modelForm(d, filePick(c));
-    if (c.ui.showDialog(form)) {
-      makeWorkDirCurrent(c);
-      WriteFilem(c);
-      return Pass::Again;
+  Pass pass = Pass::Done;
+  readSettingsFile(c, kFilemFile, msg::kNoFilem, [&](LineReader& in) {
+    d.m_strModelFile = in.fixedName();
+    in.value(d.m_nRefSpectra);
+    v.g_nSpectra = d.m_nRefSpectra;
+    float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
+    for (int j = 0; j < kSpectra && j < d.m_nRefSpectra; ++j) {
+      in.value(*angles[j]);
+      v.g_fAngle[static_cast<size_t>(j)] = *angles[j];
+      if (*angles[j] > 0) continue;
+      c.ui.message(msg::kAngleZero);
+      FormSpec form = modelForm(d, filePick(c));
+      if (c.ui.showDialog(form)) {
+        makeWorkDirCurrent(c);
+        WriteFilem(c);
+        pass = Pass::Again;
+        return;
+      }
     }
-  }
-  return Pass::Done;
+  });
+  return pass;
 }
 
 // FIL_exp.INP into the LOAD experiment dialog and the names of the spectra;
@@ -59,23 +58,24 @@ Pass readFilem(Context& c) {
 int readExpList(Context& c) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
-  LineReader in;
-  if (!in.open(c.file(kExpListFile))) {
-    c.ui.message(msg::kNoFilExp);
-    return std::clamp(d.m_nExpSpectra, 0, kSpectra);
-  }
-  int count = d.m_nExpSpectra;
-  in.value(count);
-  const int used = std::clamp(count, 0, kSpectra);
-  if (used != count) c.ui.message(cfmt(msg::kExpSpectraCount.data(), count, used));
-  d.m_nExpSpectra = used;
-  std::string* names[kSpectra] = {&d.m_strExpFile1, &d.m_strExpFile2, &d.m_strExpFile3, &d.m_strExpFile4};
-  for (int j = 0; j < used; ++j) {
-    if (!in.hasLine()) return j;  // the names never end the program
-    *names[j] = in.fixedName();
-    v.m_strSpcExp[static_cast<size_t>(j)] = *names[j];
-  }
-  return used;
+  int names = std::clamp(d.m_nExpSpectra, 0, kSpectra);
+  readSettingsFile(c, kExpListFile, msg::kNoFilExp, [&](LineReader& in) {
+    int count = d.m_nExpSpectra;
+    in.value(count);
+    const int used = std::clamp(count, 0, kSpectra);
+    if (used != count) c.ui.message(cfmt(msg::kExpSpectraCount.data(), count, used));
+    d.m_nExpSpectra = names = used;
+    std::string* fields[kSpectra] = {&d.m_strExpFile1, &d.m_strExpFile2, &d.m_strExpFile3, &d.m_strExpFile4};
+    for (int j = 0; j < used; ++j) {
+      if (!in.hasLine()) {  // the names never end the program
+        names = j;
+        return;
+      }
+      *fields[j] = in.fixedName();
+      v.m_strSpcExp[static_cast<size_t>(j)] = *fields[j];
+    }
+  });
+  return names;
 }
 
 // The measured spectra up to the first one missing; FIL_exp.INP then names
@@ -107,13 +107,8 @@ Pass reloadOnce(Context& c) {
   if (readFilem(c) == Pass::Again) return Pass::Again;
 
   ReadModelFile(c, v.m_dlgModel.m_strModelFile);
-  {
-    LineReader in;
-    if (in.open(c.file(v.g_strReflInp)))
-      readReflInput(in, v);  // a layer-only model's file holds the X-ray lines only
-    else
-      c.ui.message(msg::kNoDelInpReload);
-  }
+  // A layer-only model's file holds the X-ray lines only.
+  readSettingsFile(c, v.g_strReflInp, msg::kNoDelInpReload, [&v](LineReader& in) { readReflInput(in, v); });
   ReadAxisFile(c);
   v.m_dlgModelScale.m_fInitial = v.Xmodmin;
   v.m_dlgModelScale.m_fFinal = v.Xmodmax;
@@ -127,13 +122,7 @@ Pass reloadOnce(Context& c) {
   }
   // A layer-only model is for X-ray reflectivity: no spectra.
   if (v.JMODEL <= 1) loadSpectra(c, readExpList(c));
-  {
-    LineReader in;
-    if (in.open(c.file(v.g_strCemsInp)))
-      readCemsInput(in, v);
-    else
-      c.ui.message(msg::kNoCemInp);
-  }
+  readSettingsFile(c, v.g_strCemsInp, msg::kNoCemInp, [&v](LineReader& in) { readCemsInput(in, v); });
   WriteStopFile(c, 1);
   OnReadSpectraInput(c);
   return Pass::Done;
@@ -142,11 +131,7 @@ Pass reloadOnce(Context& c) {
 }  // namespace
 
 void OnGetPreviousSettings(Context& c) {
-  try {
-    while (reloadOnce(c) == Pass::Again) {
-    }
-  } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
+  while (reloadOnce(c) == Pass::Again) {
   }
   c.ui.invalidate();
 }

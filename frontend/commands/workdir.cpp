@@ -33,18 +33,9 @@ void selectIsotope(Context& c, const char* source, msg::Text missing) {
     copyFileOrSay(c, source, kIsotopeFile);
   else
     c.ui.message(missing);
-  LineReader in;
-  if (!in.open(c.file(kIsotopeFile))) {
-    c.ui.message(msg::kNoTconst);
-    return;
-  }
   std::string first;
-  try {
-    first = in.line();
-  } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
-  }
-  c.ui.message(msg::kYourChoice, first);
+  if (readSettingsFile(c, kIsotopeFile, msg::kNoTconst, [&first](LineReader& in) { first = in.line(); }))
+    c.ui.message(msg::kYourChoice, first);
 }
 
 }  // namespace

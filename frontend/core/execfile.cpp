@@ -43,17 +43,7 @@ void readExecNames(LineReader& in, COrvaneView& v) {
 }
 
 bool ReadExecFile(Context& c) {
-  LineReader in;
-  if (!in.open(c.file(kExecFile))) {
-    c.ui.message(msg::kNoExecInp);
-    return false;
-  }
-  try {
-    readExecNames(in, c.view);
-  } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
-  }
-  return true;
+  return readSettingsFile(c, kExecFile, msg::kNoExecInp, [&c](LineReader& in) { readExecNames(in, c.view); });
 }
 
 void checkOptionFiles(Context& c) {

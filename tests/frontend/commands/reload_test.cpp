@@ -15,6 +15,7 @@ namespace {
 
 using orv::fe::COrvaneView;
 using orvtest::ExampleFrontEnd;
+using orvtest::expectValues;
 using Messages = std::vector<std::string>;
 
 // Every member the reload reads, set to what no file holds, so that a value
@@ -40,14 +41,6 @@ void unsettle(COrvaneView& v) {
   v.m_dlgCompParams.EMAXR = -7;
   v.m_dlgCompParams.Jway = -7;
   v.m_nGraph = 0;
-}
-
-struct Value {
-  const char* name;
-  double actual, expected;
-};
-void expectValues(const std::vector<Value>& values) {
-  for (const Value& v : values) EXPECT_FLOAT_EQ(v.actual, v.expected) << v.name;
 }
 
 TEST(GetPreviousSettings, TheNuclearExample) {

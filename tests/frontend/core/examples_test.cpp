@@ -19,16 +19,8 @@ namespace {
 
 using orv::fe::COrvaneView;
 using orvtest::ExampleFrontEnd;
+using orvtest::expectValues;
 
-
-struct Value {
-  const char* name;
-  double actual, expected;
-};
-
-void expectValues(const std::vector<Value>& values) {
-  for (const Value& v : values) EXPECT_FLOAT_EQ(v.actual, v.expected) << v.name;
-}
 
 TEST(Examples, ComputationOptions) {
   // examples/spectra/Calcul.INP has a 113-character line 13: read whole, its

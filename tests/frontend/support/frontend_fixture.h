@@ -6,6 +6,7 @@
 #include <clocale>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,15 @@ struct FrontEnd {
   FrontEnd() { view->OnInitialUpdate(dir.path().string()); }
   fs::path operator/(const std::string& name) const { return dir / name; }
 };
+
+// Members against the values their files hold, as a table of named rows.
+struct Value {
+  const char* name;
+  double actual, expected;
+};
+inline void expectValues(const std::vector<Value>& values) {
+  for (const Value& v : values) EXPECT_FLOAT_EQ(v.actual, v.expected) << v.name;
+}
 
 // A front-end whose working directory is a copy of an example folder
 // (examples/ or one of its subfolders).
