@@ -119,6 +119,7 @@ TEST(LoadExper, CancelledStillWritesTheFiles) {
   EXPECT_EQ(v.IntexpP, 0);
   EXPECT_EQ(fe.platform.currentDirs, std::vector<orvtest::fs::path>{fe.dir.path()});
   EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_GT(fe.ui.invalidations, 0);  // the graph shows the experiments anew
 }
 
 // The flags and names reach the option files; the files of the flagged

@@ -67,6 +67,7 @@ TEST(Directory, TheFolderTypedOrChosen) {
     if (c.browse) {
       EXPECT_EQ(fe.ui.chooserDirs, std::vector<path>{root / "work"});
     }
+    EXPECT_GT(fe.ui.invalidations, 0);
   }
 }
 
