@@ -77,7 +77,8 @@ class Painter {
     const int shown = std::clamp(v_.g_nShown, 0, kSpectra);
     if (nExp != 0) {
       for (int k = 0; k < shown; ++k) {
-        data(column(v_.m_SpcExpX, v_.m_nSpcExp, k), spectrumY(column(v_.m_SpcExpY, v_.m_nSpcExp, k), k), kBlue, 2);
+        const int n = v_.m_nSpcExp[static_cast<size_t>(k)];  // each measured spectrum with its own count
+        data(column(v_.m_SpcExpX, n, k), spectrumY(column(v_.m_SpcExpY, n, k), k), kBlue, 2);
         if (runs == 0) text(v_.m_cx - 100, spectrumLabelY(k), v_.m_strSpcExp[static_cast<size_t>(k)]);
       }
     }
