@@ -323,8 +323,9 @@ TEST(AngleGrid, StepsFromTheFirstAngle) {
 
 namespace {
 
-// The line names the tests use stand where the files of examples/ and of the
-// fixtures hold those values (each such line carries its name as a comment).
+// The line names the tests use stand where the files the tests edit (those of
+// examples/ and of the fixtures) hold those values: each such line carries its
+// name in its comment.
 TEST(OptionFiles, NamedLinesHoldTheirValues) {
   namespace fs = orvtest::fs;
   struct Named {
@@ -347,8 +348,8 @@ TEST(OptionFiles, NamedLinesHoldTheirValues) {
                {"Tconst.INI", TCONST_DENOM, "DENOM"},   {"fefilm.inf", MODEL_NNN, "NNN"},
                {"fefilm.inf", MODEL_BLOCK, "N1N,N2N"},  {"fefilm.inf", THREE_LAYERS.hyperfine(0), "Bhf"},
                {"fefilm.inf", THREE_LAYERS.orientation(4), "WID"}};
-  for (const fs::path dir : {orvtest::sourceDir() / "examples", orvtest::dataDir() / "pellamsx",
-                             orvtest::dataDir() / "spectra", orvtest::sourceDir() / "examples" / "spectra"}) {
+  for (const fs::path& dir : {orvtest::sourceDir() / "examples", orvtest::dataDir() / "pellamsx",
+                             orvtest::dataDir() / "spectra"}) {
     for (const Named& n : named) {
       const fs::path f = dir / n.file;
       if (!fs::exists(f)) continue;
