@@ -45,6 +45,7 @@ struct DISTRIB {
 
 // The physical sample model: layers, repeated block and hyperfine multiplets.
 struct MODEL {
+  int JMODEL = 0;              // model kind (line 1 of the model file, X-ray programs): >= 2 the layer lines only
   int NNN = 0;                 // layers including the substrate
   int N1N = 0, N2N = 0;        // repeated block, inclusive
   int NRN = 1;                 // repetitions of the block

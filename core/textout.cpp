@@ -1,5 +1,6 @@
 #include "core/textout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -54,6 +55,13 @@ std::string fmtG(double v) {
 }
 
 std::string fmtG(long long v) { return std::to_string(v); }
+
+FixedLine& FixedLine::A(std::string_view text) {
+  const size_t n = std::min(text.size(), CAP - n_);
+  for (size_t i = 0; i < n; ++i) buf_[n_ + i] = text[i];
+  n_ += n;
+  return *this;
+}
 
 void TextOut::open(const std::string& name) {
   close();

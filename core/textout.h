@@ -73,6 +73,23 @@ class Line {
   std::string s_;
 };
 
+// A line built in fixed storage, for the lines a fit writes at every
+// evaluation: nothing is allocated as long as every field is at most 15
+// characters wide (the fields then live in the strings' own storage). Text
+// beyond its capacity is cut.
+class FixedLine {
+ public:
+  FixedLine& A(std::string_view text);
+  FixedLine& F(double v, int w, int d) { return A(fmtF(v, w, d)); }
+  FixedLine& G(float v) { return A(" ").A(fmtG(v)); }  // a free-form value after a blank
+  std::string_view view() const { return std::string_view(buf_, n_); }
+
+ private:
+  static constexpr size_t CAP = 200;
+  char buf_[CAP];
+  size_t n_ = 0;
+};
+
 // A text file opened for writing, created or rewritten from its start.
 // Opening fails with an OutputError naming the file.
 class TextOut {

@@ -216,7 +216,7 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
   if (stopped) f.rank();
   f.write(Fit::Vertex{s, s.ILO});
   for (int j = 1; j <= n; ++j) prot.ff(" best !", s.PAMO(s.ILO, j), s.YAMO(s.ILO));
-  prot.ff("ITFIN amoeba =", s.ITER);
+  prot.ff(variant.iterationsLabel, s.ITER);
   prot.put(" FIN");
 }
 

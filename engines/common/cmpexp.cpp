@@ -1,7 +1,6 @@
 #include "engines/common/cmpexp.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "core/curves.h"
@@ -18,18 +17,13 @@ constexpr int MAXTRIALS = 10000;
 
 // One trial at shift s: shifted angles, interpolation, fit. The merit is returned.
 float trial(const float* X, const float* Y, int N, const MeasuredCurve& m, float J, float s, float* XSH, float* YTI,
-            float& scale, float& bkg) {
+            bool normalise, float& scale, float& bkg) {
   for (int i = 0; i < m.n; ++i) XSH[i] = m.X[i] + s;
   LININT(X, Y, XSH, YTI, N, m.n);
+  if (normalise) normaliseCurve(YTI, m.n);
   float merit = 0;
   FITSCALE(J, m.Y, YTI, m.n, m.JZ1, m.JZ2, scale, bkg, merit);
   return merit;
-}
-
-void appendField(char*& p, double v, int w, int d) {
-  const std::string f = fmtF(v, w, d);
-  std::memcpy(p, f.data(), f.size());
-  p += f.size();
 }
 
 // One curve: prepare, search, store the results.
@@ -62,6 +56,10 @@ MeasuredCurve delayedCurve(const EXPDATA& ex) {
   return {ex.XEXPN.data(), ex.YEXPD.data(), ex.JEXPN, ex.YEXPMAXN, ex.JZ1D, ex.JZ2D};
 }
 
+MeasuredCurve xrayCurve(const XEXPDATA& ex) {
+  return {ex.XEXP.data(), ex.YEXP.data(), ex.JEXP, ex.YEXPMAX, ex.JZ1, ex.JZ2};
+}
+
 float footprintFactor(float theta, float ANGBEAM) {
   return static_cast<float>(std::sin(0.001 * theta) / std::sin(0.001 * ANGBEAM));
 }
@@ -74,18 +72,19 @@ void normaliseCurve(float* Y, int N) {
   for (int i = 0; i < N; ++i) Y[i] /= ymax;
 }
 
-void prepareCurve(const float* X, float* Y, int N, float DIV, int& NDIV, float ANGBEAM, Protocol& prot) {
+void prepareCurve(const float* X, float* Y, int N, float DIV, int& NDIV, float ANGBEAM, Protocol& prot,
+                  bool normalise) {
   if (DIV != 0) GAUSS(X, Y, N, DIV, NDIV, prot);
   // An ANGBEAM of 0 (or below) switches the correction off: no angle of the
   // grid lies at or below it, and sin(0) would divide by zero.
   if (ANGBEAM > 0)
     for (int j = 0; j < N; ++j)
       if (X[j] <= ANGBEAM) Y[j] *= footprintFactor(X[j], ANGBEAM);
-  normaliseCurve(Y, N);
+  if (normalise) normaliseCurve(Y, N);
 }
 
 CurveFit searchShift(const float* X, const float* Y, int N, const MeasuredCurve& m, float J, float h0, float* XSH,
-                     float* YTI, float* YFIT) {
+                     float* YTI, float* YFIT, bool normaliseTrial) {
   CurveFit r;
   float s = 0, h = h0;
   float B = std::numeric_limits<float>::infinity();
@@ -93,7 +92,7 @@ CurveFit searchShift(const float* X, const float* Y, int N, const MeasuredCurve&
   int worse = 1;
   float scale = 0, bkg = 0, lastShift = 0;
   for (;;) {
-    const float eps = trial(X, Y, N, m, J, s, XSH, YTI, scale, bkg);
+    const float eps = trial(X, Y, N, m, J, s, XSH, YTI, normaliseTrial, scale, bkg);
     lastShift = s;
     ++r.trials;
     // Within 0.1 % of the best: done. Equal merits (0 = 0 included) are a
@@ -113,7 +112,7 @@ CurveFit searchShift(const float* X, const float* Y, int N, const MeasuredCurve&
   // The arrays hold the last trial; when that is not the best one, the best
   // one is made again (the same arithmetic gives the same numbers).
   if (lastShift != sB) {
-    trial(X, Y, N, m, J, sB, XSH, YTI, scale, bkg);
+    trial(X, Y, N, m, J, sB, XSH, YTI, normaliseTrial, scale, bkg);
     ++r.trials;
   }
   r.scale = scale;
@@ -155,15 +154,7 @@ void CMPEXP(const AGRID& g, int Nstep, CURVES& c, const EXPDATA& ex, RUNOPTS& o,
 }
 
 void putMerits(Protocol& prot, float EPSSP, float EPSSD, float EPSSS) {
-  static constexpr char label[] = "   EPSSP,EPSSD,EPSSS = ";
-  char buf[sizeof label + 3 * 64];
-  char* p = buf;
-  std::memcpy(p, label, sizeof label - 1);
-  p += sizeof label - 1;
-  appendField(p, EPSSP, 15, 8);
-  appendField(p, EPSSD, 15, 8);
-  appendField(p, EPSSS, 15, 8);
-  prot.put(std::string_view(buf, static_cast<size_t>(p - buf)));
+  prot.put(FixedLine().A("   EPSSP,EPSSD,EPSSS = ").F(EPSSP, 15, 8).F(EPSSD, 15, 8).F(EPSSS, 15, 8).view());
 }
 
 }  // namespace orv

@@ -31,6 +31,7 @@ struct MeasuredCurve {
 };
 MeasuredCurve promptCurve(const EXPDATA& ex);
 MeasuredCurve delayedCurve(const EXPDATA& ex);
+MeasuredCurve xrayCurve(const XEXPDATA& ex);
 
 // The footprint factor sin(theta)/sin(ANGBEAM), angles in mrad; applied at
 // every angle theta <= ANGBEAM (1 at ANGBEAM itself).
@@ -43,9 +44,10 @@ void normaliseCurve(float* Y, int N);
 // Makes the computed curve Y(1..N) on the grid X(1..N) (mrad, ascending)
 // comparable: averaged over the beam divergence (GAUSS with DIV and NDIV,
 // when DIV is not 0; NDIV may be raised for later calls), corrected for the
-// footprint at the angles up to ANGBEAM (when ANGBEAM is positive) and
-// normalised.
-void prepareCurve(const float* X, float* Y, int N, float DIV, int& NDIV, float ANGBEAM, Protocol& prot);
+// footprint at the angles up to ANGBEAM (when ANGBEAM is positive) and, with
+// `normalise`, divided by its maximum over the grid.
+void prepareCurve(const float* X, float* Y, int N, float DIV, int& NDIV, float ANGBEAM, Protocol& prot,
+                  bool normalise = true);
 
 // Result of the shift search of one curve.
 struct CurveFit {
@@ -68,8 +70,11 @@ struct CurveFit {
 // XSH, YTI and YFIT (m.n values each) receive the shifted angles, the
 // interpolated curve and the fitted curve (in the units of the measured file)
 // of the best trial, the one whose merit and shift are returned.
+// With `normaliseTrial` the interpolated curve of every trial is divided by
+// its maximum over the m.n measured points before the fit (for a curve that
+// was not normalised on its grid).
 CurveFit searchShift(const float* X, const float* Y, int N, const MeasuredCurve& m, float J, float h0, float* XSH,
-                     float* YTI, float* YFIT);
+                     float* YTI, float* YFIT, bool normaliseTrial = false);
 
 // The protocol lines of a comparison:
 //   None   nothing (the cost function of a fit writes its own merits line);

@@ -10,18 +10,24 @@ namespace orv {
 
 namespace {
 
-// The names and messages of one of the two curves.
+// The names and messages of a kind of curve: the name of its count, the
+// echo of its last point (nullptr: none), and the console line of a count
+// beyond the capacity, after which the curve is cut to the capacity or, with
+// `tooManyEnds`, the run ends.
 struct CurveNames {
   const char* count;
   const char* lastLabel;
   const char* tooMany;
+  bool tooManyEnds;
 };
 
-const CurveNames PROMPT{"JEXPX", "JEXPX,XEXPX(JEXPX),YEXPX(JEXPX)=  ", " JEXPX should not be larger 900 !!!"};
-const CurveNames DELAYED{"JEXPN", "JEXPN,XEXPN(JEXPN),YEXPD(JEXPN)=  ", " JEXPN should not be larger 900 !!!"};
+const CurveNames PROMPT{"JEXPX", "JEXPX,XEXPX(JEXPX),YEXPX(JEXPX)=  ", " JEXPX should not be larger 900 !!!", false};
+const CurveNames DELAYED{"JEXPN", "JEXPN,XEXPN(JEXPN),YEXPD(JEXPN)=  ", " JEXPN should not be larger 900 !!!", false};
+const CurveNames XRAY_CURVE{"JEXP", nullptr, " JEXP should not be larger 3500 !!!", true};
 
-// The echo labels of one curve in the protocol of a program; with `withMin`
-// the largest intensity is echoed after the smallest.
+// The echo labels of one curve in the protocol of a program (nullptr: the
+// line is not written); with `withMin` the largest intensity is echoed after
+// the smallest.
 struct CurveTexts {
   const char* open;
   const char* count;
@@ -42,10 +48,15 @@ const ExperTexts STEPWISE_NUCLEAR{{" Open X-refl.exp.file    ", " JEXPX=  ", " Y
 const ProgramTexts<ExperTexts> EXPER_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR},
                                                 {Program::Pellam, STEPWISE_NUCLEAR}};
 
-// Where one curve goes in EXPDATA and RUNOPTS.
+// The X-ray programs echo the largest intensity only.
+const CurveTexts XRAY_TEXTS{nullptr, nullptr, " YEXPMAX", false};
+
+// Where one curve goes: its arrays of `capacity` points (1-based through
+// X(i) = X[i-1]), its count and maximum, its comparison limits and window.
 struct CurveSlot {
-  F1<float, MAXANG>& X;
-  F1<float, MAXANG>& Y;
+  float* X;
+  float* Y;
+  int capacity;
   int& n;
   float& ymax;
   float& A1;
@@ -54,45 +65,53 @@ struct CurveSlot {
   int& J2;
 };
 
-void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, const AGRID& grid, int Nstep,
+// Reads one curve into c, divides it by its maximum, clamps the comparison
+// limits to the measured angles and to the grid UTM(1..Nstep) and finds the
+// comparison window.
+void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, const float* UTM, int Nstep,
                Protocol& prot, CurveSlot c) {
   InputFile in(name.trimmed());
-  prot.ff(t.open, name.padded());
+  if (t.open) prot.ff(t.open, name.padded());
 
   int count = 0;
   in.read(nm.count, count);
-  prot.ff(t.count, count);
+  if (t.count) prot.ff(t.count, count);
   if (count < 1)
     in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) +
                           ": a measured curve needs at least one point");
-  if (count > MAXANG) {
+  if (count > c.capacity) {
     std::printf("\n\n%s\n%13s\n\n\n", nm.tooMany, "");
     std::fflush(stdout);
-    count = MAXANG;
+    if (nm.tooManyEnds)
+      in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) + " points: a measured curve holds 1 to " +
+                            std::to_string(c.capacity) + " points");
+    count = c.capacity;
   }
   c.n = count;
-  for (int i = 1; i <= count; ++i) in.read("a measured point (angle, intensity)", c.X(i), c.Y(i));
+  float* X = c.X - 1;  // X[i], Y[i]: point i
+  float* Y = c.Y - 1;
+  for (int i = 1; i <= count; ++i) in.read("a measured point (angle, intensity)", X[i], Y[i]);
 
   float ymin = 0;
-  MINMAX(c.Y.data(), count, ymin, c.ymax);
+  MINMAX(c.Y, count, ymin, c.ymax);
   if (t.withMin) prot.ff(t.max, ymin, c.ymax);
   else prot.ff(t.max, c.ymax);
   if (!(c.ymax > 0))
     in.fail("", "the largest intensity of the measured curve is " + fmtG(c.ymax) +
                     ": the curve is divided by it, so it must be positive");
-  for (int i = 1; i <= count; ++i) c.Y(i) /= c.ymax;
-  prot.ff(nm.lastLabel, count, c.X(count), c.Y(count));
+  for (int i = 1; i <= count; ++i) Y[i] /= c.ymax;
+  if (nm.lastLabel) prot.ff(nm.lastLabel, count, X[count], Y[count]);
 
   // The comparison window, inside the measured angles and the grid.
-  if (c.A1 < c.X(1)) c.A1 = c.X(1);
-  if (c.A2 > c.X(count)) c.A2 = c.X(count);
-  if (c.A1 < grid.UTM(1)) c.A1 = grid.UTM(1);
-  if (c.A2 > grid.UTM(Nstep)) c.A2 = grid.UTM(Nstep);
+  if (c.A1 < X[1]) c.A1 = X[1];
+  if (c.A2 > X[count]) c.A2 = X[count];
+  if (c.A1 < UTM[0]) c.A1 = UTM[0];
+  if (c.A2 > UTM[Nstep - 1]) c.A2 = UTM[Nstep - 1];
   c.J1 = 1;
   c.J2 = 0;
   for (int i = 1; i <= count; ++i) {
-    if (c.X(i) <= c.A1) c.J1 = i;
-    if (c.X(i) <= c.A2) c.J2 = i;
+    if (X[i] <= c.A1) c.J1 = i;
+    if (X[i] <= c.A2) c.J2 = i;
   }
 }
 
@@ -101,14 +120,42 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
 void RDEXPER(RUNOPTS& o, const AGRID& grid, Protocol& prot, Program program, EXPDATA& ex) {
   const ExperTexts& t = textsOf(EXPER_TEXTS, program, "RDEXPER");
   if (o.NSPCEX != 0)
-    readCurve(o.xrayFile, PROMPT, t.prompt, grid, o.Nstep, prot,
-              {ex.XEXPX, ex.YEXPX, ex.JEXPX, ex.YEXPMAXX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2});
+    readCurve(o.xrayFile, PROMPT, t.prompt, grid.UTM.data(), o.Nstep, prot,
+              {ex.XEXPX.data(), ex.YEXPX.data(), MAXANG, ex.JEXPX, ex.YEXPMAXX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2});
   if (o.NSPCEN != 0) {
-    readCurve(o.nuclFile, DELAYED, t.delayed, grid, o.Nstep, prot,
-              {ex.XEXPN, ex.YEXPD, ex.JEXPN, ex.YEXPMAXN, o.ACOMP1D, o.ACOMP2D, ex.JZ1D, ex.JZ2D});
+    readCurve(o.nuclFile, DELAYED, t.delayed, grid.UTM.data(), o.Nstep, prot,
+              {ex.XEXPN.data(), ex.YEXPD.data(), MAXANG, ex.JEXPN, ex.YEXPMAXN, o.ACOMP1D, o.ACOMP2D, ex.JZ1D,
+               ex.JZ2D});
     prot.ff("ACOMP1D,JZ1D=", o.ACOMP1D, ex.JZ1D);
     prot.ff("ACOMP2D,JZ2D=", o.ACOMP2D, ex.JZ2D);
   }
+}
+
+void RDEXPERX(const FileName& reflName, RUNOPTS& o, const XGRID& grid, Protocol& prot, XEXPDATA& ex) {
+  readCurve(o.xrayFile, XRAY_CURVE, XRAY_TEXTS, grid.UTM.data(), o.Nstep, prot,
+            {ex.XEXP.data(), ex.YEXP.data(), MAXXRAY, ex.JEXP, ex.YEXPMAX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2});
+  // Every trial shift fits a scale and a background to the window: with no
+  // point or one the fits divide by zero, and two points are fitted exactly
+  // by every shift, so that no shift can be told from another.
+  const int points = ex.JZ2 - ex.JZ1 + 1;
+  if (points < 3)
+    InputFile::failAt(reflName.trimmed(), o.lines.ACOMP1, "ACOMP1, ACOMP2",
+                      "the comparison window ACOMP1 = " + fmtG(o.ACOMP1) + " to ACOMP2 = " + fmtG(o.ACOMP2) +
+                          " mrad (line " + std::to_string(o.lines.ACOMP2) +
+                          " for ACOMP2; limits held within the measured and the calculation angles) holds " +
+                          std::to_string(points < 0 ? 0 : points) +
+                          " measured points: the scale and background fit needs at least 3");
+}
+
+void gridWindow(RUNOPTS& o, const XGRID& grid, XEXPDATA& ex) {
+  if (o.ACOMP1 < grid.UTM(1)) o.ACOMP1 = grid.UTM(1);
+  if (o.ACOMP2 > grid.UTM(o.Nstep)) o.ACOMP2 = grid.UTM(o.Nstep);
+  ex.JZ1 = 1;
+}
+
+void echoWindow(const RUNOPTS& o, const XEXPDATA& ex, Protocol& prot) {
+  prot.ff("ACOMP1,JZ1=", o.ACOMP1, ex.JZ1);
+  prot.ff("ACOMP2,JZ2=", o.ACOMP2, ex.JZ2);
 }
 
 }  // namespace orv

@@ -48,4 +48,29 @@ struct EXPDATA {
 // program echoes minimum and maximum).
 void RDEXPER(RUNOPTS& opts, const AGRID& grid, Protocol& prot, Program program, EXPDATA& ex);
 
+// The measured curve of an X-ray run, in the same file layout, up to
+// MAXXRAY points; intensities divided by their maximum.
+struct XEXPDATA {
+  int JEXP = 0;                // points
+  F1<float, MAXXRAY> XEXP;     // angles, mrad, in file order
+  F1<float, MAXXRAY> YEXP;     // intensity / YEXPMAX
+  float YEXPMAX = 0;           // largest intensity of the file
+  int JZ1 = 0, JZ2 = 0;        // comparison window: first and last point index
+};
+
+// Reads the X-ray curve named in opts (call it when NSPCEX is not 0), echoes
+// its maximum (" YEXPMAX"), and clamps ACOMP1, ACOMP2 and finds the window
+// as RDEXPER does. A count outside 1..MAXXRAY (beyond it, after the console
+// line " JEXP should not be larger 3500 !!!"), a largest intensity that is
+// not positive, or a window of fewer than 3 measured points (reflName: the
+// option file that holds the limits) ends the run with an InputError.
+void RDEXPERX(const FileName& reflName, RUNOPTS& opts, const XGRID& grid, Protocol& prot, XEXPDATA& ex);
+
+// The window of a run without a measured curve: the limits clamped to the
+// grid, JZ1 = 1 (JZ2 stays as it is).
+void gridWindow(RUNOPTS& opts, const XGRID& grid, XEXPDATA& ex);
+
+// The protocol lines "ACOMP1,JZ1=" and "ACOMP2,JZ2=".
+void echoWindow(const RUNOPTS& opts, const XEXPDATA& ex, Protocol& prot);
+
 }  // namespace orv

@@ -14,12 +14,17 @@ namespace orv {
 namespace {
 
 // One discretisation of a layer quantity into the stack S; QS receives the
-// sublayer values.
-void discretise(MODEL& M, SUBLAYERS& S, const F1<double, MAXLAY>& Q, const F1<double, MAXLAY>& ZD,
-                const F1<int, MAXLAY>& KIND, F1<double, MAXSUB>& QS) {
+// sublayer values. False when the stack needs more than MAXSUB sublayers.
+bool fits(MODEL& M, SUBLAYERS& S, const F1<double, MAXLAY>& Q, const F1<double, MAXLAY>& ZD,
+          const F1<int, MAXLAY>& KIND, F1<double, MAXSUB>& QS) {
   LAYDISC(M.NNN, M.N1N, M.N2N, M.NRN, M.H1A, Q, M.WIDTH, ZD, KIND, M.KSTEP, S.NNst, S.N1Nst, S.N2Nst, S.HS, QS,
           S.LPAR, S.NRR);
-  if (S.NNst > MAXSUB) throw RunStop(TOO_MANY_SUBLAYERS);
+  return S.NNst <= MAXSUB;
+}
+
+void discretise(MODEL& M, SUBLAYERS& S, const F1<double, MAXLAY>& Q, const F1<double, MAXLAY>& ZD,
+                const F1<int, MAXLAY>& KIND, F1<double, MAXSUB>& QS) {
+  if (!fits(M, S, Q, ZD, KIND, QS)) throw RunStop(TOO_MANY_SUBLAYERS);
 }
 
 void copySet(SUBLAYERS& S, int to, int from) {
@@ -58,15 +63,20 @@ void orientationPerLayer(const MODEL& M, SUBLAYERS& S) {
   }
 }
 
-void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
+// The head of the stack echo and one layer line per sublayer.
+void stackLines(const SUBLAYERS& S, const char* title, Protocol& prot) {
   prot.put("   !!!! NEW STEPS !!!! ");
   prot.put(Line().I(S.NNst, 6).A("             NNst"));
   prot.put(Line().I(S.N1Nst, 6).I(S.N2Nst, 6).A("      N1Nst,N2Nst"));
   prot.put(Line().I(S.NRR, 6).A("      NRR"));
-  prot.put(" new MODEL for electronic and nuclear reflectivity");
+  prot.put(title);
   prot.put(LAYER_TITLE);
   for (int n = 1; n <= S.NNst; ++n)
     prot.put(layerLine(n, S.HS(n), S.CHI(n).real() * 1e6, S.CHI(n).imag() * 1e6, 0, 0, 0, 0, 0, 0));
+}
+
+void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
+  stackLines(S, " new MODEL for electronic and nuclear reflectivity", prot);
   prot.put(DENSITY_TITLE);
   for (int n = 1; n <= S.NNst; ++n) {
     float v[MAXMULT];
@@ -77,10 +87,36 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
 
 }  // namespace
 
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot) {
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, bool multiplets) {
   S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
   if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
-  writeDepthProfiles(M, S, true);
+  writeDepthProfiles(M, S, multiplets);
+}
+
+bool electronicStack(MODEL& M, SUBLAYERS& S) {
+  F1<double, MAXLAY> Q, ZD;
+  F1<int, MAXLAY> KIND;
+  // Imaginary part first: it decides whether the stack fits.
+  for (int N = 1; N <= M.NNN; ++N) {
+    Q(N) = M.ELDIM(N);
+    ZD(N) = M.ZD2(N);
+    KIND(N) = M.KIND2(N);
+  }
+  if (!fits(M, S, Q, ZD, KIND, S.ELim)) return false;
+  for (int N = 1; N <= M.NNN; ++N) {
+    Q(N) = M.ELDRE(N);
+    ZD(N) = M.ZD1(N);
+    KIND(N) = M.KIND1(N);
+  }
+  // The real part on the same grid (it depends on thicknesses, widths,
+  // counts and the block alone).
+  fits(M, S, Q, ZD, KIND, S.ELre);
+  for (int n = 1; n <= S.NNst; ++n) S.CHI(n) = cdouble(S.ELre(n), S.ELim(n)) / 1e6;
+  return true;
+}
+
+void echoElectronicStack(const SUBLAYERS& S, Protocol& prot) {
+  stackLines(S, " new MODEL for electronic reflectivity", prot);
 }
 
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
@@ -130,20 +166,7 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
 
   NORMV(M.ISQS, M.INORMS, M.HKMAX, M.NNN, S.NNst, M.NM, S.N1Nst, S.N2Nst, S.NRR, S.HS, M.S, S.VS, M.HKS);
 
-  // Electronic susceptibility, imaginary part first.
-  for (int N = 1; N <= M.NNN; ++N) {
-    Q(N) = M.ELDIM(N);
-    ZD(N) = M.ZD2(N);
-    KIND(N) = M.KIND2(N);
-  }
-  discretise(M, S, Q, ZD, KIND, S.ELim);
-  for (int N = 1; N <= M.NNN; ++N) {
-    Q(N) = M.ELDRE(N);
-    ZD(N) = M.ZD1(N);
-    KIND(N) = M.KIND1(N);
-  }
-  discretise(M, S, Q, ZD, KIND, S.ELre);
-  for (int n = 1; n <= S.NNst; ++n) S.CHI(n) = cdouble(S.ELre(n), S.ELim(n)) / 1e6;
+  if (!electronicStack(M, S)) throw RunStop(TOO_MANY_SUBLAYERS);
 
   // Orientation sets: per multiplet, or per sublayer from its layer.
   if (M.IBHF == 2) {

@@ -51,9 +51,21 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
 // `perLine` 8).
 void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine = 6);
 
-// The profile-point check and the depth profiles EL_mod.RES and MODELN.RES
-// from the stack S: the end of the final calculation, for programs that write
-// the profiles at another moment.
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot);
+// The profile-point check and the depth profiles EL_mod.RES and, with
+// `multiplets`, MODELN.RES from the stack S: the end of the final
+// calculation, for programs that write the profiles at another moment.
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, bool multiplets = true);
+
+// The electronic part of LAYSTACK: the imaginary part ELDIM (with ZD2,
+// KIND2) discretised first, then the sublayer count checked, then the real
+// part ELDRE (with ZD1, KIND1), whose sublayer geometry the stack keeps, and
+// CHI = (ELre + i ELim)/1e6. False, with the stack unfinished, when it needs
+// more than MAXSUB sublayers. The thicknesses HSK are not set.
+bool electronicStack(MODEL& M, SUBLAYERS& S);
+
+// The echo of an electronic stack (the X-ray programs): "   !!!! NEW STEPS !!!! ",
+// the counts, " new MODEL for electronic reflectivity", the layer title and
+// one layer line per sublayer (thickness, susceptibility in 1e-6).
+void echoElectronicStack(const SUBLAYERS& S, Protocol& prot);
 
 }  // namespace orv

@@ -25,11 +25,12 @@ struct ConstReading {
   bool decayTime;             // the mean decay time of the excited level
   const char* fullWidth;      // the full line width GE*AT under this label
   bool emptyAtEnd;
+  bool emptyBeforeAT = true;  // an empty line before the AT label
 };
 
 const ConstReading NUCLEAR{true, true, nullptr, nullptr, false, true, nullptr, false, nullptr, false};
 const ConstReading MOESSBAUER{false, true, nullptr, nullptr, false, true, " A**2", true, nullptr, false};
-const ConstReading XRAY{false, false, nullptr, nullptr, false, false, nullptr, false, nullptr, false};
+const ConstReading XRAY{false, false, nullptr, nullptr, true, false, nullptr, false, nullptr, true, false};
 const ConstReading SPECTRA_SIMPLEX{false, true, "data from Tconst.INI", "CLEB2", true, false, " A**2", true, nullptr,
                                    true};
 const ConstReading SPECTRA_STEPWISE{false, true, "data from Tconst.INI", nullptr, true, false, " A**2", true,
@@ -105,7 +106,7 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
     iso.AT = iso.ERES / C_SCALED;
     iso.LYAMBDA = H_KEV / iso.AT;
     iso.k0 = TWO_PI / iso.LYAMBDA;
-    pr.empty();
+    if (r.emptyBeforeAT) pr.empty();
     if (r.atLabelApart) {
       pr.ff("coeff.for transform of mm/s to kev AT=ER/c = ");
       pr.ff("", iso.AT, "   *10-11 keV/(mm/s)");
@@ -115,7 +116,10 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
     pr.empty();
     pr.ff(" ERES(keV),LYAMBDA(A)=", iso.ERES, iso.LYAMBDA);
   }
-  if (!r.wholeFile) return;
+  if (!r.wholeFile) {
+    if (r.emptyAtEnd) pr.empty();
+    return;
+  }
 
   iso.SIGMA0 = ((iso.LYAMBDA * iso.LYAMBDA / TWO_PI) / (iso.ALFA + 1.0)) * (iso.I2e + 1) / (iso.I2g + 1);
   iso.HF = iso.SIGMA0 * iso.LYAMBDA * 0.5 / TWO_PI * iso.AMPF3 * iso.AMPF2 * iso.AMPF1 * iso.GAMMA0;

@@ -17,37 +17,64 @@ struct ModelEcho {
   bool fileLayout;       // the layer and density lines in the model file's layout; else one combined line per layer
   bool layerTotals;      // HKS(N) of every layer
   bool orientationRows;  // the five orientation rows of the multiplets
+  // The X-ray programs: line 1 holds the model kind JMODEL (echoed), and a
+  // model of kind 2 or more ends after its layer lines; the period is echoed
+  // at the end in a field of periodWidth with periodDecimals (0: not apart
+  // from the switches), for a layer-only model too with periodLayerOnly.
+  bool modelKind = false;
+  int periodWidth = 0, periodDecimals = 0;
+  bool periodLayerOnly = false;
 };
 
 const ModelEcho NUCLEAR_ECHO{true, true, false, true, true};
 const ModelEcho SPECTRA_SIMPLEX_ECHO{true, false, true, false, false};
 const ModelEcho SPECTRA_STEPWISE_ECHO{false, false, true, true, false};
+const ModelEcho XRAY_GRID_ECHO{true, false, true, false, true, true, 10, 3, false};
+const ModelEcho XRAY_SIMPLEX_ECHO{true, false, true, false, true, true, 10, 3, true};
+const ModelEcho XRAY_STEPWISE_ECHO{true, false, true, false, true, true, 14, 6, false};
 
 const ProgramTexts<ModelEcho> MODEL_ECHO[] = {{Program::PellamSx, NUCLEAR_ECHO},
                                               {Program::Pellam, NUCLEAR_ECHO},
                                               {Program::GostrinSx, SPECTRA_SIMPLEX_ECHO},
-                                              {Program::Gostrin, SPECTRA_STEPWISE_ECHO}};
-
-// How LAYSPC.RES is written: the orientation columns of the layer lines from
-// MODEL (or from the table), and the fixed text of the IBHF line.
-struct LayspcTexts {
-  bool orientationFromModel;
-  const char* ibhfLine;
-};
+                                              {Program::Gostrin, SPECTRA_STEPWISE_ECHO},
+                                              {Program::TobrikGr, XRAY_GRID_ECHO},
+                                              {Program::TobrikSx, XRAY_SIMPLEX_ECHO},
+                                              {Program::Tobrik, XRAY_STEPWISE_ECHO}};
 
 const char* const IBHF_LINE = "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet";
 const char* const IBHF_LINE_SPECTRA =
     "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet";
+const char* const ISQ_LINE = "   ISQ =0- V is recalculated,=1- S((K) are recalcul.,=2 -keep   HK";
+const char* const ISQ_LINE_XRAY = "     ISQ  =0 V is recalculated,=1 S((K) are recalcul.,=2 keep HK  ";
+const char* const LAYER_TITLE_XRAY =
+    "       H1A           EL.DENS.        ZD1       ZD2     WIDTH  KIND1 KIND2 KSTEP";
+
+// How LAYSPC.RES is written: the orientation columns of the layer lines from
+// MODEL (or from the table), the fixed texts of the ISQ and IBHF lines and
+// of the layer title, and, with `modelKind` (the X-ray programs), line 1
+// with JMODEL, the layer lines alone for JMODEL >= 2 and WIDTH written
+// limited to the thicknesses it lies in.
+struct LayspcTexts {
+  bool orientationFromModel;
+  const char* ibhfLine;
+  const char* isqLine = ISQ_LINE;
+  const char* layerTitle = LAYER_TITLE;
+  bool modelKind = false;
+};
 
 const LayspcTexts SIMPLEX_NUCLEAR_LAYSPC{true, IBHF_LINE};
 const LayspcTexts STEPWISE_NUCLEAR_LAYSPC{false, IBHF_LINE};
 const LayspcTexts SIMPLEX_SPECTRA_LAYSPC{true, IBHF_LINE_SPECTRA};
 const LayspcTexts STEPWISE_SPECTRA_LAYSPC{false, IBHF_LINE_SPECTRA};
+const LayspcTexts XRAY_LAYSPC{false, IBHF_LINE_SPECTRA, ISQ_LINE_XRAY, LAYER_TITLE_XRAY, true};
 
 const ProgramTexts<LayspcTexts> LAYSPC_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR_LAYSPC},
                                                   {Program::Pellam, STEPWISE_NUCLEAR_LAYSPC},
                                                   {Program::GostrinSx, SIMPLEX_SPECTRA_LAYSPC},
-                                                  {Program::Gostrin, STEPWISE_SPECTRA_LAYSPC}};
+                                                  {Program::Gostrin, STEPWISE_SPECTRA_LAYSPC},
+                                                  {Program::TobrikGr, XRAY_LAYSPC},
+                                                  {Program::TobrikSx, XRAY_LAYSPC},
+                                                  {Program::Tobrik, XRAY_LAYSPC}};
 
 // The labels of the nuclear programs' closing block.
 struct NuclearClosingTexts {
@@ -63,6 +90,45 @@ const NuclearClosingTexts STEPWISE_NUCLEAR_CLOSING{" name of X-ray refl. exper. 
 
 const ProgramTexts<NuclearClosingTexts> NUCLEAR_CLOSING[] = {{Program::PellamSx, SIMPLEX_NUCLEAR_CLOSING},
                                                              {Program::Pellam, STEPWISE_NUCLEAR_CLOSING}};
+
+// The X-ray programs' closing block: the title of the merit line, the width
+// of its JFITP field, and the label of the angular shift.
+struct XrayClosingTexts {
+  const char* meritTitle;
+  int jfitpWidth;
+  const char* shiftLabel;
+};
+
+const XrayClosingTexts GRID_XRAY_CLOSING{" TobrikGr:   JFITP, AFON, EPSSS=", 8, " AcorS =    "};
+const XrayClosingTexts SIMPLEX_XRAY_CLOSING{" TobrikSx.exe:   JFITP, AFON, EPSSS=", 30, " AcorS =           "};
+const XrayClosingTexts STEPWISE_XRAY_CLOSING{" Tobrik.exe:   JFITP, AFON, EPSSS=", 28, " AcorS =    "};
+
+const ProgramTexts<XrayClosingTexts> XRAY_CLOSING[] = {{Program::TobrikGr, GRID_XRAY_CLOSING},
+                                                       {Program::TobrikSx, SIMPLEX_XRAY_CLOSING},
+                                                       {Program::Tobrik, STEPWISE_XRAY_CLOSING}};
+
+// JMODEL from columns 1 and 2 of line 1: blank, or no number there, is 0.
+int modelKind(const FileName& line1) {
+  std::string t = line1.padded().substr(0, 2);
+  const size_t a = t.find_first_not_of(' ');
+  if (a == std::string::npos) return 0;
+  t = t.substr(a, t.find_last_not_of(' ') + 1 - a);
+  long long v = 0;
+  return parseInteger(t, v) ? static_cast<int>(v) : 0;
+}
+
+// The interface width as LAYSPC.RES shows it: a zone lies half in the layer
+// and half in the layer above, so it is at most the layer's own thickness
+// (not for the substrate), at most the thickness of the layer above (not for
+// the first layer) and, at the top of a repeated block, at most the last
+// layer of the block, which lies above it in the next period.
+double limitedWidth(const MODEL& M, int N) {
+  double w = M.WIDTH(N);
+  if (N < M.NNN && w > M.H1A(N)) w = M.H1A(N);
+  if (N > 1 && w > M.H1A(N - 1)) w = M.H1A(N - 1);
+  if (M.NRN > 1 && N == M.N1N && w > M.H1A(M.N2N)) w = M.H1A(M.N2N);
+  return w;
+}
 
 // A value beyond the engines' limits, named with its file and line.
 [[noreturn]] void limitError(const InputFile& f, const std::string& what, long long value,
@@ -124,12 +190,61 @@ Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, f
   return l;
 }
 
+namespace {
+
+// The period of the repeated block: the sum of H1A over N1N..N2N in single
+// precision.
+float periodOf(const MODEL& M) {
+  float period = 0;
+  for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
+  return period;
+}
+
+// The end of the reading: the period echo of the X-ray programs, the scratch
+// file with the repetitions and the simplex programs' tables.
+void finishModel(MODEL& M, PARTAB& P, const ModelEcho& echo, bool simplex, Protocol& prot) {
+  M.SHsav = periodOf(M);
+  if (echo.periodWidth > 0 && (M.JMODEL < 2 || echo.periodLayerOnly)) {
+    prot.put(Line().A(" SHsav (period) = ").F(M.SHsav, echo.periodWidth, echo.periodDecimals));
+    prot.empty();
+  }
+
+  // The scratch file with the repetitions, once the whole model is read: a
+  // model that cannot be read leaves no file behind.
+  {
+    TextOut rab("rab.res");
+    rab.put(Line().X(1).I(M.NRN, 2).A(" times   "));
+    rab.close();
+  }
+
+  if (simplex) {
+    // The trial and start tables hold the columns of the model's multiplets;
+    // the ZDV columns of unused multiplets stay 0.
+    const PTABLE& YV = P.YV;
+    for (int j = 1; j <= TABCOLS; ++j)
+      for (int i = 1; i <= TABROWS; ++i) {
+        const float v = j <= colZDV(M.NM) ? YV(i, j) : 0.0f;
+        P.YVV(i, j) = v;
+        P.YVS(i, j) = v;
+      }
+  }
+}
+
+}  // namespace
+
 void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program) {
   const ModelEcho& echo = textsOf(MODEL_ECHO, program, "RDMODEL");
   const bool simplex = fitDriver(program) == FitDriver::Simplex;
   InputFile f(modelFile);
   PTABLE& YV = P.YV;
-  f.skip();
+  M.JMODEL = 0;
+  if (echo.modelKind) {
+    M.JMODEL = modelKind(f.fixedName("line 1 (JMODEL)"));
+    prot.empty();
+    prot.put(Line().A(" JMODEL = ").I(M.JMODEL, 3));
+  } else {
+    f.skip();
+  }
   f.skip();
 
   f.read("NNN", M.NNN);
@@ -185,6 +300,13 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
                          M.KIND2(N), M.KSTEP(N)));
   }
 
+  if (echo.modelKind && M.JMODEL >= 2) {
+    // A layer-only model: the multiplet blocks are not in the file, and the
+    // multiplet cells of the table keep their values.
+    finishModel(M, P, echo, simplex, prot);
+    return;
+  }
+
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
     float o[BLOCK];
@@ -212,9 +334,7 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     if (echo.layerTotals) prot.ff(" N,HKS(N)=", N, M.HKS(N));
   }
 
-  float period = 0;
-  for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
-  M.SHsav = period;
+  M.SHsav = periodOf(M);
   if (echo.switches) {
     prot.put(Line().A(" SHsav (period) = ").F(M.SHsav, 10, 3));
     prot.empty();
@@ -294,39 +414,22 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     for (int r = 0; r < BLOCK; ++r) YV(NNN + ROW_BE + r, K) = (*orient[r])(K);
   }
   YV(NNN + ROW_S, COL_HKMAX) = M.HKMAX;
-
-  // The scratch file with the repetitions, once the whole model is read: a
-  // model that cannot be read leaves no file behind.
-  {
-    TextOut rab("rab.res");
-    rab.put(Line().X(1).I(M.NRN, 2).A(" times   "));
-    rab.close();
-  }
-
-  if (simplex) {
-    // The trial and start tables hold the columns of the model's multiplets;
-    // the ZDV columns of unused multiplets stay 0.
-    for (int j = 1; j <= TABCOLS; ++j)
-      for (int i = 1; i <= TABROWS; ++i) {
-        const float v = j <= colZDV(M.NM) ? YV(i, j) : 0.0f;
-        P.YVV(i, j) = v;
-        P.YVS(i, j) = v;
-      }
-  }
+  finishModel(M, P, echo, simplex, prot);
 }
 
 void WRLAYSPC(const MODEL& M, const PTABLE& T, Program program, const ClosingBlock& closing) {
   const LayspcTexts& t = textsOf(LAYSPC_TEXTS, program, "WRLAYSPC");
   TextOut out("LAYSPC.RES");
   const int NNN = M.NNN;
-  out.put(" " + std::string("                         LAYSPC.INF"));
+  if (t.modelKind) out.put(Line().I(M.JMODEL, 2).A("                    LAYSPC.INF"));
+  else out.put(" " + std::string("                         LAYSPC.INF"));
   out.put(" " + std::string("                  PARAMETERS OF SUBLAYERS"));
   out.put(Line().I(M.NNN, 3).A("      NNN - number of sublayers (max N24=80, including substrate   "));
   out.put(Line().I(M.N1N, 3).I(M.N2N, 3).A("      N1N,N2N - limits of repeated layers (from - to, including)   "));
   out.put(Line().I(M.NRN, 3).A("         NRN - number of repetitions"));
   out.put(Line().I(M.INORM, 3).A(
       "    INORM=1 - V is norm,=3 -is not ; =2- V norm.from top,=4 for  one larger layer"));
-  out.put(Line().I(M.ISQ, 3).A("   ISQ =0- V is recalculated,=1- S((K) are recalcul.,=2 -keep   HK"));
+  out.put(Line().I(M.ISQ, 3).A(t.isqLine));
   {
     Line l;
     sepF(l, M.HKMAX, 8, 5);
@@ -335,10 +438,15 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, Program program, const ClosingBlo
   out.put(Line().I(M.NM, 3).A("       NM - number of multiplets (max N6=8)"));
   out.put(Line().I(M.IBHF, 3).A(t.ibhfLine));
 
-  out.put(LAYER_TITLE);
+  out.put(t.layerTitle);
   for (int N = 1; N <= M.NNN; ++N)
-    out.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
-                      M.KIND2(N), M.KSTEP(N)));
+    out.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N),
+                      t.modelKind ? limitedWidth(M, N) : M.WIDTH(N), M.KIND1(N), M.KIND2(N), M.KSTEP(N)));
+  if (t.modelKind && M.JMODEL >= 2) {
+    if (closing) closing(out);
+    out.close();
+    return;
+  }
 
   out.put(DENSITY_TITLE);
   for (int N = 1; N <= M.NNN; ++N) {
@@ -425,6 +533,25 @@ ClosingBlock nuclearClosingBlock(const NuclearClosing& v, Protocol& prot) {
     out.put(freeForm(" AcorSD =    ", v.AcorSD));
     prot.ff(" AcorS =    ", v.AcorS);
     prot.ff(" AcorSD =    ", v.AcorSD);
+  };
+}
+
+ClosingBlock xrayClosingBlock(const XrayClosing& v, Protocol& prot) {
+  const XrayClosingTexts& t = textsOf(XRAY_CLOSING, v.program, "xrayClosingBlock");
+  return [v, &t, &prot](TextOut& out) {
+    out.put(freeForm(" name of MODEL file:    ", v.modelName.padded()));
+    out.put(freeForm(" name of exp. file:    ", v.xrayName.padded()));
+    out.empty();
+    out.put(t.meritTitle);
+    out.put(Line().F(v.JFITP, t.jfitpWidth, 3).F(v.AFON, 12, 8).F(v.EPSSS, 12, 8));
+    out.empty();
+    out.put(freeForm(" ACOMP1,ACOMP2 =  ", v.ACOMP1, v.ACOMP2));
+    out.empty();
+    out.put(freeForm(t.shiftLabel, v.AcorS));
+    prot.ff(t.shiftLabel, v.AcorS);
+    prot.empty();
+    prot.put(Line().A(" test: SHsav (period) = ").F(v.period, 10, 3));
+    prot.empty();
   };
 }
 

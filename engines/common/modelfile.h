@@ -15,7 +15,10 @@
 namespace orv {
 
 // Reads the model file `modelFile` into M and P.YV, echoes it to the
-// protocol in the manner of `program`, computes HKS, SHsav, INORMS, ISQS and
+// protocol in the manner of `program` (the X-ray programs take the model
+// kind M.JMODEL from columns 1 and 2 of line 1, blank or no number being 0,
+// and read a model of kind 2 or more up to its layer lines only; the
+// multiplet cells of the table then keep their values), computes HKS, SHsav, INORMS, ISQS and
 // writes the scratch file rab.res once the whole file is read. In the simplex
 // programs YVV and YVS become copies of YV in the columns of the model's
 // multiplets. A value beyond the engines' limits (NNN 1..80, NM 1..8, the
@@ -67,5 +70,23 @@ struct NuclearClosing {
 // The closing block of PellamSx or Pellam, with the program's labels; its two
 // angular-shift lines also go to the protocol.
 ClosingBlock nuclearClosingBlock(const NuclearClosing& values, Protocol& prot);
+
+// What the closing block of the X-ray programs shows: the files, the fit mode,
+// the background and merit of the final calculation, the clamped comparison
+// limits and the angular shift; `period` is the thickness of the repeated
+// block that the protocol's last line reports.
+struct XrayClosing {
+  Program program = Program::TobrikGr;
+  FileName modelName, xrayName;
+  float JFITP = 0, AFON = 0, EPSSS = 0;
+  float ACOMP1 = 0, ACOMP2 = 0;
+  float AcorS = 0;
+  float period = 0;
+};
+
+// The closing block of TobrikGr, TobrikSx or Tobrik, with the program's
+// labels; the shift line and the line " test: SHsav (period) = " go to the
+// protocol as well.
+ClosingBlock xrayClosingBlock(const XrayClosing& values, Protocol& prot);
 
 }  // namespace orv

@@ -25,6 +25,41 @@ const OptsTexts STEPWISE_NUCLEAR{" X-refl.exper.file existance", " name of X-ref
 const ProgramTexts<OptsTexts> OPTS_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR},
                                               {Program::Pellam, STEPWISE_NUCLEAR}};
 
+// Lines 7 to 16: the X-ray angle grid, the divergence, the footprint angle
+// and the prompt comparison settings, each echoed after it is read.
+void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
+  in.read("UT0", o.UT0);
+  pr.ff(" UT0 -starting angle for integral curves (mrad)", o.UT0);
+  in.read("Ustep", o.Ustep);
+  o.lines.Ustep = in.lineNumber();
+  pr.ff(" step (mrad) ", o.Ustep);
+  in.read("Nstep", o.Nstep);
+  o.lines.Nstep = in.lineNumber();
+  pr.ff(" number of points for calculation ", o.Nstep);
+
+  float div = 0;
+  in.read("DIV", div);
+  pr.ff(" DIV=", div);
+  o.DIV = div * 0.5f;  // the file holds the full divergence
+  o.NDIV = 11;
+  in.read("ANGBEAM", o.ANGBEAM);
+  pr.ff(" ANGBEAM=", o.ANGBEAM);
+  in.read("JFITP", o.JFITP);
+  pr.ff(" JFITP = ", o.JFITP);
+  in.read("ACOMP1", o.ACOMP1);
+  o.lines.ACOMP1 = in.lineNumber();
+  pr.ff(" ACOMP1 =  ", o.ACOMP1);
+  in.read("ACOMP2", o.ACOMP2);
+  o.lines.ACOMP2 = in.lineNumber();
+  pr.ff(" ACOMP2 =  ", o.ACOMP2);
+  in.read("EPFINP", o.EPFINP);
+  pr.put(Line().A("   EPFINP - limit for iterations of EPSS ").F(o.EPFINP, 12, 7));
+  pr.empty();
+  in.read("DcorrIniP", o.DcorrIniP);
+  pr.put(Line().A("  DcorrIniP - initial step for the angular scale correction").F(o.DcorrIniP, 12, 7));
+  pr.empty();
+}
+
 }  // namespace
 
 void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGRID& grid) {
@@ -43,32 +78,7 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
   in.skip();  // section title
 
   // The angle grid of the X-ray programs: read and echoed, then replaced below.
-  in.read("UT0", o.UT0);
-  pr.ff(" UT0 -starting angle for integral curves (mrad)", o.UT0);
-  in.read("Ustep", o.Ustep);
-  pr.ff(" step (mrad) ", o.Ustep);
-  in.read("Nstep", o.Nstep);
-  pr.ff(" number of points for calculation ", o.Nstep);
-
-  float div = 0;
-  in.read("DIV", div);
-  pr.ff(" DIV=", div);
-  o.DIV = div * 0.5f;  // the file holds the full divergence
-  o.NDIV = 11;
-  in.read("ANGBEAM", o.ANGBEAM);
-  pr.ff(" ANGBEAM=", o.ANGBEAM);
-  in.read("JFITP", o.JFITP);
-  pr.ff(" JFITP = ", o.JFITP);
-  in.read("ACOMP1", o.ACOMP1);
-  pr.ff(" ACOMP1 =  ", o.ACOMP1);
-  in.read("ACOMP2", o.ACOMP2);
-  pr.ff(" ACOMP2 =  ", o.ACOMP2);
-  in.read("EPFINP", o.EPFINP);
-  pr.put(Line().A("   EPFINP - limit for iterations of EPSS ").F(o.EPFINP, 12, 7));
-  pr.empty();
-  in.read("DcorrIniP", o.DcorrIniP);
-  pr.put(Line().A("  DcorrIniP - initial step for the angular scale correction").F(o.DcorrIniP, 12, 7));
-  pr.empty();
+  readXrayLines(in, pr, o);
   in.skip();  // section title
 
   in.read("UT0", o.UT0);
@@ -122,8 +132,31 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
   pr.empty();
 }
 
+void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
+  InputFile in(name.trimmed());
+  in.skip();  // title
+  in.read("NSPCE", o.NSPCEX);
+  pr.ff(" number of experimental files", o.NSPCEX);
+  o.xrayFile = in.fixedName("the X-ray reflectivity file name");
+  pr.ff(" name of X-ray refl.exp.file:    ", o.xrayFile.padded());
+  in.skip();  // the nuclear programs' experiment flag,
+  in.skip();  // its file name
+  in.skip();  // and a section title
+  readXrayLines(in, pr, o);
+
+  if (o.Nstep < 1 || o.Nstep > MAXXRAY)
+    InputFile::failAt(in.name(), o.lines.Nstep, "Nstep",
+                      "Nstep = " + std::to_string(o.Nstep) + " angles: the calculation grid holds 1 to " +
+                          std::to_string(MAXXRAY) + " angles");
+  if (o.Nstep > 1 && !(o.Ustep > 0))
+    InputFile::failAt(in.name(), o.lines.Ustep, "Ustep",
+                      "Ustep = " + num(o.Ustep) + " mrad with Nstep = " + std::to_string(o.Nstep) +
+                          " angles: the calculation angles must rise (Ustep > 0)");
+}
+
 void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPARAMS& c, EGRID* grid) {
   const bool nuclear = variant == ParamVariant::Nuclear;
+  const bool integerJFIT = variant != ParamVariant::Spectra;
   InputFile in(FILINP.trimmed());
   pr.empty();
   pr.ff(" OPEN FILINP= ", FILINP.padded());
@@ -155,7 +188,7 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   in.read("KP", c.KP);
   pr.ff(" KP =  ", c.KP);
   in.skip();
-  if (nuclear) {
+  if (integerJFIT) {
     int jfit = 0;
     in.read("JFIT", jfit);
     c.JFIT = static_cast<float>(jfit);
@@ -198,11 +231,11 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   pr.ff("IFC - number of the correlated columns", c.IFC);
 }
 
-void makeAngleGrid(const RUNOPTS& o, AGRID& g) {
-  for (int j = 1; j <= o.Nstep; ++j) {
-    const double u = (j - 1) * static_cast<double>(o.Ustep) + static_cast<double>(o.UT0);
-    g.UTM(j) = static_cast<float>(u);
-    g.UTMR(j) = u / 1000.0;
+void makeAngleGrid(const RUNOPTS& o, float* UTM, double* UTMR) {
+  for (int j = 0; j < o.Nstep; ++j) {
+    const double u = j * static_cast<double>(o.Ustep) + static_cast<double>(o.UT0);
+    UTM[j] = static_cast<float>(u);
+    UTMR[j] = u / 1000.0;
   }
 }
 

@@ -33,6 +33,12 @@ struct RUNOPTS {
   float DcorrIniD = 0;   // first step of the delayed angular-shift search
   float FJEPP = 0, FJEPD = 0;      // weights of the prompt and delayed merits
   float EminI = 0, EmaxI = 0, EstepI = 0;  // integration range, mm/s
+
+  // The lines of the file that hold the X-ray grid and comparison limits,
+  // for the messages of the checks made after they are read.
+  struct Lines {
+    int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0;
+  } lines;
 };
 
 // The energy grid of the nuclear programs' integration.
@@ -41,11 +47,15 @@ struct EGRID {
   F1<float, MAXEINT> XXM;  // mm/s
 };
 
-// The calculation angle grid.
-struct AGRID {
-  F1<float, MAXANG> UTM;    // mrad
-  F1<double, MAXANG> UTMR;  // radians
+// A calculation angle grid of at most N angles.
+template <int N>
+struct AngleGrid {
+  static constexpr int capacity = N;
+  F1<float, N> UTM;    // mrad
+  F1<double, N> UTMR;  // radians
 };
+using AGRID = AngleGrid<MAXANG>;   // the nuclear reflectivity programs
+using XGRID = AngleGrid<MAXXRAY>;  // the X-ray programs
 
 // Calculation options.
 struct CALCPARAMS {
@@ -79,14 +89,26 @@ struct CALCPARAMS {
 // How a program reads the calculation option file.
 //  Nuclear  JFIT read as an integer (truncated); IMMR replaces the point
 //           count of the energy grid that RDOPTS built;
-//  Spectra  JFIT read as a real; IMMR is the spectra engines' own count.
-enum class ParamVariant { Nuclear, Spectra };
+//  Spectra  JFIT read as a real; IMMR is the spectra engines' own count;
+//  XRay     JFIT read as an integer (truncated); IMMR read and not used (the
+//           X-ray programs have no energy grid).
+enum class ParamVariant { Nuclear, Spectra, XRay };
 
 // The reflectivity option file (30 lines) into opts, and the energy grid of
 // the integration into grid, echoed with the labels of `program`. Nstep above
 // MAXANG, or an energy grid that does not pass EmaxI within MAXEINT points,
 // ends the run with an InputError.
 void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& opts, EGRID& grid);
+
+// The X-ray programs' form: lines 1 to 16 of the reflectivity option file
+// only (a file of 16 lines is complete). Line 2 is the X-ray experiment flag
+// (NSPCEX, echoed " number of experimental files"), line 3 its file name,
+// lines 4 to 6 are skipped, and lines 7 to 16 give the angle grid, the
+// divergence, the footprint angle and the comparison settings. A grid of
+// Nstep outside 1..MAXXRAY angles, or of more than one angle that does not
+// rise (Ustep <= 0: the divergence averaging, the interpolation and the
+// footprint correction walk a rising grid), ends the run with an InputError.
+void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& opts);
 
 // The calculation option file into calc. With ParamVariant::Nuclear, grid
 // must be the grid RDOPTS built: IMMR replaces its point count, and must lie
@@ -95,7 +117,13 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& opts, 
 // ends the run with an InputError.
 void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPARAMS& calc, EGRID* grid);
 
-// The calculation angle grid: Nstep angles from UT0 in steps of Ustep.
-void makeAngleGrid(const RUNOPTS& opts, AGRID& grid);
+// The calculation angle grid: Nstep angles from UT0 in steps of Ustep
+// (Nstep within the grid's capacity, as the option readers ensure).
+void makeAngleGrid(const RUNOPTS& opts, float* UTM, double* UTMR);
+template <int N>
+void makeAngleGrid(const RUNOPTS& opts, AngleGrid<N>& grid) {
+  ORV_INDEX_CHECK(opts.Nstep, 0, N);
+  makeAngleGrid(opts, grid.UTM.data(), grid.UTMR.data());
+}
 
 }  // namespace orv

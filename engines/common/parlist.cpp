@@ -27,13 +27,16 @@ Line setLine(const PSET& s) {
 struct SimplexList {
   int limit;
   const char* headerLabel;
+  const char* countLabel = " ITFIN=";  // the line after the list with ITFIN
 };
 
 const SimplexList NUCLEAR_LIST{30, " number of points in the NET"};
 const SimplexList SPECTRA_LIST{50, nullptr};
+const SimplexList XRAY_LIST{50, nullptr, " ITFIN= "};
 
 const ProgramTexts<SimplexList> SIMPLEX_LISTS[] = {{Program::PellamSx, NUCLEAR_LIST},
-                                                   {Program::GostrinSx, SPECTRA_LIST}};
+                                                   {Program::GostrinSx, SPECTRA_LIST},
+                                                   {Program::TobrikSx, XRAY_LIST}};
 
 [[noreturn]] void setError(const InputFile& f, const std::string& message) { f.fail("", message); }
 
@@ -97,7 +100,7 @@ void RDNEXT(PARSET& p, Program program, Protocol& prot) {
   prot.ff(" PARAMETER SET");
 
   readWholeList(f, p, limit, false, prot);
-  prot.ff(" ITFIN=", p.ITFIN);
+  prot.ff(how.countLabel, p.ITFIN);
 }
 
 NextList::NextList() : f_(std::make_unique<InputFile>(NEXT_FILE)) {}

@@ -47,7 +47,7 @@ struct PARSET {
 };
 
 // Reads NEXT.INP whole into p (simplex programs), at most the number of sets
-// `program` takes (PellamSx 30, GostrinSx 50). A set outside the table (rows
+// `program` takes (PellamSx 30, GostrinSx and TobrikSx 50). A set outside the table (rows
 // 1..97, columns 1..27, the tied cell only when in2 is not 0), a negative in1
 // or in2 or an ip2 of 0 with a tied cell (forms of the stepwise programs), or
 // more sets than the program takes end the run with an InputError naming the

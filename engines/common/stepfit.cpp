@@ -240,10 +240,12 @@ class Driver {
   Next variation() {
     prot_.empty();
     prot_.ff("  next variation");
-    st_.stopValue = fit_.stop();
-    if (st_.stopValue == 0) {
-      st_.stopped = true;
-      return Next::End;
+    if (!fit_.variant.stopOnlyBeforeSet) {
+      st_.stopValue = fit_.stop();
+      if (st_.stopValue == 0) {
+        st_.stopped = true;
+        return Next::End;
+      }
     }
     if (!fit_.checkMode && !haveReference_ && !referencePass()) return Next::End;
 

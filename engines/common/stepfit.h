@@ -5,7 +5,7 @@
 // tried value was exactly 0). A cell is finished when the relative change of
 // the merit is small or its variation count reaches the limit; then the next
 // set is read from the open parameter list. The stop file is read before each
-// new set and before each variation. The list ends at its end set (in1 = 0) or
+// new set and (but in Tobrik) before each variation. The list ends at its end set (in1 = 0) or
 // at the end of the file; a set that cannot be read ends the fit too, and the
 // run reports it once its results are written.
 //
@@ -60,9 +60,12 @@ struct StepVariant {
   bool bestPassAfterEverySet;
   // The merit line of a variation pass shows EPSSS and EPSD, not EPSD alone.
   bool meritInEpsdLine;
+  // The stop file is read before a new set only, never before a variation.
+  bool stopOnlyBeforeSet = false;
 };
 inline constexpr StepVariant STEP_REFLECTIVITY{false, false};  // Pellam
 inline constexpr StepVariant STEP_SPECTRA{true, true};         // Gostrin
+inline constexpr StepVariant STEP_XRAY{false, false, true};    // Tobrik
 
 // A set whose merit keeps changing ends after this many variations.
 inline constexpr int MAXVARIATIONS = 1000;

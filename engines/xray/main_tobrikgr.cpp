@@ -1,0 +1,57 @@
+// TobrikGr: X-ray reflectivity computed and fitted by a shrinking grid search
+// over up to ten cells of the parameter table.
+//
+// The front-end starts it with no arguments in the working directory. The run
+// reads the photon energy, the option files, the measured curve, the model
+// and the parameter list (line 1: the grid points per parameter), searches the
+// listed cells NET by NET until the merit hardly changes or STOP.INP holds 0,
+// computes the curve once more with the best table and writes RELAY_N.res,
+// PROMP2.res, RESULTI.res, EL_mod.RES and the fitted model LAYSPC.RES; its
+// protocol is TobrikGr.RES.
+#include <iostream>
+
+#include "engines/common/gridfit.h"
+#include "engines/xray/xray_eval.h"
+#include "engines/xray/xray_run.h"
+
+namespace {
+
+using namespace orv;
+
+XrayRun run;
+XrayEval eval;
+NETSTATE net;
+
+// The grid search over the listed cells, when there are any and a measured
+// curve to compare with; it ends with YV = the best table.
+void search(RunFrame& fr) {
+  netSlots(run.par, net);
+  if (net.JNET == 0 || !run.measured()) return;
+  checkStartTable(run, run.tab.YV, SignRules::Three);
+  GRIDFIT(
+      net, run.tab.YV, run.tab.YVV, run.tab.YVS, run.opts.EPFINP,
+      [&fr](PTABLE& YVV) { return gridTrial(run, eval, YVV, fr.protocol); }, stopFileCheck(fr),
+      gridCorrelationOf(run.calc, run.model.NNN, run.model.NM, fr.protocol), fr.protocol, std::cout);
+}
+
+void tobrikGr(RunFrame& fr) {
+  readXrayOptions(fr, run);
+  readXrayCurve(fr, run);
+  RDFILEM(fr);
+  if (run.measured()) echoXrayWindow(fr, run);
+  readXrayModel(fr, run);
+  copyCells(run.tab.YVV, run.tab.YV, run.lastRow(), run.lastCol());
+  copyCells(run.tab.YVS, run.tab.YV, run.lastRow(), run.lastCol());
+  RDNEXTGRID(run.par, fr.protocol);
+  search(fr);
+
+  fr.protocol.ff(" repeat the count with the best parameters,JREP=1");
+  finalCalc(fr, run, eval, run.tab.YV, false, 1);
+  writeXrayProfile(run, eval, fr.protocol);
+  const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, finalPeriod(run.model));
+  WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
+}
+
+}  // namespace
+
+int main() { return runProgram(Program::TobrikGr, tobrikGr); }

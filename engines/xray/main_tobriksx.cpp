@@ -1,0 +1,66 @@
+// TobrikSx: X-ray reflectivity computed and fitted by the downhill simplex
+// over the cells named in NEXT.INP (at most 50), with FUNKAMX as its cost.
+//
+// The front-end starts it with no arguments in the working directory. The run
+// reads the photon energy, the option files, the model, the measured curve
+// and the parameter list (line 1: 0 computes no final curve), fits, computes
+// the curve once more with the best vertex and writes RELAY.res, PROMP2.res,
+// RESULTI.res, EL_mod.RES and the fitted model LAYSPC.RES; its protocol is
+// TobrikSx.RES. Without a measured curve there is nothing to fit: the table
+// as read is computed.
+#include <cstdio>
+
+#include "engines/common/amoeba.h"
+#include "engines/xray/xray_eval.h"
+#include "engines/xray/xray_run.h"
+
+namespace {
+
+using namespace orv;
+
+XrayRun run;
+XrayEval eval;
+SIMPLEX simplex;
+
+// The simplex over the listed cells; every trial starts from the table as
+// read, and the best vertex ends in YVV.
+void fit(RunFrame& fr) {
+  if (run.par.ITFIN == 0 || !run.measured()) {
+    std::printf(" start AMOEBA !\n");
+    std::fflush(stdout);
+    fr.protocol.empty();
+    fr.protocol.put(" start AMOEBA !");
+    if (run.par.ITFIN != 0) fr.protocol.put(" no measured curve: nothing to fit, the table as read is computed");
+    return;
+  }
+  checkStartTable(run, run.tab.YVV, SignRules::Six);
+  AMOEBA(
+      run.par, run.tab.YV, run.tab.YV, run.tab.YVV, simplex,
+      [&fr](PTABLE& YVV) { return FUNKAMX(run, eval, YVV, fr.protocol); }, stopFileCheck(fr), AMOEBA_XRAY,
+      fr.protocol);
+}
+
+void tobrikSx(RunFrame& fr) {
+  readXrayOptions(fr, run);
+  RDFILEM(fr);
+  readXrayModel(fr, run);
+  if (run.measured()) {
+    readXrayCurve(fr, run);
+    echoXrayWindow(fr, run);
+    fr.protocol.empty();
+  }
+  RDNEXT(run.par, fr.id, fr.protocol);
+  copyCells(run.tab.YVV, run.tab.YV, run.lastRow(), run.lastCol());
+  fit(fr);
+
+  fr.protocol.empty();
+  copyCells(run.tab.YV, run.tab.YVV, run.lastRow(), run.lastCol());
+  finalCalc(fr, run, eval, run.tab.YV, true, run.par.header);
+  writeXrayProfile(run, eval, fr.protocol);
+  const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, run.model.SHsav);
+  WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
+}
+
+}  // namespace
+
+int main() { return runProgram(Program::TobrikSx, tobrikSx); }
