@@ -5,6 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
+sh scripts/peer_deps.sh  # the peer program of the X-ray test (BornAgain)
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 

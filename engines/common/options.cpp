@@ -231,11 +231,17 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   pr.ff("IFC - number of the correlated columns", c.IFC);
 }
 
-void makeAngleGrid(const RUNOPTS& o, float* UTM, double* UTMR) {
+void makeAngleGrid(const RUNOPTS& o, float* UTM, double* UTMR, GridArithmetic how) {
   for (int j = 0; j < o.Nstep; ++j) {
-    const double u = j * static_cast<double>(o.Ustep) + static_cast<double>(o.UT0);
-    UTM[j] = static_cast<float>(u);
-    UTMR[j] = u / 1000.0;
+    if (how == GridArithmetic::XRay) {
+      const float step = static_cast<float>(j) * o.Ustep;  // rounded before the sum, as single precision does
+      UTM[j] = step + o.UT0;
+      UTMR[j] = static_cast<double>(UTM[j]) / 1000.0;
+    } else {
+      const double u = j * static_cast<double>(o.Ustep) + static_cast<double>(o.UT0);
+      UTM[j] = static_cast<float>(u);
+      UTMR[j] = u / 1000.0;
+    }
   }
 }
 

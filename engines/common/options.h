@@ -119,11 +119,17 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
 
 // The calculation angle grid: Nstep angles from UT0 in steps of Ustep
 // (Nstep within the grid's capacity, as the option readers ensure).
-void makeAngleGrid(const RUNOPTS& opts, float* UTM, double* UTMR);
-template <int N>
-void makeAngleGrid(const RUNOPTS& opts, AngleGrid<N>& grid) {
-  ORV_INDEX_CHECK(opts.Nstep, 0, N);
-  makeAngleGrid(opts, grid.UTM.data(), grid.UTMR.data());
+//  Nuclear  UTM(J) = (J-1)*Ustep + UT0 computed in double precision and
+//           rounded; UTMR the unrounded value / 1000;
+//  XRay     UTM(J) computed in single precision; UTMR = UTM(J) / 1000, so
+//           the angle computed is the angle written in the result files.
+enum class GridArithmetic { Nuclear, XRay };
+void makeAngleGrid(const RUNOPTS& opts, float* UTM, double* UTMR, GridArithmetic how);
+inline void makeAngleGrid(const RUNOPTS& opts, AGRID& grid) {
+  makeAngleGrid(opts, grid.UTM.data(), grid.UTMR.data(), GridArithmetic::Nuclear);
+}
+inline void makeAngleGrid(const RUNOPTS& opts, XGRID& grid) {
+  makeAngleGrid(opts, grid.UTM.data(), grid.UTMR.data(), GridArithmetic::XRay);
 }
 
 }  // namespace orv
