@@ -38,6 +38,15 @@ inline constexpr int REFL_EMAXI = 29;
 inline constexpr int REFL_ESTEPI = 30;
 inline constexpr int REFL_LINES = 30;
 
+// The X-ray programs read lines 1 to 16 of the same file, with the grid of
+// lines 7 to 9; their own files (examples/xray, tests/data/xray) end there.
+inline constexpr int REFL_XRAY_UT0 = 7;
+inline constexpr int REFL_XRAY_USTEP = 8;
+inline constexpr int REFL_ACOMP1 = 13;
+inline constexpr int REFL_EPFINP = 15;
+inline constexpr int REFL_DCORRINIP = 16;
+inline constexpr int REFL_XRAY_LINES = 16;
+
 // FILEM.INP.
 inline constexpr int FILEM_MODEL = 1;
 inline constexpr int FILEM_NSPC = 2;
@@ -48,6 +57,7 @@ inline constexpr int TCONST_2IE = 4;
 inline constexpr int TCONST_DENOM = 17;
 
 // A model file in the LAYSPC.INF layout with NNN layers.
+inline constexpr int MODEL_JMODEL = 1;  // the model kind of the X-ray programs
 inline constexpr int MODEL_NNN = 3;
 inline constexpr int MODEL_BLOCK = 4;  // N1N, N2N
 struct ModelLines {
