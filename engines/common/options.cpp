@@ -150,7 +150,7 @@ void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
                           std::to_string(MAXXRAY) + " angles");
   if (o.Nstep > 1 && !(o.Ustep > 0))
     InputFile::failAt(in.name(), o.lines.Ustep, "Ustep",
-                      "Ustep = " + num(o.Ustep) + " mrad with Nstep = " + std::to_string(o.Nstep) +
+                      "Ustep = " + fmtG(o.Ustep) + " mrad with Nstep = " + std::to_string(o.Nstep) +
                           " angles: the calculation angles must rise (Ustep > 0)");
 }
 

@@ -88,7 +88,7 @@ class Driver {
  private:
   PassMerits evaluate() {
     if (fit_.checkMode) {
-      st_.JREP = 1;
+      if (!fit_.variant.checkModeCountsPasses) st_.JREP = 1;
     } else {
       console_ << '*' << std::flush;
       openLine_ = true;

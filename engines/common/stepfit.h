@@ -30,8 +30,9 @@ namespace orv {
 // The state of the driver, one per run.
 struct STEPSTATE {
   // Pass counter: 0 in the first pass; 1 in a pass with the best table and
-  // in every pass of the check mode; 2 once a set is read; raised by 1 before
-  // every variation pass, so the k-th variation of a set runs with k + 2.
+  // in every pass of the check mode (but with checkModeCountsPasses); 2 once
+  // a set is read; raised by 1 before every variation pass, so the k-th
+  // variation of a set runs with k + 2.
   int JREP = 0;
   float EPSN = 0;       // best total merit so far (0 before the first pass)
   float EPSD = 0;       // relative change (EPSSS - EPSN)/EPSSS of the last variation pass
@@ -62,10 +63,13 @@ struct StepVariant {
   bool meritInEpsdLine;
   // The stop file is read before a new set only, never before a variation.
   bool stopOnlyBeforeSet = false;
+  // The check mode counts its passes as a fit does (the first pass JREP = 0,
+  // each step JREP = 3) instead of running every pass with JREP = 1.
+  bool checkModeCountsPasses = false;
 };
-inline constexpr StepVariant STEP_REFLECTIVITY{false, false};  // Pellam
-inline constexpr StepVariant STEP_SPECTRA{true, true};         // Gostrin
-inline constexpr StepVariant STEP_XRAY{false, false, true};    // Tobrik
+inline constexpr StepVariant STEP_REFLECTIVITY{false, false};    // Pellam
+inline constexpr StepVariant STEP_SPECTRA{true, true};           // Gostrin
+inline constexpr StepVariant STEP_XRAY{false, false, true, true};  // Tobrik
 
 // A set whose merit keeps changing ends after this many variations.
 inline constexpr int MAXVARIATIONS = 1000;

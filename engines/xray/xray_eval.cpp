@@ -248,7 +248,7 @@ void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simple
 PassMerits stepPass(XrayRun& run, XrayEval& ev, const STEPSTATE& st, const PARSET& par, Protocol& prot) {
   MODEL& M = run.model;
   const bool first = st.JREP == 0;
-  const bool judged = st.JREP >= 3;
+  const bool judged = st.JREP >= 3 && run.calc.ITEST != 1;  // a check pass stands as a result
   signRules(run.tab.YV, M, SignRules::Three);
   if (first) echoLayers(M, " for first calculation ", prot);
   if (!electronicStack(M, ev.sub)) {

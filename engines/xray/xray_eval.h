@@ -92,8 +92,9 @@ void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simple
 // One pass of Tobrik's step fit over its working table YV (st.JREP: 0 the
 // first pass, with the layer and stack echoes; par.header = Jcalc, 0 builds
 // the stack only). Every pass that calculates rewrites RELAY.res, PROMP2.res
-// and, with a measured curve, RESULTI.res. A variation pass (JREP >= 3)
-// whose stack needs more than MAXSUB sublayers costs an infinite merit.
+// and, with a measured curve, RESULTI.res. A variation pass (JREP >= 3) of a
+// fit whose stack needs more than MAXSUB sublayers costs an infinite merit;
+// any other pass ends the run then.
 PassMerits stepPass(XrayRun& run, XrayEval& ev, const STEPSTATE& st, const PARSET& par, Protocol& prot);
 
 // The depth profile EL_mod.RES of the last evaluated stack (the model holds

@@ -265,3 +265,20 @@ TEST(Amoeba, VertexEchoLayouts) {
   EXPECT_FALSE(has(q, "YVV,Fmin="));
   EXPECT_FALSE(has(q, "end of main calculation"));
 }
+
+namespace {
+
+// The X-ray simplex program's labels: the moved parameter of a start vertex
+// and the iterations at the end.
+TEST(Amoeba, XrayLabels) {
+  Fit f(3, 5, 0.5f, -1);
+  f.run(bowl, [] { return true; }, AMOEBA_XRAY);
+  const std::string p = f.protocol();
+  EXPECT_TRUE(has(p, "\n realization ITF 2\n J,ITF-1= 1 1\n J=ITF-1:sp1(J) 0.5 3 3.5\n"
+                     " in1(J),ip1(J),YVV(in1(J),ip1(J))= 1 1 3.5\n"))
+      << p;
+  EXPECT_TRUE(has(p, "\n ITER amoeba = 1\n FIN\n")) << p;
+  EXPECT_FALSE(has(p, "ITFIN amoeba"));
+}
+
+}  // namespace

@@ -131,6 +131,34 @@ TEST(ShiftSearch, RecoversScaleBackgroundAndShift) {
   }
 }
 
+// The simplex X-ray programs compare a curve that is not normalised on its
+// grid and normalise the theory at the measured points in every trial: a
+// constant factor on the curve then changes nothing, and the theory of the
+// best trial has its maximum 1.
+TEST(ShiftSearch, NormalisedInEveryTrial) {
+  Grid g;
+  std::vector<float> prepared = g.Y;
+  int NDIV = 11;
+  Protocol none;
+  prepareCurve(g.X.data(), prepared.data(), static_cast<int>(g.X.size()), 0.0f, NDIV, 0.0f, none, false);
+  EXPECT_EQ(prepared, g.Y) << "no footprint, no divergence, no normalisation: the curve as it was";
+  Measured m = measured(3.0f, 0.1f, 0.037f);
+  const MeasuredCurve v = m.view();
+  const int N = static_cast<int>(g.X.size());
+  const CurveFit once = searchShift(g.X.data(), g.Y.data(), N, v, 1.0f, 0.01f, m.XSH.data(), m.YTI.data(),
+                                    m.YFIT.data(), true);
+  float top = 0;
+  for (float y : m.YTI) top = std::max(top, y);
+  EXPECT_EQ(top, 1.0f);
+  for (float& y : g.Y) y *= 250.0f;
+  const CurveFit scaled = searchShift(g.X.data(), g.Y.data(), N, v, 1.0f, 0.01f, m.XSH.data(), m.YTI.data(),
+                                      m.YFIT.data(), true);
+  EXPECT_EQ(scaled.shift, once.shift);
+  EXPECT_NEAR(scaled.merit, once.merit, 1e-4f * once.merit);
+  EXPECT_NEAR(scaled.scale, once.scale, 1e-4f * once.scale);
+  EXPECT_NEAR(once.shift, 0.037f, 0.003f);
+}
+
 TEST(ShiftSearch, StepZeroMakesOneTrialAtShiftZero) {
   Grid g;
   Measured m = measured(2.0f, 0.0f, 0.05f);

@@ -199,3 +199,85 @@ TEST(MeasuredCurves, UnusableFilesEndTheRunNamingTheFile) {
   e.nuclear("missing.dat");
   EXPECT_TRUE(has(inputError([&] { e.read(); }), "missing.dat"));
 }
+
+namespace {
+
+// The X-ray form: one curve of up to 3500 points on a grid of up to 3500.
+struct XrayExper : Exper {
+  XGRID xgrid;
+  XEXPDATA xex;
+  void setXrayGrid(float ut0, float step, int n) {
+    opts.UT0 = ut0;
+    opts.Ustep = step;
+    opts.Nstep = n;
+    makeAngleGrid(opts, xgrid);
+    opts.lines.ACOMP1 = 13;
+    opts.lines.ACOMP2 = 14;
+  }
+  void readXray() { RDEXPERX(FileName("Refl.INP"), opts, xgrid, pr, xex); }
+};
+
+std::vector<std::pair<float, float>> points(int n) {
+  std::vector<std::pair<float, float>> pts;
+  for (int i = 1; i <= n; ++i) pts.push_back({0.5f + 0.01f * i, static_cast<float>(i % 97 + 1)});
+  return pts;
+}
+
+}  // namespace
+
+// 3500 points are read whole (the nuclear curves stop at 900); the maximum
+// is echoed alone, the window found as for the nuclear curves.
+TEST(MeasuredCurves, XrayCurveOfUpTo3500Points) {
+  XrayExper e;
+  e.setXrayGrid(0.5f, 0.01f, 3500);
+  e.curve("x.dat", points(3500));
+  e.xray("x.dat");
+  e.opts.ACOMP1 = 1.0f;
+  e.opts.ACOMP2 = 100.0f;
+  e.readXray();
+  EXPECT_EQ(e.xex.JEXP, 3500);
+  EXPECT_FLOAT_EQ(e.xex.YEXPMAX, 97);
+  EXPECT_FLOAT_EQ(e.xex.XEXP(3500), 35.5f);
+  EXPECT_FLOAT_EQ(e.xex.YEXP(96), 1);
+  EXPECT_EQ(e.xex.JZ1, 50);  // 1.0 mrad is point 50
+  EXPECT_FLOAT_EQ(e.opts.ACOMP2, e.xgrid.UTM(3500));
+  EXPECT_EQ(e.xex.JZ2, 3499);  // the last point at or below the last angle of the grid
+  EXPECT_EQ(e.protocol(), "  YEXPMAX 97\n");
+}
+
+TEST(MeasuredCurves, XrayCurveLimits) {
+  {
+    XrayExper e;
+    e.setXrayGrid(0.5f, 0.01f, 3500);
+    e.curve("x.dat", points(3501));
+    e.xray("x.dat");
+    testing::internal::CaptureStdout();
+    const std::string m = inputError([&] { e.readXray(); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n JEXP should not be larger 3500 !!!\n             \n\n\n");
+    EXPECT_TRUE(has(m, "x.dat") && has(m, "line 1") && has(m, "JEXP = 3501") && has(m, "1 to 3500")) << m;
+  }
+  // The window must hold three points: two are fitted exactly by every shift.
+  struct Case {
+    float A1, A2;
+    const char* inMessage;  // "" when accepted
+  };
+  const Case cases[] = {{2.5f, 4.5f, ""}, {2.5f, 3.5f, "holds 2 measured points"}, {0.2f, 0.6f, "holds 0 measured points"}};
+  for (const Case& c : cases) {
+    XrayExper e;
+    e.setXrayGrid(0.5f, 0.1f, 56);
+    e.curve("x.dat", FIVE);
+    e.xray("x.dat");
+    e.opts.ACOMP1 = c.A1;
+    e.opts.ACOMP2 = c.A2;
+    const std::string m = inputError([&] { e.readXray(); });
+    if (*c.inMessage == 0) {
+      EXPECT_EQ(m, "");
+      EXPECT_EQ(e.xex.JZ1, 2);
+      EXPECT_EQ(e.xex.JZ2, 4);
+    } else {
+      EXPECT_TRUE(has(m, "Refl.INP") && has(m, "line 13") && has(m, "line 14 for ACOMP2") && has(m, c.inMessage) &&
+                  has(m, "at least 3"))
+          << m;
+    }
+  }
+}

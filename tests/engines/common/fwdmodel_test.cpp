@@ -103,3 +103,32 @@ TEST(ForwardModel, OrientationOfSublayersInALayerWithoutNuclei) {
   EXPECT_DOUBLE_EQ(S.CHI(15).imag(), 3e-6);
   EXPECT_DOUBLE_EQ(S.CHI(10).imag(), 2e-6);
 }
+
+// The electronic part of the stack on its own (the X-ray programs): the same
+// sublayers and susceptibility as the whole forward model, and false instead
+// of the end of the run beyond the limit.
+TEST(ForwardModel, ElectronicStackAlone) {
+  MODEL M;
+  PTABLE T;
+  gradedStack(3, 4, M, T);
+  T(1, 3) = 1, T(2, 3) = 2, T(3, 3) = 3;
+  SUBLAYERS whole;
+  Protocol none;
+  FWDMODEL(T, M, whole, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, false);
+  SUBLAYERS alone;
+  ASSERT_TRUE(electronicStack(M, alone));
+  ASSERT_EQ(alone.NNst, whole.NNst);
+  EXPECT_EQ(alone.N1Nst, whole.N1Nst);
+  EXPECT_EQ(alone.NRR, whole.NRR);
+  for (int n = 1; n <= whole.NNst; ++n) {
+    EXPECT_EQ(alone.HS(n), whole.HS(n)) << n;
+    EXPECT_EQ(alone.CHI(n), whole.CHI(n)) << n;
+  }
+
+  MODEL deep;
+  gradedStack(61, 4, deep, T);  // 61 x 5 = 305 sublayers
+  PARTOMOD(T, deep, 1, 1, 0, PARTOMOD_SIMPLEX_NUCLEAR, none);
+  SUBLAYERS S;
+  EXPECT_FALSE(electronicStack(deep, S));
+  EXPECT_GT(S.NNst, MAXSUB);
+}

@@ -105,7 +105,10 @@ TEST(IsotopeConstants, XRayFormReadsOnlyThePhotonEnergy) {
   EXPECT_NEAR(r.iso.LYAMBDA, 12.398418563434495 / 21.54, 1e-12);
   EXPECT_EQ(r.iso.I2g, 0);
   EXPECT_EQ(r.protocol.find("SIGMA0"), std::string::npos);
-  EXPECT_NE(r.protocol.find("ERES(keV),LYAMBDA(A)="), std::string::npos);
+  // AT below its label, an empty line before and after the energy line.
+  EXPECT_EQ(r.protocol, " coeff.for transform of mm/s to kev AT=ER/c = \n " + orv::fmtG(r.iso.AT) +
+                            "    *10-11 keV/(mm/s)\n\n  ERES(keV),LYAMBDA(A)= 21.54 " + orv::fmtG(r.iso.LYAMBDA) +
+                            "\n\n");
 }
 
 struct Refusal {

@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 
 using namespace orv;
+using orvtest::has;
 namespace fs = orvtest::fs;
 
 namespace {
@@ -265,5 +266,103 @@ TEST(ModelFile, LimitsAreCheckedWhereTheModelIsRead) {
       EXPECT_NE(msg.find("line " + std::to_string(c.line) + ":"), std::string::npos) << msg;
       EXPECT_NE(msg.find(c.value), std::string::npos) << msg;
     }
+  }
+}
+
+// The X-ray programs take the model kind JMODEL from columns 1 and 2 of line
+// 1 (blank, or no number there, is 0) and read a file of kind 2 or more up to
+// its layer lines only; a full model of kind 0 must have its multiplet blocks.
+TEST(ModelFile, XrayModelKind) {
+  const std::string layers = orvtest::readFile(orvtest::dataDir() / "xray" / "stack2.inf");
+  struct Case {
+    std::string line1;
+    int JMODEL;
+  };
+  const Case cases[] = {{" 2                    LAYSPC.INF", 2},
+                        {"12 LAYSPC.INF", 12},
+                        {"3", 3},
+                        {"                      LAYSPC.INF", 0},
+                        {"LAYSPC.INF", 0},
+                        {" 0 2", 0}};
+  for (const Case& c : cases) {
+    orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};
+    orvtest::writeFile(dir / "m.inf", replaceLine(layers, 1, c.line1));
+    Protocol prot;
+    prot.open("prot.res");
+    MODEL M;
+    PARTAB P;
+    const std::string m = orvtest::inputError([&] { RDMODEL("m.inf", M, P, prot, Program::TobrikGr); });
+    prot.close();
+    if (c.JMODEL >= 2) {
+      EXPECT_EQ(m, "") << c.line1;
+      EXPECT_EQ(M.JMODEL, c.JMODEL);
+      EXPECT_EQ(M.NNN, 4);
+      EXPECT_FLOAT_EQ(P.YV(3, COL_ELDRE), 13.44f);
+      EXPECT_FLOAT_EQ(P.YV(2, COL_WIDTH), 14.0f);
+      EXPECT_EQ(P.YV(4 + ROW_BHF, 1), 0.0f);  // the multiplet cells keep their values
+      EXPECT_TRUE(fs::exists("rab.res"));
+      const std::string p = orvtest::readFile("prot.res");
+      const std::string kind = std::to_string(c.JMODEL);
+      EXPECT_EQ(p.rfind("\n JMODEL = " + std::string(3 - kind.size(), ' ') + kind + "\n", 0), 0u) << p;
+      EXPECT_FALSE(has(p, "SHsav")) << "no period for a layer-only model";
+    } else {
+      // A layer-only file read as a full model ends where the densities should follow.
+      EXPECT_TRUE(has(m, "m.inf") && has(m, "line 16")) << c.line1 << ": " << m;
+      EXPECT_EQ(M.JMODEL, c.JMODEL);
+      EXPECT_FALSE(fs::exists("rab.res"));
+    }
+  }
+}
+
+// LAYSPC.RES of the X-ray programs: line 1 with JMODEL, their texts, the
+// widths as the discretisation limits them, and the layer lines alone for a
+// model of kind 2.
+TEST(ModelFile, XrayLayspc) {
+  for (const char* name : {"stack.inf", "stack2.inf"}) {
+    orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};
+    fs::copy_file(orvtest::dataDir() / "xray" / name, dir / "m.inf");
+    Protocol prot;
+    MODEL M;
+    PARTAB P;
+    RDMODEL("m.inf", M, P, prot, Program::Tobrik);
+    XrayClosing c;
+    c.program = Program::Tobrik;
+    c.modelName = FileName("m.inf");
+    c.xrayName = FileName("curve.dat");
+    c.JFITP = 12.5f;
+    c.AFON = 0.25f;
+    c.EPSSS = 0.0125f;
+    c.ACOMP1 = 2;
+    c.ACOMP2 = 8;
+    c.AcorS = -0.01f;
+    c.period = 37;
+    WRLAYSPC(M, P.YV, Program::Tobrik, xrayClosingBlock(c, prot));
+    const auto l = orvtest::readLines("LAYSPC.RES");
+    const bool full = std::string(name) == "stack.inf";
+    EXPECT_EQ(l[0], full ? " 0                    LAYSPC.INF" : " 2                    LAYSPC.INF");
+    EXPECT_EQ(l[6], "  1     ISQ  =0 V is recalculated,=1 S((K) are recalcul.,=2 keep HK  ");
+    EXPECT_EQ(l[9], std::string(full ? "  2" : "  1") +
+                        "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet");
+    EXPECT_EQ(l[10], "       H1A           EL.DENS.        ZD1       ZD2     WIDTH  KIND1 KIND2 KSTEP");
+    // Layer 2 (the top of the block, 25 A under 20 A, the block's last layer
+    // 12 A) and layer 3 (12 A under 25 A) carry 14 and 30 A: both 12 A.
+    const std::string widths[] = {"4.000", "12.000", "12.000", "3.000"};
+    for (int N = 1; N <= 4; ++N)
+      EXPECT_EQ(l[static_cast<size_t>(10 + N)].substr(54, 10), std::string(10 - widths[N - 1].size(), ' ') + widths[N - 1])
+          << l[static_cast<size_t>(10 + N)];
+    const std::vector<std::string> closing = {"  name of MODEL file:     m.inf                           ",
+                                              "  name of exp. file:     curve.dat                       ",
+                                              "",
+                                              " Tobrik.exe:   JFITP, AFON, EPSSS=",
+                                              "                      12.500  0.25000000  0.01250000",
+                                              "",
+                                              "  ACOMP1,ACOMP2 =   2 8",
+                                              "",
+                                              "  AcorS =     -0.01"};
+    ASSERT_GE(l.size(), closing.size());
+    EXPECT_EQ(std::vector<std::string>(l.end() - static_cast<long>(closing.size()), l.end()), closing);
+    EXPECT_EQ(l.size(), (full ? 50u : 15u) + closing.size());
   }
 }

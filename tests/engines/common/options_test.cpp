@@ -319,6 +319,90 @@ TEST(AngleGrid, StepsFromTheFirstAngle) {
   EXPECT_EQ(g.UTM(177), 0.0f);
 }
 
+// The X-ray programs' form of the reflectivity options: 16 lines, the X-ray
+// flag echoed as the number of experimental files, lines 4 to 6 not read.
+struct XrayOptions {
+  orvtest::TempDir dir;
+  CwdGuard cwd{dir.path()};
+  Protocol pr;
+  RUNOPTS opts;
+  XrayOptions() {
+    orvtest::copyTree(orvtest::dataDir() / "xray", dir.path());
+    pr.open("T.RES");
+  }
+  void read() { RDOPTSX(FileName("Refl.INP"), pr, opts); }
+  std::string protocol() {
+    pr.close();
+    return orvtest::readFile("T.RES");
+  }
+};
+
+TEST(ReflOptions, XrayFormReadsSixteenLines) {
+  XrayOptions o;
+  orvtest::setLine("Refl.INP", REFL_NSPCEN, "not a number: the nuclear lines are not read");
+  o.read();
+  EXPECT_EQ(o.opts.NSPCEX, 1);
+  EXPECT_EQ(o.opts.xrayFile.trimmed(), "curve.dat");
+  EXPECT_EQ(o.opts.Nstep, 41);
+  EXPECT_FLOAT_EQ(o.opts.Ustep, 0.25f);
+  EXPECT_FLOAT_EQ(o.opts.DIV, 0.05f);
+  EXPECT_EQ(o.opts.NDIV, 11);
+  EXPECT_FLOAT_EQ(o.opts.DcorrIniP, 0.01f);
+  EXPECT_EQ(o.opts.lines.ACOMP1, REFL_ACOMP1);
+  EXPECT_EQ(o.opts.lines.ACOMP2, REFL_ACOMP2);
+  EXPECT_EQ(o.protocol(),
+            "  number of experimental files 1\n"
+            "  name of X-ray refl.exp.file:     curve.dat                       \n"
+            "  UT0 -starting angle for integral curves (mrad) 2\n  step (mrad)  0.25\n"
+            "  number of points for calculation  41\n  DIV= 0.1\n  ANGBEAM= 3\n  JFITP =  1\n"
+            "  ACOMP1 =   2.5\n  ACOMP2 =   11.5\n   EPFINP - limit for iterations of EPSS    0.0100000\n\n"
+            "  DcorrIniP - initial step for the angular scale correction   0.0100000\n\n");
+}
+
+TEST(ReflOptions, XrayGridLimits) {
+  struct Case {
+    int line;
+    const char* value;
+    const char* inMessage;  // "" when the grid is accepted
+  };
+  const Case cases[] = {{REFL_XRAY_NSTEP, "3500", ""},
+                        {REFL_XRAY_NSTEP, "3501", "Nstep = 3501 angles: the calculation grid holds 1 to 3500"},
+                        {REFL_XRAY_NSTEP, "0", "Nstep = 0 angles"},
+                        {REFL_XRAY_USTEP, "0", "Ustep = 0 mrad with Nstep = 41"},
+                        {REFL_XRAY_USTEP, "-0.1", "Ustep = -0.1 mrad"}};
+  for (const Case& c : cases) {
+    XrayOptions o;
+    orvtest::setLine("Refl.INP", c.line, c.value);
+    const std::string m = inputError([&] { o.read(); });
+    if (*c.inMessage == 0) {
+      EXPECT_EQ(m, "") << c.value;
+    } else {
+      EXPECT_TRUE(has(m, "Refl.INP") && has(m, "line " + std::to_string(c.line)) && has(m, c.inMessage)) << m;
+    }
+  }
+  // One angle needs no step.
+  XrayOptions one;
+  orvtest::setLine("Refl.INP", REFL_XRAY_NSTEP, "1");
+  orvtest::setLine("Refl.INP", REFL_XRAY_USTEP, "0");
+  EXPECT_EQ(inputError([&] { one.read(); }), "");
+}
+
+// The X-ray grid is computed in single precision and its radians are the
+// angles as written, divided by 1000.
+TEST(AngleGrid, XrayGridInSinglePrecision) {
+  RUNOPTS o;
+  o.UT0 = 0.5f;
+  o.Ustep = 0.017f;
+  o.Nstep = 3500;
+  XGRID g;
+  makeAngleGrid(o, g);
+  for (int j : {1, 2, 1000, 3500}) {
+    const float step = static_cast<float>(j - 1) * 0.017f;
+    EXPECT_EQ(g.UTM(j), step + 0.5f);
+    EXPECT_EQ(g.UTMR(j), static_cast<double>(g.UTM(j)) / 1000.0);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -364,6 +448,29 @@ TEST(OptionFiles, NamedLinesHoldTheirValues) {
   const auto film = orvtest::readLines(orvtest::dataDir() / "pellamsx" / "film.inf");
   EXPECT_EQ(film[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].substr(0, 5), "    2");
   EXPECT_EQ(film[static_cast<size_t>(THREE_LAYERS.density(3) - 1)].substr(0, 5), "    3");
+
+  // The X-ray programs' files: 16 lines of reflectivity options.
+  const Named xray[] = {{"Refl.INP", REFL_NSPCEX, "NSPCE"},       {"Refl.INP", REFL_XRAY_UT0, "UT0"},
+                        {"Refl.INP", REFL_XRAY_USTEP, "Ustep"},   {"Refl.INP", REFL_XRAY_NSTEP, "Nstep"},
+                        {"Refl.INP", REFL_DIV, "DIV"},            {"Refl.INP", REFL_ANGBEAM, "ANGBEAM"},
+                        {"Refl.INP", REFL_JFITP, "JFITP"},        {"Refl.INP", REFL_ACOMP1, "ACOMP1"},
+                        {"Refl.INP", REFL_ACOMP2, "ACOMP2"},      {"Refl.INP", REFL_EPFINP, "EPFINP"},
+                        {"Refl.INP", REFL_DCORRINIP, "DcorrIniP"}, {"Calcul.INP", CALCUL_ITEST, "ITEST"},
+                        {"Calcul.INP", CALCUL_ISTOP, "ISTOP"},    {"Calcul.INP", CALCUL_ICORR, "ICORR"},
+                        {"Calcul.INP", CALCUL_IMAN, "IMAN"},      {"stack.inf", MODEL_JMODEL, "LAYSPC.INF"},
+                        {"film.inf", MODEL_JMODEL, "LAYSPC.INF"}, {"stack.inf", MODEL_NNN, "NNN"}};
+  for (const fs::path& dir : {orvtest::sourceDir() / "examples" / "xray", orvtest::dataDir() / "xray"}) {
+    for (const Named& n : xray) {
+      const fs::path f = dir / n.file;
+      if (!fs::exists(f)) continue;
+      const auto lines = orvtest::readLines(f);
+      ASSERT_GE(static_cast<int>(lines.size()), n.line) << f;
+      EXPECT_TRUE(has(lines[static_cast<size_t>(n.line - 1)], n.name)) << f << " line " << n.line << ": " << n.name;
+    }
+    EXPECT_EQ(orvtest::readLines(dir / "Refl.INP").size(), static_cast<size_t>(REFL_XRAY_LINES)) << dir;
+  }
+  const auto stack = orvtest::readLines(orvtest::dataDir() / "xray" / "stack.inf");
+  EXPECT_EQ(stack[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].substr(0, 5), "    2");
 }
 
 }  // namespace

@@ -431,6 +431,41 @@ TEST(StepFit, SpectraVariant) {
   EXPECT_NE(std::search(p.begin(), p.end(), ending.begin(), ending.end()), p.end());
 }
 
+// The X-ray variant reads the stop file before every set and the end marker
+// only, never between variations; its check mode counts the passes as a fit
+// does (0 for the first, 3 for each step).
+TEST(StepFit, XrayVariant) {
+  {
+    Harness h;
+    h.merit = parabola;
+    h.fit.variant = STEP_XRAY;
+    h.stops = std::vector<int>(20, 1);  // counted as they are read
+    h.run({"1 1 1.0 0 0 0", "1 1 0.5 0 0 0"});
+    EXPECT_GE(h.trace.size(), 6u);
+    EXPECT_EQ(h.stopReads, 3u);
+  }
+  {
+    Harness h;
+    h.merit = parabola;
+    h.fit.variant = STEP_XRAY;
+    h.stops = {1, 0};  // before set 1, before set 2
+    h.run({"1 1 1.0 0 0 0", "1 1 0.5 0 0 0"});
+    EXPECT_EQ(h.stopReads, 2u);
+    EXPECT_EQ(h.protocolCount("  new parameter test "), 1);
+    EXPECT_TRUE(h.st.stopped);
+  }
+  {
+    Harness h;
+    h.merit = parabola;
+    h.fit.variant = STEP_XRAY;
+    h.fit.checkMode = true;
+    h.run({"1 1 1.0 0 0 0", "1 1 5.0 0 0 0"});
+    expectTrace(h.xs(), {0, 1, 6});
+    EXPECT_EQ(h.jreps(), (std::vector<int>{0, 3, 3}));
+    EXPECT_EQ(h.console.str().find('*'), std::string::npos);
+  }
+}
+
 // Correlations follow every step, computed from the stepped table; a rejected
 // step restores the partners with the rest of the table.
 TEST(StepFit, CorrelationsFollowEveryStep) {

@@ -1,0 +1,169 @@
+// The fits of the three X-ray programs: on the example's measured curve
+// (made by TobrikGr from a film of 152 A with an 8 A interface width, counting
+// noise and angles 0.02 mrad low) each program, started off both values,
+// finds the film, the width and the shift, and a calculation continued from
+// the fitted model LAYSPC.RES gives the fitted curves again; the points where
+// each program reads STOP.INP; trials whose stack is too deep.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "xray_fixture.h"
+
+using namespace xraytest;
+using namespace orvtest::lines;
+
+namespace {
+
+// The layer lines of LAYSPC.RES: thickness of layer 2, width of layer 3; the
+// angular shift of its last line.
+struct Fitted {
+  double thickness, width, shift;
+};
+Fitted fitted(const XrayDir& d) {
+  const auto t = orvtest::numbers(d / "LAYSPC.RES");
+  const auto lines = orvtest::readLines(d / "LAYSPC.RES");
+  const std::string& last = lines.back();
+  return {t[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].at(1),
+          t[static_cast<size_t>(THREE_LAYERS.layer(3) - 1)].at(6), std::atof(last.substr(last.find('=') + 1).c_str())};
+}
+
+struct FitCase {
+  const char* program;
+  const char* model;  // film.inf (JMODEL 2) or film0.inf (JMODEL 0)
+};
+
+class XrayFit : public testing::TestWithParam<FitCase> {};
+
+TEST_P(XrayFit, FindsTheFilmAndContinuesFromItsResult) {
+  const FitCase c = GetParam();
+  XrayDir d("example");
+  if (std::string(c.model) == "film0.inf") {
+    std::filesystem::copy_file(orvtest::dataDir() / "xray" / "film0.inf", d / "film0.inf");
+    orvtest::writeFile(d / "FILEM.INP", "film0.inf\n");
+  }
+  const orvtest::RunResult r = d.run(c.program);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Fitted f = fitted(d);
+  EXPECT_NEAR(f.thickness, 152, 1);
+  EXPECT_NEAR(f.width, 8, 2);
+  EXPECT_NEAR(f.shift, 0.02, 0.005);
+  const std::string kind = std::string(c.model) == "film.inf" ? " 2" : " 0";
+  EXPECT_EQ(orvtest::readLines(d / "LAYSPC.RES")[0].substr(0, 2), kind);
+  const auto fit = d.column("PROMP2.res", 2);
+  const double merit = d.column("RESULTI.res", 0).at(0);
+
+  // The fitted model as the model of a plain calculation.
+  std::filesystem::copy_file(d / "LAYSPC.RES", d / "fitted.inf");
+  orvtest::writeFile(d / "FILEM.INP", "fitted.inf\n");
+  d.next("5");
+  ASSERT_EQ(d.run(c.program).status, 0);
+  EXPECT_EQ(orvtest::readLines(d / "LAYSPC.RES")[0].substr(0, 2), kind);
+  const auto again = d.column("PROMP2.res", 2);
+  ASSERT_EQ(again.size(), fit.size());
+  for (size_t i = 0; i < fit.size(); ++i) ASSERT_NEAR(again[i], fit[i], 1e-3 * fit[i] + 1e-3) << "point " << i + 1;
+  EXPECT_NEAR(d.column("RESULTI.res", 0).at(0), merit, 1e-3 * merit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, XrayFit,
+                         testing::Values(FitCase{"TobrikGr", "film.inf"}, FitCase{"TobrikSx", "film.inf"},
+                                         FitCase{"Tobrik", "film.inf"}, FitCase{"TobrikGr", "film0.inf"},
+                                         FitCase{"TobrikSx", "film0.inf"}, FitCase{"Tobrik", "film0.inf"}),
+                         [](const testing::TestParamInfo<FitCase>& i) {
+                           return std::string(i.param.program) + (std::string(i.param.model) == "film.inf" ? "LayerOnly" : "Full");
+                         });
+
+// TobrikGr reads STOP.INP before every grid point: a 0 at the k-th read
+// leaves k - 1 evaluations, and the final calculation follows on the best of
+// them (or, with no evaluation, on the table as read).
+TEST(XrayStop, GridSearchReadsBeforeEveryPoint) {
+  for (int k : {1, 2, 4}) {
+    XrayDir d;
+    d.next("3", {"2 1 1.0 0 0 0"});
+    std::vector<int> feed(static_cast<size_t>(k - 1), 1);
+    feed.push_back(0);
+    orvtest::StopFeeder stop(d.path(), feed);
+    const orvtest::RunResult r = d.run("TobrikGr");
+    stop.finish();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(stop.reads(), k);
+    const std::string p = d.protocol("TobrikGr");
+    EXPECT_EQ(linesStartingWith(p, "   JFITP,AMAX,AFON,AcorS,EPSSP = "), k - 1) << k;
+    EXPECT_EQ(linesStartingWith(p, " IB1,IB2,IB3"), k) << k;
+    EXPECT_TRUE(std::filesystem::exists(d / "PROMP2.res"));
+    if (k == 1) {
+      EXPECT_TRUE(has(orvtest::readFile(d / "LAYSPC.RES"), "\n    2   25.0000")) << "the table as read";
+    }
+  }
+}
+
+// TobrikSx reads it after every iteration, never while it sets up its
+// vertices.
+TEST(XrayStop, SimplexReadsAfterEveryIteration) {
+  for (int k : {1, 2}) {
+    XrayDir d;
+    d.next("1", {"2 1 1.0 0 0 0", "1 1 2.0 0 0 0"});
+    std::vector<int> feed(static_cast<size_t>(k - 1), 1);
+    feed.push_back(0);
+    orvtest::StopFeeder stop(d.path(), feed);
+    const orvtest::RunResult r = d.run("TobrikSx");
+    stop.finish();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(stop.reads(), k);
+    const std::string p = d.protocol("TobrikSx");
+    EXPECT_TRUE(has(p, "\n ITER amoeba = " + std::to_string(k) + "\n")) << p;
+    EXPECT_EQ(linesStartingWith(p, " RTOL, FTOL="), k);
+  }
+}
+
+// Tobrik reads it before every set and before the end marker, never between
+// the variations of a set; a 0 ends the fit before the next set.
+TEST(XrayStop, StepFitReadsBeforeEverySetOnly) {
+  {
+    XrayDir d;
+    d.next("1", {"2 1 1.0 0 0 0", "1 1 2.0 0 0 0"});
+    orvtest::StopFeeder stop(d.path(), {});
+    const orvtest::RunResult r = d.run("Tobrik");
+    stop.finish();
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(stop.reads(), 3);
+    EXPECT_GE(linesStartingWith(d.protocol("Tobrik"), "   next variation"), 4);
+  }
+  {
+    XrayDir d;
+    d.next("1", {"2 1 1.0 0 0 0", "1 1 2.0 0 0 0"});
+    orvtest::StopFeeder stop(d.path(), {1, 0});
+    ASSERT_EQ(d.run("Tobrik").status, 0);
+    stop.finish();
+    EXPECT_EQ(stop.reads(), 2);
+    EXPECT_EQ(linesStartingWith(d.protocol("Tobrik"), "  new parameter test"), 1);
+  }
+}
+
+// A layer whose interface has no width but a count of 296 sublayers: a trial
+// that gives it a width needs more than 300 sublayers. It costs an infinite
+// merit, the protocol notes it, and every fit goes on to its results.
+TEST(XrayFit, ATrialBeyondTheSublayerLimitCostsAnInfiniteMerit) {
+  for (const std::string program : PROGRAMS) {
+    XrayDir d;
+    std::string model = orvtest::readFile(d / "stack2.inf");
+    orvtest::setLine(d / "stack2.inf", THREE_LAYERS.layer(2),
+                     "    2    25.0000  -14.8501    0.6866     0.000     0.000     0.000     1     1   296");
+    orvtest::writeFile(d / "FILEM.INP", "stack2.inf\n");
+    d.next(program == "TobrikGr" ? "3" : "1", {"2 19 4.0 0 0 0"});
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << r.output;
+    const std::string p = d.protocol(program);
+    EXPECT_TRUE(has(p, "\n Number of sublayers is larger than Nmax!\n")) << program;
+    for (const char* f : {"PROMP2.res", "RESULTI.res", "EL_mod.RES", "LAYSPC.RES"})
+      EXPECT_TRUE(std::filesystem::exists(d / f)) << program << " " << f;
+    // The model of the results is the one without the zone.
+    EXPECT_LE(orvtest::numbers(d / "LAYSPC.RES")[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].at(6), 0)
+        << program;
+  }
+}
+
+}  // namespace
