@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What differs between the three starts.
-struct FitStart {
+struct FittingCommand {
   std::string COrvaneView::*engine;
   msg::Text noEngine;
   bool xrayCheck, nuclCheck, nextCheck;
@@ -28,7 +28,7 @@ struct FitStart {
   int COrvaneView::*alsoRuns;  // nullptr: none
 };
 
-void startFit(Context& c, const FitStart& f) {
+void startFit(Context& c, const FittingCommand& f) {
   if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
   if (f.xrayCheck) lookForReflExperiments(c, f.nuclCheck);

@@ -188,6 +188,26 @@ TEST(Calculate, DeletesCountsAndNamesAsEachCommandDoes) {
   }
 }
 
+TEST(Calculate, ProfilesAtTheFirstRunOfAnEngineThatWritesThem) {
+  RunFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  orvtest::writeFile(fe / "NEXT.INP", kPlain);
+  fe.plan(orvtest::xrayRun("1") + orvtest::nuclearRun("2"));
+  // The X-ray engines write no multiplet profiles: MODELN.RES waits for
+  // another engine's first run.
+  orv::fe::OnCXray(fe.ctx);
+  EXPECT_GT(v.g_nEl, 0);
+  EXPECT_EQ(v.g_nHf, 0);
+  v.g_nEl = -1;
+  orv::fe::OnCNucl(fe.ctx);
+  EXPECT_EQ(v.g_nEl, -1);
+  EXPECT_GT(v.g_nHf, 0);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  // The X-ray names were taken by the first X-ray run.
+  EXPECT_EQ(v.m_strXrModel0, v.m_dlgModel.m_strModelFile);
+  EXPECT_EQ(counters(v), (std::array<int, 4>{0, 1, 2, 0}));
+}
+
 TEST(Calculate, AMissingEngineIsSaidBeforeAnythingChanges) {
   for (const Command& cmd : commands()) {
     SCOPED_TRACE(cmd.name);
