@@ -44,6 +44,16 @@ bool notRewritten(Context& c, const COrvaneView::FitStart& s, int press, const s
   return true;
 }
 
+// The start of the display command of a graph a Fitting-menu run may leave
+// waiting: false when nothing may be loaded now. Else the graph is put on
+// screen and no longer waits.
+bool beginDisplay(Context& c, int graph, const COrvaneView::FitStart& s, int& press, const std::string& mainResult) {
+  if (refuseWhileFitting(c) || notRewritten(c, s, press, mainResult)) return false;
+  press = 0;
+  c.view.showGraph(graph);
+  return true;
+}
+
 // One spectra result file, k = 0..3, into the initial or the latest
 // spectrum (with the measured one when spectra are measured), normalised.
 void loadSpectrum(Context& c, int k, bool initial) {
@@ -177,11 +187,8 @@ std::optional<std::vector<float>> readMeritsI(Context& c, msg::Text missing) {
 }  // namespace
 
 void OnGrSpc(Context& c) {
-  if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
-  if (notRewritten(c, v.g_fitSpc, v.m_nPressSpc, v.g_strBuffSp1)) return;
-  v.m_nPressSpc = 0;
-  v.showGraph(1);
+  if (!beginDisplay(c, 1, v.g_fitSpc, v.m_nPressSpc, v.g_strBuffSp1)) return;
   const CModelDlg& d = v.m_dlgModel;
   v.g_fAngle = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
   int shown = v.m_dlgLoadExp.m_nExpSpectra;
@@ -212,11 +219,8 @@ void OnGrSpc(Context& c) {
 }
 
 void OnGrNucl(Context& c) {
-  if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
-  if (notRewritten(c, v.g_fitNucl, v.m_nPressNucl, v.g_strNuclRes)) return;
-  v.showGraph(2);
-  v.m_nPressNucl = 0;
+  if (!beginDisplay(c, 2, v.g_fitNucl, v.m_nPressNucl, v.g_strNuclRes)) return;
   const int runs = v.g_nNuclRuns;
   if (runs == 0) {
     if (v.IntexpP != 0) {
@@ -311,11 +315,8 @@ void OnGrNucl(Context& c) {
 }
 
 void OnGrXray(Context& c) {
-  if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
-  if (notRewritten(c, v.g_fitXray, v.m_nPressXray, v.g_strXrayRes)) return;
-  v.showGraph(3);
-  v.m_nPressXray = 0;
+  if (!beginDisplay(c, 3, v.g_fitXray, v.m_nPressXray, v.g_strXrayRes)) return;
   const int runs = v.g_nXrayRuns;
   const bool measured = v.IntexpP != 0;
   if (runs == 0 && measured) {
