@@ -5,13 +5,52 @@
 #   sh scripts/example.sh plain     PellamSx: a plain calculation (NEXT_plain.INP)
 #   sh scripts/example.sh stepwise  Pellam: the stepwise fit of the two thicknesses (NEXT_stepwise.INP)
 # then prints the fitted values, the merits and where the results are; then
-# runs the spectra fit GostrinSx on a fresh copy of examples/spectra/.
+# runs the spectra fit GostrinSx on a fresh copy of examples/spectra/ and the
+# X-ray fit TobrikGr on a fresh copy of examples/xray/.
+#   sh scripts/example.sh xray-simplex   the X-ray example alone, fitted by TobrikSx
+#   sh scripts/example.sh xray-stepwise  the X-ray example alone, fitted by Tobrik
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+# The X-ray example: the Fe film thickness and the Fe/Si interface width
+# fitted to the measured curve of examples/xray/ by the given program.
+xray_example() {
+  xprogram=$1
+  xray=$(mktemp -d "${TMPDIR:-/tmp}/orvane-xray.XXXXXX")
+  cp "$root"/examples/xray/* "$xray"/
+  echo "== X-ray working directory: $xray"
+  cd "$xray"
+  xstatus=0
+  "$root/build/release/bin/$xprogram" >"$xprogram.out" || xstatus=$?
+  echo "== $xprogram ended with status $xstatus"
+  [ $xstatus -eq 0 ] || { cat "$xprogram.out"; exit $xstatus; }
+  echo "== Fitted (LAYSPC.RES): Fe film thickness, Fe/Si interface width (A); angular shift (mrad)"
+  awk 'NR == 13 { printf "   thickness %s A", $2 } NR == 14 { printf ", width %s A", $7 }
+       /AcorS =/ { printf ", shift %s mrad\n", $3 }' LAYSPC.RES
+  case $xprogram in
+    TobrikGr) echo "   grid points evaluated: $(grep -c '^   JFITP,AMAX,AFON,AcorS,EPSSP' TobrikGr.RES)," \
+                   "NETs: $(grep -c 'end one NET' TobrikGr.RES)" ;;
+    TobrikSx) echo "   cost evaluations: $(grep -c 'in MAIN: EPSSPm' TobrikSx.RES)," \
+                   "simplex iterations: $(awk '/ITER amoeba =/ { print $4 }' TobrikSx.RES)" ;;
+    Tobrik) echo "   calculation passes: $(grep -c 'NREF: JREP' Tobrik.RES)" ;;
+  esac
+  awk '{ printf "== Merit (RESULTI.res): EPSSP %s\n", $1 }' RESULTI.res
+  echo "== Results: $xray (PROMP2.res, RESULTI.res, LAYSPC.RES, EL_mod.RES; protocol $xprogram.RES)"
+}
+
+case $1 in
+  xray-simplex | xray-stepwise)
+    xprogram=TobrikSx
+    [ "$1" = xray-stepwise ] && xprogram=Tobrik
+    sh scripts/build.sh $xprogram
+    xray_example $xprogram
+    exit 0 ;;
+esac
+
 program=PellamSx
 [ "$1" = stepwise ] && program=Pellam
-sh scripts/build.sh $program GostrinSx
+sh scripts/build.sh $program GostrinSx TobrikGr
 
 # The spectra example: GostrinSx fits the field and one angle in a copy of
 # examples/spectra/.
@@ -50,6 +89,7 @@ if [ $program = Pellam ]; then
   awk '{ printf "== Merits: prompt EPSSP %s, delayed EPSSD %s, total EPSSS %s\n", $1, $2, $3 }' RESULTI.res
   echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol Pellam.RES)"
   spectra_example
+  xray_example TobrikGr
   exit 0
 fi
 
@@ -69,3 +109,4 @@ fi
 echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol PellamSx.RES)"
 
 spectra_example
+xray_example TobrikGr
