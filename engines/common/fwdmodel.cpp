@@ -181,7 +181,7 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
   for (int n = 1; n <= S.NNst; ++n) S.HSK(n) = S.HS(n) * k0;
 }
 
-void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine) {
+void echoLayers(const MODEL& M, const char* title, Protocol& prot) {
   prot.empty();
   prot.put(title);
   prot.empty();
@@ -189,6 +189,10 @@ void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine) {
   for (int N = 1; N <= M.NNN; ++N)
     prot.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N), M.KIND2(N),
                        M.KSTEP(N)));
+}
+
+void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine) {
+  echoLayers(M, title, prot);
   prot.put(DENSITY_TITLE);
   for (int N = 1; N <= M.NNN; ++N) {
     float v[MAXMULT];

@@ -43,6 +43,10 @@ enum class StackOutput { None, Echo, EchoAndProfiles };
 // and a program that echoes the model does so between the two steps.
 void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out);
 
+// The first part of echoModel: an empty line, the `title` line, an empty
+// line and the layer table.
+void echoLayers(const MODEL& M, const char* title, Protocol& prot);
+
 // The echo of the model before a calculation: an empty line, the `title`
 // line (" for FIN calculation ", " for first calculation "), an empty line,
 // the layer table and the multiplet-density table in the layouts of the

@@ -190,15 +190,13 @@ Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, f
   return l;
 }
 
-namespace {
-
-// The period of the repeated block: the sum of H1A over N1N..N2N in single
-// precision.
 float periodOf(const MODEL& M) {
   float period = 0;
   for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
   return period;
 }
+
+namespace {
 
 // The end of the reading: the period echo of the X-ray programs, the scratch
 // file with the repetitions and the simplex programs' tables.

@@ -33,6 +33,10 @@ namespace orv {
 // layer count and the block, but keeps the layer totals.
 void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program);
 
+// The period of the repeated block from the model's current thicknesses: the
+// sum of H1A over N1N..N2N in single precision (RDMODEL keeps it as SHsav).
+float periodOf(const MODEL& M);
+
 // The two fixed-width lines a model file holds per layer, also used by the
 // sublayer echo of the final calculation.
 Line layerLine(int N, double H1A, double ELDRE, double ELDIM, double ZD1, double ZD2, double WIDTH, int KIND1,

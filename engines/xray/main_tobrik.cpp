@@ -43,7 +43,7 @@ void tobrik(RunFrame& fr) {
     fit(fr, list);
   }
   writeXrayProfile(run, eval, fr.protocol);  // the stack of the last pass, a pass of YV
-  const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, finalPeriod(run.model));
+  const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   throwListError(state);
 }

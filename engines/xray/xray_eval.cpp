@@ -106,14 +106,8 @@ bool trial(XrayRun& run, XrayEval& ev, PTABLE& T, const XrayVariant& v, Protocol
 
 // The layer table as the calculations echo it, and the densities of a full
 // model with the orientation of multiplet N beside layer N.
-void echoLayers(const MODEL& M, const char* title, Protocol& prot) {
-  prot.empty();
-  prot.put(title);
-  prot.empty();
-  prot.put(LAYER_TITLE);
-  for (int N = 1; N <= M.NNN; ++N)
-    prot.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N), M.KIND2(N),
-                       M.KSTEP(N)));
+void echoModelLayers(const MODEL& M, const char* title, Protocol& prot) {
+  echoLayers(M, title, prot);
   if (M.JMODEL >= 2) return;
   prot.put(XRAY_DENSITY_TITLE);
   for (int N = 1; N <= M.NNN; ++N) {
@@ -225,7 +219,7 @@ void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simple
     }
   }
   signRules(YV, M, SignRules::Three);
-  echoLayers(M, simplexFinal ? " for first calculation " : " for final calculation ", prot);
+  echoModelLayers(M, simplexFinal ? " for first calculation " : " for final calculation ", prot);
   if (!electronicStack(M, ev.sub)) throw RunStop(TOO_MANY_SUBLAYERS);
   echoElectronicStack(ev.sub, prot);
   scaleThicknesses(ev.sub, run.iso.k0);
@@ -250,7 +244,7 @@ PassMerits stepPass(XrayRun& run, XrayEval& ev, const STEPSTATE& st, const PARSE
   const bool first = st.JREP == 0;
   const bool judged = st.JREP >= 3 && run.calc.ITEST != 1;  // a check pass stands as a result
   signRules(run.tab.YV, M, SignRules::Three);
-  if (first) echoLayers(M, " for first calculation ", prot);
+  if (first) echoModelLayers(M, " for first calculation ", prot);
   if (!electronicStack(M, ev.sub)) {
     if (!judged) throw RunStop(TOO_MANY_SUBLAYERS);
     prot.put(TOO_MANY_SUBLAYERS);

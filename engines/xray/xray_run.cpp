@@ -33,12 +33,6 @@ void readXrayModel(RunFrame& fr, XrayRun& run) {
   RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
 }
 
-float finalPeriod(const MODEL& M) {
-  float period = 0;
-  for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
-  return period;
-}
-
 XrayClosing xrayClosing(const RunFrame& fr, const XrayRun& run, float AFON, float EPSSS, float AcorS, float period) {
   XrayClosing v;
   v.program = fr.id;

@@ -66,7 +66,4 @@ void readXrayModel(RunFrame& fr, XrayRun& run);
 // protocol's last line reports.
 XrayClosing xrayClosing(const RunFrame& fr, const XrayRun& run, float AFON, float EPSSS, float AcorS, float period);
 
-// The period of the repeated block from the model's current thicknesses.
-float finalPeriod(const MODEL& M);
-
 }  // namespace orv

@@ -11,12 +11,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engines/common/isotope.h"
 #include "kernel_fixtures.h"
+#include "support/allocations.h"
 #include "support/test_support.h"
 
 using namespace orv;
@@ -615,20 +615,7 @@ TEST(CemsYield, CellsOfTheYieldTable) {
   }
 }
 
-// Counting replacements of the global allocation functions: the yield runs
-// in every evaluation of a fit and must not touch the heap.
-namespace {
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
+// The yield runs in every evaluation of a fit and must not touch the heap.
 TEST(CemsYield, AllocatesNothing) {
   DISTRIB d;
   d.IDIST = 1;
@@ -648,10 +635,10 @@ TEST(CemsYield, AllocatesNothing) {
     const Sample s = sample({a, b}, l, IBHF, sets);
     auto lines = std::make_unique<NucLines>();
     auto SP = std::make_unique<SPTABLE>();
-    const long before = allocations;
+    const long before = orvtest::allocations();
     prepareLines(iso, s.mod, d, s.sub, *lines, BeamGeometry::NormalIncidence);
     CEMScal(*lines, s.sub, s.sub.HS, iso.k0, int(x.size()), x.data(), *SP);
-    EXPECT_EQ(allocations - before, 0) << "IBHF " << IBHF;
+    EXPECT_EQ(orvtest::allocations() - before, 0) << "IBHF " << IBHF;
     EXPECT_GT((*SP)(512, 0), 0.0f);
   }
 }

@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engines/common/distrib.h"
 #include "engines/common/fwdmodel.h"
 #include "engines/common/isotope.h"
 #include "engines/common/modelfile.h"
+#include "support/allocations.h"
 #include "support/test_support.h"
 
 using namespace orv;
@@ -112,20 +111,8 @@ TEST(ModelEcho, Layout) {
             "\n   corrected S   \n  1.00000\n");
 }
 
-// Counting replacements of the global allocation functions: a fit evaluates
-// its cost hundreds of times, and one evaluation must not touch the heap.
-namespace {
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
+// A fit evaluates its cost hundreds of times, and one evaluation must not
+// touch the heap.
 TEST(AngleLoop, EvaluationAllocatesNothing) {
   Records r;
   EXPDATA ex;  // both curves measured: the computed ones, scaled
@@ -141,10 +128,10 @@ TEST(AngleLoop, EvaluationAllocatesNothing) {
     ex.YEXPD(i) = r.c.YRELAY(i) * 3;
   }
   PTABLE trial = r.tab.YVV;
-  const long before = allocations;
+  const long before = orvtest::allocations();
   forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev);
   CMPEXP(r.agrid, r.opts.Nstep, r.c, ex, r.opts, CompareEcho::None, r.none);
   putMerits(r.none, r.c.EPSSP, r.c.EPSSD, r.c.EPSSS);
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(orvtest::allocations() - before, 0);
   EXPECT_TRUE(std::isfinite(r.c.EPSSS));
 }

@@ -8,13 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engines/xray/xray_eval.h"
+#include "support/allocations.h"
 #include "xray_fixture.h"
 
 using namespace xraytest;
@@ -205,20 +204,6 @@ TEST(XrayPhysics, TheThreeProgramsWriteTheSameRawCurve) {
   }
 }
 
-// Counting replacements of the global allocation functions: a fit evaluates
-// its cost hundreds of times, and one evaluation must not touch the heap.
-namespace {
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 
 orv::XrayRun run;
@@ -226,6 +211,8 @@ orv::XrayEval eval;
 
 }  // namespace
 
+// A fit evaluates its cost hundreds of times: one evaluation, in either form,
+// must not touch the heap.
 TEST(XrayPhysics, OneEvaluationAllocatesNothing) {
   XrayDir d;
   orvtest::CwdGuard cwd(d.path());
@@ -238,10 +225,10 @@ TEST(XrayPhysics, OneEvaluationAllocatesNothing) {
   orv::readXrayModel(fr, run);
   orv::PTABLE trial = run.tab.YV;
   orv::gridTrial(run, eval, trial, fr.protocol);  // the divergence average settles its point count
-  const long before = allocations;
+  const long before = orvtest::allocations();
   const orv::GridMerit m = orv::gridTrial(run, eval, trial, fr.protocol);
   const float e = orv::FUNKAMX(run, eval, trial, fr.protocol);
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(orvtest::allocations() - before, 0);
   EXPECT_TRUE(std::isfinite(m.EPSSP) && m.EPSSP > 0);
   EXPECT_TRUE(std::isfinite(e) && e > 0);
 }
