@@ -6,8 +6,8 @@
 
 namespace orvtest {
 
-// Allocations made so far by the program (operator new of every form that
-// takes a size alone).
+// Allocations made so far by the program (operator new and new[], plain and
+// nothrow).
 long allocations();
 
 }  // namespace orvtest
