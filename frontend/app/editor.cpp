@@ -64,6 +64,18 @@ QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.
 
 }  // namespace
 
+QFont monospaceFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFontMetrics m(font);
+  if (m.horizontalAdvance(QLatin1Char('i')) != m.horizontalAdvance(QLatin1Char('W'))) {
+    // a platform without a fixed font of its own
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+  }
+  return font;
+}
+
 QString editorText(const QByteArray& bytes, std::vector<bool>* crlf) {
   QString text;
   text.reserve(bytes.size());
@@ -87,7 +99,7 @@ TextEditor::TextEditor(std::filesystem::path file, QWidget* parent) : QDialog(pa
   setWindowTitle(QString::fromStdString(file_.filename().string()) + QStringLiteral(" - ") +
                  QString::fromLatin1(kAppTitle));
   edit_ = new QPlainTextEdit(this);
-  const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFont mono = monospaceFont();
   edit_->setFont(mono);
   edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
   edit_->setTabStopDistance(8 * QFontMetricsF(mono).horizontalAdvance(QLatin1Char(' ')));

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QStringList>
 #include <filesystem>
 #include <vector>
@@ -48,6 +49,9 @@ class TextEditor : public QDialog {
   QWidget* close_;
   bool crlfByDefault_ = false;
 };
+
+// The fixed-pitch font of the editor and the console window.
+QFont monospaceFont();
 
 // The file's bytes as the editor shows them, and back.
 QString editorText(const QByteArray& bytes, std::vector<bool>* crlf = nullptr);

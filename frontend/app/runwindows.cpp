@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,7 +74,7 @@ ConsoleWindow::ConsoleWindow(fs::path file, qint64 offset, DetachedEngine engine
   setWindowTitle(title);
   output_ = new QPlainTextEdit(this);
   output_->setReadOnly(true);
-  output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  output_->setFont(monospaceFont());
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
   state_ = new QLabel(QStringLiteral("running"), this);
   auto* layout = new QVBoxLayout(this);
