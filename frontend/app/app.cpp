@@ -58,12 +58,17 @@ COrvaneApp::COrvaneApp()
       platform_([this]() -> QWidget* { return frame_.get(); }),
       ctx_{*view_, ui_, platform_},
       appCommands_(*this, ctx_),
-      commands_(&appCommands_) {}
+      commands_(&appCommands_),
+      graph_(ctx_) {
+  ui_.onInvalidate = [this] {
+    if (frame_) frame_->view()->update();
+  };
+}
 
 COrvaneApp::~COrvaneApp() = default;
 
 bool COrvaneApp::InitInstance(const QStringList& arguments) {
-  frame_ = std::make_unique<CMainFrame>(margin_);
+  frame_ = std::make_unique<CMainFrame>(graph_);
   frame_->setCommandHandler([this](int id) { command(id); });
   if (arguments.isEmpty()) {
     OnFileNew();

@@ -95,7 +95,7 @@ class COrvaneApp {
   RecentFileList& recentFiles() { return recent_; }
 
   // Where the command table's ids go (the program's AppCommands unless
-  // replaced) and what draws the view (the margin colour unless replaced).
+  // replaced) and what draws the view (the main graph unless replaced).
   void setCommands(ViewCommands& commands) { commands_ = &commands; }
   void setGraphics(ViewGraphics& graphics);
 
@@ -123,7 +123,7 @@ class COrvaneApp {
   Context ctx_;
   AppCommands appCommands_;
   ViewCommands* commands_;
-  MarginGraphics margin_;
+  MainGraph graph_;
   RecentFileList recent_;
   std::unique_ptr<CMainFrame> frame_;
   QString document_;  // empty: untitled

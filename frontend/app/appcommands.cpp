@@ -3,6 +3,11 @@
 #include <string>
 
 #include "frontend/app/app.h"
+#include "frontend/commands/experiments.h"
+#include "frontend/commands/listpar.h"
+#include "frontend/commands/modelcommands.h"
+#include "frontend/commands/reload.h"
+#include "frontend/commands/workdir.h"
 #include "frontend/core/axisfile.h"
 #include "frontend/core/calcoptions.h"
 #include "frontend/core/modelfile.h"
@@ -15,24 +20,24 @@ void AppCommands::notConnected(std::string_view handler) {
 }
 
 // Settings.
-void AppCommands::OnDirectory() { notConnected("OnDirectory"); }
-void AppCommands::OnIsotopeFe57() { notConnected("OnIsotopeFe57"); }
-void AppCommands::OnIsotopeSm149() { notConnected("OnIsotopeSm149"); }
-void AppCommands::OnIsotopeEu151() { notConnected("OnIsotopeEu151"); }
-void AppCommands::OnIsotopeSn119() { notConnected("OnIsotopeSn119"); }
+void AppCommands::OnDirectory() { orv::fe::OnDirectory(c_); }
+void AppCommands::OnIsotopeFe57() { orv::fe::OnIsotopeFe57(c_); }
+void AppCommands::OnIsotopeSm149() { orv::fe::OnIsotopeSm149(c_); }
+void AppCommands::OnIsotopeEu151() { orv::fe::OnIsotopeEu151(c_); }
+void AppCommands::OnIsotopeSn119() { orv::fe::OnIsotopeSn119(c_); }
 void AppCommands::OnCleanPreviousResult() { notConnected("OnCleanPreviousResult"); }
-void AppCommands::OnGetPreviousSettings() { notConnected("OnGetPreviousSettings"); }
-void AppCommands::OnStartFromZero() { notConnected("OnStartFromZero"); }
-void AppCommands::OnExecutableFiles() { notConnected("OnExecutableFiles"); }
+void AppCommands::OnGetPreviousSettings() { orv::fe::OnGetPreviousSettings(c_); }
+void AppCommands::OnStartFromZero() { orv::fe::OnStartFromZero(c_); }
+void AppCommands::OnExecutableFiles() { orv::fe::OnExecutableFiles(c_); }
 
 // Experiments and the model.
-void AppCommands::OnLoadExper() { notConnected("OnLoadExper"); }
-void AppCommands::OnCreateModel() { notConnected("OnCreateModel"); }
-void AppCommands::OnCreateModelQuery() { notConnected("OnCreateModelQuery"); }
-void AppCommands::OnModelFile() { notConnected("OnModelFile"); }
-void AppCommands::OnModel() { notConnected("OnModel"); }
-void AppCommands::OnNewM() { notConnected("OnNewM"); }
-void AppCommands::OnNewModel() { notConnected("OnNewModel"); }
+void AppCommands::OnLoadExper() { orv::fe::OnLoadExper(c_); }
+void AppCommands::OnCreateModel() { orv::fe::OnCreateModel(c_); }
+void AppCommands::OnCreateModelQuery() { orv::fe::OnCreateModelQuery(c_); }
+void AppCommands::OnModelFile() { orv::fe::OnModelFile(c_); }
+void AppCommands::OnModel() { orv::fe::OnModel(c_); }
+void AppCommands::OnNewM() { orv::fe::OnNewM(c_); }
+void AppCommands::OnNewModel() { orv::fe::OnNewModel(c_); }
 void AppCommands::WriteModelFile() { orv::fe::WriteModelFile(c_); }
 void AppCommands::OnSaveModelAs() { orv::fe::OnSaveModelAs(c_); }
 
@@ -42,7 +47,7 @@ void AppCommands::OnSpectraDialog() { orv::fe::OnSpectraDialog(c_); }
 void AppCommands::OnReadSpectraInput() { orv::fe::OnReadSpectraInput(c_); }
 void AppCommands::OnReflOptions() { orv::fe::OnReflOptions(c_); }
 void AppCommands::OnCemsOptions() { orv::fe::OnCemsOptions(c_); }
-void AppCommands::OnListPar() { notConnected("OnListPar"); }
+void AppCommands::OnListPar() { orv::fe::OnListPar(c_); }
 
 // Engine runs.
 void AppCommands::OnCSpc() { notConnected("OnCSpc"); }

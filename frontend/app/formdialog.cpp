@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,8 +29,8 @@ FormDialog::FormDialog(FormSpec& form, std::filesystem::path workDir, QWidget* p
   setWindowTitle(qs(form.caption));
   setModal(true);
   auto* top = new QVBoxLayout(this);
-  // Each section is a grid: the first label of every row in column 0, so the
-  // fields of one-field rows line up.
+  // One grid: the first label of every row in column 0, so the fields of
+  // one-field rows line up.
   auto* grid = new QGridLayout;
   top->addLayout(grid);
   int gridRow = 0;
@@ -47,11 +46,13 @@ FormDialog::FormDialog(FormSpec& form, std::filesystem::path workDir, QWidget* p
     for (const FormItem& item : row.items) {
       switch (item.kind) {
         case Control::Group: {
+          // A section title: a heading of its own row over the rows that follow.
           if (used) ++gridRow;
-          auto* box = new QGroupBox(qs(item.label), this);
-          top->addWidget(box);
-          grid = new QGridLayout(box);
-          gridRow = 0;
+          auto* title = new QLabel(qs(item.label), this);
+          QFont bold = title->font();
+          bold.setBold(true);
+          title->setFont(bold);
+          grid->addWidget(title, gridRow++, 0, 1, -1);
           column = 0;
           used = false;
           break;
@@ -136,11 +137,17 @@ void FormDialog::accept() {
 }
 
 void FormDialog::pickFile(const FormItem& item) {
-  const QString picked = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), qs(workDir_.string()),
-                                                      qtFilter(item.filter));
-  if (picked.isEmpty()) return;
+  std::optional<std::string> name;
+  if (item.pick) {
+    name = item.pick();
+  } else {
+    const QString picked = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), qs(workDir_.string()),
+                                                        qtFilter(item.filter));
+    if (!picked.isEmpty()) name = QFileInfo(picked).fileName().toStdString();
+  }
+  if (!name) return;
   const auto it = edits_.find(item.fills);
-  if (it != edits_.end()) it->second->setText(QFileInfo(picked).fileName());
+  if (it != edits_.end()) it->second->setText(qs(*name));
 }
 
 void FormDialog::press(const FormItem& item) {

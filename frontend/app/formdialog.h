@@ -3,7 +3,7 @@
 //
 // Layout: the rows from top to bottom, each row's controls from left to
 // right; a field's label stands to its left, a check box carries its label;
-// a group title opens a frame that holds the rows up to the next title. The
+// a group title is a heading of its own row over the rows that follow. The
 // tab order is the order of the controls. The one button under the rows is
 // the form's OK button (its okLabel); Enter presses it.
 //
@@ -13,9 +13,11 @@
 // dialog stays open. Esc and the close box cancel: the record keeps its
 // values, but for what a Button changed at once.
 //
-// A FileButton opens a file dialog in the working directory and puts the
-// name of the picked file, without its folder, into the field it fills; the
-// record changes only on OK. A Button runs its action on the record at once;
+// A FileButton asks the user through its `pick` (the commands give one that
+// opens the file dialog in the working directory and gives the name without
+// its folder), or, without one, opens a file dialog in the working directory
+// itself; the text goes into the field it fills, and the record changes only
+// on OK. A Button runs its action on the record at once;
 // a field whose member the action changed shows the new value, the others
 // keep what was typed.
 #pragma once

@@ -38,8 +38,14 @@ class QtUi : public Ui {
   void message(std::string_view text, std::string_view caption = {}) override;
   std::optional<std::filesystem::path> chooseFile(std::string_view filter, const std::filesystem::path& dir) override;
   std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) override;
+  void invalidate() override {
+    if (onInvalidate) onInvalidate();
+  }
   // Shows the message, then ends the program with exit status 1.
   [[noreturn]] void fatal(std::string_view text) override;
+
+  // What a repaint request does: the shell repaints the view.
+  std::function<void()> onInvalidate;
 
  private:
   std::function<std::filesystem::path()> workDir_;

@@ -15,6 +15,7 @@
 #include "frontend/core/cformat.h"
 #include "frontend/core/context.h"
 #include "frontend/core/messages.h"
+#include "frontend/core/stopfile.h"
 
 namespace orv::fe::app {
 
@@ -41,8 +42,7 @@ WaitWindow::WaitWindow(const fs::path& program, const fs::path& workDir, QWidget
   stop_ = new QPushButton(QStringLiteral("Stop calculations"), this);
   stop_->setAutoDefault(false);
   connect(stop_, &QPushButton::clicked, this, [this] {
-    const fs::path stop = workDir_ / "STOP.INP";
-    if (!writeFile(stop, cfmt(" %u \n", 0u))) messageBox(this, cfmt(msg::kCannotWrite.data(), "STOP.INP"));
+    if (!writeFile(workDir_ / kStopFile, stopFileText(0))) messageBox(this, cfmt(msg::kCannotWrite.data(), kStopFile));
   });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);

@@ -3,11 +3,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "frontend/app/qpaintercanvas.h"
+#include "frontend/plot/maingraph.h"
+
 namespace orv::fe::app {
 
-void MarginGraphics::paint(QPainter& painter, int cx, int cy) {
-  painter.fillRect(0, 0, cx, cy, QColor(kMarginRed, kMarginGreen, kMarginBlue));
+void MainGraph::paint(QPainter& painter, int cx, int cy) {
+  QPainterCanvas canvas(painter, cx, cy);
+  OnDraw(c_.view, canvas);
 }
+
+void MainGraph::resized(int cx, int cy) { OnSize(c_.view, cx, cy); }
+
+void MainGraph::leftButtonDown(int x, int y) { OnLButtonDown(c_.view, x, y); }
+
+void MainGraph::rightButtonDown(int, int) { OnRButtonDown(c_); }
+
+std::string MainGraph::paneX() { return OnUpdateXPane(c_.view); }
+
+std::string MainGraph::paneY() { return OnUpdateYPane(c_.view); }
 
 ViewWidget::ViewWidget(ViewGraphics& graphics, QWidget* parent) : QWidget(parent), graphics_(&graphics) {
   // The graph fills the whole area on every paint.
@@ -23,8 +37,11 @@ void ViewWidget::setGraphics(ViewGraphics& graphics) {
 }
 
 void ViewWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  graphics_->paint(painter, width(), height());
+  {
+    QPainter painter(this);
+    graphics_->paint(painter, width(), height());
+  }
+  emit panesChanged();
 }
 
 void ViewWidget::resizeEvent(QResizeEvent*) {

@@ -7,13 +7,11 @@
 #include <QWidget>
 #include <string>
 
+#include "frontend/core/context.h"
+
 class QPainter;
 
 namespace orv::fe::app {
-
-// The margin colour of every graph: what the window shows outside the plot
-// box, and all of it before a graph is drawn.
-inline constexpr int kMarginRed = 200, kMarginGreen = 200, kMarginBlue = 255;
 
 class ViewGraphics {
  public:
@@ -33,15 +31,20 @@ class ViewGraphics {
   virtual std::string paneY() = 0;
 };
 
-// Until a graph is drawn: the margin colour, and empty panes.
-class MarginGraphics : public ViewGraphics {
+// The view's main graph (frontend/plot/maingraph.h), drawn with QPainter.
+class MainGraph : public ViewGraphics {
  public:
+  explicit MainGraph(Context& c) : c_(c) {}
   void paint(QPainter& painter, int cx, int cy) override;
-  void resized(int, int) override {}
-  void leftButtonDown(int, int) override {}
-  void rightButtonDown(int, int) override {}
-  std::string paneX() override { return {}; }
-  std::string paneY() override { return {}; }
+  void resized(int cx, int cy) override;
+  void leftButtonDown(int x, int y) override;
+  // The Axes dialog, then AXISF.INP written.
+  void rightButtonDown(int x, int y) override;
+  std::string paneX() override;
+  std::string paneY() override;
+
+ private:
+  Context& c_;
 };
 
 class ViewWidget : public QWidget {
@@ -53,7 +56,7 @@ class ViewWidget : public QWidget {
   ViewGraphics& graphics() const { return *graphics_; }
 
  signals:
-  // After a size change or a click: the panes may show new texts.
+  // After a paint, a size change or a click: the panes may show new texts.
   void panesChanged();
 
  protected:

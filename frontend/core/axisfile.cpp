@@ -66,17 +66,7 @@ void readAxisFile(LineReader& in, COrvaneView& v) {
 void OnSAxis(Context& c) { writeFileOrSay(c, c.file(kAxisFile), axisFileText(c.view)); }
 
 bool ReadAxisFile(Context& c) {
-  LineReader in;
-  if (!in.open(c.file(kAxisFile))) {
-    c.ui.message(msg::kNoAxisf);
-    return false;
-  }
-  try {
-    readAxisFile(in, c.view);
-  } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
-  }
-  return true;
+  return readSettingsFile(c, kAxisFile, msg::kNoAxisf, [&c](LineReader& in) { readAxisFile(in, c.view); });
 }
 
 }  // namespace orv::fe

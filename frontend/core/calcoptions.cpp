@@ -128,18 +128,9 @@ void WriteCalcInput(Context& c) {
 }
 
 void OnReadSpectraInput(Context& c) {
-  LineReader in;
-  if (!in.open(c.file(c.view.g_strSpcInp))) {
-    c.ui.message(msg::kNoTimInp);
-    return;
-  }
   CCompParamsDlg read = c.view.m_dlgCompParams;
-  try {
-    readCalcInput(in, read);
-  } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
-  }
-  c.view.m_dlgCompParams = read;
+  if (readSettingsFile(c, c.view.g_strSpcInp, msg::kNoTimInp, [&read](LineReader& in) { readCalcInput(in, read); }))
+    c.view.m_dlgCompParams = read;
 }
 
 void OnSpectraDialog(Context& c) {

@@ -75,9 +75,10 @@ std::string shortest(float v) {
   return s;
 }
 
-std::string fixedExact(const char* format, float v) {
+std::string fixedExact(const char* format, float v, int width) {
   std::string s = cfmt(format, static_cast<double>(v));
   if (std::isfinite(v) && !readsBackAs(s, v)) s = shortest(v);
+  if (s.size() < static_cast<size_t>(width)) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
   return s;
 }
 

@@ -27,8 +27,9 @@ std::string shortest(float v);
 // "%.1f", "%.2f", "%.5f"). Where that text would read back as another float
 // (0.04 under "%.1f" is 0.0), the shortest exact text is written instead, so
 // writing a file never changes a value; values the format holds are written
-// as the format says.
-std::string fixedExact(const char* format, float v);
+// as the format says. `format` holds no width ("%.4f"); a width right-aligns
+// the text in that many characters, as "%10.4f" does.
+std::string fixedExact(const char* format, float v, int width = 0);
 
 // A whole token as a number, C conventions: decimal or exponent notation, a
 // leading '+' or '-', a Fortran D exponent. Infinities, NaNs, hex and

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
 
 namespace orv::fe {
@@ -19,5 +20,28 @@ bool writeFileOrSay(Context& c, const std::filesystem::path& p, std::string_view
   c.ui.message(cfmt(msg::kCannotWrite.data(), p.string().c_str()));
   return false;
 }
+
+bool copyFileOrSay(Context& c, const std::string& from, const std::string& to) {
+  if (c.platform.copy(c.file(from), c.file(to))) return true;
+  c.ui.message(cfmt(msg::kCannotCopy.data(), from.c_str(), to.c_str()));
+  return false;
+}
+
+bool readSettingsFile(Context& c, const std::string& name, std::string_view missing,
+                      const std::function<void(LineReader&)>& read) {
+  LineReader in;
+  if (!in.open(c.file(name))) {
+    c.ui.message(missing);
+    return false;
+  }
+  try {
+    read(in);
+  } catch (const SettingsEnd& e) {
+    endOnShortFile(c.ui, e);
+  }
+  return true;
+}
+
+void makeWorkDirCurrent(Context& c) { c.platform.setCurrentDir(c.view.m_dlgDirectory.m_dir); }
 
 }  // namespace orv::fe

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 #include "frontend/core/view.h"
 
 namespace orv::fe {
+
+class LineReader;
 
 struct Context {
   COrvaneView& view;
@@ -25,5 +28,21 @@ bool writeFile(const std::filesystem::path& p, std::string_view bytes);
 
 // The same, telling the user when the file cannot be written.
 bool writeFileOrSay(Context& c, const std::filesystem::path& p, std::string_view bytes);
+
+// A byte copy of one file of the working directory onto another (replaced;
+// a copy onto itself leaves the file as it is); the user is told when it
+// fails.
+bool copyFileOrSay(Context& c, const std::string& from, const std::string& to);
+
+// Reads a settings file of the working directory with `read`. False, with
+// `missing` said, when it cannot be opened; a file that ends before a line
+// that is read ends the program ("Invalid parameters file", or the message
+// `read` set for that place).
+bool readSettingsFile(Context& c, const std::string& name, std::string_view missing,
+                      const std::function<void(LineReader&)>& read);
+
+// Makes the working directory the process's current directory (a failure is
+// not reported: nothing of the front-end depends on it).
+void makeWorkDirCurrent(Context& c);
 
 }  // namespace orv::fe

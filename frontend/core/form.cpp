@@ -83,10 +83,12 @@ FormSpec& FormSpec::check(int id, int& v, std::string label) {
   return *this;
 }
 
-FormSpec& FormSpec::fileButton(int id, std::string label, std::string filter, int fills) {
+FormSpec& FormSpec::fileButton(int id, std::string label, std::string filter, int fills,
+                               std::function<std::optional<std::string>()> pick) {
   FormItem& i = add(*this, Control::FileButton, id, std::move(label));
   i.filter = std::move(filter);
   i.fills = fills;
+  i.pick = std::move(pick);
   return *this;
 }
 

@@ -28,7 +28,7 @@ enum class Control {
   Float,       // an edit field bound to a float
   Text,        // an edit field bound to a string
   Check,       // a check box bound to an int (1 marked, 0 not)
-  FileButton,  // a button that picks a file into the text field `fills`
+  FileButton,  // a button that picks a file or folder name into the text field `fills`
   Button,      // a button that acts on the record at once (`press`)
 };
 
@@ -43,6 +43,10 @@ struct FormItem {
   int maxChars = 0;             // Text: the longest accepted text, 0 for no limit
   std::string filter;           // FileButton: the file dialog's filter
   int fills = 0;                // FileButton: the id of the text field it fills
+  // FileButton: asks the user and gives the text for field `fills`, nothing
+  // when the user cancels. The renderer puts the text into the field, whose
+  // member takes it at OK like a typed text.
+  std::function<std::optional<std::string>()> pick;
   std::function<void()> press;  // Button
 };
 
@@ -65,7 +69,8 @@ struct FormSpec {
   FormSpec& real(int id, float& v, std::string label = {});
   FormSpec& string(int id, std::string& v, std::string label = {}, int maxChars = 0);
   FormSpec& check(int id, int& v, std::string label = {});
-  FormSpec& fileButton(int id, std::string label, std::string filter, int fills);
+  FormSpec& fileButton(int id, std::string label, std::string filter, int fills,
+                       std::function<std::optional<std::string>()> pick = {});
   FormSpec& button(int id, std::string label, std::function<void()> press);
 
   // Every item in layout order, and the one with a control id.

@@ -1,5 +1,7 @@
 #include "frontend/core/linereader.h"
 
+#include <utility>
+
 #include "frontend/core/cformat.h"
 
 namespace orv::fe {
@@ -91,6 +93,22 @@ bool LineReader::row(const std::vector<Slot>& slots) {
   return true;
 }
 
+bool LineReader::lineRow(const std::vector<Slot>& slots) {
+  needLine();
+  // Everything is parsed before anything is stored.
+  std::vector<std::pair<int, double>> parsed(slots.size());
+  for (size_t k = 0; k < slots.size(); ++k) {
+    std::string_view t;
+    if (!token(t)) return false;
+    if (slots[k].i ? !parseInt(t, parsed[k].first) : !parseReal(t, parsed[k].second)) return false;
+  }
+  for (size_t k = 0; k < slots.size(); ++k) {
+    if (slots[k].i) *slots[k].i = parsed[k].first;
+    if (slots[k].f) *slots[k].f = static_cast<float>(parsed[k].second);
+  }
+  return true;
+}
+
 template <class T>
 bool LineReader::take(bool numbered, T* v, int n) {
   std::vector<Slot> slots;
@@ -133,6 +151,19 @@ std::string LineReader::firstWord() {
 std::string LineReader::wholeLine() {
   needLine();
   return trimBlanks(line_);
+}
+
+std::string LineReader::line() {
+  needLine();
+  return line_;
+}
+
+bool LineReader::hasLine() {
+  if (!f_) return false;
+  const int c = std::fgetc(f_);
+  if (c == EOF) return false;
+  std::ungetc(c, f_);
+  return true;
 }
 
 int LineReader::twoDigits() {

@@ -20,7 +20,7 @@
 //    trailing blanks (the engines' fixed-field names); `firstWord` is the
 //    first word, ended by a blank, tab, comma or slash and cut to 32
 //    characters, quotes allowed (the engines' free names); `wholeLine` is the
-//    line less trailing blanks.
+//    line less trailing blanks; `line` is the line as it stands.
 //
 // A file that ends where a line is needed throws SettingsEnd, carrying the
 // message the caller set for that place ("Invalid parameters file" unless
@@ -85,10 +85,18 @@ class LineReader {
   // values.
   bool numberedRow(float* v, int n);
   bool numberedRow(int* v, int n);
+  // A row that stands on one line: false, and no member changed, when the
+  // line does not begin with as many numbers as there are slots.
+  bool lineRow(const std::vector<Slot>& slots);
 
   std::string fixedName();
   std::string firstWord();
   std::string wholeLine();
+  std::string line();
+
+  // Whether another line follows (a file that ends here throws at the next
+  // read).
+  bool hasLine();
 
   // "%2u" on a line of its own: the leading digits of the line's first word,
   // at most two; 0 when the line holds no number.

@@ -82,7 +82,14 @@ std::vector<Text> catalogue() {
       kFileEndsBefore,
       kModelLimit,
       kModelNotWritten,
-      kCannotWrite};
+      kCannotWrite,
+      kCannotCopy,
+      kNoDirectory,
+      kExpSpectraCount,
+      kSpectrumTooLong,
+      kListParCell,
+      kNoListPar,
+      kListParLine};
 }
 
 }  // namespace orv::fe::msg

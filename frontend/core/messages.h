@@ -125,6 +125,26 @@ inline constexpr Text kModelLimit = "%s, line %d: %s = %d is outside %d..%d; the
 inline constexpr Text kModelNotWritten = "The model has NNN = %d layers; the tables hold %d..%d. No file is written.";
 // A file that cannot be created (cfmt with its name).
 inline constexpr Text kCannotWrite = "can not write file: %s";
+// A copy that failed (cfmt with the source and the target).
+inline constexpr Text kCannotCopy = "can not copy file %s to %s";
+// A working directory that cannot be entered (cfmt with the folder and the
+// directory that stays).
+inline constexpr Text kNoDirectory = "can not enter the directory %s; the working directory stays %s";
+// FIL_exp.INP with a count the view cannot hold (cfmt with the count read and
+// the count used).
+inline constexpr Text kExpSpectraCount = "FIL_exp.INP names %d spectra; %d are read (0 to 4).";
+// A measured spectrum longer than the engines compare (cfmt with the file
+// name and the points drawn).
+inline constexpr Text kSpectrumTooLong =
+    "%s holds more than 1024 points: the engines compare only the first 1024 (%d are drawn).";
+// An edited parameter list the front-end cannot take (cfmt with the line and
+// what is on it).
+inline constexpr Text kListParCell =
+    "LIST_PAR.txt, line %d: the cell (%d,%d) is outside the parameter table (rows 1..97, columns 1..27). Nothing "
+    "is changed.";
+inline constexpr Text kNoListPar = "can not find file: LIST_PAR.txt";
+inline constexpr Text kListParLine =
+    "LIST_PAR.txt, line %d: seven numbers are expected (in1 ip1 value step in2 ip2 f2). Nothing is changed.";
 
 // Every text above, for the checks that no text stands twice.
 std::vector<Text> catalogue();

@@ -117,7 +117,7 @@ FormSpec newModelForm(CNewModelDlg& d) {
   FormSpec form;
   form.dialogId = 148;
   form.caption = "New MODEL file";
-  form.row().string(1000, d.m_name, "Save this new MODEL file under the name :");
+  form.row().string(1000, d.m_name, "Save this new MODEL file under the name :", kNameLength);
   form.row().check(1034, d.m_continue, "Mark this box if you want to continue the calculations with this new MODEL file");
   return form;
 }

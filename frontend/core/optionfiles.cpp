@@ -143,18 +143,8 @@ void WriteCemsInput(Context& c) { writeFileOrSay(c, c.file(c.view.g_strCemsInp),
 
 void OnReflOptions(Context& c) {
   COrvaneView& v = c.view;
-  const auto path = c.file(v.g_strReflInp);
-  c.platform.editAndWait(path);
-  LineReader in;
-  if (!in.open(path)) {
-    c.ui.message(msg::kNoDelInp);
-  } else {
-    try {
-      readReflInput(in, v);
-    } catch (const SettingsEnd& e) {
-      endOnShortFile(c.ui, e);
-    }
-  }
+  c.platform.editAndWait(c.file(v.g_strReflInp));
+  readSettingsFile(c, v.g_strReflInp, msg::kNoDelInp, [&v](LineReader& in) { readReflInput(in, v); });
   // The experiment files are looked for also when the options file was
   // missing, with the flags as they were.
   if (v.IntexpP != 0 && !c.platform.exists(c.file(v.m_strXrExp))) c.ui.message(msg::kNoXrayExpFiles);
@@ -162,18 +152,8 @@ void OnReflOptions(Context& c) {
 }
 
 void OnCemsOptions(Context& c) {
-  const auto path = c.file(c.view.g_strCemsInp);
-  c.platform.editAndWait(path);
-  LineReader in;
-  if (!in.open(path)) {
-    c.ui.message(msg::kNoCemInp);
-    return;
-  }
-  try {
-    readCemsInput(in, c.view);
-  } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
-  }
+  c.platform.editAndWait(c.file(c.view.g_strCemsInp));
+  readSettingsFile(c, c.view.g_strCemsInp, msg::kNoCemInp, [&c](LineReader& in) { readCemsInput(in, c.view); });
 }
 
 }  // namespace orv::fe

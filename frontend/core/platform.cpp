@@ -80,4 +80,10 @@ std::optional<fs::path> SystemPlatform::findEngine(const std::string& name, cons
   return std::nullopt;
 }
 
+bool SystemPlatform::setCurrentDir(const fs::path& dir) {
+  std::error_code ec;
+  if (dir.empty() || !fs::is_directory(dir, ec)) return false;
+  return ::chdir(dir.c_str()) == 0;
+}
+
 }  // namespace orv::fe

@@ -2,6 +2,9 @@
 // directory, the text editor, and where the engine programs are. Paths given
 // here are whole paths (the view joins every name to the working directory,
 // COrvaneView::file); nothing depends on the process's current directory.
+// The commands still make the working directory current where a user of the
+// program expects it to be (a shell started from it, a file dialog opened
+// without a folder), through setCurrentDir.
 // Process starts are added with the engine runs.
 #pragma once
 
@@ -36,6 +39,10 @@ class Platform {
   // PATH. Only an executable regular file counts.
   virtual std::optional<std::filesystem::path> findEngine(const std::string& name,
                                                           const std::filesystem::path& workDir) = 0;
+
+  // Makes an existing directory the process's current directory; false, and
+  // nothing changed, when it does not exist or cannot be entered.
+  virtual bool setCurrentDir(const std::filesystem::path& dir) = 0;
 };
 
 // The platform of a POSIX system. The editor is whatever the shell plugs in
@@ -54,6 +61,7 @@ class SystemPlatform : public Platform {
   void edit(const std::filesystem::path& p) override;
   std::optional<std::filesystem::path> findEngine(const std::string& name,
                                                   const std::filesystem::path& workDir) override;
+  bool setCurrentDir(const std::filesystem::path& dir) override;
 
   const std::filesystem::path& programDir() const { return programDir_; }
 

@@ -35,6 +35,10 @@ class Ui {
   // A directory chooser starting in `dir`.
   virtual std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) = 0;
 
+  // Marks the view for a repaint (erase and repaint), as after a command
+  // that changes what the graph shows. The shell repaints when it next can.
+  virtual void invalidate() {}
+
   // The end of the program on a settings file it cannot read: the message is
   // shown, and the program ends with exit status 1. Never returns (a test
   // double throws instead).

@@ -40,6 +40,7 @@ inline constexpr int kMaxMultiplets = 8;   // NM
 inline constexpr int kTableRows = 97;      // in1
 inline constexpr int kTableColumns = 27;   // ip1
 inline constexpr int kSpcPoints = 2048;    // measured and computed spectra
+inline constexpr int kSpcCompared = 1024;  // points of a measured spectrum the engines compare
 inline constexpr int kSpectra = 4;         // spectra, one per glancing angle
 inline constexpr int kXrayPoints = 3500;   // X-ray reflectivity curves
 inline constexpr int kNuclPoints = 900;    // nuclear reflectivity curves
@@ -99,6 +100,9 @@ class COrvaneView {
   CCreateModelQueryDlg m_dlgCreateModelQuery;
 
   // Curves of the main graph, [point] or [point][spectrum or multiplet].
+  // Measured spectrum k (1..4) is m_SpcExpX/m_SpcExpY[i][k-1] for the points
+  // i = 0 .. m_nSpcExp[k-1]-1, each spectrum with its own count; the rows
+  // after its count hold what an earlier spectrum left.
   std::array<float, kSpcPoints> m_WorkX{};
   Table<float, kSpcPoints, kSpectra> m_SpcExpX{};
   Table<float, kSpcPoints, kSpectra> m_SpcThX{};
@@ -160,7 +164,7 @@ class COrvaneView {
   int m_nSpcTh = 0, m_nSpcTh0 = 0;
   int m_nNuTh0 = 0, m_nNuTh = 0;
   int m_nXrTh0 = 0, m_nXrTh = 0;
-  int m_nSpcExp = 0;
+  std::array<int, kSpectra> m_nSpcExp{};  // points of measured spectrum k at [k-1]
   int m_nXrExp = 0, m_nNuExp = 0;
   int m_nCem = 0;
 

@@ -88,14 +88,16 @@ TEST(Locale, GermanUserLocaleReachesNoWidgetAndNoFile) {
   EXPECT_EQ(readFile(p / "Calcul.INP"), readFile(goldenDir() / "calc_defaults.INP"));
 }
 
-// On a copy of the examples: the settings read back, then Energy spectra >
-// Dialog with SD typed as 0.04 writes it exactly, where one decimal would
-// have written 0.0.
+// On a copy of the examples: Settings > Get previous settings, then Energy
+// spectra > Dialog with SD typed as 0.04 writes it exactly, where one
+// decimal would have written 0.0.
 TEST(EndToEnd, SpectraDialogWritesTheTypedStepIntoCalculInp) {
   RunningApp p;
   copyTree(sourceDir() / "examples", p.dir.path());
-  // Get previous settings reads Calcul.INP back as command 32789 does.
-  ASSERT_TRUE(p.frame().command(32789));
+  fs::remove_all(p / "spectra");
+  trigger(p.frame(), 32806);  // Settings > Get previous settings: the examples read without a message
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(p.view().g_nSettingsMode, 2);
   EXPECT_EQ(p.view().m_dlgCompParams.IMMR, 241);  // the example's value
   QString shown;
   onModal<FormDialog>([&](FormDialog* d) {

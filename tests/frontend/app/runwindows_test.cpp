@@ -20,12 +20,14 @@ using orv::fe::app::WaitWindow;
 
 const fs::path kFake = ORVANE_FAKE_ENGINE;
 
-// What the view draws: the margin colour, its paints counted.
-struct CountingGraphics : orv::fe::app::MarginGraphics {
-  void paint(QPainter& p, int cx, int cy) override {
-    ++paints;
-    MarginGraphics::paint(p, cx, cy);
-  }
+// A view that counts its paints.
+struct CountingGraphics : orv::fe::app::ViewGraphics {
+  void paint(QPainter&, int, int) override { ++paints; }
+  void resized(int, int) override {}
+  void leftButtonDown(int, int) override {}
+  void rightButtonDown(int, int) override {}
+  std::string paneX() override { return {}; }
+  std::string paneY() override { return {}; }
   int paints = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include "app_support.h"
 #include "frontend/app/commandtable.h"
+#include "frontend/plot/maingraph.h"
 
 namespace {
 
@@ -337,7 +338,28 @@ TEST(Shell, StatusBarHasTheCoordinatePanesThenReady) {
   const QFontMetrics fm(p.frame().statusBarWidget()->font());
   EXPECT_EQ(x->width() - y->width(), fm.horizontalAdvance("__"));
   EXPECT_GE(y->width(), fm.horizontalAdvance("__________"));
-  EXPECT_TRUE(x->text().isEmpty());
+  // A click in the graph: the panes show the clicked point in the graph's axes.
+  QTest::mouseClick(p.frame().view(), Qt::LeftButton, {}, QPoint(200, 150));
+  EXPECT_EQ(p.view().m_point.x, 200);
+  EXPECT_TRUE(x->text().startsWith("x = ")) << x->text().toStdString();
+  EXPECT_EQ(x->text().toStdString(), orv::fe::OnUpdateXPane(p.view()));
+  EXPECT_EQ(y->text().toStdString(), orv::fe::OnUpdateYPane(p.view()));
+}
+
+// A right click in the graph opens the Axes dialog; closed in any way,
+// AXISF.INP is written with the axes.
+TEST(Shell, RightClickOpensTheAxesDialog) {
+  RunningApp p;
+  p.frame().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.frame()));
+  QString caption;
+  onModal<QDialog>([&](QDialog* d) {
+    caption = d->windowTitle();
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  QTest::mouseClick(p.frame().view(), Qt::RightButton, {}, QPoint(200, 150));
+  EXPECT_EQ(caption.trimmed(), "Axes");
+  EXPECT_TRUE(fs::exists(p / "AXISF.INP"));
 }
 
 TEST(Shell, CtrlNRestoresTheDefaultsAndKeepsTheCurves) {

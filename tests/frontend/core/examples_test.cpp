@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/axisfile.h"
 #include "frontend/core/calcoptions.h"
+#include "frontend/core/experiments.h"
 #include "frontend/core/linereader.h"
 #include "frontend/core/modelfile.h"
 #include "frontend/core/optionfiles.h"
@@ -16,25 +18,9 @@
 namespace {
 
 using orv::fe::COrvaneView;
-using orvtest::FrontEnd;
+using orvtest::ExampleFrontEnd;
+using orvtest::expectValues;
 
-// A front-end whose working directory is a copy of an example folder.
-struct ExampleFrontEnd : FrontEnd {
-  explicit ExampleFrontEnd(const std::string& sub = "") {
-    const orvtest::fs::path from = orvtest::sourceDir() / "examples" / sub;
-    for (const auto& e : orvtest::fs::directory_iterator(from))
-      if (e.is_regular_file()) orvtest::fs::copy_file(e.path(), dir / e.path().filename().string());
-  }
-};
-
-struct Value {
-  const char* name;
-  double actual, expected;
-};
-
-void expectValues(const std::vector<Value>& values) {
-  for (const Value& v : values) EXPECT_FLOAT_EQ(v.actual, v.expected) << v.name;
-}
 
 TEST(Examples, ComputationOptions) {
   // examples/spectra/Calcul.INP has a 113-character line 13: read whole, its
@@ -114,6 +100,23 @@ TEST(Examples, ModelFile) {
                 {"dBhf", YV[6][1], 0.5},          {"GRd", YV[9][1], 0},          {"BE", YV[11][1], 90},
                 {"GA", YV[12][1], 90},            {"RAND", YV[13][1], 0},        {"KINDV 3,8", double(v.m_IT[3][11]), 1},
                 {"ZDV 2,1", YV[2][20], 0},        {"A_eta", YV[16][1], 0},       {"A_gama", YV[20][8], 0}});
+}
+
+// The front-end's files of the examples are what its writers make of a fresh
+// start (the spectra folder's graph shows the spectra's -10..10 mm/s).
+TEST(Examples, TheFrontEndsFilesAreItsWritersOwn) {
+  orvtest::FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  const orvtest::fs::path ex = orvtest::sourceDir() / "examples";
+  EXPECT_EQ(orvtest::readFile(ex / "AXISF.INP"), orv::fe::axisFileText(v));
+  EXPECT_EQ(orvtest::readFile(ex / "CEMS.INP"), orv::fe::cemsInputText(v));
+  EXPECT_EQ(orvtest::readFile(ex / "FIL_exp.INP"), orv::fe::filExpText(0, v.m_strSpcExp));
+  EXPECT_EQ(orvtest::readFile(ex / "spectra" / "CEMS.INP"), orv::fe::cemsInputText(v));
+  EXPECT_EQ(orvtest::readFile(ex / "spectra" / "Refl.INP"), orv::fe::reflInputText(v));
+  v.S1.Xini = -10;
+  v.S1.Xfin = 10;
+  v.S1.Xstep = 5;
+  EXPECT_EQ(orvtest::readFile(ex / "spectra" / "AXISF.INP"), orv::fe::axisFileText(v));
 }
 
 // Reads the options and the model of an example folder with the front-end,

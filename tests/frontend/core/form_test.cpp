@@ -9,21 +9,17 @@
 #include "frontend/core/calcoptions.h"
 #include "frontend/core/form.h"
 #include "frontend/core/messages.h"
+#include "frontend/support/form_layout.h"
 #include "frontend/support/frontend_fixture.h"
 
 namespace {
 
 using orv::fe::Control;
 using orv::fe::FormSpec;
-
-struct Expected {
-  Control kind;
-  int id;
-  const char* label;
-};
+using orvtest::Expected;
 
 // Top to bottom, left to right, as the dialog lays them out.
-const std::vector<std::vector<Expected>> kCompParamsLayout = {
+const orvtest::Layout kCompParamsLayout = {
     {{Control::Int, 1000, "Jway - the way of computation: 1  -  matrix, 2  -  Parratt"}},
     {{Control::Int, 1003, "ITEST: 1  -  one step check, 2  -  try to choose the best value"}},
     {{Control::Static, 0, "Limits  (ns)  for comparison of the theory and experiment"},
@@ -69,17 +65,7 @@ TEST(CompParamsForm, ControlsInLayoutOrder) {
   EXPECT_EQ(f.dialogId, 136);
   EXPECT_EQ(f.caption, "Computation parameters");
   EXPECT_EQ(f.okLabel, "OK");
-  ASSERT_EQ(f.rows.size(), kCompParamsLayout.size());
-  for (size_t r = 0; r < f.rows.size(); ++r) {
-    ASSERT_EQ(f.rows[r].items.size(), kCompParamsLayout[r].size()) << "row " << r;
-    for (size_t i = 0; i < f.rows[r].items.size(); ++i) {
-      const auto& got = f.rows[r].items[i];
-      const Expected& e = kCompParamsLayout[r][i];
-      EXPECT_EQ(got.kind, e.kind) << r << "," << i;
-      EXPECT_EQ(got.id, e.id) << r << "," << i;
-      EXPECT_EQ(got.label, e.label) << r << "," << i;
-    }
-  }
+  orvtest::expectLayout(f, kCompParamsLayout);
 }
 
 // Each field is bound to its own member: typing into one field changes that

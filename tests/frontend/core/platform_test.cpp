@@ -107,4 +107,19 @@ TEST(PlatformFiles, CopyExistsRemove) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST(PlatformFiles, CurrentDirectory) {
+  orvtest::TempDir d;
+  fs::create_directory(d / "in");
+  orvtest::writeFile(d / "file", "x");
+  const fs::path before = fs::current_path();
+  SystemPlatform p;
+  EXPECT_FALSE(p.setCurrentDir(d / "none"));
+  EXPECT_FALSE(p.setCurrentDir(d / "file"));
+  EXPECT_FALSE(p.setCurrentDir(""));
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_TRUE(p.setCurrentDir(d / "in"));
+  EXPECT_EQ(fs::current_path(), fs::canonical(d / "in"));
+  fs::current_path(before);
+}
+
 }  // namespace

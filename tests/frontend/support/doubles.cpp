@@ -1,5 +1,7 @@
 #include "frontend/support/doubles.h"
 
+#include <unistd.h>
+
 namespace orvtest {
 
 using orv::fe::FormSpec;
@@ -10,6 +12,25 @@ void ScriptedUi::answer(bool ok, std::map<int, std::string> typed) {
     if (const auto refused = orv::fe::exchange(form, typed)) {
       message(refused->message);
       return false;  // the scripted user gives up
+    }
+    return true;
+  });
+}
+
+void ScriptedUi::answerPressing(std::vector<int> buttons, bool ok, std::map<int, std::string> typed) {
+  answers_.push_back([this, buttons, ok, typed](FormSpec& form) {
+    std::map<int, std::string> texts;
+    for (int id : buttons) {
+      const orv::fe::FormItem* b = form.find(id);
+      if (!b || b->kind != orv::fe::Control::FileButton || !b->pick)
+        throw std::logic_error("no file button " + std::to_string(id) + " in \"" + form.caption + "\"");
+      if (const auto picked = b->pick()) texts[b->fills] = *picked;
+    }
+    for (const auto& [id, text] : typed) texts[id] = text;
+    if (!ok) return false;
+    if (const auto refused = orv::fe::exchange(form, texts)) {
+      message(refused->message);
+      return false;
     }
     return true;
   });
@@ -27,14 +48,16 @@ void ScriptedUi::message(std::string_view text, std::string_view caption) {
   shown.push_back({std::string(text), std::string(caption)});
 }
 
-std::optional<std::filesystem::path> ScriptedUi::chooseFile(std::string_view filter, const std::filesystem::path&) {
+std::optional<std::filesystem::path> ScriptedUi::chooseFile(std::string_view filter, const std::filesystem::path& dir) {
+  chooserDirs.push_back(dir);
   if (files_.empty()) throw std::logic_error("no file choice queued (filter " + std::string(filter) + ")");
   auto p = files_.front();
   files_.pop_front();
   return p;
 }
 
-std::optional<std::filesystem::path> ScriptedUi::chooseDirectory(const std::filesystem::path&) {
+std::optional<std::filesystem::path> ScriptedUi::chooseDirectory(const std::filesystem::path& dir) {
+  chooserDirs.push_back(dir);
   if (dirs_.empty()) throw std::logic_error("no directory choice queued");
   auto p = dirs_.front();
   dirs_.pop_front();
@@ -58,5 +81,12 @@ void FakePlatform::editAndWait(const std::filesystem::path& p) {
 }
 
 void FakePlatform::edit(const std::filesystem::path& p) { openEdits.push_back(p); }
+
+bool FakePlatform::setCurrentDir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), X_OK) != 0) return false;
+  currentDirs.push_back(dir);
+  return true;
+}
 
 }  // namespace orvtest

@@ -10,8 +10,9 @@
 // set (for death tests of the exit status).
 //
 // FakePlatform: the system's files, engines found beside a given program
-// directory, and an editor that is a callback: the test edits the file like
-// a user while the front-end waits.
+// directory, an editor that is a callback (the test edits the file like a
+// user while the front-end waits), and a current directory that is recorded,
+// not changed (the test program's own stays).
 #pragma once
 
 #include <deque>
@@ -41,6 +42,10 @@ class ScriptedUi : public orv::fe::Ui {
 
   // The next dialog: the texts typed into its fields, then OK (or Cancel).
   void answer(bool ok, std::map<int, std::string> typed = {});
+  // The next dialog: its file buttons pressed in turn (each fills its field
+  // with what the button's pick gives, from the queued file and directory
+  // choices), then the texts typed, then OK (or Cancel).
+  void answerPressing(std::vector<int> buttons, bool ok, std::map<int, std::string> typed = {});
   // The next dialog, answered by a function of its own.
   void answer(Answer a) { answers_.push_back(std::move(a)); }
   void answerFile(std::optional<std::filesystem::path> p) { files_.push_back(std::move(p)); }
@@ -52,11 +57,14 @@ class ScriptedUi : public orv::fe::Ui {
   std::optional<std::filesystem::path> chooseFile(std::string_view filter, const std::filesystem::path& dir) override;
   std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) override;
   [[noreturn]] void fatal(std::string_view text) override;
+  void invalidate() override { ++invalidations; }
 
   std::vector<std::string> messages() const;  // the texts shown, in order
   std::vector<Shown> shown;
   std::vector<std::string> dialogs;  // captions of the dialogs shown, in order
+  std::vector<std::filesystem::path> chooserDirs;  // where the file and folder choosers opened, in order
   bool exitOnFatal = false;
+  int invalidations = 0;  // repaints asked for
 
  private:
   std::deque<Answer> answers_;
@@ -73,8 +81,12 @@ class FakePlatform : public orv::fe::SystemPlatform {
 
   void editAndWait(const std::filesystem::path& p) override;
   void edit(const std::filesystem::path& p) override;
+  // Succeeds where the system's would: an existing directory that can be
+  // entered.
+  bool setCurrentDir(const std::filesystem::path& dir) override;
 
   std::vector<std::filesystem::path> waitedEdits, openEdits;
+  std::vector<std::filesystem::path> currentDirs;  // the directories made current, in order
 };
 
 }  // namespace orvtest

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,25 @@ struct FrontEnd {
 
   FrontEnd() { view->OnInitialUpdate(dir.path().string()); }
   fs::path operator/(const std::string& name) const { return dir / name; }
+};
+
+// Members against the values their files hold, as a table of named rows.
+struct Value {
+  const char* name;
+  double actual, expected;
+};
+inline void expectValues(const std::vector<Value>& values) {
+  for (const Value& v : values) EXPECT_FLOAT_EQ(v.actual, v.expected) << v.name;
+}
+
+// A front-end whose working directory is a copy of an example folder
+// (examples/ or one of its subfolders).
+struct ExampleFrontEnd : FrontEnd {
+  explicit ExampleFrontEnd(const std::string& sub = "") {
+    const fs::path from = sourceDir() / "examples" / sub;
+    for (const auto& e : fs::directory_iterator(from))
+      if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename().string());
+  }
 };
 
 // The process locale for the life of the object; the locales the tests run

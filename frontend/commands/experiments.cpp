@@ -1,0 +1,64 @@
+#include "frontend/commands/experiments.h"
+
+#include <algorithm>
+
+#include "frontend/commands/reload.h"
+#include "frontend/core/experiments.h"
+#include "frontend/core/messages.h"
+#include "frontend/core/optionfiles.h"
+
+namespace orv::fe {
+
+FilePick filePick(Context& c) {
+  return [&c](const std::string& filter) -> std::optional<std::string> {
+    const std::optional<std::filesystem::path> p = c.ui.chooseFile(filter, c.view.m_dlgDirectory.m_dir);
+    if (!p) return std::nullopt;
+    makeWorkDirCurrent(c);
+    return p->filename().string();
+  };
+}
+
+void OnLoadExper(Context& c) {
+  COrvaneView& v = c.view;
+  v.g_nSpcRuns = v.g_nNuclRuns = v.g_nXrayRuns = v.g_nCemsRuns = 0;
+  CLoadExpDlg& d = v.m_dlgLoadExp;
+  FormSpec form = loadExpForm(d, filePick(c));
+  c.ui.showDialog(form);
+  v.IntexpD = d.m_nNuclExp;
+  v.IntexpP = d.m_nXrayExp;
+  makeWorkDirCurrent(c);
+
+  const int count = std::clamp(d.m_nExpSpectra, 0, kSpectra);
+  const std::string* names[kSpectra] = {&d.m_strExpFile1, &d.m_strExpFile2, &d.m_strExpFile3, &d.m_strExpFile4};
+  for (int i = 0; i < count; ++i) v.m_strSpcExp[static_cast<size_t>(i)] = *names[i];
+  WriteFilExp(c, count);
+  // A file that is missing keeps its column; the count is the last one found.
+  int last = 0;
+  for (int k = 1; k <= count; ++k) {
+    if (loadMeasuredSpectrum(c, k, v.m_strSpcExp[static_cast<size_t>(k - 1)], SmallestCount::NonZero))
+      last = k;
+    else
+      c.ui.message(msg::kNoSpectraLoad);
+  }
+  d.m_nExpSpectra = last;
+  WriteFilExp(c, last);
+
+  v.m_strNuExp = d.m_strNuclExpFile;
+  v.m_strXrExp = d.m_strXrayExpFile;
+  if (v.IntexpP != 0 && !c.platform.exists(c.file(v.m_strXrExp))) c.ui.message(msg::kNoXrayExpFiles);
+  if (v.IntexpD != 0 && !c.platform.exists(c.file(v.m_strNuExp))) c.ui.message(msg::kNoNuclExpFiles);
+  WriteCemsInput(c);
+  WriteReflInput(c);
+  c.ui.invalidate();
+}
+
+void OnModelFile(Context& c) {
+  FormSpec form = modelForm(c.view.m_dlgModel, filePick(c));
+  c.ui.showDialog(form);
+  makeWorkDirCurrent(c);
+  WriteFilem(c);
+  OnGetPreviousSettings(c);
+  c.ui.invalidate();
+}
+
+}  // namespace orv::fe

@@ -1,0 +1,32 @@
+// Load exper (32774) and Theory > Model file (32781): what the engines
+// compare with, and which model and glancing angles they compute.
+#pragma once
+
+#include "frontend/core/context.h"
+#include "frontend/core/forms.h"
+
+namespace orv::fe {
+
+// The File and Browser buttons: a file dialog in the working directory; the
+// picked file's name without its folder (the file is later opened by that
+// name in the working directory). The working directory is made current
+// again after the dialog.
+FilePick filePick(Context& c);
+
+// Load exper: the run counters go back to 0 (the next run of each engine is
+// the first after new experiments); the LOAD experiment dialog (its result is
+// not looked at); FIL_exp.INP; the measured spectra into the view, each with
+// its own point count ("CAN NOT FIND FILES with experimantal time spectra"
+// for each file that cannot be opened; the count becomes the number of the
+// last file found, and FIL_exp.INP is written again with it); the X-ray and
+// nuclear experiment files whose flags are set are looked for; then the CEMS
+// and the reflectivity option files are written with the dialog's flags and
+// names.
+void OnLoadExper(Context& c);
+
+// Model file: the Model of the sample dialog (its result is not looked at),
+// FILEM.INP, then Get previous settings reads every setting and the model
+// back.
+void OnModelFile(Context& c);
+
+}  // namespace orv::fe

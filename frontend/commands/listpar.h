@@ -1,0 +1,21 @@
+// FIT options > List_par (32814): the user picks the model values to fit
+// from a readable list of all of them.
+//
+// LIST_PAR.txt is written from the view (parlist.h) and opened in the editor.
+// When the editor is closed the whole list is read and checked before
+// anything is written: a list shorter than the view's ends the program
+// ("Invalid parameters file"); a value line without its seven numbers, or
+// naming a cell outside the table, is said with its line number and the
+// command stops. Otherwise NEXT.INP is written (line 1 keeps the value of the
+// list it replaces, 1 when there is none; then every line with a step that
+// its section lets through, and the end set), the model file is kept as
+// Ini_mod.inf and written again with every value of the list.
+#pragma once
+
+#include "frontend/core/context.h"
+
+namespace orv::fe {
+
+void OnListPar(Context& c);
+
+}  // namespace orv::fe

@@ -1,0 +1,139 @@
+#include "frontend/commands/reload.h"
+
+#include <algorithm>
+
+#include "frontend/commands/experiments.h"
+#include "frontend/core/axisfile.h"
+#include "frontend/core/calcoptions.h"
+#include "frontend/core/cformat.h"
+#include "frontend/core/execfile.h"
+#include "frontend/core/experiments.h"
+#include "frontend/core/linereader.h"
+#include "frontend/core/messages.h"
+#include "frontend/core/modelfile.h"
+#include "frontend/core/optionfiles.h"
+#include "frontend/core/parlist.h"
+#include "frontend/core/stopfile.h"
+
+namespace orv::fe {
+
+namespace {
+
+enum class Pass { Done, Again };
+
+void sayIfMissing(Context& c, const std::string& name, msg::Text message) {
+  if (!c.platform.exists(c.file(name))) c.ui.message(message);
+}
+
+// FILEM.INP: the model file, the number of spectra and their angles. Again
+// when the user has corrected an angle that is not above 0.
+Pass readFilem(Context& c) {
+  COrvaneView& v = c.view;
+  CModelDlg& d = v.m_dlgModel;
+  Pass pass = Pass::Done;
+  readSettingsFile(c, kFilemFile, msg::kNoFilem, [&](LineReader& in) {
+    d.m_strModelFile = in.fixedName();
+    in.value(d.m_nRefSpectra);
+    v.g_nSpectra = d.m_nRefSpectra;
+    float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
+    for (int j = 0; j < kSpectra && j < d.m_nRefSpectra; ++j) {
+      in.value(*angles[j]);
+      v.g_fAngle[static_cast<size_t>(j)] = *angles[j];
+      if (*angles[j] > 0) continue;
+      c.ui.message(msg::kAngleZero);
+      FormSpec form = modelForm(d, filePick(c));
+      if (c.ui.showDialog(form)) {
+        makeWorkDirCurrent(c);
+        WriteFilem(c);
+        pass = Pass::Again;
+        return;
+      }
+    }
+  });
+  return pass;
+}
+
+// FIL_exp.INP into the LOAD experiment dialog and the names of the spectra;
+// the number of names it holds (the count when the file is missing).
+int readExpList(Context& c) {
+  COrvaneView& v = c.view;
+  CLoadExpDlg& d = v.m_dlgLoadExp;
+  int names = std::clamp(d.m_nExpSpectra, 0, kSpectra);
+  readSettingsFile(c, kExpListFile, msg::kNoFilExp, [&](LineReader& in) {
+    int count = d.m_nExpSpectra;
+    in.value(count);
+    const int used = std::clamp(count, 0, kSpectra);
+    if (used != count) c.ui.message(cfmt(msg::kExpSpectraCount.data(), count, used));
+    d.m_nExpSpectra = names = used;
+    std::string* fields[kSpectra] = {&d.m_strExpFile1, &d.m_strExpFile2, &d.m_strExpFile3, &d.m_strExpFile4};
+    for (int j = 0; j < used; ++j) {
+      if (!in.hasLine()) {  // the names never end the program
+        names = j;
+        return;
+      }
+      *fields[j] = in.fixedName();
+      v.m_strSpcExp[static_cast<size_t>(j)] = *fields[j];
+    }
+  });
+  return names;
+}
+
+// The measured spectra up to the first one missing; FIL_exp.INP then names
+// those.
+void loadSpectra(Context& c, int names) {
+  COrvaneView& v = c.view;
+  CLoadExpDlg& d = v.m_dlgLoadExp;
+  const int count = std::clamp(d.m_nExpSpectra, 0, kSpectra);
+  int read = 0;
+  for (int k = 1; k <= count; ++k) {
+    if (k > names || !loadMeasuredSpectrum(c, k, v.m_strSpcExp[static_cast<size_t>(k - 1)], SmallestCount::Any)) {
+      c.ui.message(msg::kNoSpectraReload);
+      break;
+    }
+    read = k;
+  }
+  d.m_nExpSpectra = read;
+  WriteFilExp(c, read);
+}
+
+Pass reloadOnce(Context& c) {
+  COrvaneView& v = c.view;
+  v.g_nSettingsMode = 2;
+  if (ReadExecFile(c)) checkOptionFiles(c);
+  sayIfMissing(c, "Tconst.INI", msg::kNoTconst);
+  sayIfMissing(c, kNextFile, msg::kNoNextInpReload);
+  sayIfMissing(c, kStopFile, msg::kNoStopInp);
+  sayIfMissing(c, v.g_strSpcInp, msg::kNoTimInpReload);
+  if (readFilem(c) == Pass::Again) return Pass::Again;
+
+  ReadModelFile(c, v.m_dlgModel.m_strModelFile);
+  // A layer-only model's file holds the X-ray lines only.
+  readSettingsFile(c, v.g_strReflInp, msg::kNoDelInpReload, [&v](LineReader& in) { readReflInput(in, v); });
+  ReadAxisFile(c);
+  v.m_dlgModelScale.m_fInitial = v.Xmodmin;
+  v.m_dlgModelScale.m_fFinal = v.Xmodmax;
+  v.m_dlgModelScale.m_fStep = v.Xmodstep;
+  v.m_dlgModelScale.m_fAmplitude = v.Yhfi;
+  v.m_dlgXAxis.m_limit = v.Emodmax;
+  v.m_dlgXAxis.m_step = v.Emodstep;
+  if (v.m_nGraph <= 1) {
+    v.m_nGraph = 1;
+    v.Acorr = {v.S1.Xini, v.S1.Xfin, v.S1.Xstep, v.S1.Yini, v.S1.Yfin, v.S1.Ystep, v.S1.Lscale};
+  }
+  // A layer-only model is for X-ray reflectivity: no spectra.
+  if (v.JMODEL <= 1) loadSpectra(c, readExpList(c));
+  readSettingsFile(c, v.g_strCemsInp, msg::kNoCemInp, [&v](LineReader& in) { readCemsInput(in, v); });
+  WriteStopFile(c, 1);
+  OnReadSpectraInput(c);
+  return Pass::Done;
+}
+
+}  // namespace
+
+void OnGetPreviousSettings(Context& c) {
+  while (reloadOnce(c) == Pass::Again) {
+  }
+  c.ui.invalidate();
+}
+
+}  // namespace orv::fe

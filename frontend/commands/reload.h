@@ -1,0 +1,31 @@
+// Get previous settings (32806): brings the view back in line with the
+// settings files of the working directory. In this order: the settings mode
+// becomes 2 (the model dialogs start from what is read here); EXEC.INP (the
+// seven names) and the three option files it names; Tconst.INI, NEXT.INP,
+// STOP.INP; FILEM.INP (the model file and the glancing angles); the model
+// file; the reflectivity options; AXISF.INP and the scales of the depth and
+// energy graphs; for a full model (JMODEL 0 or 1) FIL_exp.INP and the
+// measured spectra, each with its own point count; the CEMS options;
+// STOP.INP := 1; the computation options.
+//
+// A missing file is said with its own message and the next step follows. A
+// settings file that ends before a line that is read ends the program
+// ("Invalid parameters file", or the model file's variant). FIL_exp.INP with
+// a count outside 0..4 is cut into that range, with a message; the spectra
+// are loaded up to the first one missing, and FIL_exp.INP is written again
+// with those.
+//
+// An angle of 0 or below in FILEM.INP: "angle for calculation is 0 !" and the
+// Model of the sample dialog. OK writes FILEM.INP and the reload starts
+// again from its first step; Cancel goes on with the angle as read.
+//
+// Also run at the end of the Model file command.
+#pragma once
+
+#include "frontend/core/context.h"
+
+namespace orv::fe {
+
+void OnGetPreviousSettings(Context& c);
+
+}  // namespace orv::fe

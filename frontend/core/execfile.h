@@ -1,0 +1,45 @@
+// EXEC.INP: the names of the four engine programs and of the three option
+// files, one per line (the view's g_str names):
+//    1  "            Executable and input files  "  (a title)
+//    2  g_strSpcExe    the reflectivity-spectra engine
+//    3  g_strSpcInp    the computation options (Calcul.INP)
+//    4  g_strNuclExe   the nuclear reflectivity engine
+//    5  g_strReflInp   the reflectivity options (Refl.INP)
+//    6  g_strXrayExe   the X-ray reflectivity engine
+//    7  g_strCemsExe   the CEMS engine
+//    8  g_strCemsInp   the CEMS options (CEMS.INP)
+//    9, 10 blank; 11 " COMMENTS  "; 12..15 the engines that can take the
+//    place of the four defaults.
+// Each name is written as it is, then one blank and the line end; the 15
+// lines are written by Start from zero. The front-end reads lines 1 to 8 and
+// takes each name as the whole line less trailing blanks, so a name read back
+// names the file that was written; the engines take the first word of lines
+// 3, 5 and 8 (at most 32 characters).
+#pragma once
+
+#include <string>
+
+#include "frontend/core/context.h"
+
+namespace orv::fe {
+
+class LineReader;
+
+inline constexpr const char* kExecFile = "EXEC.INP";
+
+std::string execFileText(const COrvaneView& v);
+
+// Lines 1 to 8 into the seven names (throws SettingsEnd; no name changes
+// then).
+void readExecNames(LineReader& in, COrvaneView& v);
+
+// Reads the names from EXEC.INP of the working directory. False, with "can
+// not find file: EXEC.INP", when it is missing (the names stay); a file of
+// fewer than 8 lines ends the program.
+bool ReadExecFile(Context& c);
+
+// Tells the user which of the three option files named there is missing, in
+// the order computation, reflectivity, CEMS options.
+void checkOptionFiles(Context& c);
+
+}  // namespace orv::fe

@@ -1,0 +1,183 @@
+#include "frontend/core/parlist.h"
+
+#include <algorithm>
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
+#include "frontend/core/messages.h"
+
+namespace orv::fe {
+
+std::string plainListText() { return cfmt(" %d \n", 1) + cfmt(" %d  %d  %.5f  %d %d  %.2f \n", 0, 0, 0.0, 0, 0, 0.0); }
+
+std::optional<ParamList> readParamList(const std::filesystem::path& p) {
+  LineReader in;
+  if (!in.open(p)) return std::nullopt;
+  ParamList list;
+  try {
+    list.hasHeader = in.value(list.header);
+    for (;;) {
+      ParamSet s;
+      if (!in.row({s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2})) break;
+      if (s.in1 == 0) {
+        list.ended = true;
+        break;
+      }
+      list.sets.push_back(s);
+    }
+  } catch (const SettingsEnd&) {
+    // the list breaks off here
+  }
+  return list;
+}
+
+std::vector<ListEntry> listParLayout(const COrvaneView& v) {
+  const CGeneralDescrDlg& h = v.m_dlgGeneralDescr;
+  const int NNN = h.NNN;
+  const int NM = std::clamp(h.NM, 0, kMaxMultiplets);
+  const auto& YV = v.YV;
+  const auto& IT = v.m_IT;
+  std::vector<ListEntry> out;
+  auto heading = [&out](std::string text) { out.push_back(ListEntry{std::move(text)}); };
+  auto line = [&](int in1, int ip1, float value, const char* vf, const char* sf, bool mayFit, bool layer = false) {
+    ListEntry e;
+    e.in1 = in1;
+    e.ip1 = ip1;
+    e.value = value;
+    e.valueFormat = vf;
+    e.stepFormat = sf;
+    e.mayFit = mayFit;
+    e.layerBlock = layer;
+    out.push_back(e);
+  };
+  auto cell = [&YV](int r, int c) { return YV[static_cast<size_t>(r)][static_cast<size_t>(c)]; };
+  auto kind = [&IT](int N, int c) { return IT[static_cast<size_t>(N)][static_cast<size_t>(c)]; };
+
+  heading("   Layer thicknesses   \n");
+  for (int N = 1; N <= NNN; ++N) line(N, 1, cell(N, 1), "%.4f", "%8.3f", true, true);
+  heading("   Real part of electronic susceptibility in 10-6    \n");
+  for (int N = 1; N <= NNN; ++N) line(N, 2, cell(N, 2), "%.3f", "%8.2f", true, true);
+  heading("   Imaginary part of electronic susceptibility in 10-6    \n");
+  for (int N = 1; N <= NNN; ++N) line(N, 3, cell(N, 3), "%.3f", "%8.2f", true, true);
+  heading("   Interface width for each layer in A (top)   \n");
+  for (int N = 1; N <= NNN; ++N) line(N, 19, cell(N, 19), "%.3f", "%8.2f", true, true);
+  heading(" Parameter for interface function for Re(xi) in each layer (if IKIND=2,3,4) \n");
+  for (int N = 1; N <= NNN; ++N) line(N, 17, cell(N, 17), "%.3f", "%8.2f", kind(N, 1) != 1);
+  heading(" Parameter for interface function for Im(xi) in each layer (if IKIND=2,3,4) \n");
+  for (int N = 1; N <= NNN; ++N) line(N, 18, cell(N, 18), "%.3f", "%8.2f", kind(N, 2) != 1);
+  heading("  Maximum value of the nuclear density HKMAX (essential for INORM=1,2,4))  \n");
+  line(NNN + 1, kMaxMultiplets + 1, cell(NNN + 1, kMaxMultiplets + 1), "%.5f", "%8.4f", h.INORM != 3);
+  const auto k_ = [](int k) { return static_cast<unsigned>(k); };
+  for (int k = 1; k <= NM; ++k) {
+    heading(cfmt("    Hyperfine parameters for multiplet No. %u  (Bhf,dBhf,IS,EFG,GRd)  \n", k_(k)));
+    for (int r = NNN + 2; r <= NNN + 6; ++r) line(r, k, cell(r, k), "%.4f", "%8.4f", true);
+  }
+  for (int k = 1; k <= NM; ++k) {
+    heading(cfmt("    Relative weight for multiplet No. %u  (it works if ISQ=0) \n", k_(k)));
+    line(NNN + 1, k, cell(NNN + 1, k), "%.5f", "%8.5f", h.ISQ == 0);
+  }
+  for (int k = 1; k <= NM; ++k) {
+    heading(cfmt("    Depth distribution of nuclear density for Multiplet No. %u   \n", k_(k)));
+    for (int N = 1; N <= NNN; ++N) line(N, k + 3, cell(N, k + 3), "%.5f", "%8.4f", true);
+  }
+  for (int k = 1; k <= NM; ++k) {
+    heading(cfmt("    Parameter for interface function for Multiplet No. %u  in each layer (if IKIND=2,3,4) \n", k_(k)));
+    for (int N = 1; N <= NNN; ++N) line(N, k + 19, cell(N, k + 19), "%.3f", "%8.2f", kind(N, k + 3) != 1);
+  }
+  if (h.IBHF == 1) {
+    struct Angle {
+      const char* heading;
+      const char *vf, *sf;
+    };
+    const Angle angles[5] = {
+        {" IBHF=1 Angle BETA (Polar angle for all Bhf) in each layer \n", "%.1f", "%8.1f"},
+        {" IBHF=1 Angle GAMMA (azimuth for all Bhf) in each layer \n", "%.1f", "%8.1f"},
+        {" IBHF=1 Parameter RANDOM for all Bhf in each layer \n", "%.3f", "%8.3f"},
+        {" IBHF=1 Parameter PLANE for all Bhf in each layer \n", "%.3f", "%8.3f"},
+        {" IBHF=1 Angular width for all Bhf azimuthal distribution in each layer \n", "%.1f", "%8.1f"}};
+    for (int j = 0; j < 5; ++j) {
+      heading(angles[j].heading);
+      const int c = kMaxMultiplets + 4 + j;
+      for (int N = 1; N <= NNN; ++N) line(N, c, cell(N, c), angles[j].vf, angles[j].sf, true);
+    }
+  }
+  if (h.IBHF == 2) {
+    for (int k = 1; k <= NM; ++k) {
+      heading(cfmt(" IBHF=2   Angular parameters for multiplet No. %u  (BE,GA,RAND,PLAN,WID) \n", k_(k)));
+      for (int r = NNN + 8; r <= NNN + 12; ++r) line(r, k, cell(r, k), "%.1f", "%8.1f", true);
+      heading(cfmt(" IBHF=2 HFI asymmetry parameters for multiplet No. %u  (A_eta,A_gal,A_alfa,A_beta,A_gama) \n",
+                   k_(k)));
+      for (int r = NNN + 13; r <= NNN + 17; ++r) line(r, k, cell(r, k), "%.2f", "%8.2f", true);
+    }
+  }
+  heading(" Possible angle variations \n");
+  const int angles = std::clamp(v.m_dlgModel.m_nRefSpectra, 0, kSpectra);
+  for (int i = 1; i <= angles; ++i)
+    line(NNN + 1, kMaxMultiplets + 1 + i, v.g_fAngle[static_cast<size_t>(i - 1)], "%.4f", "%8.4f", true);
+  return out;
+}
+
+std::string listParText(const std::vector<ListEntry>& layout) {
+  std::string t;
+  for (const ListEntry& e : layout) {
+    if (!e.heading.empty()) {
+      t += e.heading;
+      continue;
+    }
+    t += cfmt("%3u %3u ", static_cast<unsigned>(e.in1), static_cast<unsigned>(e.ip1));
+    t += fixedExact(e.valueFormat, e.value, 10);
+    t += " " + cfmt(e.stepFormat, 0.0);
+    t += cfmt(" %5u %3u %7.2f \n", 0u, 0u, 1.0);
+  }
+  return t;
+}
+
+ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEntry>& layout, const ParamTable& YV) {
+  ListParEdit edit;
+  edit.YV = YV;
+  LineReader in;
+  if (!in.open(p)) {
+    edit.refused = msg::kNoListPar;
+    return edit;
+  }
+  for (const ListEntry& e : layout) {
+    if (!e.heading.empty()) {
+      in.skip();
+      continue;
+    }
+    ParamSet s;
+    float value = 0;
+    if (!in.lineRow({s.in1, s.ip1, value, s.sp1, s.in2, s.ip2, s.f2})) {
+      edit.refused = cfmt(msg::kListParLine.data(), in.linesRead());
+      return edit;
+    }
+    if (s.in1 < 1 || s.in1 > kTableRows || s.ip1 < 1 || s.ip1 > kTableColumns) {
+      edit.refused = cfmt(msg::kListParCell.data(), in.linesRead(), s.in1, s.ip1);
+      return edit;
+    }
+    edit.YV[static_cast<size_t>(s.in1)][static_cast<size_t>(s.ip1)] = value;
+    if (s.sp1 != 0 && e.mayFit) edit.sets.push_back({s, e.layerBlock});
+    edit.lastIp2 = s.ip2;
+    edit.lastF2 = s.f2;
+  }
+  return edit;
+}
+
+std::string listParNextText(int header, const ListParEdit& edit) {
+  std::string t = cfmt("%5d   \n", header);
+  auto setLine = [&t](const ParamSet& s, const char* end) {
+    t += cfmt("%5u %5u ", static_cast<unsigned>(s.in1), static_cast<unsigned>(s.ip1));
+    t += fixedExact("%.5f", s.sp1, 10);
+    t += cfmt(" %5d %5d ", s.in2, s.ip2);
+    t += fixedExact("%.2f", s.f2, 5);
+    t += end;
+  };
+  for (const ListParEdit::Set& s : edit.sets) setLine(s.set, s.layerBlock ? "  \n" : "   \n");
+  ParamSet end;
+  end.ip2 = edit.lastIp2;
+  end.f2 = edit.lastF2;
+  setLine(end, "   \n");
+  return t;
+}
+
+}  // namespace orv::fe

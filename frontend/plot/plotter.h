@@ -1,0 +1,87 @@
+// CGraphPlotter: draws every graph of the front-end, on a Canvas.
+//
+// Geometry, for a client area of cx x cy pixels: the plot box has its left
+// edge at x = 45 and its top at y = 20, and is cx - 65 wide and cy - 60 high
+// (margins: left 45, top 20, right 20, bottom 40). The area outside the box
+// is RGB(200, 200, 255), the box white; the box's edges are the axes.
+//
+// A data point (x, y) maps to
+//   px = (x - xmin) * (cx - 65) / (xmax - xmin) + 45
+//   py = cy - (y - ymin) * (cy - 60) / (ymax - ymin) - 40
+// computed in double, stored as a float, then truncated toward zero (so
+// -0.7 gives 0). Nothing is clipped: points outside the axes are drawn
+// outside the box. A coordinate beyond +-1e9 pixels is held at that limit;
+// a point whose mapping is not finite (NaN data, or an overflow) is not
+// drawn and breaks the line there.
+//
+// The mapping is defined only for a client area of at least 66 x 61 pixels
+// and finite axes with xmax != xmin and ymax != ymin. Otherwise DrawAxes
+// fills the background and the box only, and the curves draw nothing.
+//
+// Each call leaves the canvas's background colour as the graphs expect it
+// (it shows behind the texts drawn next): RGB(200, 200, 255) after
+// DrawAxes, white after DrawCurve, the curve's colour after DrawData in
+// modes 0 and 2 and white in mode 1. Pens are restored after each call.
+//
+// The plotter keeps nothing between calls.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "frontend/plot/canvas.h"
+
+namespace orv::fe {
+
+inline constexpr int kBoxLeft = 45, kBoxTop = 20, kBoxRight = 20, kBoxBottom = 40;
+inline constexpr int kMinClientWidth = 66, kMinClientHeight = 61;
+inline constexpr int kPixelLimit = 1'000'000'000;
+inline constexpr int kMaxTicks = 1000;
+
+// The client size and the axes of one call.
+struct PlotFrame {
+  int cx = 0, cy = 0;
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+
+  bool valid() const;
+  // The mapped coordinates before truncation.
+  float px(float x) const;
+  float py(float y) const;
+  // The pixel of a data point; nothing when its mapping is not finite.
+  std::optional<Pixel> pixel(float x, float y) const;
+};
+
+// Truncation toward zero, held within +-kPixelLimit; nothing for NaN and
+// infinities.
+std::optional<int> toPixel(float v);
+
+// The values at which an axis from lo to hi gets a tick: from lo in steps of
+// `step` (a float sum) while below hi + step. None unless the step is finite
+// and above 0 and the axis finite with hi > lo; the list ends where adding
+// the step no longer changes the value, and after kMaxTicks ticks.
+std::vector<float> tickValues(float lo, float hi, float step);
+
+class CGraphPlotter {
+ public:
+  virtual ~CGraphPlotter() = default;
+
+  // Background, white box, tick marks of 6 pixels outside the box with their
+  // "%.1f" labels: x labels centred under their tick at y = cy - 32 (7 pixels
+  // a character), y labels ending near x = 37 at py - 8 (8 a character).
+  // Ticks use the canvas's current pen.
+  void DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax, float ymin, float ymax, float xstep,
+                float ystep) const;
+
+  // A line of width 1 through the points, in the given colour and style.
+  // Draws min(x.size(), y.size()) points.
+  void DrawCurve(Canvas& dc, int cx, int cy, float xmin, float xmax, float ymin, float ymax,
+                 std::span<const float> x, std::span<const float> y, Rgb colour, PenStyle style) const;
+
+  // Mode 0: a line of width 2 through the points; 1: a filled 2 x 2 square
+  // at each point; 2: a filled 6 x 6 square at each point, joined by a line
+  // of width 2. Any other mode draws nothing.
+  void DrawData(Canvas& dc, int cx, int cy, float xmin, float xmax, float ymin, float ymax,
+                std::span<const float> x, std::span<const float> y, Rgb colour, int mode, PenStyle style) const;
+};
+
+}  // namespace orv::fe

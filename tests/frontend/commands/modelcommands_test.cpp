@@ -1,0 +1,238 @@
+// Create MODEL, New_M and Model with a scripted user; the real nuclear
+// engine reads the model Create MODEL writes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frontend/commands/modelcommands.h"
+#include "frontend/commands/reload.h"
+#include "frontend/core/cformat.h"
+#include "frontend/support/frontend_fixture.h"
+
+namespace {
+
+using orv::fe::COrvaneView;
+using orv::fe::FormSpec;
+using orvtest::ExampleFrontEnd;
+using orvtest::fs::path;
+using Messages = std::vector<std::string>;
+using Typed = std::map<int, std::string>;
+
+// The dialogs of a model of two layers and two multiplets, every value its
+// own, so that one written to the wrong place shows.
+const Typed kGeneral = {{1025, "two layers.inf"}, {1000, "2"}, {1002, "1"}, {1003, "1"}, {1004, "3"},
+                        {1005, "2"}, {1001, "0.75"}, {1006, "0.25"}, {1012, "0.5"}, {1013, "2"},
+                        {1015, "1"}, {1017, "0.875"}, {1016, "0"}};
+const Typed kMultiplet1 = {{1001, "33.5"}, {1002, "1.5"}, {1003, "0.125"}, {1004, "-0.25"}, {1000, "0.0625"},
+                           {1005, "90"}, {1006, "45"}, {1008, "0.375"}, {1009, "0.5"}, {1010, "12.5"},
+                           {1011, "0.625"}, {1012, "10"}, {1013, "20"}, {1014, "30"}, {1015, "40"}};
+const Typed kMultiplet2 = {{1001, "20.25"}, {1002, "2.5"}, {1003, "0.375"}, {1004, "0.75"}, {1000, "0.1"},
+                           {1005, "54.5"}, {1006, "15"}, {1008, "0.25"}, {1009, "0.125"}, {1010, "7.5"},
+                           {1011, "0.375"}, {1012, "5"}, {1013, "6"}, {1014, "7"}, {1015, "8"}};
+const Typed kLayer1 = {{1001, "85.5"}, {1002, "-7.125"}, {1003, "0.375"}, {1011, "4.5"}, {1010, "6"},
+                       {1009, "2"}, {1008, "1.25"}, {1007, "3"}, {1006, "2.75"}, {1017, "0.5"},
+                       {1018, "0.5"}, {1025, "2"}, {1026, "1"}, {1033, "1.5"}, {1034, "0.5"}};
+const Typed kLayer2 = {{1001, "1000"}, {1002, "-4.674"}, {1003, "0.037"}, {1011, "3"}, {1010, "0"},
+                       {1009, "1"}, {1008, "0"}, {1007, "1"}, {1006, "0"}, {1017, "0"}, {1018, "0"},
+                       {1025, "1"}, {1026, "1"}, {1033, "0"}, {1034, "0"}};
+
+void answerCreateModel(orvtest::ScriptedUi& ui) {
+  ui.answer(true, kGeneral);
+  ui.answer(true, kMultiplet1);
+  ui.answer(true, kMultiplet2);
+  ui.answer(true, kLayer1);
+  ui.answer(true, kLayer2);
+  ui.answer(true, {{1034, "1"}});               // New MODEL file: the name offered, go on with it
+  ui.answer(true);                              // Model of the sample
+}
+
+TEST(CreateModel, TwoLayersTwoMultiplets) {
+  ExampleFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  answerCreateModel(fe.ui);
+  orv::fe::OnCreateModel(fe.ctx);
+  EXPECT_TRUE(fe.ui.allAnswered());
+  EXPECT_EQ(fe.ui.dialogs, (Messages{std::string(34, ' ') + "General description", "", "",
+                                     std::string(49, ' ') + "Layer parameters",
+                                     std::string(49, ' ') + "Layer parameters", "New MODEL file",
+                                     "Model of the sample"}));
+  EXPECT_EQ(fe.ui.messages(),
+            (Messages{" \t Multiplet No. 1\t", " \t Multiplet No. 2\t", " \t Layer No. 1\t", " \t Substrate \t"}));
+  for (const auto& s : fe.ui.shown) EXPECT_EQ(s.caption, "");  // the program's title
+  EXPECT_EQ(orvtest::readFile(fe / "two layers.inf"),
+            orvtest::readFile(orvtest::goldenDir() / "model_create_nm2.inf"));
+  // The engines were pointed at it, and the reload read it back.
+  EXPECT_EQ(v.m_dlgModel.m_strModelFile, "two layers.inf");
+  EXPECT_EQ(v.m_dlgGeneralDescr.NNN, 2);
+  EXPECT_EQ(v.YV[1][1], 85.5f);
+  EXPECT_EQ(v.YV[3][1], 0.75f);   // S(1), row NNN+1
+  EXPECT_EQ(v.YV[3][9], 0.875f);  // HKMAX
+  EXPECT_EQ(v.YV[3][2], 0.25f);
+  EXPECT_EQ(v.YV[12][2], 0.25f);  // RAND of multiplet 2, row NNN+10
+  EXPECT_EQ(v.m_IT[1][4], 2);
+
+  // The real nuclear engine reads it.
+  orvtest::writeFile(fe / "NEXT.INP", " 1 \n 0  0  0.00000  0 0  0.00 \n");
+  const orvtest::RunResult r = orvtest::runEngine("PellamSx", fe.dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(orvtest::has(orvtest::readFile(fe / "PellamSx.RES"), "two layers.inf"));
+  EXPECT_FALSE(orvtest::readFile(fe / "N_Refl.res").empty());
+}
+
+// A dialog answered after its fields were noted.
+orvtest::ScriptedUi::Answer noting(std::map<int, std::string>& shown, const Typed& typed = {}) {
+  return [&shown, typed](FormSpec& form) {
+    shown = orv::fe::fieldTexts(form);
+    return !orv::fe::exchange(form, typed);
+  };
+}
+
+// Before any reload each layer's dialog offers what was entered for the
+// layer before; after one it offers the model as read.
+TEST(CreateModel, WhatTheDialogsOffer) {
+  {
+    ExampleFrontEnd fe;
+    std::map<int, std::string> general, layer2;
+    fe.ui.answer(noting(general, {{1000, "2"}, {1005, "0"}}));
+    fe.ui.answer(true, kLayer1);
+    fe.ui.answer(noting(layer2));
+    fe.ui.answer(true);
+    fe.ui.answer(true);
+    orv::fe::OnCreateModel(fe.ctx);
+    EXPECT_EQ(general.at(1000), "1");
+    for (const auto& [id, text] : kLayer1) EXPECT_EQ(layer2.at(id), text) << id;
+  }
+  {
+    ExampleFrontEnd fe;
+    orv::fe::OnGetPreviousSettings(fe.ctx);
+    std::map<int, std::string> general, multiplet, layer2;
+    fe.ui.answer(noting(general));
+    fe.ui.answer(noting(multiplet));
+    fe.ui.answer(true);
+    fe.ui.answer(noting(layer2));
+    fe.ui.answer(true);
+    fe.ui.answer(true);
+    fe.ui.answer(true);
+    orv::fe::OnCreateModel(fe.ctx);
+    EXPECT_TRUE(fe.ui.allAnswered());
+    // examples/fefilm.inf: 3 layers, HKMAX 1, Bhf 33 T, dBhf 0.5 T; layer 2
+    // 200 A of susceptibility -14.85, 0.687, width 4, four steps.
+    EXPECT_EQ(general.at(1000), "3");
+    EXPECT_EQ(general.at(1017), "1");
+    EXPECT_EQ(multiplet.at(1001), "33");
+    EXPECT_EQ(multiplet.at(1002), "0.5");
+    EXPECT_EQ(layer2.at(1001), "200");
+    EXPECT_EQ(layer2.at(1002), "-14.85");
+    EXPECT_EQ(layer2.at(1003), "0.687");
+    EXPECT_EQ(layer2.at(1011), "4");
+    EXPECT_EQ(layer2.at(1010), "4");
+    EXPECT_EQ(layer2.at(1017), "1");
+  }
+}
+
+// Create MODEL for a layer-only model still asks for the multiplets; the
+// file ends after the layers. A name given in the New MODEL file dialog gets
+// a copy, and without the box the engines keep their model.
+TEST(CreateModel, ALayerOnlyModelAndACopy) {
+  ExampleFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  v.JMODEL = 2;
+  v.m_dlgModel.m_strModelFile = "fefilm.inf";
+  fe.ui.answer(true, {{1025, "layers.inf"}, {1000, "1"}, {1005, "1"}});
+  fe.ui.answer(true);
+  fe.ui.answer(true);
+  fe.ui.answer(true, {{1000, "copy.inf"}});
+  fe.ui.answer(true);
+  orv::fe::OnCreateModel(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), (Messages{" \t Multiplet No. 1\t", " \t Substrate \t"}));
+  EXPECT_EQ(orvtest::readLines(fe / "layers.inf").size(), 12u);
+  EXPECT_EQ(orvtest::readFile(fe / "copy.inf"), orvtest::readFile(fe / "layers.inf"));
+  EXPECT_EQ(v.m_dlgModel.m_strModelFile, "fefilm.inf");
+}
+
+void writeAngles(const path& p, const std::vector<const char*>& angles) {
+  std::string t;
+  for (const char* a : angles) t += std::string("    ") + a + "\n";
+  orvtest::writeFile(p, t);
+}
+
+TEST(NewM, TheFittedModelUnderTheOfferedName) {
+  ExampleFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  orv::fe::OnGetPreviousSettings(fe.ctx);
+  orvtest::fs::copy_file(fe / "fefilm.inf", fe / "LAYSPC.RES");
+  orvtest::setLine(fe / "LAYSPC.RES", 13, "    2  222.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+  fe.ui.answer(true);  // New MODEL file: the current model's name
+  fe.ui.answer(true);  // Model of the sample
+  orv::fe::OnNewM(fe.ctx);
+  EXPECT_EQ(fe.platform.waitedEdits, std::vector<path>{fe / "LAYSPC.RES"});
+  EXPECT_EQ(v.m_dlgNewModel.m_name, "fefilm.inf");
+  EXPECT_EQ(orvtest::readFile(fe / "fefilm.inf"), orvtest::readFile(fe / "LAYSPC.RES"));
+  EXPECT_EQ(v.YV[2][1], 222);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+}
+
+TEST(NewM, AFailedCopyIsSaid) {
+  ExampleFrontEnd fe;
+  fe.ui.answer(true, {{1000, "next.inf"}, {1034, "1"}});
+  fe.ui.answer(true);
+  orv::fe::OnNewM(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), (Messages{"can not copy file LAYSPC.RES to next.inf", "CAN NOT FIND theoretical model FILE"}));
+  EXPECT_EQ(fe.view->m_dlgModel.m_strModelFile, "next.inf");
+}
+
+// The fitted angles come from ANGLE.RES only after a spectra run, and then
+// one for each spectrum shown.
+TEST(NewM, TheFittedAngles) {
+  struct Case {
+    const char* name;
+    int runs, shown;
+    std::vector<const char*> file;  // empty: no ANGLE.RES
+    std::array<float, 4> angles;
+    Messages messages;
+  };
+  const std::array<float, 4> before = {2.5f, 3.0f, 3.5f, 4.0f};
+  const Case cases[] = {
+      {"no spectra run", 0, 3, {"2.6", "3.1", "3.6", "4.1"}, before, {}},
+      {"one shown", 1, 0, {"2.6", "3.1", "3.6", "4.1"}, {2.6f, 3.0f, 3.5f, 4.0f}, {}},
+      {"two shown", 2, 1, {"2.6", "3.1", "3.6", "4.1"}, {2.6f, 3.1f, 3.5f, 4.0f}, {}},
+      {"four shown", 1, 3, {"2.6", "3.1", "3.6", "4.1"}, {2.6f, 3.1f, 3.6f, 4.1f}, {}},
+      {"a file of two lines", 1, 2, {"2.6", "3.1"}, {2.6f, 3.1f, 3.5f, 4.0f}, {}},
+      {"no file", 1, 2, {}, before, {"CAN NOT FIND FILE: ANGLE.res"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExampleFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orv::fe::OnGetPreviousSettings(fe.ctx);
+    orvtest::fs::copy_file(fe / "fefilm.inf", fe / "LAYSPC.RES");
+    if (!c.file.empty()) writeAngles(fe / "ANGLE.RES", c.file);
+    v.g_nSpcRuns = c.runs;
+    v.g_nShown = c.shown;
+    fe.ui.answer(true);
+    fe.ui.answer(true);
+    orv::fe::OnNewM(fe.ctx);
+    const auto& d = v.m_dlgModel;
+    EXPECT_EQ((std::array<float, 4>{d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4}), c.angles);
+    EXPECT_EQ(fe.ui.messages(), c.messages);
+    EXPECT_EQ(orvtest::readLines(fe / "FILEM.INP").at(2), orv::fe::cfmt("\t %f ", double(c.angles[0])));
+  }
+}
+
+TEST(Model, TheEditedModelIsReadBack) {
+  ExampleFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  orv::fe::OnGetPreviousSettings(fe.ctx);
+  fe.platform.onEdit = [](const path& p) {
+    orvtest::setLine(p, 12, "    1   31.5000    -5.230   0.033      0.000     0.000     4.000     1     1     4");
+  };
+  fe.ui.answer(true);
+  orv::fe::OnModel(fe.ctx);
+  EXPECT_EQ(fe.platform.waitedEdits, std::vector<path>{fe / "fefilm.inf"});
+  EXPECT_EQ(fe.ui.dialogs, Messages{"Model of the sample"});
+  EXPECT_EQ(v.YV[1][1], 31.5f);
+}
+
+}  // namespace

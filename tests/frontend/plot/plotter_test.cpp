@@ -1,0 +1,337 @@
+// The plotter: the mapping from data to pixels, the tick lists, what each
+// drawing call leaves on a recording canvas, and the axes that cannot be
+// drawn. Pixel values are worked out by hand from the geometry (box from
+// x = 45, y = 20, cx - 65 wide and cy - 60 high).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "frontend/plot/plotter.h"
+#include "frontend/plot/recordingcanvas.h"
+
+namespace {
+
+using namespace orv::fe;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+struct MapCase {
+  const char* what;
+  PlotFrame frame;
+  float x, y;
+  Pixel expected;
+};
+
+// Frame A: 165 x 160 pixels, a box of 100 x 100 for 0..10 and 0..1, so
+// px = 10 x + 45 and py = 120 - 100 y.
+constexpr PlotFrame kA{165, 160, 0, 10, 0, 1};
+
+const MapCase kMapCases[] = {
+    {"inside", kA, 5, 0.5f, {95, 70}},
+    {"lower-left corner of the box", kA, 0, 0, {45, 120}},
+    {"upper-right corner of the box", kA, 10, 1, {145, 20}},
+    {"left of the box, -0.7 truncated toward zero", kA, -4.57f, 1.207f, {0, 0}},
+    {"-1.3 truncated toward zero, not floored", kA, -4.63f, 1.213f, {-1, -1}},
+    {"outside the axes: right of the box and below the window", kA, 12, -0.5f, {165, 170}},
+    {"far left, in the margin", kA, -1, 0.5f, {35, 70}},
+    // 0.7f is 0.69999998...: 51.9999998 is stored as the float 52 before
+    // the truncation (in double it would truncate to 51); 0.3f likewise.
+    {"float rounding", {75, 70, 0, 1, 0, 1}, 0.7f, 0.3f, {52, 27}},
+    {"symmetric axis", {449, 380, -12, 12, 0, 2.5f}, 0, 1, {237, 212}},
+    {"reversed axis", {165, 160, 10, 0, 0, 1}, 2, 0.5f, {125, 70}},
+};
+
+TEST(Mapping, TableComputedByHand) {
+  for (const MapCase& c : kMapCases) {
+    SCOPED_TRACE(c.what);
+    const auto p = c.frame.pixel(c.x, c.y);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(*p, c.expected);
+  }
+}
+
+TEST(Mapping, SaturatesAndRefusesWhatIsNotFinite) {
+  EXPECT_EQ(kA.pixel(1e30f, 0.5f), (Pixel{kPixelLimit, 70}));
+  EXPECT_EQ(kA.pixel(5, -1e30f), (Pixel{95, kPixelLimit}));
+  EXPECT_EQ(kA.pixel(-1e30f, 1e30f), (Pixel{-kPixelLimit, -kPixelLimit}));
+  EXPECT_FALSE(kA.pixel(kNaN, 0.5f).has_value());
+  EXPECT_FALSE(kA.pixel(5, kInf).has_value());
+  EXPECT_FALSE(kA.pixel(3e38f, 0).has_value());  // the mapping itself overflows a float
+}
+
+TEST(Mapping, DefinedOnlyForAClientAreaOf66By61AndDistinctFiniteLimits) {
+  EXPECT_TRUE((PlotFrame{66, 61, 0, 1, 0, 1}.valid()));
+  EXPECT_FALSE((PlotFrame{65, 61, 0, 1, 0, 1}.valid()));
+  EXPECT_FALSE((PlotFrame{66, 60, 0, 1, 0, 1}.valid()));
+  EXPECT_FALSE((PlotFrame{200, 200, 1, 1, 0, 1}.valid()));
+  EXPECT_FALSE((PlotFrame{200, 200, 0, 1, 2, 2}.valid()));
+  EXPECT_FALSE((PlotFrame{200, 200, kNaN, 1, 0, 1}.valid()));
+  EXPECT_FALSE((PlotFrame{200, 200, 0, 1, 0, -kInf}.valid()));
+  EXPECT_TRUE((PlotFrame{200, 200, 1, 0, 0, 1}.valid()));  // reversed, but a mapping
+}
+
+TEST(Ticks, EdgeCases) {
+  struct Case {
+    const char* what;
+    float lo, hi, step;
+    std::vector<float> ticks;
+  };
+  const Case cases[] = {
+      {"-12..12 by 6: five, the last at the edge", -12, 12, 6, {-12, -6, 0, 6, 12}},
+      {"0..10 by 4: the last one beyond the box", 0, 10, 4, {0, 4, 8, 12}},
+      // The loop takes one step past the range: 4000 lies a whole box height
+      // and more above the box (see SingleTickForAStepLargerThanTheRange).
+      {"a step larger than the range", 0.0001f, 1.1f, 4000, {0.0001f, 4000.0001f}},
+      {"step 0", 0, 10, 0, {}},
+      {"negative step", 0, 10, -2, {}},
+      {"NaN step", 0, 10, kNaN, {}},
+      {"infinite step", 0, 10, kInf, {}},
+      {"max = min", 3, 3, 1, {}},
+      {"max below min", 10, 0, 1, {}},
+      {"NaN limit", kNaN, 10, 1, {}},
+      {"1e8 by 1: the step is lost in the rounding", 1e8f, 2e8f, 1, {1e8f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tickValues(c.lo, c.hi, c.step), c.ticks);
+  }
+  EXPECT_EQ(tickValues(0, 1e6f, 1).size(), static_cast<size_t>(kMaxTicks));
+  const std::vector<float> fine = tickValues(0, 1, 1e-6f);  // float sums creep, the count stops them
+  EXPECT_EQ(fine.size(), static_cast<size_t>(kMaxTicks));
+}
+
+struct Tick {
+  Pixel from, to;
+  std::string label;
+  Pixel at;
+};
+
+// The tick marks and labels of a recorded DrawAxes, in order.
+std::vector<Tick> ticksOf(const RecordingCanvas& dc) {
+  std::vector<Tick> t;
+  for (size_t i = 0; i < dc.ops.size(); ++i) {
+    if (dc.ops[i].kind != DrawOp::Line) continue;
+    const DrawOp& label = dc.ops.at(i + 1);
+    EXPECT_EQ(label.kind, DrawOp::Text);
+    t.push_back({dc.ops[i].points[0], dc.ops[i].points[1], label.text, label.points[0]});
+  }
+  return t;
+}
+
+TEST(DrawAxes, BackgroundBoxTicksAndLabels) {
+  // 449 x 380: a box of 384 x 320, 16 pixels per unit on -12..12 and 128 on 0..2.5.
+  RecordingCanvas dc;
+  CGraphPlotter().DrawAxes(dc, 449, 380, -12, 12, 0, 2.5f, 6, 1);
+  ASSERT_GE(dc.ops.size(), 2u);
+  EXPECT_EQ(dc.ops[0].kind, DrawOp::Rect);
+  EXPECT_EQ(dc.ops[0].points[0], (Pixel{0, 0}));
+  EXPECT_EQ(dc.ops[0].w, 449);
+  EXPECT_EQ(dc.ops[0].h, 380);
+  EXPECT_EQ(dc.ops[0].fill, kMarginColour);
+  EXPECT_EQ(dc.ops[1].points[0], (Pixel{45, 20}));
+  EXPECT_EQ(dc.ops[1].w, 384);
+  EXPECT_EQ(dc.ops[1].h, 320);
+  EXPECT_EQ(dc.ops[1].fill, kWhite);
+
+  const std::vector<Tick> t = ticksOf(dc);
+  ASSERT_EQ(t.size(), 9u);
+  // X: a mark from 6 pixels below the box up to it; the label centred at 7
+  // pixels a character, at cy - 32.
+  const int px[5] = {45, 141, 237, 333, 429};
+  const char* xl[5] = {"-12.0", "-6.0", "0.0", "6.0", "12.0"};
+  const int xlx[5] = {45 - 17, 141 - 14, 237 - 10, 333 - 10, 429 - 14};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(t[i].from, (Pixel{px[i], 346}));
+    EXPECT_EQ(t[i].to, (Pixel{px[i], 340}));
+    EXPECT_EQ(t[i].label, xl[i]);
+    EXPECT_EQ(t[i].at, (Pixel{xlx[i], 348}));
+  }
+  EXPECT_EQ(t[4].from.x, 449 - 20);  // the last one on the right edge
+  // Y: a mark from x = 39 to the box; the label ends near x = 37 (8 pixels a
+  // character) and stands 8 pixels above the mark. 3 lies above the box.
+  const int py[4] = {340, 212, 84, -44};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(t[5 + i].from, (Pixel{39, py[i]}));
+    EXPECT_EQ(t[5 + i].to, (Pixel{45, py[i]}));
+    EXPECT_EQ(t[5 + i].label, std::to_string(i) + ".0");
+    EXPECT_EQ(t[5 + i].at, (Pixel{37 - 8 * 3, py[i] - 8}));
+  }
+  // Labels stand on the margin colour, which stays the background.
+  for (const DrawOp& op : dc.all(DrawOp::Text)) EXPECT_EQ(op.background, kMarginColour);
+  EXPECT_EQ(dc.background(), kMarginColour);
+}
+
+TEST(DrawAxes, TheLastTickCanLieBeyondTheBox) {
+  // 145 wide: a box of 80 for 0..10, 8 pixels per unit; the tick at 12 is at 141 > 125.
+  RecordingCanvas dc;
+  CGraphPlotter().DrawAxes(dc, 145, 100, 0, 10, 0, 1, 4, 5);
+  const std::vector<Tick> t = ticksOf(dc);
+  ASSERT_EQ(t.size(), 6u);  // four on x, and 0 and 5 on y
+  EXPECT_EQ(t[0].from.x, 45);
+  EXPECT_EQ(t[1].from.x, 77);
+  EXPECT_EQ(t[2].from.x, 109);
+  EXPECT_EQ(t[3].from.x, 141);
+  EXPECT_GT(t[3].from.x, 145 - 20);
+  EXPECT_EQ(t[3].label, "12.0");
+}
+
+TEST(DrawAxes, SingleTickForAStepLargerThanTheRange) {
+  // The saved axes of graphs 1 and 2 at start: 0.0001..1.1 by 4000 in y.
+  RecordingCanvas dc;
+  CGraphPlotter().DrawAxes(dc, 600, 400, 0, 10, 0.0001f, 1.1f, 100, 4000);
+  std::vector<Tick> inWindow;
+  for (const Tick& t : ticksOf(dc))
+    if (t.from.x >= 0 && t.from.x < 600 && t.from.y >= 0 && t.from.y < 400) inWindow.push_back(t);
+  ASSERT_EQ(inWindow.size(), 2u);  // x at 0 (100 lies far right), y at ymin (4000 far above)
+  EXPECT_EQ(inWindow[0].label, "0.0");
+  EXPECT_EQ(inWindow[1].from, (Pixel{39, 360}));
+  EXPECT_EQ(inWindow[1].label, "0.0");
+}
+
+TEST(DrawAxes, TicksUseTheCurrentPen) {
+  RecordingCanvas dc;
+  const Pen green{PenStyle::Solid, 1, {0, 128, 0}};
+  dc.setPen(green);
+  CGraphPlotter().DrawAxes(dc, 449, 380, -12, 12, 0, 2.5f, 6, 1);
+  for (const DrawOp& op : dc.all(DrawOp::Line)) EXPECT_EQ(op.pen, green);
+  EXPECT_EQ(dc.pen(), green);
+}
+
+TEST(DrawAxes, AxesWithoutAMappingDrawTheBackgroundAndTheBoxOnly) {
+  struct Case {
+    const char* what;
+    int cx, cy;
+    float xmin, xmax, ymin, ymax;
+    size_t rects;
+  };
+  const Case cases[] = {
+      {"xmax = xmin", 300, 200, 5, 5, 0, 1, 2},
+      {"ymax = ymin", 300, 200, 0, 10, 1, 1, 2},
+      {"NaN axis", 300, 200, 0, 10, kNaN, 1, 2},
+      {"infinite axis", 300, 200, -kInf, 10, 0, 1, 2},
+      {"65 wide: no box", 65, 200, 0, 10, 0, 1, 1},
+      {"60 high: no box", 300, 60, 0, 10, 0, 1, 1},
+      {"no area at all", 0, 0, 0, 10, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingCanvas dc;
+    CGraphPlotter p;
+    p.DrawAxes(dc, c.cx, c.cy, c.xmin, c.xmax, c.ymin, c.ymax, 1, 1);
+    EXPECT_EQ(dc.ops.size(), c.rects);
+    EXPECT_EQ(dc.all(DrawOp::Rect).size(), c.rects);
+    EXPECT_EQ(dc.background(), kMarginColour);
+    const float x[2] = {0, 1}, y[2] = {0, 1};
+    p.DrawCurve(dc, c.cx, c.cy, c.xmin, c.xmax, c.ymin, c.ymax, x, y, kBlack, PenStyle::Solid);
+    for (int mode = 0; mode < 3; ++mode)
+      p.DrawData(dc, c.cx, c.cy, c.xmin, c.xmax, c.ymin, c.ymax, x, y, kBlack, mode, PenStyle::Solid);
+    EXPECT_EQ(dc.ops.size(), c.rects);
+  }
+}
+
+// Points of frame A: vertices (55, 100), (100, 70), (0, 70) from 0.5 and
+// (135, 40).
+const float kX[4] = {1, 5.5f, -4.45f, 9};
+const float kY[4] = {0.2f, 0.5f, 0.5f, 0.8f};
+const std::vector<Pixel> kVertices = {{55, 100}, {100, 70}, {0, 70}, {135, 40}};
+
+void draw(RecordingCanvas& dc, int mode, Rgb colour) {
+  CGraphPlotter().DrawData(dc, kA.cx, kA.cy, kA.xmin, kA.xmax, kA.ymin, kA.ymax, kX, kY, colour, mode,
+                           PenStyle::Dash);
+}
+
+TEST(DrawCurve, OneThinLineInTheGivenStyleThenWhite) {
+  RecordingCanvas dc;
+  dc.setBackground(kMarginColour);
+  const Rgb teal{0, 155, 155};
+  CGraphPlotter().DrawCurve(dc, kA.cx, kA.cy, kA.xmin, kA.xmax, kA.ymin, kA.ymax, kX, kY, teal, PenStyle::Dash);
+  ASSERT_EQ(dc.ops.size(), 1u);
+  EXPECT_EQ(dc.ops[0].kind, DrawOp::Polyline);
+  EXPECT_EQ(dc.ops[0].points, kVertices);
+  EXPECT_EQ(dc.ops[0].pen, (Pen{PenStyle::Dash, 1, teal}));
+  EXPECT_EQ(dc.ops[0].background, kWhite);  // the gaps of the dashes
+  EXPECT_EQ(dc.background(), kWhite);
+  EXPECT_EQ(dc.pen(), Pen{});  // restored
+}
+
+TEST(DrawData, Modes) {
+  const Rgb red{255, 0, 0};
+  {
+    SCOPED_TRACE("mode 0: a line of width 2");
+    RecordingCanvas dc;
+    draw(dc, 0, red);
+    ASSERT_EQ(dc.ops.size(), 1u);
+    EXPECT_EQ(dc.ops[0].kind, DrawOp::Polyline);
+    EXPECT_EQ(dc.ops[0].points, kVertices);
+    EXPECT_EQ(dc.ops[0].pen.width, 2);
+    EXPECT_EQ(dc.ops[0].pen.colour, red);
+    EXPECT_EQ(dc.background(), red);
+    EXPECT_EQ(dc.pen(), Pen{});
+  }
+  {
+    SCOPED_TRACE("mode 1: 2 x 2 squares at trunc(px - 1), no line");
+    RecordingCanvas dc;
+    draw(dc, 1, red);
+    const std::vector<DrawOp> sq = dc.all(DrawOp::Square);
+    ASSERT_EQ(sq.size(), 4u);
+    EXPECT_EQ(dc.ops.size(), 4u);
+    const Pixel at[4] = {{54, 99}, {99, 69}, {0, 69}, {134, 39}};  // 0.5 - 1 truncates to 0
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(sq[i].points[0], at[i]);
+      EXPECT_EQ(sq[i].w, 2);
+      EXPECT_EQ(sq[i].fill, red);
+    }
+    EXPECT_EQ(dc.background(), kWhite);
+  }
+  {
+    SCOPED_TRACE("mode 2: 6 x 6 squares at trunc(px - 3), joined by a line of width 2");
+    RecordingCanvas dc;
+    draw(dc, 2, red);
+    const std::vector<DrawOp> sq = dc.all(DrawOp::Square);
+    ASSERT_EQ(sq.size(), 4u);
+    const Pixel at[4] = {{52, 97}, {97, 67}, {-2, 67}, {132, 37}};  // 0.5 - 3 truncates to -2, not -3
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(sq[i].points[0], at[i]);
+      EXPECT_EQ(sq[i].w, 6);
+      EXPECT_EQ(sq[i].fill, red);
+    }
+    const std::vector<DrawOp> lines = dc.all(DrawOp::Polyline);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].points, kVertices);
+    EXPECT_EQ(lines[0].pen.width, 2);
+    EXPECT_EQ(dc.background(), red);
+    EXPECT_EQ(dc.pen(), Pen{});
+  }
+  {
+    SCOPED_TRACE("any other mode: nothing");
+    RecordingCanvas dc;
+    draw(dc, 3, red);
+    draw(dc, -1, red);
+    EXPECT_TRUE(dc.ops.empty());
+    EXPECT_EQ(dc.background(), red);
+  }
+}
+
+TEST(DrawData, APointThatDoesNotMapBreaksTheLine) {
+  RecordingCanvas dc;
+  const float x[6] = {1, 2, kNaN, 5, 6, 7};
+  const float y[6] = {0, 0, 0, 0, kInf, 0};
+  CGraphPlotter().DrawData(dc, kA.cx, kA.cy, kA.xmin, kA.xmax, kA.ymin, kA.ymax, x, y, kBlack, 2, PenStyle::Solid);
+  const std::vector<DrawOp> lines = dc.all(DrawOp::Polyline);
+  ASSERT_EQ(lines.size(), 1u);  // 5 and 7 stand alone: no line
+  EXPECT_EQ(lines[0].points, (std::vector<Pixel>{{55, 120}, {65, 120}}));
+  EXPECT_EQ(dc.all(DrawOp::Square).size(), 4u);  // the squares of the points that map
+}
+
+TEST(DrawData, DrawsAsManyPointsAsTheShorterArrayHolds) {
+  RecordingCanvas dc;
+  const float x[3] = {1, 2, 3};
+  const float y[2] = {0, 0};
+  CGraphPlotter().DrawData(dc, kA.cx, kA.cy, kA.xmin, kA.xmax, kA.ymin, kA.ymax, x, y, kBlack, 1, PenStyle::Solid);
+  EXPECT_EQ(dc.all(DrawOp::Square).size(), 2u);
+}
+
+}  // namespace
