@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +20,7 @@ namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // Edits wide enough for a number, and for a file name.
-constexpr int kNumberChars = 12;
+constexpr int kNumberChars = 8;
 constexpr int kTextChars = 28;
 
 }  // namespace
@@ -29,42 +30,61 @@ FormDialog::FormDialog(FormSpec& form, std::filesystem::path workDir, QWidget* p
   setWindowTitle(qs(form.caption));
   setModal(true);
   auto* top = new QVBoxLayout(this);
-  // One grid: the first label of every row in column 0, so the fields of
-  // one-field rows line up.
+  // Two columns: a row's first label, then the rest of the row from left to
+  // right, so the fields of the rows line up under each other.
   auto* grid = new QGridLayout;
+  grid->setColumnStretch(1, 1);
   top->addLayout(grid);
   int gridRow = 0;
   const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
 
   for (const FormRow& row : form.rows) {
-    int column = 0;
+    QHBoxLayout* rest = nullptr;
     bool used = false;
-    auto place = [&](QWidget* w) {
-      grid->addWidget(w, gridRow, column++);
+    auto endRow = [&] {
+      if (rest) rest->addStretch(1);
+      if (used) ++gridRow;
+      rest = nullptr;
+      used = false;
+    };
+    auto place = [&](QWidget* w, bool isLabel) {
+      if (isLabel && !used) {
+        grid->addWidget(w, gridRow, 0);
+      } else {
+        if (!rest) {
+          rest = new QHBoxLayout;
+          grid->addLayout(rest, gridRow, 1);
+        }
+        rest->addWidget(w);
+      }
       used = true;
     };
     for (const FormItem& item : row.items) {
       switch (item.kind) {
         case Control::Group: {
           // A section title: a heading of its own row over the rows that follow.
-          if (used) ++gridRow;
+          endRow();
           auto* title = new QLabel(qs(item.label), this);
           QFont bold = title->font();
           bold.setBold(true);
           title->setFont(bold);
           grid->addWidget(title, gridRow++, 0, 1, -1);
-          column = 0;
-          used = false;
           break;
         }
         case Control::Static:
-          place(new QLabel(qs(item.label), this));
+          if (row.items.size() == 1) {
+            // A text alone on its row spans it, leaving the columns to the fields.
+            grid->addWidget(new QLabel(qs(item.label), this), gridRow, 0, 1, -1);
+            used = true;
+          } else {
+            place(new QLabel(qs(item.label), this), true);
+          }
           break;
         case Control::Int:
         case Control::Float:
         case Control::Text: {
           QLabel* label = item.label.empty() ? nullptr : new QLabel(qs(item.label), this);
-          if (label) place(label);
+          if (label) place(label, true);
           auto* edit = new QLineEdit(qs(fieldText(item)), this);
           if (item.kind == Control::Text) {
             edit->setMinimumWidth(kTextChars * charWidth);
@@ -72,7 +92,7 @@ FormDialog::FormDialog(FormSpec& form, std::filesystem::path workDir, QWidget* p
             edit->setFixedWidth(kNumberChars * charWidth);
           }
           if (label) label->setBuddy(edit);
-          place(edit);
+          place(edit, false);
           edits_[item.id] = edit;
           controls_[item.id] = edit;
           break;
@@ -80,7 +100,7 @@ FormDialog::FormDialog(FormSpec& form, std::filesystem::path workDir, QWidget* p
         case Control::Check: {
           auto* box = new QCheckBox(qs(item.label), this);
           box->setChecked(*item.intValue != 0);
-          place(box);
+          place(box, false);
           checks_[item.id] = box;
           controls_[item.id] = box;
           break;
@@ -95,13 +115,13 @@ FormDialog::FormDialog(FormSpec& form, std::filesystem::path workDir, QWidget* p
           } else {
             connect(button, &QPushButton::clicked, this, [this, it] { press(*it); });
           }
-          place(button);
+          place(button, false);
           if (item.id != 0) controls_[item.id] = button;
           break;
         }
       }
     }
-    if (used) ++gridRow;
+    endRow();
   }
 
   auto* buttons = new QDialogButtonBox(this);

@@ -2,7 +2,8 @@
 // modal Qt dialog.
 //
 // Layout: the rows from top to bottom, each row's controls from left to
-// right; a field's label stands to its left, a check box carries its label;
+// right, the first label of every row in a column of its own so the fields
+// line up; a field's label stands to its left, a check box carries its label;
 // a group title is a heading of its own row over the rows that follow. The
 // tab order is the order of the controls. The one button under the rows is
 // the form's OK button (its okLabel); Enter presses it.

@@ -328,6 +328,31 @@ std::vector<FormCase> formCases() {
   };
 }
 
+// The nearest text to the left of a widget in its row: in the row's run of
+// controls, else the row's first label.
+std::string labelLeftOf(FormDialog* d, QWidget* w) {
+  for (QGridLayout* grid : d->findChildren<QGridLayout*>()) {
+    for (int i = 0; i < grid->count(); ++i) {
+      QLayoutItem* cell = grid->itemAt(i);
+      QLayout* run = cell->layout();
+      const int at = run ? run->indexOf(w) : (cell->widget() == w ? 0 : -1);
+      if (at < 0) continue;
+      for (int j = at - 1; run && j >= 0; --j) {
+        if (auto* label = qobject_cast<QLabel*>(run->itemAt(j)->widget())) return label->text().toStdString();
+      }
+      int row = 0, column = 0, rs = 0, cs = 0;
+      grid->getItemPosition(i, &row, &column, &rs, &cs);
+      for (int c = column - 1; c >= 0; --c) {
+        if (QLayoutItem* left = grid->itemAtPosition(row, c)) {
+          if (auto* label = qobject_cast<QLabel*>(left->widget())) return label->text().toStdString();
+        }
+      }
+      return {};
+    }
+  }
+  return {};
+}
+
 // The fields of the dialog in tab order, as the user sees them.
 std::vector<Field> shownFields(FormDialog* d, const FormSpec& form) {
   std::map<QWidget*, int> ids;
@@ -345,18 +370,7 @@ std::vector<Field> shownFields(FormDialog* d, const FormSpec& form) {
       f.text = check->isChecked() ? "1" : "0";
     } else {
       f.text = qobject_cast<QLineEdit*>(w)->text().toStdString();
-      // The label is the nearest text to the left in the same row.
-      for (QGridLayout* grid : d->findChildren<QGridLayout*>()) {
-        const int index = grid->indexOf(w);
-        if (index < 0) continue;
-        int row = 0, column = 0, rs = 0, cs = 0;
-        grid->getItemPosition(index, &row, &column, &rs, &cs);
-        for (int c = column - 1; c >= 0 && f.label.empty(); --c) {
-          if (QLayoutItem* left = grid->itemAtPosition(row, c)) {
-            if (auto* label = qobject_cast<QLabel*>(left->widget())) f.label = label->text().toStdString();
-          }
-        }
-      }
+      f.label = labelLeftOf(d, w);
     }
     fields.push_back(f);
   }
