@@ -26,9 +26,9 @@ namespace {
 // The records of the example, read once by the input phases of PellamSx in a
 // copy of examples/ (the phases write the protocol and the model reader its
 // scratch file there).
-struct Example : NuclearInputs {
-  SUBLAYERS sub;
-  CURVES c;
+struct Example : NuclearRun {
+  ReflEval ev;
+  CURVES& c = ev.c;
 
   Example() {
     const fs::path dir = fs::temp_directory_path() / "orvane-bench-pellamsx";
@@ -38,15 +38,15 @@ struct Example : NuclearInputs {
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     RunFrame fr;
+    fr.id = Program::PellamSx;
     fr.program = "PellamSx";
-    readNuclearInputs(fr, *this, OptsLabels::Simplex);
-    MKDISTR(calc, fr.FILINP, fr.protocol, DistLabels::Simplex, dist);
-    RDMODEL(fr.modelName.trimmed(), model, tab, fr.protocol, true);
+    readNuclearInputs(fr, *this);
+    MKDISTR(calc, fr.FILINP, fr.protocol, Program::PellamSx, dist);
+    RDMODEL(fr.modelName.trimmed(), model, tab, fr.protocol, fr.id);
     fr.protocol.close();
     fs::current_path(old);
     fs::remove_all(dir);
   }
-  ReflInputs inputs() const { return {iso, calc, dist, egrid, agrid}; }
 };
 
 Example& example() {
@@ -60,7 +60,7 @@ void BM_CostEvaluation(benchmark::State& state) {
   Protocol none;
   for (auto _ : state) {
     PTABLE YVV = e.tab.YVS;
-    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.ev);
     CMPEXP(e.agrid, e.opts.Nstep, e.c, e.ex, e.opts, CompareEcho::None, none);
     benchmark::DoNotOptimize(e.c.EPSSS);
   }
@@ -74,7 +74,7 @@ void BM_ForwardModel(benchmark::State& state) {
   Example& e = example();
   for (auto _ : state) {
     PTABLE YVV = e.tab.YVS;
-    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+    forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.ev);
     benchmark::DoNotOptimize(e.c.YRELAY(1));
   }
 }
@@ -86,7 +86,7 @@ void BM_Comparison(benchmark::State& state) {
   Example& e = example();
   Protocol none;
   PTABLE YVV = e.tab.YVS;
-  forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.sub, e.c);
+  forwardTrial(YVV, PARTOMOD_SIMPLEX_NUCLEAR, e.inputs(), e.opts.Nstep, e.model, e.ev);
   const CURVES computed = e.c;
   for (auto _ : state) {
     e.c.YTX = computed.YTX;

@@ -46,8 +46,8 @@ struct Example {
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     RunFrame fr;
+    fr.id = Program::GostrinSx;
     fr.program = "GostrinSxBench";
-    run.program = SpectraProgram::Simplex;
     readRunInputs(fr, run);
     readModelAndSpectra(fr, run);
     fr.protocol.close();

@@ -271,7 +271,7 @@ inline void electronicChi(const SUBLAYERS& sub, int s, cdouble* chi) {
 inline void sublayerChi(const NucLines& lines, const LineSums& sums, const SUBLAYERS& sub,
                         const Geometry& g, int s, cdouble* chi, double& a1, double& a2) {
   resonantChi(lines, sums, sub, s, chi);
-  const double w = sub.HS(s) * (inPeriod(g, s) ? g.NRR : 1);
+  const double w = sub.HSK(s) * (inPeriod(g, s) ? g.NRR : 1);
   a1 += w * std::fabs(chi[0].imag());
   a2 += w * std::fabs(chi[3].imag());
   chi[0] += sub.CHI(s);
@@ -285,7 +285,7 @@ class Kernel5 {
     for (int s = 1; s <= g.NNst; ++s) {
       cdouble chi[4];
       electronicChi(sub, s, chi);
-      makeOpt5(chi, g.s2, sub.HS(s), s == g.NNst, el_[s]);
+      makeOpt5(chi, g.s2, sub.HSK(s), s == g.NNst, el_[s]);
       elp_[s] = &el_[s];
     }
   }
@@ -300,7 +300,7 @@ class Kernel5 {
       }
       cdouble chi[4];
       sublayerChi(lines_, sums_, sub_, g_, s, chi, a1, a2);
-      makeOpt5(chi, g_.s2, sub_.HS(s), s == g_.NNst, res_[s]);
+      makeOpt5(chi, g_.s2, sub_.HSK(s), s == g_.NNst, res_[s]);
       p_[s] = &res_[s];
     }
     reduce5(g_, p_, R);
@@ -323,7 +323,7 @@ class Kernel4 {
     cdouble chi[4];
     for (int s = 1; s <= g.NNst - 1; ++s) {
       electronicChi(sub, s, chi);
-      layer4(chi, g.s2, sub.HS(s), el_[s]);
+      layer4(chi, g.s2, sub.HSK(s), el_[s]);
     }
     electronicChi(sub, g.NNst, chi);
     substrate4(chi, g.s2, G3el_);
@@ -347,7 +347,7 @@ class Kernel4 {
         g_,
         [&](int s) -> const Layer4& {
           if (!res_[s]) return el_[s];
-          layer4(chi_[s], g_.s2, sub_.HS(s), lm_);
+          layer4(chi_[s], g_.s2, sub_.HSK(s), lm_);
           return lm_;
         },
         G3, R);

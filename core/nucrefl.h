@@ -17,8 +17,8 @@
 // azimuth). Intensities: SS = |R11|^2, SP = (|R21|/sin)^2, PS = (|R12|*sin)^2,
 // PP = |R22|^2, first letter the incidence, second the reflection.
 //
-// Inputs are the records as the forward model leaves them: SUBLAYERS with HS
-// multiplied by k0, CHI, VS and the orientation sets (entries 1..NM when
+// Inputs are the records as the forward model leaves them: SUBLAYERS with HSK
+// (the thicknesses times k0), CHI, VS and the orientation sets (entries 1..NM when
 // IBHF = 2); MODEL for IBHF, NM and the hyperfine parameters of the
 // multiplets; DISTRIB for the field distribution (IDIST, JAV1, SWD, P);
 // ISOCONST for the line constants. NRR <= 1, or a period not lying above the

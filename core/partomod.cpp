@@ -32,26 +32,25 @@ void foldPolar(float& polar, float& azimuth) {
 void PARTOMOD(PTABLE& T, MODEL& M, int ip1, int ISGN1, float SIG, const PartomodVariant& variant,
               Protocol& prot) {
   const int NNN = M.NNN;
-  const int R = NNN;  // rows NNN+1.. are the multiplet rows
 
   // Layers.
   for (int N = 1; N <= NNN; ++N) {
-    M.H1A(N) = T(N, 1) < 0 ? 0.0 : T(N, 1);
-    if (T(N, 2) > 0) T(N, 2) = -T(N, 2);
-    if (T(N, 3) < 0) T(N, 3) = -T(N, 3);
-    M.ELDRE(N) = T(N, 2);
-    M.ELDIM(N) = T(N, 3);
-    for (int K = 1; K <= MAXMULT; ++K) M.V(K, N) = T(N, 3 + K) > 0 ? T(N, 3 + K) : 0.0f;
+    M.H1A(N) = T(N, COL_H1A) < 0 ? 0.0 : T(N, COL_H1A);
+    if (T(N, COL_ELDRE) > 0) T(N, COL_ELDRE) = -T(N, COL_ELDRE);
+    if (T(N, COL_ELDIM) < 0) T(N, COL_ELDIM) = -T(N, COL_ELDIM);
+    M.ELDRE(N) = T(N, COL_ELDRE);
+    M.ELDIM(N) = T(N, COL_ELDIM);
+    for (int K = 1; K <= MAXMULT; ++K) M.V(K, N) = T(N, colV(K)) > 0 ? T(N, colV(K)) : 0.0f;
     if (variant.densityProtocol) {
       std::string s;
       for (int K = 1; K <= MAXMULT; ++K) s += " " + fmtG(M.V(K, N));
       prot.put(s);
     }
     if (variant.interfaceFromTable) {
-      M.WIDTH(N) = T(N, 19);
-      M.ZD1(N) = T(N, 17);
-      M.ZD2(N) = T(N, 18);
-      for (int K = 1; K <= MAXMULT; ++K) M.ZDV(K, N) = T(N, 19 + K);
+      M.WIDTH(N) = T(N, COL_WIDTH);
+      M.ZD1(N) = T(N, COL_ZD1);
+      M.ZD2(N) = T(N, COL_ZD2);
+      for (int K = 1; K <= MAXMULT; ++K) M.ZDV(K, N) = T(N, colZDV(K));
     }
     if (variant.widthLimits) {
       // The substrate is not limited by its own thickness. For N = N1N the
@@ -68,15 +67,16 @@ void PARTOMOD(PTABLE& T, MODEL& M, int ip1, int ISGN1, float SIG, const Partomod
   // left as it stands.
   if (variant.rescaleBlock && M.NRN >= 2) {
     float sum = 0;
-    for (int N = M.N1N; N <= M.N2N; ++N) sum += T(N, 1);
+    for (int N = M.N1N; N <= M.N2N; ++N) sum += T(N, COL_H1A);
     if (sum > 0)
       for (int N = M.N1N; N <= M.N2N; ++N) M.H1A(N) = M.H1A(N) / sum * M.SHsav;
   }
 
   // Asymmetry of the electric field gradient.
   for (int K = 1; K <= MAXMULT; ++K) {
-    const float a = T(R + 13, K);
-    float g = T(R + 14, K), al = T(R + 15, K), b = T(R + 16, K), c = T(R + 17, K);
+    const float a = T(NNN + ROW_AETA, K);
+    float g = T(NNN + ROW_AGAL, K), al = T(NNN + ROW_AALFA, K), b = T(NNN + ROW_ABETA, K),
+          c = T(NNN + ROW_AGAMA, K);
     foldPolar(b, c);
     c = wrap180(c);
     g = wrap180(g);
@@ -94,9 +94,10 @@ void PARTOMOD(PTABLE& T, MODEL& M, int ip1, int ISGN1, float SIG, const Partomod
   for (int e = 1; e <= nOrient; ++e) {
     float be, ga, rand, plan, wid;
     if (perLayer) {
-      be = T(e, 12), ga = T(e, 13), rand = T(e, 14), plan = T(e, 15), wid = T(e, 16);
+      be = T(e, COL_BE), ga = T(e, COL_GA), rand = T(e, COL_RAND), plan = T(e, COL_PLAN), wid = T(e, COL_WID);
     } else {
-      be = T(R + 8, e), ga = T(R + 9, e), rand = T(R + 10, e), plan = T(R + 11, e), wid = T(R + 12, e);
+      be = T(NNN + ROW_BE, e), ga = T(NNN + ROW_GA, e), rand = T(NNN + ROW_RAND, e), plan = T(NNN + ROW_PLAN, e),
+      wid = T(NNN + ROW_WID, e);
     }
     wid *= DEG2RAD;
     foldPolar(be, ga);
@@ -118,21 +119,21 @@ void PARTOMOD(PTABLE& T, MODEL& M, int ip1, int ISGN1, float SIG, const Partomod
 
   // Weights and hyperfine parameters.
   for (int K = 1; K <= MAXMULT; ++K) {
-    M.S(K) = std::fabs(T(R + 1, K));
-    M.Bhf(K) = std::fabs(T(R + 2, K));
-    M.dBhf(K) = std::fabs(T(R + 3, K));
-    M.IS(K) = T(R + 4, K);
-    M.EFG(K) = T(R + 5, K);
-    M.GRd(K) = T(R + 6, K) < 0 ? 0.0f : T(R + 6, K);
+    M.S(K) = std::fabs(T(NNN + ROW_S, K));
+    M.Bhf(K) = std::fabs(T(NNN + ROW_BHF, K));
+    M.dBhf(K) = std::fabs(T(NNN + ROW_DBHF, K));
+    M.IS(K) = T(NNN + ROW_IS, K);
+    M.EFG(K) = T(NNN + ROW_EFG, K);
+    M.GRd(K) = T(NNN + ROW_GRD, K) < 0 ? 0.0f : T(NNN + ROW_GRD, K);
   }
-  M.HKMAX = T(R + 1, 9) < 0 ? 0.01f : T(R + 1, 9);
+  M.HKMAX = T(NNN + ROW_S, COL_HKMAX) < 0 ? 0.01f : T(NNN + ROW_S, COL_HKMAX);
   if (variant.glancingAngles)
-    for (int J = 1; J <= 4; ++J) M.UT(J) = T(R + 1, 9 + J) / 1000.0;
+    for (int J = 1; J <= 4; ++J) M.UT(J) = T(NNN + ROW_S, colAngle(J)) / 1000.0;
 
   // Regularisation of a varied density column.
-  if (SIG > 0 && ip1 >= 4 && ip1 <= 11) {
+  if (SIG > 0 && ip1 >= colV(1) && ip1 <= colV(MAXMULT)) {
     if (ISGN1 < 0) IFSMOOTH(NNN, M.N1N, M.N2N, 0, M.NM, M.H1A, M.V, SIG);
-    else IFSMOOTH1(NNN, M.N1N, M.N2N, 0, ip1 - 3, M.H1A, M.V, SIG);
+    else IFSMOOTH1(NNN, M.N1N, M.N2N, 0, ip1 - colV(1) + 1, M.H1A, M.V, SIG);
   }
 
   NORMV(M.ISQ, M.INORM, M.HKMAX, NNN, NNN, M.NM, M.N1N, M.N2N, M.NRN, M.H1A, M.S, M.V, M.HKS);
@@ -148,52 +149,52 @@ void PARTOMOD(PTABLE& T, MODEL& M, int ip1, int ISGN1, float SIG, const Partomod
 
   if (!variant.writeBack) return;
   for (int N = 1; N <= NNN; ++N) {
-    T(N, 1) = static_cast<float>(M.H1A(N));
-    T(N, 2) = static_cast<float>(M.ELDRE(N));
-    T(N, 3) = static_cast<float>(M.ELDIM(N));
-    for (int K = 1; K <= MAXMULT; ++K) T(N, 3 + K) = M.V(K, N);
+    T(N, COL_H1A) = static_cast<float>(M.H1A(N));
+    T(N, COL_ELDRE) = static_cast<float>(M.ELDRE(N));
+    T(N, COL_ELDIM) = static_cast<float>(M.ELDIM(N));
+    for (int K = 1; K <= MAXMULT; ++K) T(N, colV(K)) = M.V(K, N);
   }
-  for (int K = 1; K <= MAXMULT; ++K) T(R + 1, K) = M.S(K);
-  T(R + 1, 9) = M.HKMAX;
+  for (int K = 1; K <= MAXMULT; ++K) T(NNN + ROW_S, K) = M.S(K);
+  T(NNN + ROW_S, COL_HKMAX) = M.HKMAX;
   if (variant.glancingAngles)
-    for (int J = 1; J <= 4; ++J) T(R + 1, 9 + J) = static_cast<float>(M.UT(J) * 1000.0);
+    for (int J = 1; J <= 4; ++J) T(NNN + ROW_S, colAngle(J)) = static_cast<float>(M.UT(J) * 1000.0);
   for (int K = 1; K <= M.NM; ++K) {
-    T(R + 2, K) = M.Bhf(K);
-    T(R + 3, K) = M.dBhf(K);
-    T(R + 4, K) = M.IS(K);
-    T(R + 5, K) = M.EFG(K);
-    T(R + 6, K) = M.GRd(K);
+    T(NNN + ROW_BHF, K) = M.Bhf(K);
+    T(NNN + ROW_DBHF, K) = M.dBhf(K);
+    T(NNN + ROW_IS, K) = M.IS(K);
+    T(NNN + ROW_EFG, K) = M.EFG(K);
+    T(NNN + ROW_GRD, K) = M.GRd(K);
   }
   if (perLayer) {
     for (int N = 1; N <= NNN; ++N) {
-      T(N, 12) = M.BE(N) * RAD2DEG;
-      T(N, 13) = M.GA(N) * RAD2DEG;
-      T(N, 14) = M.RAND(N);
-      T(N, 15) = M.PLAN(N);
-      T(N, 16) = M.WID(N) * RAD2DEG;
+      T(N, COL_BE) = M.BE(N) * RAD2DEG;
+      T(N, COL_GA) = M.GA(N) * RAD2DEG;
+      T(N, COL_RAND) = M.RAND(N);
+      T(N, COL_PLAN) = M.PLAN(N);
+      T(N, COL_WID) = M.WID(N) * RAD2DEG;
     }
   } else {
     for (int K = 1; K <= MAXMULT; ++K) {
-      T(R + 8, K) = M.BE(K) * RAD2DEG;
-      T(R + 9, K) = M.GA(K) * RAD2DEG;
-      T(R + 10, K) = M.RAND(K);
-      T(R + 11, K) = M.PLAN(K);
-      T(R + 12, K) = M.WID(K) * RAD2DEG;
-      T(R + 13, K) = M.A_eta(K);
-      T(R + 14, K) = M.A_gal(K) * RAD2DEG;
-      T(R + 15, K) = M.A_alfa(K) * RAD2DEG;
-      T(R + 16, K) = M.A_beta(K) * RAD2DEG;
-      T(R + 17, K) = M.A_gama(K) * RAD2DEG;
+      T(NNN + ROW_BE, K) = M.BE(K) * RAD2DEG;
+      T(NNN + ROW_GA, K) = M.GA(K) * RAD2DEG;
+      T(NNN + ROW_RAND, K) = M.RAND(K);
+      T(NNN + ROW_PLAN, K) = M.PLAN(K);
+      T(NNN + ROW_WID, K) = M.WID(K) * RAD2DEG;
+      T(NNN + ROW_AETA, K) = M.A_eta(K);
+      T(NNN + ROW_AGAL, K) = M.A_gal(K) * RAD2DEG;
+      T(NNN + ROW_AALFA, K) = M.A_alfa(K) * RAD2DEG;
+      T(NNN + ROW_ABETA, K) = M.A_beta(K) * RAD2DEG;
+      T(NNN + ROW_AGAMA, K) = M.A_gama(K) * RAD2DEG;
     }
   }
 }
 
 void copyInterfaceColumns(const PTABLE& T, MODEL& M) {
   for (int N = 1; N <= M.NNN; ++N) {
-    M.ZD1(N) = T(N, 17);
-    M.ZD2(N) = T(N, 18);
-    M.WIDTH(N) = T(N, 19);
-    for (int K = 1; K <= MAXMULT; ++K) M.ZDV(K, N) = T(N, 19 + K);
+    M.ZD1(N) = T(N, COL_ZD1);
+    M.ZD2(N) = T(N, COL_ZD2);
+    M.WIDTH(N) = T(N, COL_WIDTH);
+    for (int K = 1; K <= MAXMULT; ++K) M.ZDV(K, N) = T(N, colZDV(K));
   }
 }
 

@@ -17,10 +17,10 @@ namespace orv {
 
 // How a program converts its table; one entry per program family.
 struct PartomodVariant {
-  bool interfaceFromTable;  // WIDTH, ZD1, ZD2, ZDV taken from columns 19, 17, 18, 20..27
+  bool interfaceFromTable;  // WIDTH, ZD1, ZD2, ZDV taken from their columns of the layer rows
   bool widthLimits;         // WIDTH limited by the thicknesses of the layer and the one above
   bool rescaleBlock;        // block thicknesses rescaled to keep the period SHsav
-  bool glancingAngles;      // row NNN+1, columns 10..13: glancing angles in mrad
+  bool glancingAngles;      // row NNN + ROW_S, columns colAngle(1..4): glancing angles in mrad
   bool writeBack;           // constrained values written back into the table
   bool densityProtocol;     // densities echoed to the protocol as clamped and after NORMV
 };
@@ -43,12 +43,12 @@ inline constexpr float RAD2DEG = 360.0f / 6.2831855f;
 // Fills M from table T. Reads NNN, N1N, N2N, NRN, NM, IBHF, INORM, ISQ, SHsav
 // and HKS from M. ip1 is the column the step driver varies and ISGN1 its
 // regularisation switch (< 0: all multiplet columns); SIG > 0 with a density
-// column (4..11) regularises the profile. The simplex programs pass column 1.
+// column (colV(1..8)) regularises the profile. The simplex programs pass column 1.
 // prot receives the density echo of the variants that write one.
 void PARTOMOD(PTABLE& T, MODEL& M, int ip1, int ISGN1, float SIG, const PartomodVariant& variant,
               Protocol& prot);
 
-// The stepwise programs take the interface columns (17, 18, 19, 20..27) from
+// The stepwise programs take the interface columns (ZD1, ZD2, WIDTH, ZDV) from
 // their table right after each conversion.
 void copyInterfaceColumns(const PTABLE& T, MODEL& M);
 

@@ -67,7 +67,7 @@ void WRPROFHF(TextOut& f, int NNst, int N1Nst, int N2Nst, int NRR, int NV, const
   });
 }
 
-void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets, const std::string& dir) {
+void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets) {
   // Depths of the top of the block and of the bottom of its first period.
   float Z1 = 0;
   for (int N = 1; N < M.N1N; ++N) Z1 = static_cast<float>(Z1 + M.H1A(N) / 10.0);
@@ -83,16 +83,15 @@ void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets, con
   for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
 
   const int Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
-  const std::string prefix = dir.empty() ? std::string() : dir + "/";
   {
-    TextOut f(prefix + "EL_mod.RES");
+    TextOut f("EL_mod.RES");
     f.put(Line().F(Z1, 11, 4).F(Z2, 11, 4));
     f.put(Line().I(Npr + 1, 6));
     WRPROFEL(f, S.NNst, S.N1Nst, S.N2Nst, S.NRR, NV, S.HS, S.ELre, S.ELim, period);
     f.close();
   }
   if (multiplets) {
-    TextOut f(prefix + "MODELN.RES");
+    TextOut f("MODELN.RES");
     f.put(Line().F(Z1, 11, 4).F(Z2, 11, 4));
     f.put(Line().I(1, 6).I(M.NM, 6).I(Npr + 1, 6));
     WRPROFHF(f, S.NNst, S.N1Nst, S.N2Nst, S.NRR, NV, S.HS, S.VS, M.NM, period);

@@ -26,9 +26,8 @@ void WRPROFEL(TextOut& f, int NNst, int N1Nst, int N2Nst, int NRR, int NV, const
 void WRPROFHF(TextOut& f, int NNst, int N1Nst, int N2Nst, int NRR, int NV, const F1<double, MAXSUB>& HS,
               const F2<float, MAXMULT, MAXSUB>& VS, int NM, double PERIOD);
 
-// EL_mod.RES and, when `multiplets`, MODELN.RES in directory `dir` (empty:
-// the working directory), each with its two header lines, from the model M
-// and the stack S with HS still in Angstrom.
-void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets, const std::string& dir = "");
+// EL_mod.RES and, when `multiplets`, MODELN.RES in the working directory,
+// each with its two header lines, from the model M and the stack S.
+void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets);
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 
 #include "core/farray.h"
 #include "core/limits.h"
+#include "core/partab.h"
 
 namespace orv {
 
@@ -78,10 +79,8 @@ struct MODEL {
   F1<double, 4> UT;            // glancing angles of the spectra engines, radians
 };
 
-// One parameter table: 97 rows by 27 columns, single precision, column by column.
-using PTABLE = F2<float, TABROWS, TABCOLS>;
-
-// The parameter tables of a run: as read, trial, and best or start.
+// The parameter tables of a run (layout in core/partab.h): as read, trial,
+// and best or start.
 struct PARTAB {
   PTABLE YV;
   PTABLE YVV;
@@ -93,7 +92,8 @@ struct SUBLAYERS {
   int NNst = 0;                 // sublayers
   int N1Nst = 0, N2Nst = 0;     // repeated period in sublayer numbering
   int NRR = 1;                  // times the period is stacked
-  F1<double, MAXSUB> HS;        // thickness: Angstrom from LAYDISC, then times k0
+  F1<double, MAXSUB> HS;        // thickness, Angstrom
+  F1<double, MAXSUB> HSK;       // thickness times k0 (units of 1/k0): what the kernels take
   F1<int, MAXSUB> LPAR;         // parent layer
   F1<double, MAXSUB> ELre, ELim;  // electronic susceptibility, 1e-6
   F1<cdouble, MAXSUB> CHI;      // (ELre + i ELim)/1e6

@@ -179,6 +179,7 @@ void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, fl
     // as well (0/0).
     if (collapsed(V, ilo)) break;
     if (iter >= ITMAX) {
+      // "ITER_iteramations" is the message as users know it; spelt so on purpose.
       std::printf("Amoeba exceeding maximum ITER_iteramations.\n");
       std::fflush(stdout);
       break;

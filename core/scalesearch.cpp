@@ -230,9 +230,9 @@ void SCALGRDB(const float* E, const float* T, int N, int I1, int I2, float& DSCA
 }
 
 void SCALGRID3(const float* E, const float* T, int /*N*/, int I1, int I2, float& SCALE,
-               float& BKG, float TOL, float& MERIT, int MODE, Protocol* prot) {
-  // Step sizes kept from one call to the next.
-  static float DAM = 0.0f, DAF = 0.0f;
+               float& BKG, float TOL, float& MERIT, int MODE, GridSteps& steps, Protocol* prot) {
+  float& DAM = steps.DAM;
+  float& DAF = steps.DAF;
   if (SCALE != 0.0f) DAM = SCALE / 2;
   if (BKG != 0.0f) DAF = BKG / 2;
   if (prot) prot->put(Line().A(" DAM,DAF= ").F(DAM, 9, 5).F(DAF, 9, 5));

@@ -44,9 +44,16 @@ void SCALGRDA(const float* E, const float* T, int N, int I1, int I2, float& DSCA
 void SCALGRDB(const float* E, const float* T, int N, int I1, int I2, float& DSCALE, float& DBKG,
               float& SCALE, float& BKG, float TOL, float& MERIT);
 
+// The scale and background steps of SCALGRID3, which a caller keeps from one
+// call to the next.
+struct GridSteps {
+  float DAM = 0;  // scale step
+  float DAF = 0;  // background step
+};
+
 // 3 x 3 grid search (only the scale when BKG = 0 on entry; the background then
 // stays 0). The steps start at SCALE/2 and BKG/2 when those are not 0 and
-// otherwise keep their values from the previous call. A trial value <= 0 is
+// otherwise keep the values `steps` holds from the previous call. A trial value <= 0 is
 // replaced by its negative. A best point at the upper edge moves the centre up
 // by half a step, one at the lower edge down by 0.3 of a step; a step shrinks
 // by 0.8 unless its best point lies at the upper edge. Ends when an improving
@@ -55,7 +62,7 @@ void SCALGRDB(const float* E, const float* T, int N, int I1, int I2, float& DSCA
 // With a protocol, the line " DAM,DAF= " with both steps is written on entry
 // and on return.
 void SCALGRID3(const float* E, const float* T, int N, int I1, int I2, float& SCALE, float& BKG,
-               float TOL, float& MERIT, int MODE, Protocol* prot = nullptr);
+               float TOL, float& MERIT, int MODE, GridSteps& steps, Protocol* prot = nullptr);
 
 // One-dimensional scale search with the offset fitted as a mean: from SCALE = 1
 // the scale moves by -D per pass, a worse pass reverses the step and takes 60 %

@@ -20,9 +20,9 @@ namespace orv {
 float XREFL(double ANGLE, int NNst, int N1Nst, int N2Nst, int NRR, const double* HS,
             const cdouble* CHI);
 
-// The same for the stack record (HS already multiplied by k0).
+// The same for the stack record (its thicknesses times k0, HSK).
 inline float XREFL(double ANGLE, const SUBLAYERS& sub) {
-  return XREFL(ANGLE, sub.NNst, sub.N1Nst, sub.N2Nst, sub.NRR, sub.HS.data(), sub.CHI.data());
+  return XREFL(ANGLE, sub.NNst, sub.N1Nst, sub.N2Nst, sub.NRR, sub.HSK.data(), sub.CHI.data());
 }
 
 }  // namespace orv

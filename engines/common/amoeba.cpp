@@ -11,8 +11,6 @@ namespace orv {
 
 namespace {
 
-constexpr double WORST = std::numeric_limits<double>::infinity();
-
 void console(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -28,23 +26,14 @@ struct Fit {
 
   int n() const { return s.ITFIN; }
 
-  // The trial table for a point: the start table with the listed cells (and
-  // their tied cells) set to the point's values in single precision.
   template <class Point>
   void write(const Point& x) {
-    YVV = start;
-    for (int j = 1; j <= n(); ++j) {
-      const PSET& p = par.list(j);
-      const float v = static_cast<float>(x(j));
-      YVV(p.in1, p.ip1) = v;
-      if (p.in2 != 0) YVV(p.in2, p.ip2) = v;
-    }
+    trialTable(par, start, x, YVV);
   }
 
   double costOf() {
     ++s.NEVAL;
-    const float y = cost(YVV);
-    return std::isfinite(y) ? static_cast<double>(y) : WORST;
+    return rankedCost(cost(YVV));
   }
 
   template <class Point>
@@ -120,7 +109,7 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
   if (s.ITFIN == 0) return;
   Fit f{par, start, YVV, s, cost};
   const int n = s.ITFIN;
-  const bool nuclear = variant.echo == VertexEcho::Nuclear;
+  const VertexEcho& echo = variant.echo;
 
   console(" start AMOEBA !");
   prot.empty();
@@ -141,26 +130,23 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
     f.write(Fit::Vertex{s, ITF});
     for (int j = 1; j <= n; ++j) {
       const PSET& p = par.list(j);
-      if (!nuclear) {
-        prot.ff("J,ITF-1=", j, ITF - 1);
-        if (j == ITF - 1)
-          prot.ff("for IF J=ITF-1:sp1(J),YVV(in1(J),ip1(J))", p.sp1, YV(p.in1, p.ip1),
-                  static_cast<float>(s.PAMO(ITF, j)));
-      }
+      if (echo.paramLine) prot.ff(echo.paramLine, j, ITF - 1);
+      if (echo.stepLine && j == ITF - 1)
+        prot.ff(echo.stepLine, p.sp1, YV(p.in1, p.ip1), static_cast<float>(s.PAMO(ITF, j)));
       cellLines(prot, p, static_cast<float>(s.PAMO(ITF, j)), YVV);
     }
     s.YAMO(ITF) = f.costOf();
-    if (nuclear) {
-      vertexBlock(prot, s, ITF);
-    } else {
-      std::string line = freeForm(" main!", ITF);
+    if (echo.vertexLine) {
+      std::string line = freeForm(echo.vertexLine, ITF);
       for (int j = 1; j <= n; ++j) line += " " + fmtG(s.PAMO(ITF, j));
       line += " " + fmtG(s.YAMO(ITF));
       prot.put(line);
+    } else {
+      vertexBlock(prot, s, ITF);
     }
   }
-  if (nuclear) {
-    prot.ff("end of main calculation for each realization ITF");
+  if (echo.closingLine) {
+    prot.ff(echo.closingLine);
     prot.empty();
     prot.empty();
   }

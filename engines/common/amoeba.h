@@ -1,24 +1,19 @@
 // The downhill simplex of Nelder and Mead over the cells of a parameter table
-// that the parameter list names: the fit driver of every simplex engine.
+// that the parameter list names: the fit driver of every simplex engine, in
+// the shape of engines/common/fitdriver.h.
 //
 // A vertex is one value per listed parameter; evaluating it means writing it
-// into the trial table and calling the engine's cost function. The driver
-// knows nothing of the physics: the cost function and the stop check are the
-// program's own, and the few points in which the simplex programs differ
-// (the protocol lines of the start vertices, the reaction to the iteration
-// limit) are chosen by AmoebaVariant.
-//
-// Before every evaluation the trial table is set back to the start table and
-// the vertex's cells are written into it, so a vertex costs the same whatever
-// the cost function did to the table on earlier trials (the conversion of the
-// table into the model writes constrained values back into it).
+// into the trial table (trialTable) and calling the engine's cost function.
+// The driver knows nothing of the physics: the cost function and the stop
+// check are the program's own, and the few points in which the simplex
+// programs differ (the protocol lines of the start vertices, the reaction to
+// the iteration limit) are chosen by AmoebaVariant.
 #pragma once
-
-#include <functional>
 
 #include "core/farray.h"
 #include "core/records.h"
 #include "core/textout.h"
+#include "engines/common/fitdriver.h"
 #include "engines/common/parlist.h"
 
 namespace orv {
@@ -40,18 +35,20 @@ struct SIMPLEX {
   int NEVAL = 0;                          // cost evaluations made
 };
 
-// The cost of the trial table (the total merit to minimise). A value that is
-// not finite ranks worse than any finite cost.
-using CostFunction = std::function<float(PTABLE& YVV)>;
-// Asked after every iteration; true ends the fit with the best vertex so far.
-using StopCheck = std::function<bool()>;
-
-// Protocol lines of the start vertices:
-//   Nuclear  per vertex the cell lines and a "realization ... YVV,Fmin=" block
-//            with the vertex and its cost, then a closing line;
-//   Spectra  per vertex and parameter a "J,ITF-1=" line, the step line of the
-//            moved parameter, the cell lines and a " main!" line.
-enum class VertexEcho { Nuclear, Spectra };
+// The protocol lines of the start vertices, as texts (a text left empty,
+// nullptr, is a line the program does not write). Per parameter of a vertex:
+// `paramLine` with the parameter J and ITF-1 and, for the parameter the vertex
+// moves, `stepLine` with its step, its value as read and as moved; then the
+// cell lines. After the vertex's cost: `vertexLine` with ITF, the vertex and
+// its cost in free form or, without it, the block " realization ITF YVV,Fmin="
+// with the vertex and its cost six to a line. After the last vertex:
+// `closingLine` and two empty lines.
+struct VertexEcho {
+  const char* paramLine;
+  const char* stepLine;
+  const char* vertexLine;
+  const char* closingLine;
+};
 // What the iteration limit does:
 //   Protocol      a protocol line, and the fit ends;
 //   ConsolePause  a console line, then the program waits for Enter when its
@@ -62,8 +59,10 @@ struct AmoebaVariant {
   VertexEcho echo;
   IterLimit limit;
 };
-inline constexpr AmoebaVariant AMOEBA_NUCLEAR{VertexEcho::Nuclear, IterLimit::Protocol};
-inline constexpr AmoebaVariant AMOEBA_SPECTRA{VertexEcho::Spectra, IterLimit::ConsolePause};
+inline constexpr AmoebaVariant AMOEBA_NUCLEAR{{nullptr, nullptr, nullptr, "end of main calculation for each realization ITF"},
+                                             IterLimit::Protocol};
+inline constexpr AmoebaVariant AMOEBA_SPECTRA{
+    {"J,ITF-1=", "for IF J=ITF-1:sp1(J),YVV(in1(J),ip1(J))", " main!", nullptr}, IterLimit::ConsolePause};
 
 // Fits the par.ITFIN listed cells (par.list). The start vertices take their
 // values from YV (the table as read): vertex 1 is YV itself, vertex j+1

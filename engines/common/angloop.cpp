@@ -7,24 +7,17 @@
 
 namespace orv {
 
-namespace {
-
-// The line preparation of one stack and the spectra of the angles after the
-// first: large, so in static storage (the engines have one thread).
-NucLines lines;
-F1<float, MAXEINT> workRS, workRP;
-
-}  // namespace
-
-void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, const SUBLAYERS& S, int JWAY, const EGRID& e,
-             const AGRID& g, int Nstep, CURVES& c) {
-  prepareLines(iso, M, dist, S, lines);
+void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, int JWAY, const EGRID& e, const AGRID& g,
+             int Nstep, ReflEval& ev) {
+  const SUBLAYERS& S = ev.sub;
+  CURVES& c = ev.c;
+  prepareLines(iso, M, dist, S, ev.lines);
   c.nonFinite = 0;
   for (int J = 1; J <= Nstep; ++J) {
-    float* RS = J == 1 ? c.RS1.data() : workRS.data();
-    float* RP = J == 1 ? c.RP1.data() : workRP.data();
+    float* RS = J == 1 ? c.RS1.data() : ev.workRS.data();
+    float* RP = J == 1 ? c.RP1.data() : ev.workRP.data();
     NUCAVG avg;
-    c.nonFinite += NUCREFL(lines, S, JWAY, g.UTMR(J), e.IMM, e.XXM.data(), RS, RP, avg);
+    c.nonFinite += NUCREFL(ev.lines, S, JWAY, g.UTMR(J), e.IMM, e.XXM.data(), RS, RP, avg);
     c.SUMeSs(J) = avg.SUMeSs;
     c.SUMeSp(J) = avg.SUMeSp;
     c.SUMePs(J) = avg.SUMePs;
@@ -36,25 +29,10 @@ void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, const SUB
 }
 
 bool forwardTrial(PTABLE& YVV, const PartomodVariant& variant, const ReflInputs& in, int Nstep, MODEL& M,
-                  SUBLAYERS& S, CURVES& c, int ip1, int ISGN1) {
-  Protocol none;
-  try {
-    FWDMODEL(YVV, M, S, variant, in.calc.SIG, in.iso.k0, none, false, "", ip1, ISGN1);
-  } catch (const RunStop&) {
-    return false;  // the only stop of the discretisation: too many sublayers
-  }
-  ANGLOOP(in.iso, M, in.dist, S, in.calc.JWAY, in.egrid, in.agrid, Nstep, c);
+                  ReflEval& ev, int ip1, int ISGN1) {
+  if (!trialStack(YVV, M, ev.sub, variant, in.calc.SIG, in.iso.k0, ip1, ISGN1)) return false;
+  ANGLOOP(in.iso, M, in.dist, in.calc.JWAY, in.egrid, in.agrid, Nstep, ev);
   return true;
-}
-
-void warnNonFinite(const CURVES& c, int JWAY, bool& warned, Protocol& prot) {
-  if (warned || c.nonFinite == 0) return;
-  warned = true;
-  if (JWAY == 1)
-    prot.put(" Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1) overflow "
-             "for thick absorbing stacks; JWAY=2 does not");
-  else
-    prot.put(" Reflectivity not finite at some energies");
 }
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 // phases, as every fit of a nuclear resonance reflectivity program runs it.
 #pragma once
 
+#include "core/nuclines.h"
 #include "core/partomod.h"
 #include "core/records.h"
 #include "core/textout.h"
@@ -13,15 +14,25 @@
 
 namespace orv {
 
+// Work storage and results of one evaluation of the reflectivity forward
+// model. Large (the line preparation alone is some 200 kB): a program keeps
+// one per kind of evaluation in its run records, never on the stack.
+struct ReflEval {
+  SUBLAYERS sub;                      // the stack of the evaluated table
+  NucLines lines;                     // resonance lines of the stack
+  F1<float, MAXEINT> workRS, workRP;  // spectra of the angles after the first
+  CURVES c;                           // the curves and what the comparison made of them
+};
+
 // For J = 1..Nstep: the energy averages of the delayed intensities, RE1 and
 // the delayed curve YRELAY = SUMePs + SUMePp (NUCREFL over the integration
 // grid e), and the prompt curve YTX (XREFL), at the angle g.UTMR(J), from the
-// stack S (thicknesses times k0) and the model M. The spectra of the first
-// angle go to c.RS1, c.RP1; c.nonFinite counts the energy points whose
-// intensities were not finite. Writes nothing; the curves are left as
-// computed (not averaged, not normalised).
-void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, const SUBLAYERS& S, int JWAY, const EGRID& e,
-             const AGRID& g, int Nstep, CURVES& c);
+// stack ev.sub and the model M, into ev.c. The spectra of the first angle go
+// to c.RS1, c.RP1; c.nonFinite counts the energy points whose intensities
+// were not finite. Writes nothing; the curves are left as computed (not
+// averaged, not normalised).
+void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, int JWAY, const EGRID& e, const AGRID& g,
+             int Nstep, ReflEval& ev);
 
 // The records an evaluation reads.
 struct ReflInputs {
@@ -34,13 +45,9 @@ struct ReflInputs {
 
 // The forward model of a trial table without any output: PARTOMOD with
 // `variant` (column ip1, switch ISGN1), the sublayer stack, ANGLOOP. False,
-// with nothing computed, when the stack would need more than MAXSUB
+// with no curve computed, when the stack would need more than MAXSUB
 // sublayers.
 bool forwardTrial(PTABLE& YVV, const PartomodVariant& variant, const ReflInputs& in, int Nstep, MODEL& M,
-                  SUBLAYERS& S, CURVES& c, int ip1 = 1, int ISGN1 = 1);
-
-// The protocol line written once per run when an evaluation met intensities
-// that were not finite (the 4x4 method overflows for thick absorbing stacks).
-void warnNonFinite(const CURVES& c, int JWAY, bool& warned, Protocol& prot);
+                  ReflEval& ev, int ip1 = 1, int ISGN1 = 1);
 
 }  // namespace orv

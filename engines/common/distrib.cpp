@@ -4,31 +4,51 @@
 #include <string>
 
 #include "core/errors.h"
+#include "engines/common/reader.h"
 
 namespace orv {
 
 namespace {
 
-[[noreturn]] void refuse(const FileName& file, const std::string& message) {
-  throw InputError("input error in file '" + file.trimmed() + "': " + message);
+// The echo of a program: the title line and the label of the closing line,
+// which shows IDIST before SWD with `withIDIST`.
+struct DistTexts {
+  const char* title;
+  const char* closing;
+  bool withIDIST;
+};
+
+const DistTexts SIMPLEX_NUCLEAR{" Field distribution function", " SWD=", false};
+// "distrinution" is the spelling of these programs' protocols; kept on purpose.
+const DistTexts STEPWISE_NUCLEAR{" Field distrinution function", " SWD=", false};
+const DistTexts SPECTRA{" Field distrinution function", " IDIST,SWD=", true};
+
+const ProgramTexts<DistTexts> DIST_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR},
+                                              {Program::Pellam, STEPWISE_NUCLEAR},
+                                              {Program::GostrinSx, SPECTRA},
+                                              {Program::Gostrin, SPECTRA}};
+
+[[noreturn]] void refuse(const FileName& file, int line, const char* what, const std::string& message) {
+  InputFile::failAt(file.trimmed(), line, what, message);
 }
 
 }  // namespace
 
-void MKDISTR(const CALCPARAMS& c, const FileName& FILINP, Protocol& pr, DistLabels labels, DISTRIB& d) {
-  pr.ff(labels == DistLabels::Simplex ? " Field distribution function" : " Field distrinution function");
+void MKDISTR(const CALCPARAMS& c, const FileName& FILINP, Protocol& pr, Program program, DISTRIB& d) {
+  const DistTexts& t = textsOf(DIST_TEXTS, program, "MKDISTR");
+  pr.ff(t.title);
   if (c.JAV1 > MAXJAV1) {
     pr.ff("Number of distribution points is over!");
-    refuse(FILINP, "JAV1 = " + std::to_string(c.JAV1) + " is above the limit of " + std::to_string(MAXJAV1) +
+    refuse(FILINP, c.lines.JAV1, "JAV1", "JAV1 = " + std::to_string(c.JAV1) + " is above the limit of " + std::to_string(MAXJAV1) +
                        " (the distribution holds at most " + std::to_string(2 * MAXJAV1 + 1) + " points)");
   }
-  if (c.JAV1 < 0) refuse(FILINP, "JAV1 = " + std::to_string(c.JAV1) + " is negative; it must lie between 0 and " +
+  if (c.JAV1 < 0) refuse(FILINP, c.lines.JAV1, "JAV1", "JAV1 = " + std::to_string(c.JAV1) + " is negative; it must lie between 0 and " +
                                      std::to_string(MAXJAV1));
   if (c.IDIST < 0 || c.IDIST > 3)
-    refuse(FILINP, "IDIST = " + std::to_string(c.IDIST) +
+    refuse(FILINP, c.lines.IDIST, "IDIST", "IDIST = " + std::to_string(c.IDIST) +
                        " is not a distribution kind (0 none, 1 Gaussian, 2 Lorentzian, 3 table of DISTR.inf)");
   if (c.IDIST != 0 && c.JAV1 == 0)
-    refuse(FILINP, "JAV1 = 0 with IDIST = " + std::to_string(c.IDIST) +
+    refuse(FILINP, c.lines.JAV1, "JAV1", "JAV1 = 0 with IDIST = " + std::to_string(c.IDIST) +
                        ": a field distribution needs JAV1 >= 1 (use IDIST = 0 for a single field)");
 
   d.JAV1 = c.JAV1;
@@ -60,8 +80,8 @@ void MKDISTR(const CALCPARAMS& c, const FileName& FILINP, Protocol& pr, DistLabe
     d.SWD = static_cast<float>(c.JAV1) * c.SD;
   }
 
-  if (labels == DistLabels::Spectra) pr.ff(" IDIST,SWD=", d.IDIST, d.SWD);
-  else pr.ff(" SWD=", d.SWD);
+  if (t.withIDIST) pr.ff(t.closing, d.IDIST, d.SWD);
+  else pr.ff(t.closing, d.SWD);
 }
 
 }  // namespace orv

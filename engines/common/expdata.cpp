@@ -10,32 +10,37 @@ namespace orv {
 
 namespace {
 
-// The names and echo labels of one of the two curves; [0] simplex, [1] stepwise.
+// The names and messages of one of the two curves.
 struct CurveNames {
   const char* count;
-  const char* openLabel[2];
-  const char* countLabel[2];
-  const char* maxLabel[2];
   const char* lastLabel;
   const char* tooMany;
 };
 
-const CurveNames PROMPT{"JEXPX",
-                        {" Open X-ray refl.exp.file    ", " Open X-refl.exp.file    "},
-                        {" JEXPX =   ", " JEXPX=  "},
-                        {" YEXPMAXX =   ", " YEXPMINX,YEXPMAXX =   "},
-                        "JEXPX,XEXPX(JEXPX),YEXPX(JEXPX)=  ",
-                        " JEXPX should not be larger 900 !!!"};
-const CurveNames DELAYED{"JEXPN",
-                         {" Open Nucl.refl.exp.file    ", " Open Nuclear-refl.exp.file    "},
-                         {" JEXPN =   ", " JEXPN=  "},
-                         {" YEXPMAXN =   ", " YEXPDMINN,YEXPDMAXN =   "},
-                         "JEXPN,XEXPN(JEXPN),YEXPD(JEXPN)=  ",
-                         " JEXPN should not be larger 900 !!!"};
+const CurveNames PROMPT{"JEXPX", "JEXPX,XEXPX(JEXPX),YEXPX(JEXPX)=  ", " JEXPX should not be larger 900 !!!"};
+const CurveNames DELAYED{"JEXPN", "JEXPN,XEXPN(JEXPN),YEXPD(JEXPN)=  ", " JEXPN should not be larger 900 !!!"};
 
-std::string inDir(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
+// The echo labels of one curve in the protocol of a program; with `withMin`
+// the largest intensity is echoed after the smallest.
+struct CurveTexts {
+  const char* open;
+  const char* count;
+  const char* max;
+  bool withMin;
+};
+
+// The texts of a program for its prompt and its delayed curve.
+struct ExperTexts {
+  CurveTexts prompt, delayed;
+};
+
+const ExperTexts SIMPLEX_NUCLEAR{{" Open X-ray refl.exp.file    ", " JEXPX =   ", " YEXPMAXX =   ", false},
+                                 {" Open Nucl.refl.exp.file    ", " JEXPN =   ", " YEXPMAXN =   ", false}};
+const ExperTexts STEPWISE_NUCLEAR{{" Open X-refl.exp.file    ", " JEXPX=  ", " YEXPMINX,YEXPMAXX =   ", true},
+                                  {" Open Nuclear-refl.exp.file    ", " JEXPN=  ", " YEXPDMINN,YEXPDMAXN =   ", true}};
+
+const ProgramTexts<ExperTexts> EXPER_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR},
+                                                {Program::Pellam, STEPWISE_NUCLEAR}};
 
 // Where one curve goes in EXPDATA and RUNOPTS.
 struct CurveSlot {
@@ -49,14 +54,14 @@ struct CurveSlot {
   int& J2;
 };
 
-void readCurve(const FileName& name, const CurveNames& nm, int v, const AGRID& grid, int Nstep, Protocol& prot,
-               const std::string& dir, CurveSlot c) {
-  InputFile in(inDir(dir, name.trimmed()));
-  prot.ff(nm.openLabel[v], name.padded());
+void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, const AGRID& grid, int Nstep,
+               Protocol& prot, CurveSlot c) {
+  InputFile in(name.trimmed());
+  prot.ff(t.open, name.padded());
 
   int count = 0;
   in.read(nm.count, count);
-  prot.ff(nm.countLabel[v], count);
+  prot.ff(t.count, count);
   if (count < 1)
     in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) +
                           ": a measured curve needs at least one point");
@@ -70,8 +75,8 @@ void readCurve(const FileName& name, const CurveNames& nm, int v, const AGRID& g
 
   float ymin = 0;
   MINMAX(c.Y.data(), count, ymin, c.ymax);
-  if (v == 0) prot.ff(nm.maxLabel[v], c.ymax);
-  else prot.ff(nm.maxLabel[v], ymin, c.ymax);
+  if (t.withMin) prot.ff(t.max, ymin, c.ymax);
+  else prot.ff(t.max, c.ymax);
   if (!(c.ymax > 0))
     in.fail("", "the largest intensity of the measured curve is " + fmtG(c.ymax) +
                     ": the curve is divided by it, so it must be positive");
@@ -93,14 +98,13 @@ void readCurve(const FileName& name, const CurveNames& nm, int v, const AGRID& g
 
 }  // namespace
 
-void RDEXPER(RUNOPTS& o, const AGRID& grid, Protocol& prot, OptsLabels labels, EXPDATA& ex,
-             const std::string& dir) {
-  const int v = labels == OptsLabels::Simplex ? 0 : 1;
+void RDEXPER(RUNOPTS& o, const AGRID& grid, Protocol& prot, Program program, EXPDATA& ex) {
+  const ExperTexts& t = textsOf(EXPER_TEXTS, program, "RDEXPER");
   if (o.NSPCEX != 0)
-    readCurve(o.xrayFile, PROMPT, v, grid, o.Nstep, prot, dir,
+    readCurve(o.xrayFile, PROMPT, t.prompt, grid, o.Nstep, prot,
               {ex.XEXPX, ex.YEXPX, ex.JEXPX, ex.YEXPMAXX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2});
   if (o.NSPCEN != 0) {
-    readCurve(o.nuclFile, DELAYED, v, grid, o.Nstep, prot, dir,
+    readCurve(o.nuclFile, DELAYED, t.delayed, grid, o.Nstep, prot,
               {ex.XEXPN, ex.YEXPD, ex.JEXPN, ex.YEXPMAXN, o.ACOMP1D, o.ACOMP2D, ex.JZ1D, ex.JZ2D});
     prot.ff("ACOMP1D,JZ1D=", o.ACOMP1D, ex.JZ1D);
     prot.ff("ACOMP2D,JZ2D=", o.ACOMP2D, ex.JZ2D);

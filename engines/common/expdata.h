@@ -34,8 +34,7 @@ struct EXPDATA {
   int JZ1D = 0, JZ2D = 0;
 };
 
-// Reads the curves that are switched on (NSPCEX, NSPCEN of opts) from
-// dir/<name> (dir empty: the working directory), divides each by its
+// Reads the curves that are switched on (NSPCEX, NSPCEN of opts), divides each by its
 // maximum, clamps the comparison limits ACOMP1, ACOMP2 (prompt) and ACOMP1D,
 // ACOMP2D (delayed) of opts to the measured angles and to the calculation
 // grid, and finds each comparison window: JZ1 the last point at or below the
@@ -45,9 +44,8 @@ struct EXPDATA {
 // More than MAXANG points: a console message, the first MAXANG points are
 // used. A missing file, a file ending before its counted points, a count
 // below 1 or a largest intensity that is not positive end the run with an
-// InputError naming the file. `labels` selects the echo of the simplex or
-// the stepwise program (the stepwise one echoes minimum and maximum).
-void RDEXPER(RUNOPTS& opts, const AGRID& grid, Protocol& prot, OptsLabels labels, EXPDATA& ex,
-             const std::string& dir = "");
+// InputError naming the file. The echo is that of `program` (the stepwise
+// program echoes minimum and maximum).
+void RDEXPER(RUNOPTS& opts, const AGRID& grid, Protocol& prot, Program program, EXPDATA& ex);
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "engines/common/fwdmodel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/errors.h"
 #include "core/laydisc.h"
@@ -76,19 +77,40 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
 
 }  // namespace
 
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const std::string& dir) {
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot) {
   S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
   if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
-  writeDepthProfiles(M, S, true, dir);
+  writeDepthProfiles(M, S, true);
 }
 
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
-              Protocol& prot, bool finalCalc, const std::string& dir, int ip1, int ISGN1) {
+              Protocol& prot, bool finalCalc, int ip1, int ISGN1) {
   PARTOMOD(YVV, M, ip1, ISGN1, SIG, variant, prot);
-  LAYSTACK(M, S, k0, prot, finalCalc ? StackOutput::EchoAndProfiles : StackOutput::None, dir);
+  LAYSTACK(M, S, k0, prot, finalCalc ? StackOutput::EchoAndProfiles : StackOutput::None);
 }
 
-void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out, const std::string& dir) {
+bool trialStack(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0, int ip1,
+                int ISGN1) {
+  Protocol none;
+  try {
+    FWDMODEL(YVV, M, S, variant, SIG, k0, none, false, ip1, ISGN1);
+  } catch (const RunStop&) {
+    return false;  // the only stop of the discretisation: too many sublayers
+  }
+  return true;
+}
+
+void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0) {
+  // Copies: the conversion writes into the table and the model, and the fit
+  // must begin from both as they are.
+  auto t = std::make_unique<PTABLE>(start);
+  auto m = std::make_unique<MODEL>(M);
+  auto s = std::make_unique<SUBLAYERS>();
+  Protocol none;
+  FWDMODEL(*t, *m, *s, variant, SIG, k0, none, false);
+}
+
+void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out) {
   F1<double, MAXLAY> Q, ZD;
   F1<int, MAXLAY> KIND;
   F1<double, MAXSUB> QS;
@@ -131,9 +153,9 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
   }
 
   if (out != StackOutput::None) sublayerEcho(S, prot);
-  if (out == StackOutput::EchoAndProfiles) stackProfiles(M, S, prot, dir);
+  if (out == StackOutput::EchoAndProfiles) stackProfiles(M, S, prot);
 
-  for (int n = 1; n <= S.NNst; ++n) S.HS(n) *= k0;
+  for (int n = 1; n <= S.NNst; ++n) S.HSK(n) = S.HS(n) * k0;
 }
 
 void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine) {

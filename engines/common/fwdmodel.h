@@ -2,8 +2,6 @@
 // becomes MODEL and the sublayer stack the kernels work on.
 #pragma once
 
-#include <string>
-
 #include "core/partomod.h"
 #include "core/records.h"
 #include "core/textout.h"
@@ -16,23 +14,34 @@ inline constexpr const char* TOO_MANY_SUBLAYERS = " Number of sublayers is large
 // Builds M from the trial table YVV (PARTOMOD with `variant`, column ip1 and
 // switch ISGN1, regularisation width SIG), discretises the multiplet densities
 // and the electronic susceptibility into S (densities normalised on the
-// sublayer grid, CHI, an orientation set per sublayer) and finally multiplies
-// the sublayer thicknesses by the wave number k0.
+// sublayer grid, CHI, an orientation set per sublayer) and finally gives the
+// kernels their thicknesses in units of 1/k0 (HSK = HS*k0).
 // More than MAXSUB sublayers end the run with a RunStop.
-// `finalCalc`: before the thicknesses are scaled, the sublayer echo and the
-// profile-point check go to the protocol and the depth profiles EL_mod.RES
-// and MODELN.RES are written in directory `dir` (empty: the working one).
+// `finalCalc`: the sublayer echo and the profile-point check go to the
+// protocol, and the depth profiles EL_mod.RES and MODELN.RES are written.
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
-              Protocol& prot, bool finalCalc, const std::string& dir = "", int ip1 = 1, int ISGN1 = 1);
+              Protocol& prot, bool finalCalc, int ip1 = 1, int ISGN1 = 1);
 
-// What LAYSTACK writes before it scales the thicknesses: nothing (a cost
-// evaluation), the sublayer echo (the first pass of a stepwise fit), or the
-// echo, the profile-point check and the depth profiles (a final calculation).
+// FWDMODEL for a trial table of a fit, without output: false, with the stack
+// left unfinished, when it would need more than MAXSUB sublayers. A fit rates
+// such a trial infinitely bad and goes on (an hour's fit must not end on one
+// trial).
+bool trialStack(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
+                int ip1 = 1, int ISGN1 = 1);
+
+// The check of a simplex fit's start table before the fit: a start model
+// that needs more than MAXSUB sublayers cannot be computed at all and ends
+// the run (RunStop). The table and M are left as they are.
+void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0);
+
+// What LAYSTACK writes besides the stack: nothing (a cost evaluation), the
+// sublayer echo (the first pass of a stepwise fit), or the echo, the
+// profile-point check and the depth profiles (a final calculation).
 enum class StackOutput { None, Echo, EchoAndProfiles };
 
 // FWDMODEL after the conversion of the table: M is the model PARTOMOD made,
 // and a program that echoes the model does so between the two steps.
-void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out, const std::string& dir = "");
+void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out);
 
 // The echo of the model before a calculation: an empty line, the `title`
 // line (" for FIN calculation ", " for first calculation "), an empty line,
@@ -43,9 +52,8 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
 void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine = 6);
 
 // The profile-point check and the depth profiles EL_mod.RES and MODELN.RES
-// in directory `dir`, from a stack S whose thicknesses HS are in Angstrom:
-// the end of the final calculation, for programs that write the profiles at
-// another moment.
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const std::string& dir = "");
+// from the stack S: the end of the final calculation, for programs that write
+// the profiles at another moment.
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot);
 
 }  // namespace orv

@@ -23,7 +23,7 @@
 #include "core/farray.h"
 #include "core/records.h"
 #include "core/textout.h"
-#include "engines/common/amoeba.h"
+#include "engines/common/fitdriver.h"
 #include "engines/common/options.h"
 #include "engines/common/parlist.h"
 

@@ -12,23 +12,50 @@ constexpr double H_KEV = 4.13566727;             // h in 1e-15 eV s, with AT in 
 constexpr double C_SCALED = 2.99792458;          // c in 1e11 mm/s
 constexpr double HBAR_EV = 0.6582118890038642;   // hbar in 1e-15 eV s
 
+// How a program reads the constants file and what its echo shows; a text
+// left empty (nullptr) is a line the program does not write.
+struct ConstReading {
+  bool wavelengthFromEnergy;  // LYAMBDA = hc/ERES, echoed right after ERES; otherwise from AT
+  bool wholeFile;             // the isotope lines after ERES (all but the X-ray programs)
+  const char* heading;        // the first line of the echo
+  const char* couplingRows;   // the coupling coefficients once more, two rows under this title
+  bool atLabelApart;          // the label of AT on a line of its own, the value and unit below
+  bool emptyAroundSigma;      // an empty line before SIGMA0 and one before HF
+  const char* sigmaUnit;      // after SIGMA0
+  bool decayTime;             // the mean decay time of the excited level
+  const char* fullWidth;      // the full line width GE*AT under this label
+  bool emptyAtEnd;
+};
+
+const ConstReading NUCLEAR{true, true, nullptr, nullptr, false, true, nullptr, false, nullptr, false};
+const ConstReading MOESSBAUER{false, true, nullptr, nullptr, false, true, " A**2", true, nullptr, false};
+const ConstReading XRAY{false, false, nullptr, nullptr, false, false, nullptr, false, nullptr, false};
+const ConstReading SPECTRA_SIMPLEX{false, true, "data from Tconst.INI", "CLEB2", true, false, " A**2", true, nullptr,
+                                   true};
+const ConstReading SPECTRA_STEPWISE{false, true, "data from Tconst.INI", nullptr, true, false, " A**2", true,
+                                    " GE*AT -full width in eV *10-9", true};
+
+const ProgramTexts<ConstReading> READING[] = {
+    {Program::PellamSx, NUCLEAR},  {Program::Pellam, NUCLEAR},     {Program::GostrinSx, SPECTRA_SIMPLEX},
+    {Program::Gostrin, SPECTRA_STEPWISE}, {Program::VarnelSx, MOESSBAUER}, {Program::Varnel, MOESSBAUER},
+    {Program::TobrikGr, XRAY},     {Program::TobrikSx, XRAY},      {Program::Tobrik, XRAY}};
+
 }  // namespace
 
-void RDCONST(InputFile& in, Protocol& pr, ConstVariant variant, ISOCONST& iso) {
-  const bool nuclear = variant == ConstVariant::Nuclear;
-  const bool spectra = variant == ConstVariant::SpectraSimplex || variant == ConstVariant::SpectraStepwise;
+void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
+  const ConstReading& r = textsOf(READING, program, "RDCONST");
 
-  if (spectra) pr.ff("data from Tconst.INI");
+  if (r.heading) pr.ff(r.heading);
   in.skip();  // title
   in.read("ERES (photon energy, keV)", iso.ERES);
   if (iso.ERES == 0) in.fail("ERES", "ERES = 0: the photon energy must not be zero (the wavelength divides by it)");
-  if (nuclear) {
+  if (r.wavelengthFromEnergy) {
     iso.LYAMBDA = HC_KEV_A / iso.ERES;
     iso.k0 = TWO_PI / iso.LYAMBDA;
     pr.ff(" ERES(keV),LYAMBDA(A)=", iso.ERES, iso.LYAMBDA);
   }
 
-  if (variant != ConstVariant::XRay) {
+  if (r.wholeFile) {
     in.read("2Ig (twice the ground-level spin)", iso.I2g);
     if (iso.I2g < 0 || iso.I2g > MAXCG - 1)
       in.fail("2Ig", "2Ig = " + std::to_string(iso.I2g) + " is outside 0.." + std::to_string(MAXCG - 1) +
@@ -68,18 +95,18 @@ void RDCONST(InputFile& in, Protocol& pr, ConstVariant variant, ISOCONST& iso) {
         pr.put(Line().I(2 - k, 3).F(iso.CG(i, k), 10, 5));
       }
     }
-    if (variant == ConstVariant::SpectraSimplex) {
-      pr.ff("CLEB2");
+    if (r.couplingRows) {
+      pr.ff(r.couplingRows);
       for (int i = 1; i <= 2; ++i) pr.ff("", iso.CG(i, 1), iso.CG(i, 2), iso.CG(i, 3));
     }
   }
 
-  if (!nuclear) {
+  if (!r.wavelengthFromEnergy) {
     iso.AT = iso.ERES / C_SCALED;
     iso.LYAMBDA = H_KEV / iso.AT;
     iso.k0 = TWO_PI / iso.LYAMBDA;
     pr.empty();
-    if (spectra) {
+    if (r.atLabelApart) {
       pr.ff("coeff.for transform of mm/s to kev AT=ER/c = ");
       pr.ff("", iso.AT, "   *10-11 keV/(mm/s)");
     } else {
@@ -88,30 +115,18 @@ void RDCONST(InputFile& in, Protocol& pr, ConstVariant variant, ISOCONST& iso) {
     pr.empty();
     pr.ff(" ERES(keV),LYAMBDA(A)=", iso.ERES, iso.LYAMBDA);
   }
-  if (variant == ConstVariant::XRay) return;
+  if (!r.wholeFile) return;
 
   iso.SIGMA0 = ((iso.LYAMBDA * iso.LYAMBDA / TWO_PI) / (iso.ALFA + 1.0)) * (iso.I2e + 1) / (iso.I2g + 1);
   iso.HF = iso.SIGMA0 * iso.LYAMBDA * 0.5 / TWO_PI * iso.AMPF3 * iso.AMPF2 * iso.AMPF1 * iso.GAMMA0;
-  if (spectra) {
-    pr.ff(" SIGMA0", iso.SIGMA0, " A**2");
-    pr.ff(" HF", iso.HF);
-    pr.ff(" mean decay time ", 100 * HBAR_EV / (iso.GAMMA0 * iso.AT), "*10-9 s");
-    if (variant == ConstVariant::SpectraStepwise)
-      pr.ff(" GE*AT -full width in eV *10-9", iso.AT * iso.GAMMA0 * 10);
-    pr.empty();
-    return;
-  }
-  pr.empty();
-  if (nuclear) {
-    pr.ff(" SIGMA0", iso.SIGMA0);
-    pr.empty();
-    pr.ff(" HF", iso.HF);
-  } else {
-    pr.ff(" SIGMA0", iso.SIGMA0, " A**2");
-    pr.empty();
-    pr.ff(" HF", iso.HF);
-    pr.ff(" mean decay time ", 100 * HBAR_EV / (iso.GAMMA0 * iso.AT), "*10-9 s");
-  }
+  if (r.emptyAroundSigma) pr.empty();
+  if (r.sigmaUnit) pr.ff(" SIGMA0", iso.SIGMA0, r.sigmaUnit);
+  else pr.ff(" SIGMA0", iso.SIGMA0);
+  if (r.emptyAroundSigma) pr.empty();
+  pr.ff(" HF", iso.HF);
+  if (r.decayTime) pr.ff(" mean decay time ", 100 * HBAR_EV / (iso.GAMMA0 * iso.AT), "*10-9 s");
+  if (r.fullWidth) pr.ff(r.fullWidth, iso.AT * iso.GAMMA0 * 10);
+  if (r.emptyAtEnd) pr.empty();
 }
 
 }  // namespace orv

@@ -5,28 +5,25 @@
 
 #include "core/records.h"
 #include "core/textout.h"
+#include "engines/common/program.h"
 #include "engines/common/reader.h"
 
 namespace orv {
 
-// How a program reads and echoes the constants file.
-//  Nuclear    the nuclear reflectivity programs: the whole file, wavelength
-//             straight from the photon energy;
-//  Moessbauer the spectra and CEMS programs: the whole file, the velocity
-//             scale AT and the lifetime of the excited level echoed;
-//  XRay       the X-ray programs: lines 1 and 2 only, any isotope accepted;
-//  SpectraSimplex, SpectraStepwise
-//             the reflectivity-spectra programs: read like Moessbauer, with
-//             their own echo (a heading line, the "CLEB2" rows of the
-//             simplex program, the full line width of the stepwise one).
-enum class ConstVariant { Nuclear, Moessbauer, XRay, SpectraSimplex, SpectraStepwise };
-
-// Reads the open constants file into iso and echoes it. The file is opened by
-// the caller, before the protocol is created, so that a missing Tconst.INI
-// ends the run before the protocol file exists.
-// The Moessbauer variants accept only the 1/2 -> 3/2 transition that the
-// kernels compute; a zero ERES or DENOM and ALFA = -1 end the run, since the
-// derived values divide by them.
-void RDCONST(InputFile& in, Protocol& pr, ConstVariant variant, ISOCONST& iso);
+// Reads the open constants file into iso and echoes it in the manner of
+// `program`. The file is opened by the caller, before the protocol is
+// created, so that a missing Tconst.INI ends the run before the protocol file
+// exists.
+//  the nuclear reflectivity programs read the whole file and take the
+//    wavelength straight from the photon energy;
+//  the spectra and CEMS programs read the whole file and take the wavelength
+//    from the velocity scale AT, and echo the lifetime of the excited level
+//    (the spectra programs with their own heading, the "CLEB2" rows of the
+//    simplex program and the full line width of the stepwise one);
+//  the X-ray programs read lines 1 and 2 only, and accept any isotope.
+// The programs that read the whole file accept only the 1/2 -> 3/2 transition
+// that the kernels compute; a zero ERES or DENOM and ALFA = -1 end the run,
+// since the derived values divide by them.
+void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso);
 
 }  // namespace orv

@@ -3,15 +3,66 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/laydisc.h"
 #include "core/partomod.h"
 
 namespace orv {
 
 namespace {
 
-std::string inDir(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
+// What the echo of the model file shows (RDMODEL).
+struct ModelEcho {
+  bool counts;           // NNN, the block and its repetitions
+  bool switches;         // INORM, ISQ, HKMAX, NM, IBHF, and the period SHsav
+  bool fileLayout;       // the layer and density lines in the model file's layout; else one combined line per layer
+  bool layerTotals;      // HKS(N) of every layer
+  bool orientationRows;  // the five orientation rows of the multiplets
+};
+
+const ModelEcho NUCLEAR_ECHO{true, true, false, true, true};
+const ModelEcho SPECTRA_SIMPLEX_ECHO{true, false, true, false, false};
+const ModelEcho SPECTRA_STEPWISE_ECHO{false, false, true, true, false};
+
+const ProgramTexts<ModelEcho> MODEL_ECHO[] = {{Program::PellamSx, NUCLEAR_ECHO},
+                                              {Program::Pellam, NUCLEAR_ECHO},
+                                              {Program::GostrinSx, SPECTRA_SIMPLEX_ECHO},
+                                              {Program::Gostrin, SPECTRA_STEPWISE_ECHO}};
+
+// How LAYSPC.RES is written: the orientation columns of the layer lines from
+// MODEL (or from the table), and the fixed text of the IBHF line.
+struct LayspcTexts {
+  bool orientationFromModel;
+  const char* ibhfLine;
+};
+
+const char* const IBHF_LINE = "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet";
+const char* const IBHF_LINE_SPECTRA =
+    "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet";
+
+const LayspcTexts SIMPLEX_NUCLEAR_LAYSPC{true, IBHF_LINE};
+const LayspcTexts STEPWISE_NUCLEAR_LAYSPC{false, IBHF_LINE};
+const LayspcTexts SIMPLEX_SPECTRA_LAYSPC{true, IBHF_LINE_SPECTRA};
+const LayspcTexts STEPWISE_SPECTRA_LAYSPC{false, IBHF_LINE_SPECTRA};
+
+const ProgramTexts<LayspcTexts> LAYSPC_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR_LAYSPC},
+                                                  {Program::Pellam, STEPWISE_NUCLEAR_LAYSPC},
+                                                  {Program::GostrinSx, SIMPLEX_SPECTRA_LAYSPC},
+                                                  {Program::Gostrin, STEPWISE_SPECTRA_LAYSPC}};
+
+// The labels of the nuclear programs' closing block.
+struct NuclearClosingTexts {
+  const char* xrayName;
+  const char* nuclName;
+  const char* fitModes;
+};
+
+const NuclearClosingTexts SIMPLEX_NUCLEAR_CLOSING{" name of X-ray refl. exp.file:    ",
+                                                  " name of Nucl.refl. exp.file:    ", " PellamSx.exe:  JFITP,JFITD="};
+const NuclearClosingTexts STEPWISE_NUCLEAR_CLOSING{" name of X-ray refl. exper. file:   ",
+                                                   " name of Nucl. refl. exper. file:   ", " Pellam.exe:  JFITP,JFITD="};
+
+const ProgramTexts<NuclearClosingTexts> NUCLEAR_CLOSING[] = {{Program::PellamSx, SIMPLEX_NUCLEAR_CLOSING},
+                                                             {Program::Pellam, STEPWISE_NUCLEAR_CLOSING}};
 
 // A value beyond the engines' limits, named with its file and line.
 [[noreturn]] void limitError(const InputFile& f, const std::string& what, long long value,
@@ -73,10 +124,10 @@ Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, f
   return l;
 }
 
-void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
-             const std::string& dir, ModelEcho echo) {
-  const bool nuclear = echo == ModelEcho::Nuclear;
-  InputFile f(inDir(dir, modelFile));
+void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program) {
+  const ModelEcho& echo = textsOf(MODEL_ECHO, program, "RDMODEL");
+  const bool simplex = fitDriver(program) == FitDriver::Simplex;
+  InputFile f(modelFile);
   PTABLE& YV = P.YV;
   f.skip();
   f.skip();
@@ -88,66 +139,60 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   checkRange(f, "N2N (last layer of the repeated block)", M.N2N, M.N1N, M.NNN);
   f.read("NRN", M.NRN);
   if (M.NRN < 1) limitError(f, "NRN (number of repetitions)", M.NRN, "1 and above");
-  if (echo != ModelEcho::SpectraStepwise) {
+  if (echo.counts) {
     prot.empty();
     prot.put(Line().A(" number of layers NNN = ").I(M.NNN, 3));
     prot.put(Line().A(" limits and number of repetitions ").I(M.N1N, 3).I(M.N2N, 3).I(M.NRN, 3));
   }
 
-  {
-    TextOut rab(inDir(dir, "rab.res"));
-    rab.put(Line().X(1).I(M.NRN, 2).A(" times   "));
-    rab.close();
-  }
-
   f.read("INORM", M.INORM);
-  if (nuclear) prot.ff("now INORM", M.INORM);
+  if (echo.switches) prot.ff("now INORM", M.INORM);
   f.read("ISQ", M.ISQ);
-  if (nuclear) prot.ff("now ISQ", M.ISQ);
+  if (echo.switches) prot.ff("now ISQ", M.ISQ);
   M.ISQS = M.ISQ >= 2 ? 1 : M.ISQ;
   M.INORMS = M.INORM == 4 ? 2 : M.INORM;
 
   f.read("HKMAX", M.HKMAX);
-  if (nuclear) {
+  if (echo.switches) {
     prot.empty();
     prot.put(Line().A(" HKMAX=").F(M.HKMAX, 10, 4));
   }
   f.read("NM", M.NM);
   checkRange(f, "NM (number of multiplets)", M.NM, 1, MAXMULT);
-  if (nuclear) {
+  if (echo.switches) {
     prot.empty();
     prot.put(Line().A(" number of multiplets").I(M.NM, 3));
   }
   f.read("IBHF", M.IBHF);
   checkRange(f, "IBHF", M.IBHF, 1, 2);
-  if (nuclear) prot.ff("now IBHF", M.IBHF);
+  if (echo.switches) prot.ff("now IBHF", M.IBHF);
 
   double number = 0;  // the row or layer number that starts a value line
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
     f.read("a layer line", number, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
            M.KIND2(N), M.KSTEP(N));
-    checkRange(f, "KIND1 of layer " + std::to_string(N), M.KIND1(N), 1, 5);
-    checkRange(f, "KIND2 of layer " + std::to_string(N), M.KIND2(N), 1, 5);
-    YV(N, 1) = static_cast<float>(M.H1A(N));
-    YV(N, 2) = static_cast<float>(M.ELDRE(N));
-    YV(N, 3) = static_cast<float>(M.ELDIM(N));
-    YV(N, 17) = static_cast<float>(M.ZD1(N));
-    YV(N, 18) = static_cast<float>(M.ZD2(N));
-    YV(N, 19) = static_cast<float>(M.WIDTH(N));
-    if (!nuclear)
+    checkRange(f, "KIND1 of layer " + std::to_string(N), M.KIND1(N), KIND_LINEAR, KIND_FERMI);
+    checkRange(f, "KIND2 of layer " + std::to_string(N), M.KIND2(N), KIND_LINEAR, KIND_FERMI);
+    YV(N, COL_H1A) = static_cast<float>(M.H1A(N));
+    YV(N, COL_ELDRE) = static_cast<float>(M.ELDRE(N));
+    YV(N, COL_ELDIM) = static_cast<float>(M.ELDIM(N));
+    YV(N, COL_ZD1) = static_cast<float>(M.ZD1(N));
+    YV(N, COL_ZD2) = static_cast<float>(M.ZD2(N));
+    YV(N, COL_WIDTH) = static_cast<float>(M.WIDTH(N));
+    if (echo.fileLayout)
       prot.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
                          M.KIND2(N), M.KSTEP(N)));
   }
 
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
-    float o[5];
+    float o[BLOCK];
     f.read("a density line", number, M.V(1, N), M.V(2, N), M.V(3, N), M.V(4, N), M.V(5, N), M.V(6, N), M.V(7, N),
            M.V(8, N), o[0], o[1], o[2], o[3], o[4]);
-    for (int K = 1; K <= MAXMULT; ++K) YV(N, 3 + K) = M.V(K, N);
-    for (int j = 0; j < 5; ++j) YV(N, 12 + j) = o[j];
-    if (!nuclear) {
+    for (int K = 1; K <= MAXMULT; ++K) YV(N, colV(K)) = M.V(K, N);
+    for (int j = 0; j < BLOCK; ++j) YV(N, COL_BE + j) = o[j];
+    if (echo.fileLayout) {
       prot.put(densityLine(N, M.V.column(N), o[0], o[1], o[2], o[3], o[4]));
       continue;
     }
@@ -164,13 +209,13 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     float t = 0;
     for (int K = 1; K <= M.NM; ++K) t += M.V(K, N);
     M.HKS(N) = t;
-    if (echo != ModelEcho::SpectraSimplex) prot.ff(" N,HKS(N)=", N, M.HKS(N));
+    if (echo.layerTotals) prot.ff(" N,HKS(N)=", N, M.HKS(N));
   }
 
   float period = 0;
   for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
   M.SHsav = period;
-  if (nuclear) {
+  if (echo.switches) {
     prot.put(Line().A(" SHsav (period) = ").F(M.SHsav, 10, 3));
     prot.empty();
   }
@@ -189,32 +234,32 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   f.skip();
   readRow("the weights S(K)", M.S, M.NM);
   prot.put(" S(K)-ratio of partial spectra areas");
-  prot.put(multipletRow(M.NNN + 1, M.S.data(), 9, 5));
+  prot.put(multipletRow(M.NNN + ROW_S, M.S.data(), 9, 5));
   prot.empty();
 
   f.skip();
-  F1<float, MAXMULT>* hyperfine[5] = {&M.Bhf, &M.dBhf, &M.IS, &M.EFG, &M.GRd};
-  const char* hfNames[5] = {"Bhf", "dBhf", "IS", "EFG", "GRd"};
-  const char* hfLabels[5] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
-  for (int r = 0; r < 5; ++r) readRow(hfNames[r], *hyperfine[r], M.NM);
-  for (int r = 0; r < 5; ++r) {
-    prot.put(multipletRow(M.NNN + 2 + r, hyperfine[r]->data(), 9, 5).A(hfLabels[r]));
+  F1<float, MAXMULT>* hyperfine[BLOCK] = {&M.Bhf, &M.dBhf, &M.IS, &M.EFG, &M.GRd};
+  const char* hfNames[BLOCK] = {"Bhf", "dBhf", "IS", "EFG", "GRd"};
+  const char* hfLabels[BLOCK] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
+  for (int r = 0; r < BLOCK; ++r) readRow(hfNames[r], *hyperfine[r], M.NM);
+  for (int r = 0; r < BLOCK; ++r) {
+    prot.put(multipletRow(M.NNN + ROW_BHF + r, hyperfine[r]->data(), 9, 5).A(hfLabels[r]));
     if (r == 0) prot.empty();
   }
 
   prot.empty();
   f.skip();
-  F1<float, MAXLAY>* orient[5] = {&M.BE, &M.GA, &M.RAND, &M.PLAN, &M.WID};
-  const char* orNames[5] = {"BE", "GA", "RAND", "PLAN", "WID"};
-  const char* orLabels[5] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
-  const int orDec[5] = {1, 1, 3, 3, 1};
-  for (int r = 0; r < 5; ++r) {
+  F1<float, MAXLAY>* orient[BLOCK] = {&M.BE, &M.GA, &M.RAND, &M.PLAN, &M.WID};
+  const char* orNames[BLOCK] = {"BE", "GA", "RAND", "PLAN", "WID"};
+  const char* orLabels[BLOCK] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
+  const int orDec[BLOCK] = {1, 1, 3, 3, 1};
+  for (int r = 0; r < BLOCK; ++r) {
     f.readArray(orNames[r], row, 1 + MAXMULT);
     for (int K = 1; K <= MAXMULT; ++K) (*orient[r])(K) = row[K];
   }
-  if (nuclear)
-    for (int r = 0; r < 5; ++r)
-      prot.put(multipletRow(M.NNN + 8 + r, orient[r]->data(), 9, orDec[r]).A(orLabels[r]));
+  if (echo.orientationRows)
+    for (int r = 0; r < BLOCK; ++r)
+      prot.put(multipletRow(M.NNN + ROW_BE + r, orient[r]->data(), 9, orDec[r]).A(orLabels[r]));
 
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
@@ -222,50 +267,58 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
     f.readArray("a KINDV line", k, 1 + MAXMULT);
     for (int K = 1; K <= MAXMULT; ++K) M.KINDV(K, N) = k[K];
     for (int K = 1; K <= M.NM; ++K)
-      checkRange(f, "KINDV of multiplet " + std::to_string(K) + " in layer " + std::to_string(N), k[K], 1, 5);
+      checkRange(f, "KINDV of multiplet " + std::to_string(K) + " in layer " + std::to_string(N), k[K], KIND_LINEAR, KIND_FERMI);
   }
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
     f.readArray("a ZDV line", row, 1 + MAXMULT);
     for (int K = 1; K <= MAXMULT; ++K) {
       M.ZDV(K, N) = row[K];
-      YV(N, 19 + K) = row[K];
+      YV(N, colZDV(K)) = row[K];
     }
   }
 
   f.skip();
-  F1<float, MAXMULT>* asym[5] = {&M.A_eta, &M.A_gal, &M.A_alfa, &M.A_beta, &M.A_gama};
-  const char* asNames[5] = {"A_eta", "A_gal", "A_alfa", "A_beta", "A_gama"};
-  for (int r = 0; r < 5; ++r) {
+  F1<float, MAXMULT>* asym[BLOCK] = {&M.A_eta, &M.A_gal, &M.A_alfa, &M.A_beta, &M.A_gama};
+  const char* asNames[BLOCK] = {"A_eta", "A_gal", "A_alfa", "A_beta", "A_gama"};
+  for (int r = 0; r < BLOCK; ++r) {
     readRow(asNames[r], *asym[r], MAXMULT);
-    for (int K = 1; K <= MAXMULT; ++K) YV(M.NNN + 13 + r, K) = (*asym[r])(K);
+    for (int K = 1; K <= MAXMULT; ++K) YV(M.NNN + ROW_AETA + r, K) = (*asym[r])(K);
   }
-  prot.put(multipletRow(M.NNN + 13, M.A_eta.data(), 9, 5).A("    A_eta"));
+  prot.put(multipletRow(M.NNN + ROW_AETA, M.A_eta.data(), 9, 5).A("    A_eta"));
 
-  const int R = M.NNN;
+  const int NNN = M.NNN;
   for (int K = 1; K <= MAXMULT; ++K) {
-    YV(R + 1, K) = M.S(K);
-    for (int r = 0; r < 5; ++r) YV(R + 2 + r, K) = (*hyperfine[r])(K);
-    for (int r = 0; r < 5; ++r) YV(R + 8 + r, K) = (*orient[r])(K);
+    YV(NNN + ROW_S, K) = M.S(K);
+    for (int r = 0; r < BLOCK; ++r) YV(NNN + ROW_BHF + r, K) = (*hyperfine[r])(K);
+    for (int r = 0; r < BLOCK; ++r) YV(NNN + ROW_BE + r, K) = (*orient[r])(K);
   }
-  YV(R + 1, 9) = M.HKMAX;
+  YV(NNN + ROW_S, COL_HKMAX) = M.HKMAX;
+
+  // The scratch file with the repetitions, once the whole model is read: a
+  // model that cannot be read leaves no file behind.
+  {
+    TextOut rab("rab.res");
+    rab.put(Line().X(1).I(M.NRN, 2).A(" times   "));
+    rab.close();
+  }
 
   if (simplex) {
     // The trial and start tables hold the columns of the model's multiplets;
     // the ZDV columns of unused multiplets stay 0.
     for (int j = 1; j <= TABCOLS; ++j)
       for (int i = 1; i <= TABROWS; ++i) {
-        const float v = j <= M.NM + 19 ? YV(i, j) : 0.0f;
+        const float v = j <= colZDV(M.NM) ? YV(i, j) : 0.0f;
         P.YVV(i, j) = v;
         P.YVS(i, j) = v;
       }
   }
 }
 
-void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
-              const std::string& dir, LayspcText text) {
-  TextOut out(inDir(dir, "LAYSPC.RES"));
-  const int R = M.NNN;
+void WRLAYSPC(const MODEL& M, const PTABLE& T, Program program, const ClosingBlock& closing) {
+  const LayspcTexts& t = textsOf(LAYSPC_TEXTS, program, "WRLAYSPC");
+  TextOut out("LAYSPC.RES");
+  const int NNN = M.NNN;
   out.put(" " + std::string("                         LAYSPC.INF"));
   out.put(" " + std::string("                  PARAMETERS OF SUBLAYERS"));
   out.put(Line().I(M.NNN, 3).A("      NNN - number of sublayers (max N24=80, including substrate   "));
@@ -280,9 +333,7 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
     out.put(l.A("     HKMAX - max value of nuclear density (1.for pure a-57Fe)  "));
   }
   out.put(Line().I(M.NM, 3).A("       NM - number of multiplets (max N6=8)"));
-  out.put(Line().I(M.IBHF, 3).A(text == LayspcText::Spectra
-                                     ? "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet"
-                                     : "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet"));
+  out.put(Line().I(M.IBHF, 3).A(t.ibhfLine));
 
   out.put(LAYER_TITLE);
   for (int N = 1; N <= M.NNN; ++N)
@@ -293,10 +344,10 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
   for (int N = 1; N <= M.NNN; ++N) {
     float v[MAXMULT];
     for (int K = 1; K <= MAXMULT; ++K) v[K - 1] = M.V(K, N);
-    if (orientation == OrientationSource::Model)
+    if (t.orientationFromModel)
       out.put(densityLine(N, v, M.BE(N) * RAD2DEG, M.GA(N) * RAD2DEG, M.RAND(N), M.PLAN(N), M.WID(N) * RAD2DEG));
     else
-      out.put(densityLine(N, v, T(N, 12), T(N, 13), T(N, 14), T(N, 15), T(N, 16)));
+      out.put(densityLine(N, v, T(N, COL_BE), T(N, COL_GA), T(N, COL_RAND), T(N, COL_PLAN), T(N, COL_WID)));
   }
 
   // Table rows: row number, two blanks, eight values of the row.
@@ -315,19 +366,19 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
   out.put("             Corrected S(K)-ratio of partial spectra areas   ");
   {
     Line l;
-    l.I(R + 1, 3).X(2);
+    l.I(NNN + ROW_S, 3).X(2);
     for (int K = 1; K <= MAXMULT; ++K) sepF(l, M.S(K), 9, 5);
     out.put(l);
   }
 
   out.put("                    Hyperfine parameters for each multiplet");
-  const char* hfLabels[5] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
-  for (int r = 0; r < 5; ++r) out.put(uniform(R + 2 + r, 9, 4).A(hfLabels[r]));
+  const char* hfLabels[BLOCK] = {"    Bhf(T)", "    dBhf(T)", "    IS(mm/s)", "    EFG(mm/s)", "    GRd(mm/s)"};
+  for (int r = 0; r < BLOCK; ++r) out.put(uniform(NNN + ROW_BHF + r, 9, 4).A(hfLabels[r]));
 
   out.put(" " + std::string("              Angular parameters for each multiplet if IBHF=2"));
-  const char* orLabels[5] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
-  const int orDec[5] = {1, 1, 3, 3, 1};
-  for (int r = 0; r < 5; ++r) out.put(uniform(R + 8 + r, 9, orDec[r]).A(orLabels[r]));
+  const char* orLabels[BLOCK] = {"    BE", "    GA", "    RAND", "    PLAN", "    WID"};
+  const int orDec[BLOCK] = {1, 1, 3, 3, 1};
+  for (int r = 0; r < BLOCK; ++r) out.put(uniform(NNN + ROW_BE + r, 9, orDec[r]).A(orLabels[r]));
 
   out.put("   Kind of interface function for each multiplet in each layer KINDV[N,K],N=1,NNN,K=1,N6");
   for (int N = 1; N <= M.NNN; ++N) {
@@ -341,29 +392,27 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, co
   for (int N = 1; N <= M.NNN; ++N) {
     Line l;
     l.I(N, 3).X(2);
-    for (int K = 1; K <= MAXMULT; ++K) sepF(l, T(N, 19 + K), 9, 3);
+    for (int K = 1; K <= MAXMULT; ++K) sepF(l, T(N, colZDV(K)), 9, 3);
     out.put(l);
   }
 
   out.put("                HFI asymmetry parameters for each multiplet");
-  const char* asLabels[5] = {"  A_eta", "  A_gal", "  A_alfa", "  A_beta", "  A_gama"};
-  for (int r = 0; r < 5; ++r) out.put(uniform(R + 13 + r, 9, r == 0 ? 4 : 2).A(asLabels[r]));
+  const char* asLabels[BLOCK] = {"  A_eta", "  A_gal", "  A_alfa", "  A_beta", "  A_gama"};
+  for (int r = 0; r < BLOCK; ++r) out.put(uniform(NNN + ROW_AETA + r, 9, r == 0 ? 4 : 2).A(asLabels[r]));
 
   if (closing) closing(out);
   out.close();
 }
 
 ClosingBlock nuclearClosingBlock(const NuclearClosing& v, Protocol& prot) {
-  return [v, &prot](TextOut& out) {
-    const bool sx = v.simplex;
+  const NuclearClosingTexts& t = textsOf(NUCLEAR_CLOSING, v.program, "nuclearClosingBlock");
+  return [v, &t, &prot](TextOut& out) {
     out.empty();
     out.put(freeForm(" name of MODEL file:    ", v.modelName.padded()));
-    out.put(freeForm(sx ? " name of X-ray refl. exp.file:    " : " name of X-ray refl. exper. file:   ",
-                     v.xrayName.padded()));
-    out.put(freeForm(sx ? " name of Nucl.refl. exp.file:    " : " name of Nucl. refl. exper. file:   ",
-                     v.nuclName.padded()));
+    out.put(freeForm(t.xrayName, v.xrayName.padded()));
+    out.put(freeForm(t.nuclName, v.nuclName.padded()));
     out.empty();
-    out.put(freeForm(sx ? " PellamSx.exe:  JFITP,JFITD=" : " Pellam.exe:  JFITP,JFITD="));
+    out.put(freeForm(t.fitModes));
     out.put(Line().F(v.JFITP, 28, 3).F(v.JFITD, 8, 3));
     out.empty();
     out.put(freeForm(" koeff: FJEPP,FJEPD=  ", v.FJEPP, v.FJEPD));

@@ -9,28 +9,26 @@
 
 #include "core/records.h"
 #include "core/textout.h"
+#include "engines/common/program.h"
 #include "engines/common/reader.h"
 
 namespace orv {
 
-// Reads the model file `modelFile` (opened as dir/modelFile; dir empty = the
-// working directory) into M and P.YV, echoes it to the protocol, computes
-// HKS, SHsav, INORMS, ISQS and writes the scratch file rab.res. `simplex`:
-// YVV and YVS become copies of YV in the columns of the model's multiplets.
-// A value beyond the engines' limits (NNN 1..80, NM 1..8, the block
-// 1 <= N1N <= N2N <= NNN, NRN >= 1, IBHF 1 or 2, interface kinds 1..5) ends
-// the run with an InputError naming the file, the line and the value.
-// How a program echoes the model file. Nuclear: every header value, one
-// combined line per layer, the layer totals, the period and all multiplet
-// rows. The spectra programs echo the layer and density lines in their
-// model-file layout and of the multiplet rows only S, Bhf..GRd and A_eta;
-// the simplex one leaves out the switches, the layer totals and the period;
-// the stepwise one also the layer count and the block, but keeps the layer
-// totals.
-enum class ModelEcho { Nuclear, SpectraSimplex, SpectraStepwise };
-
-void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, bool simplex,
-             const std::string& dir = "", ModelEcho echo = ModelEcho::Nuclear);
+// Reads the model file `modelFile` into M and P.YV, echoes it to the
+// protocol in the manner of `program`, computes HKS, SHsav, INORMS, ISQS and
+// writes the scratch file rab.res once the whole file is read. In the simplex
+// programs YVV and YVS become copies of YV in the columns of the model's
+// multiplets. A value beyond the engines' limits (NNN 1..80, NM 1..8, the
+// block 1 <= N1N <= N2N <= NNN, NRN >= 1, IBHF 1 or 2, interface kinds 1..5)
+// ends the run with an InputError naming the file, the line and the value.
+//
+// The echo: the nuclear programs show every header value, one combined line
+// per layer, the layer totals, the period and all multiplet rows. The spectra
+// programs show the layer and density lines in their model-file layout and of
+// the multiplet rows only S, Bhf..GRd and A_eta; the simplex one leaves out
+// the switches, the layer totals and the period, the stepwise one also the
+// layer count and the block, but keeps the layer totals.
+void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program);
 
 // The two fixed-width lines a model file holds per layer, also used by the
 // sublayer echo of the final calculation.
@@ -39,30 +37,25 @@ Line layerLine(int N, double H1A, double ELDRE, double ELDIM, double ZD1, double
 Line densityLine(int N, const float* V8, float BEdeg, float GAdeg, float RAND, float PLAN, float WIDdeg);
 inline constexpr const char* LAYER_TITLE =
     "       H1A           EL.DENS.        ZD1       ZD2     WIDTH    KIND1 KIND2 KSTEP";
+// "DENSITIS": the title line of the file layout, spelt so on purpose.
 inline constexpr const char* DENSITY_TITLE =
     "                       V[K,N]   MULTIPLET DENSITIS              (and if IBHF=1:)  BE    GA     Rand  "
     "Plane    WID";
 
-// Where the layer lines of LAYSPC.RES take their orientation columns from:
-// the orientation entries of MODEL converted back to degrees (simplex
-// programs; with IBHF = 2 the multiplets' sets stand in the first eight
-// layers), or columns 12..16 of the final table (stepwise programs).
-enum class OrientationSource { Model, Table };
-
 // The program's own last lines of LAYSPC.RES.
 using ClosingBlock = std::function<void(TextOut&)>;
 
-// The fixed text of the IBHF line: the spectra programs write "refer to"
-// with one blank.
-enum class LayspcText { Nuclear, Spectra };
-
-// Writes dir/LAYSPC.RES from the final model M and the final table T.
-void WRLAYSPC(const MODEL& M, const PTABLE& T, OrientationSource orientation, const ClosingBlock& closing,
-              const std::string& dir = "", LayspcText text = LayspcText::Nuclear);
+// Writes LAYSPC.RES from the final model M and the final table T, in the
+// manner of `program`: the layer lines take their orientation columns from
+// the orientation entries of MODEL converted back to degrees (simplex
+// programs; with IBHF = 2 the multiplets' sets stand in the first eight
+// layers) or from the orientation columns of the final table (stepwise
+// programs), and the fixed text of the IBHF line is the program's own.
+void WRLAYSPC(const MODEL& M, const PTABLE& T, Program program, const ClosingBlock& closing);
 
 // What the closing block of the two nuclear reflectivity programs shows.
 struct NuclearClosing {
-  bool simplex = true;  // PellamSx; otherwise Pellam
+  Program program = Program::PellamSx;
   FileName modelName, xrayName, nuclName;
   float JFITP = 0, JFITD = 0;
   float FJEPP = 0, FJEPD = 0;
@@ -71,8 +64,8 @@ struct NuclearClosing {
   float AcorS = 0, AcorSD = 0;
 };
 
-// The closing block of PellamSx or Pellam; its two angular-shift lines also
-// go to the protocol.
+// The closing block of PellamSx or Pellam, with the program's labels; its two
+// angular-shift lines also go to the protocol.
 ClosingBlock nuclearClosingBlock(const NuclearClosing& values, Protocol& prot);
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #include "engines/common/options.h"
 
+#include <iostream>
 #include <string>
 
 namespace orv {
@@ -8,22 +9,38 @@ namespace {
 
 std::string num(double v) { return fmtG(v); }
 
+// The echo labels of the experiment lines of the reflectivity option file.
+struct OptsTexts {
+  const char* xrayFlag;
+  const char* xrayName;
+  const char* nuclFlag;
+  const char* nuclName;
+};
+
+const OptsTexts SIMPLEX_NUCLEAR{" X-ray refl. exper.file existence", " name of X-ray refl.exp.file:    ",
+                                " Nucl.refl. exper.file existence", " name of Nucl.refl.exp.file:    "};
+// "existance" is spelt so in the protocol of the stepwise program; kept on purpose.
+const OptsTexts STEPWISE_NUCLEAR{" X-refl.exper.file existance", " name of X-refl.exp.file:    ",
+                                 " Nuclear refl.exper.file existance", " name of Nuclear refl.exp. file:    "};
+
+const ProgramTexts<OptsTexts> OPTS_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR},
+                                              {Program::Pellam, STEPWISE_NUCLEAR}};
+
 }  // namespace
 
-void RDOPTS(const FileName& name, Protocol& pr, OptsLabels labels, RUNOPTS& o, EGRID& grid) {
-  const bool simplex = labels == OptsLabels::Simplex;
+void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGRID& grid) {
+  const OptsTexts& t = textsOf(OPTS_TEXTS, program, "RDOPTS");
   InputFile in(name.trimmed());
 
   in.skip();  // title
   in.read("NSPCEX", o.NSPCEX);
-  pr.ff(simplex ? " X-ray refl. exper.file existence" : " X-refl.exper.file existance", o.NSPCEX);
+  pr.ff(t.xrayFlag, o.NSPCEX);
   o.xrayFile = in.fixedName("the X-ray reflectivity file name");
-  pr.ff(simplex ? " name of X-ray refl.exp.file:    " : " name of X-refl.exp.file:    ", o.xrayFile.padded());
+  pr.ff(t.xrayName, o.xrayFile.padded());
   in.read("NSPCEN", o.NSPCEN);
-  pr.ff(simplex ? " Nucl.refl. exper.file existence" : " Nuclear refl.exper.file existance", o.NSPCEN);
+  pr.ff(t.nuclFlag, o.NSPCEN);
   o.nuclFile = in.fixedName("the nuclear reflectivity file name");
-  pr.ff(simplex ? " name of Nucl.refl.exp.file:    " : " name of Nuclear refl.exp. file:    ",
-        o.nuclFile.padded());
+  pr.ff(t.nuclName, o.nuclFile.padded());
   in.skip();  // section title
 
   // The angle grid of the X-ray programs: read and echoed, then replaced below.
@@ -116,21 +133,35 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   pr.ff(" JWAY = ", c.JWAY);
   in.skip();
   in.read("EMAXR", c.EMAXR);
+  c.lines.EMAXR = in.lineNumber();
   in.read("IMMR", c.IMMR);
+  c.lines.IMMR = in.lineNumber();
   if (nuclear) {
     // The integration runs over XXM(1..IMMR): only points RDOPTS computed
-    // exist, and the average over the window needs two of them.
-    if (c.IMMR < 2 || c.IMMR > grid->IMM)
+    // exist, and the average over the window needs two of them. One
+    // Calcul.INP serves the spectra programs too, where IMMR is the size of
+    // the spectra grid (256 by default): a count beyond the energy grid
+    // integrates over the whole grid, with a note.
+    if (c.IMMR < 2)
       in.fail("IMMR", "IMMR = " + std::to_string(c.IMMR) + " points of energy integration: it must lie between 2 and " +
                           std::to_string(grid->IMM) + ", the points of the energy grid of the reflectivity option file");
-    grid->IMM = c.IMMR;
+    if (c.IMMR > grid->IMM) {
+      const std::string note = " IMMR = " + std::to_string(c.IMMR) + " is more than the " + std::to_string(grid->IMM) +
+                               " points of the energy grid: the integration runs over the whole grid";
+      pr.ff(note);
+      std::cout << note << '\n';
+    } else {
+      grid->IMM = c.IMMR;
+    }
   }
   in.read("GSR", c.GSR);
   in.skip();
   in.read("JAV1", c.JAV1);
+  c.lines.JAV1 = in.lineNumber();
   pr.ff(" JAV1", c.JAV1);
   in.read("SD", c.SD);
   in.read("IDIST", c.IDIST);
+  c.lines.IDIST = in.lineNumber();
   in.read("SIG", c.SIG);
   in.read("KP", c.KP);
   pr.ff(" KP =  ", c.KP);

@@ -6,6 +6,7 @@
 #include "core/farray.h"
 #include "core/limits.h"
 #include "core/textout.h"
+#include "engines/common/program.h"
 #include "engines/common/reader.h"
 
 namespace orv {
@@ -67,11 +68,13 @@ struct CALCPARAMS {
   F1<short, MAXCORR> ICORR;  // linked column (> 0) or row (< 0)
   F1<short, MAXCORR> IMAN;   // manner of the link
   int IFC = 0;               // pairs before the ending pair
-};
 
-// The echo labels of the experiment lines of the reflectivity option file
-// differ between the simplex and the stepwise nuclear program.
-enum class OptsLabels { Simplex, Stepwise };
+  // The lines of the file that hold the values later phases check (the
+  // distribution, the grids of the spectra engines), for their messages.
+  struct Lines {
+    int EMAXR = 0, IMMR = 0, JAV1 = 0, IDIST = 0;
+  } lines;
+};
 
 // How a program reads the calculation option file.
 //  Nuclear  JFIT read as an integer (truncated); IMMR replaces the point
@@ -80,9 +83,10 @@ enum class OptsLabels { Simplex, Stepwise };
 enum class ParamVariant { Nuclear, Spectra };
 
 // The reflectivity option file (30 lines) into opts, and the energy grid of
-// the integration into grid. Nstep above MAXANG, or an energy grid that does
-// not pass EmaxI within MAXEINT points, ends the run with an InputError.
-void RDOPTS(const FileName& name, Protocol& pr, OptsLabels labels, RUNOPTS& opts, EGRID& grid);
+// the integration into grid, echoed with the labels of `program`. Nstep above
+// MAXANG, or an energy grid that does not pass EmaxI within MAXEINT points,
+// ends the run with an InputError.
+void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& opts, EGRID& grid);
 
 // The calculation option file into calc. With ParamVariant::Nuclear, grid
 // must be the grid RDOPTS built: IMMR replaces its point count, and must lie

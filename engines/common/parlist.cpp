@@ -9,13 +9,11 @@ namespace orv {
 
 namespace {
 
-std::string inDir(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
+constexpr const char* SET_WHAT = "a parameter set (in1 ip1 sp1 in2 ip2 f2)";
 
 PSET readSet(InputFile& f) {
   PSET s;
-  f.read("a parameter set (in1 ip1 sp1 in2 ip2 f2)", s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
+  f.read(SET_WHAT, s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
   return s;
 }
 
@@ -23,6 +21,19 @@ Line setLine(const PSET& s) {
   return Line().A("in1,ip1,sp1,in2,ip2,f2 = ").I(s.in1, 5).I(s.ip1, 5).F(s.sp1, 12, 6).I(s.in2, 5).I(s.ip2, 5).F(
       s.f2, 12, 6);
 }
+
+// How a simplex program reads its list: the most sets it takes, and the
+// label of the line-1 value in the echo (none: not echoed).
+struct SimplexList {
+  int limit;
+  const char* headerLabel;
+};
+
+const SimplexList NUCLEAR_LIST{30, " number of points in the NET"};
+const SimplexList SPECTRA_LIST{50, nullptr};
+
+const ProgramTexts<SimplexList> SIMPLEX_LISTS[] = {{Program::PellamSx, NUCLEAR_LIST},
+                                                   {Program::GostrinSx, SPECTRA_LIST}};
 
 [[noreturn]] void setError(const InputFile& f, const std::string& message) { f.fail("", message); }
 
@@ -75,20 +86,21 @@ void readWholeList(InputFile& f, PARSET& p, int limit, bool headerAfterSet, Prot
 
 }  // namespace
 
-void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir, bool echoHeader) {
-  if (limit > MAXSETS) limit = MAXSETS;
-  InputFile f(inDir(dir, "NEXT.INP"));
+void RDNEXT(PARSET& p, Program program, Protocol& prot) {
+  const SimplexList& how = textsOf(SIMPLEX_LISTS, program, "RDNEXT");
+  const int limit = how.limit < MAXSETS ? how.limit : MAXSETS;
+  InputFile f(NEXT_FILE);
   f.read("the first line of the parameter list", p.header);
   prot.empty();
   prot.ff(" OPEN next.INP");
-  if (echoHeader) prot.ff(" number of points in the NET", p.header);
+  if (how.headerLabel) prot.ff(how.headerLabel, p.header);
   prot.ff(" PARAMETER SET");
 
   readWholeList(f, p, limit, false, prot);
   prot.ff(" ITFIN=", p.ITFIN);
 }
 
-NextList::NextList(const std::string& dir) : f_(std::make_unique<InputFile>(inDir(dir, "NEXT.INP"))) {}
+NextList::NextList() : f_(std::make_unique<InputFile>(NEXT_FILE)) {}
 
 void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot) {
   list.file().read("Jcalc", p.header);
@@ -98,7 +110,13 @@ void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot) {
 
 bool RDSET(NextList& list, PARSET& p, Protocol& prot) {
   InputFile& f = list.file();
-  const PSET s = readSet(f);
+  PSET s;
+  const int found = f.readUpToEnd(SET_WHAT, s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
+  if (found == 0) {
+    p.endSetMissing = true;
+    return false;
+  }
+  if (found < 6) f.fail(SET_WHAT, "the file ends inside a parameter set");
   p.asRead = s;
   prot.empty();
   prot.empty();
@@ -118,8 +136,8 @@ bool RDSET(NextList& list, PARSET& p, Protocol& prot) {
   return true;
 }
 
-void RDNEXTGRID(PARSET& p, Protocol& prot, const std::string& dir) {
-  InputFile f(inDir(dir, "NEXT.INP"));
+void RDNEXTGRID(PARSET& p, Protocol& prot) {
+  InputFile f(NEXT_FILE);
   f.read("NNET, the number of points in the NET", p.header);
   prot.empty();
   prot.ff(" OPEN next.INP");

@@ -16,15 +16,16 @@
 
 #include "core/farray.h"
 #include "core/textout.h"
+#include "engines/common/program.h"
 #include "engines/common/reader.h"
 
 namespace orv {
 
-inline constexpr int MAXSETS = 50;           // the longest list a simplex program takes
-inline constexpr int MAXSETS_NUCLEAR = 30;   // PellamSx
-inline constexpr int MAXSETS_SPECTRA = 50;   // GostrinSx
-inline constexpr int MAXSETS_GRID = 10;      // TobrikGr: the parameters of the grid search
-inline constexpr int MAXNNET = 32767;        // TobrikGr: grid points per parameter
+inline constexpr const char* NEXT_FILE = "NEXT.INP";
+
+inline constexpr int MAXSETS = 50;       // the longest list a simplex program takes (PellamSx takes 30)
+inline constexpr int MAXSETS_GRID = 10;  // TobrikGr: the parameters of the grid search
+inline constexpr int MAXNNET = 32767;    // TobrikGr: grid points per parameter
 
 // One set: the varied cell (in1, ip1) with its step, and the tied cell
 // (in2, ip2; in2 = 0: none) with its factor.
@@ -42,28 +43,30 @@ struct PARSET {
   PSET set;                    // stepwise programs: the current set, normalised
   PSET asRead;                 // stepwise programs: the current set as the file gives it
   int ISGN1 = 1;               // stepwise programs: -1 when in1 was negative
+  bool endSetMissing = false;  // stepwise programs: the list ended without its end set
 };
 
-// Reads dir/NEXT.INP whole into p (simplex programs), at most `limit` sets.
-// A set outside the table (rows 1..97, columns 1..27, the tied cell only when
-// in2 is not 0), a negative in1 or in2 or an ip2 of 0 with a tied cell (forms
-// of the stepwise programs), or more than `limit` sets end the run with an
-// InputError naming the file, the line and the value.
-// `echoHeader`: the line-1 value is echoed (PellamSx; GostrinSx does not).
-void RDNEXT(PARSET& p, int limit, Protocol& prot, const std::string& dir = "", bool echoHeader = true);
+// Reads NEXT.INP whole into p (simplex programs), at most the number of sets
+// `program` takes (PellamSx 30, GostrinSx 50). A set outside the table (rows
+// 1..97, columns 1..27, the tied cell only when in2 is not 0), a negative in1
+// or in2 or an ip2 of 0 with a tied cell (forms of the stepwise programs), or
+// more sets than the program takes end the run with an InputError naming the
+// file, the line and the value. PellamSx echoes the line-1 value, GostrinSx
+// does not.
+void RDNEXT(PARSET& p, Program program, Protocol& prot);
 
-// Reads dir/NEXT.INP whole for the grid search: line 1 is NNET, the number of
+// Reads NEXT.INP whole for the grid search: line 1 is NNET, the number of
 // grid points per parameter (at most MAXNNET; 0 or less is read), echoed
 // " number of points in the NET"; then at most MAXSETS_GRID sets into p.list
 // (p.ITFIN of them, JNET), checked and refused as RDNEXT does; after every set
 // but the end marker the protocol gets NNET on a line of its own, and at the
 // end " JNET= ". p.header = NNET.
-void RDNEXTGRID(PARSET& p, Protocol& prot, const std::string& dir = "");
+void RDNEXTGRID(PARSET& p, Protocol& prot);
 
 // The stepwise programs' open list.
 class NextList {
  public:
-  explicit NextList(const std::string& dir = "");
+  NextList();
   InputFile& file() { return *f_; }
 
  private:
@@ -73,9 +76,11 @@ class NextList {
 // Line 1 of the open list into p.header (Jcalc); ITEST = 2 makes it 1.
 void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot);
 
-// The next set of the open list. False at the end marker (in1 = 0); otherwise
-// the set is normalised into p.set and p.ISGN1, and a cell outside the table
-// ends the run with an InputError.
+// The next set of the open list. False at the end set (in1 = 0), and also
+// when the file ends where a set would begin: the end of the file ends the
+// list (p.endSetMissing tells it apart; nothing is echoed). Otherwise the set
+// is normalised into p.set and p.ISGN1. A set that cannot be read (text, a
+// file that ends inside the set, a cell outside the table) is an InputError.
 bool RDSET(NextList& list, PARSET& p, Protocol& prot);
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "engines/common/reader.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -23,20 +24,33 @@ std::string FileName::trimmed() const {
   return end == std::string::npos ? std::string() : text_.substr(0, end + 1);
 }
 
-bool parseReal(std::string_view token, double& value) {
-  if (token.empty() || token.size() > 64) return false;
+namespace {
+
+enum class RealToken { Finite, NotFinite, NotANumber };
+
+// nan, inf and a value beyond the range of a double (which strtod turns into
+// an infinity) are numbers to strtod but no value a model or an option can
+// hold. A value below the smallest one (1e-999) underflows to 0 and is taken
+// as 0.
+RealToken classifyReal(std::string_view token, double& value) {
+  if (token.empty() || token.size() > 64) return RealToken::NotANumber;
   std::string t(token);
   for (char& c : t) {
     if (c == 'd' || c == 'D') c = 'e';  // Fortran double-precision exponent
-    if (c == 'x' || c == 'X' || c == 'p' || c == 'P') return false;  // no hex floats
+    if (c == 'x' || c == 'X' || c == 'p' || c == 'P') return RealToken::NotANumber;  // no hex floats
   }
   errno = 0;
   char* end = nullptr;
   double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0') return false;
+  if (end == t.c_str() || *end != '\0') return RealToken::NotANumber;
+  if (!std::isfinite(v)) return RealToken::NotFinite;
   value = v;
-  return true;
+  return RealToken::Finite;
 }
+
+}  // namespace
+
+bool parseReal(std::string_view token, double& value) { return classifyReal(token, value) == RealToken::Finite; }
 
 bool parseInteger(std::string_view token, long long& value) {
   if (token.empty() || token.size() > 64) return false;
@@ -50,7 +64,7 @@ bool parseInteger(std::string_view token, long long& value) {
   }
   // An integer written as a real: truncated toward zero.
   double r = 0;
-  if (!parseReal(token, r) || !std::isfinite(r)) return false;
+  if (!parseReal(token, r)) return false;
   r = std::trunc(r);
   if (r < static_cast<double>(LLONG_MIN) || r > static_cast<double>(LLONG_MAX)) return false;
   value = static_cast<long long>(r);
@@ -83,8 +97,11 @@ bool InputFile::nextLine() {
 }
 
 void InputFile::fail(std::string_view what, std::string_view message) const {
-  std::string m = "input error in file '" + name_ + "', line " + std::to_string(line_no_) +
-                  ": " + std::string(message);
+  failAt(name_, line_no_, what, message);
+}
+
+void InputFile::failAt(const std::string& file, int line, std::string_view what, std::string_view message) {
+  std::string m = "input error in file '" + file + "', line " + std::to_string(line) + ": " + std::string(message);
   if (!what.empty()) m += " (reading " + std::string(what) + ")";
   throw InputError(m);
 }
@@ -178,7 +195,10 @@ void InputFile::Statement::take(int& v) {
   long long x = 0;
   std::string t = token("an integer");
   if (ended_) return;
-  if (!parseInteger(t, x) || x < INT_MIN || x > INT_MAX) f_.fail(what_, "'" + t + "' where an integer is expected");
+  if (!parseInteger(t, x)) f_.fail(what_, "'" + t + "' where an integer is expected");
+  if (x < INT_MIN || x > INT_MAX)
+    f_.fail(what_, "'" + t + "' is beyond the range of an integer (" + std::to_string(INT_MIN) + ".." +
+                       std::to_string(INT_MAX) + ")");
   v = static_cast<int>(x);
 }
 
@@ -186,21 +206,34 @@ void InputFile::Statement::take(short& v) {
   long long x = 0;
   std::string t = token("an integer");
   if (ended_) return;
-  if (!parseInteger(t, x) || x < SHRT_MIN || x > SHRT_MAX) f_.fail(what_, "'" + t + "' where a 16-bit integer is expected");
+  if (!parseInteger(t, x)) f_.fail(what_, "'" + t + "' where a 16-bit integer is expected");
+  if (x < SHRT_MIN || x > SHRT_MAX)
+    f_.fail(what_, "'" + t + "' is beyond the range of a 16-bit integer (" + std::to_string(SHRT_MIN) + ".." +
+                       std::to_string(SHRT_MAX) + ")");
   v = static_cast<short>(x);
 }
 
 void InputFile::Statement::take(double& v) {
   std::string t = token("a number");
   if (ended_) return;
-  if (!parseReal(t, v)) f_.fail(what_, "'" + t + "' where a number is expected");
+  real(t, v);
+}
+
+void InputFile::Statement::real(const std::string& t, double& v) {
+  switch (classifyReal(t, v)) {
+    case RealToken::Finite: return;
+    case RealToken::NotFinite: f_.fail(what_, "'" + t + "' is not a finite number");
+    case RealToken::NotANumber: f_.fail(what_, "'" + t + "' where a number is expected");
+  }
 }
 
 void InputFile::Statement::take(float& v) {
   double x = 0;
   std::string t = token("a number");
   if (ended_) return;
-  if (!parseReal(t, x)) f_.fail(what_, "'" + t + "' where a number is expected");
+  real(t, x);
+  if (std::fabs(x) > FLT_MAX)
+    f_.fail(what_, "'" + t + "' is beyond the range of a single-precision number (about 3.4e38)");
   v = static_cast<float>(x);
 }
 

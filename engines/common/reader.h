@@ -11,9 +11,11 @@
 //  - a free-form name ends at a blank, comma, tab or slash, may be quoted, and
 //    is cut to 32 characters; a fixed-field name is the first 32 characters of
 //    its line exactly as they stand.
-// A missing file, an end of file where a value is needed, or text where a
-// number is needed throws an InputError that names the file, the line and
-// what was expected.
+// A missing file, an end of file where a value is needed, text where a number
+// is needed, or a number that is not finite or lies beyond the range of its
+// type (nan, inf, 1e999; 1e39 for a single-precision value, 99999999999 for
+// an integer) throws an InputError that names the file, the line and the
+// text. A value too small for its type (1e-999) underflows to 0.
 #pragma once
 
 #include <cstdio>
@@ -66,9 +68,18 @@ class InputFile {
   // text where a number is needed still ends the run.
   template <class... Ts>
   bool readUnlessEnd(std::string_view what, Ts&... values) {
+    return readUpToEnd(what, values...) == static_cast<int>(sizeof...(Ts));
+  }
+
+  // The same, telling how many of the values were found before the end of
+  // the file: 0 when none was left, all of them when the statement is
+  // complete.
+  template <class... Ts>
+  int readUpToEnd(std::string_view what, Ts&... values) {
     Statement st(*this, what, true);
-    (st.take(values), ...);
-    return !st.ended();
+    int taken = 0;
+    ((st.take(values), taken += st.ended() ? 0 : 1), ...);
+    return taken;
   }
 
   // A statement reading n values into p[0..n-1].
@@ -90,6 +101,11 @@ class InputFile {
   // limit, or one a formula divides by).
   [[noreturn]] void fail(std::string_view what, std::string_view message) const;
 
+  // The same error for a value a later phase finds unusable, after its file
+  // is closed: the file's name and the line the value was read from.
+  [[noreturn]] static void failAt(const std::string& file, int line, std::string_view what,
+                                  std::string_view message);
+
  private:
   class Statement {
    public:
@@ -104,6 +120,7 @@ class InputFile {
 
    private:
     std::string token(const char* kind);
+    void real(const std::string& t, double& v);  // a finite real, or the run ends
     InputFile& f_;
     std::string_view what_;
     bool started_ = false;
@@ -120,9 +137,10 @@ class InputFile {
   int line_no_ = 0;
 };
 
-// Number parsing shared with the reader: a whole token as a real (decimal or
-// exponent notation, Fortran D exponents accepted) or as an integer truncated
-// toward zero. False when the token is not a number.
+// Number parsing shared with the reader: a whole token as a finite real
+// (decimal or exponent notation, Fortran D exponents accepted) or as an
+// integer truncated toward zero. False when the token is not a number or not
+// a finite one (nan, inf, a value beyond the range of a double).
 bool parseReal(std::string_view token, double& value);
 bool parseInteger(std::string_view token, long long& value);
 

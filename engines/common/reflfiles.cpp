@@ -6,18 +6,14 @@ namespace orv {
 
 namespace {
 
-std::string inDir(const std::string& dir, const std::string& name) {
-  return dir.empty() ? name : dir + "/" + name;
-}
-
 }  // namespace
 
 void writeComputedCurve(const std::string& file, const float* UTM, const float* Y, int Nstep, bool normalise,
-                        CurveFields f, const std::string& dir) {
+                        CurveFields f) {
   float ymin = 0, ymax = 1;
   if (normalise && Nstep > 0) MINMAX(Y, Nstep, ymin, ymax);
   const bool divide = normalise && ymax > 0;
-  TextOut out(inDir(dir, file));
+  TextOut out(file);
   for (int j = 0; j < Nstep; ++j) {
     const float y = divide ? Y[j] / ymax : Y[j];
     out.put(Line().F(UTM[j], 11, 3).F(0.0, f.w, f.d).F(y, f.w, f.d));
@@ -26,20 +22,20 @@ void writeComputedCurve(const std::string& file, const float* UTM, const float* 
 }
 
 void writeComparedCurve(const std::string& file, const float* XSH, const float* Ynorm, float ymax,
-                        const float* YFIT, int n, CurveFields f, const std::string& dir) {
-  TextOut out(inDir(dir, file));
+                        const float* YFIT, int n, CurveFields f) {
+  TextOut out(file);
   for (int i = 0; i < n; ++i) out.put(Line().F(XSH[i], 11, 3).F(Ynorm[i] * ymax, f.w, f.d).F(YFIT[i], f.w, f.d));
   out.close();
 }
 
-void WRRESULTI(float EPSSP, float EPSSD, float EPSSS, const std::string& dir) {
-  TextOut out(inDir(dir, RESULTI_FILE));
+void WRRESULTI(float EPSSP, float EPSSD, float EPSSS) {
+  TextOut out(RESULTI_FILE);
   out.put(Line().F(EPSSP, 15, 8).F(EPSSD, 15, 8).F(EPSSS, 15, 8));
   out.close();
 }
 
-void writeIntegrals(const std::string& file, const AGRID& g, int Nstep, const CURVES& c, const std::string& dir) {
-  TextOut out(inDir(dir, file));
+void writeIntegrals(const std::string& file, const AGRID& g, int Nstep, const CURVES& c) {
+  TextOut out(file);
   out.put(" UTM(JSPC),SUMeSs(JSPC),SUMeSp(JSPC),SUMePs(JSPC),SUMePp(JSPC),   YRELAY(JSPC)");
   for (int j = 1; j <= Nstep; ++j) {
     const float v[8] = {g.UTM(j),    c.SUMeSs(j), c.SUMeSp(j), c.SUMePs(j),
@@ -49,8 +45,8 @@ void writeIntegrals(const std::string& file, const AGRID& g, int Nstep, const CU
   out.close();
 }
 
-void WRESPCTEST(const EGRID& e, const CURVES& c, const std::string& dir) {
-  TextOut out(inDir(dir, ESPCTEST_FILE));
+void WRESPCTEST(const EGRID& e, const CURVES& c) {
+  TextOut out(ESPCTEST_FILE);
   for (int k = 1; k <= e.IMM; ++k) out.put(Line().F(e.XXM(k), 12, 5).F(c.RS1(k), 20, 9).F(c.RP1(k), 20, 9));
   out.close();
 }

@@ -11,8 +11,7 @@
 //                   heading (PellamSx and Pellam write the same layout)
 //   EspcTest.res    the reflectivity spectra of the first angle (F12.5,2F20.9)
 //
-// Each writer creates or rewrites its file in directory `dir` (empty: the
-// working one). A computed curve that is 0 everywhere is written as zeros.
+// Each writer creates or rewrites its file in the working directory. A computed curve that is 0 everywhere is written as zeros.
 #pragma once
 
 #include <string>
@@ -43,22 +42,22 @@ inline constexpr CurveFields FIELDS_20_9{20, 9};    // Pellam's N_Refl.res witho
 // divided by the largest Y when `normalise` is set and that maximum is
 // positive.
 void writeComputedCurve(const std::string& file, const float* UTM, const float* Y, int Nstep, bool normalise,
-                        CurveFields f, const std::string& dir = "");
+                        CurveFields f);
 
 // A compared curve: per measured point the shifted angle XSH(i), the measured
 // value Ynorm(i)*ymax and the fitted curve YFIT(i).
 void writeComparedCurve(const std::string& file, const float* XSH, const float* Ynorm, float ymax,
-                        const float* YFIT, int n, CurveFields f, const std::string& dir = "");
+                        const float* YFIT, int n, CurveFields f);
 
 // RESULTI.res.
-void WRRESULTI(float EPSSP, float EPSSD, float EPSSS, const std::string& dir = "");
+void WRRESULTI(float EPSSP, float EPSSD, float EPSSS);
 
 // The per-angle integrals file (INT_SIMPLEX_FILE or INT_STEPWISE_FILE) from
 // the curves as the angle loop left them.
-void writeIntegrals(const std::string& file, const AGRID& g, int Nstep, const CURVES& c, const std::string& dir = "");
+void writeIntegrals(const std::string& file, const AGRID& g, int Nstep, const CURVES& c);
 
 // EspcTest.res: the energy grid and the spectra RS, RP of the first angle.
-void WRESPCTEST(const EGRID& e, const CURVES& c, const std::string& dir = "");
+void WRESPCTEST(const EGRID& e, const CURVES& c);
 
 // The extremes of the computed curves before their normalisation, into
 // c.YENX, c.YEMTX (prompt) and c.YEND, c.YEMTD (delayed), with the protocol

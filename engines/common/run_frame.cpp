@@ -58,6 +58,14 @@ int RDSTOP(RunFrame& fr) {
   return fr.IFFF;
 }
 
+void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char* points) {
+  if (noted || count == 0) return;
+  noted = true;
+  std::string line = std::string(" Reflectivity not finite at some ") + points;
+  if (JWAY == 1) line += ": the 4x4 transfer matrices (JWAY=1) overflow for thick absorbing stacks; JWAY=2 does not";
+  prot.put(line);
+}
+
 long long hundredthsBetween(std::chrono::steady_clock::time_point from,
                             std::chrono::steady_clock::time_point to) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count() / 10;
@@ -69,10 +77,12 @@ void timeReport(RunFrame& fr) {
   fr.protocol.put(Line().A("     Time of calculations  =").I(t, 8));
 }
 
-int runProgram(const char* program, ProgramBody body) {
+int runProgram(Program id, ProgramBody body) {
   RunFrame fr;
   fr.start = std::chrono::steady_clock::now();
-  fr.program = program;
+  fr.id = id;
+  fr.program = programName(id);
+  const char* program = programName(id);
   try {
     body(fr);
     fr.protocol.close();

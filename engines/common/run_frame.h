@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/textout.h"
+#include "engines/common/program.h"
 #include "engines/common/reader.h"
 
 namespace orv {
@@ -17,7 +18,8 @@ inline constexpr const char* STOP_FILE = "STOP.INP";
 inline constexpr const char* CONST_FILE = "Tconst.INI";
 
 struct RunFrame {
-  std::string program;                          // "PellamSx", "Pellam", ...
+  Program id = Program::PellamSx;               // the program that runs
+  std::string program;                          // its name: "PellamSx", "Pellam", ... (the protocol <program>.RES)
   std::chrono::steady_clock::time_point start;  // monotonic: a run across midnight reports its true time
   Protocol protocol;                            // <program>.RES
   FileName FILINP;                              // calculation option file (EXEC.INP line 3)
@@ -49,6 +51,14 @@ void RDFILEM(RunFrame& fr);
 // turns unreadable. A missing file is created empty.
 int RDSTOP(RunFrame& fr);
 
+// The note of a run whose forward model met values that are not finite
+// (the 4x4 transfer matrices overflow for thick absorbing stacks): `count`
+// such points in the evaluation just made (0: nothing to note), at the
+// `points` of the computed curve. One protocol line per run, whatever the
+// number of evaluations that meet them; `noted` keeps that it was written.
+// The run goes on: its curves show NaN where the values were lost.
+void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char* points = "energies");
+
 // Hundredths of a second between two moments of the monotonic clock.
 long long hundredthsBetween(std::chrono::steady_clock::time_point from,
                             std::chrono::steady_clock::time_point to);
@@ -61,6 +71,6 @@ void timeReport(RunFrame& fr);
 // and turns an early end into a console message and a non-zero exit status.
 // The protocol keeps the lines written before the end.
 using ProgramBody = void (*)(RunFrame&);
-int runProgram(const char* program, ProgramBody body);
+int runProgram(Program program, ProgramBody body);
 
 }  // namespace orv

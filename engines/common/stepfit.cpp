@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/correl.h"
+#include "core/errors.h"
 
 namespace orv {
 
@@ -18,6 +19,23 @@ std::function<void(int, int, float, float, PTABLE&)> correlationOf(const CALCPAR
     CORREL(calc.IFC, calc.ICORR, calc.IMAN, in1, ip1, sp1, old, YV, NNN, NM, result, prot);
     YV = result;
   };
+}
+
+StepFit stepFitOf(const StepVariant& variant, float endThreshold, const CALCPARAMS& calc, const MODEL& M,
+                  RunFrame& fr) {
+  StepFit f;
+  f.variant = variant;
+  f.checkMode = calc.ITEST == 1;
+  f.ISTOP = calc.ISTOP;
+  f.endThreshold = endThreshold;
+  f.NNN = M.NNN;
+  f.stop = [&fr] { return RDSTOP(fr); };
+  f.correlate = correlationOf(calc, M.NNN, M.NM, fr.protocol);
+  return f;
+}
+
+void throwListError(const STEPSTATE& st) {
+  if (!st.listError.empty()) throw InputError(st.listError);
 }
 
 namespace {
@@ -35,6 +53,9 @@ class Driver {
     st_.EPSD = 0;
     st_.accepted = 0;
     st_.stopped = false;
+    st_.ended = false;
+    st_.listError.clear();
+    par_.endSetMissing = false;
     par_.ISGN1 = 1;
     par_.set.ip1 = 1;
     st_.JREP = 0;
@@ -42,7 +63,7 @@ class Driver {
     par_.set.in2 = 1;
     // Nothing is restored before a reference exists, but a restore must never
     // load a table that was not read.
-    YVS_ = YV_;
+    keepCells(YVS_, YV_);
 
     Next next = Next::Pass;
     while (next != Next::End) {
@@ -77,8 +98,12 @@ class Driver {
     return m;
   }
 
+  // The copies between the working and the best table, over the program's
+  // extent.
+  void keepCells(PTABLE& to, const PTABLE& from) const { copyCells(to, from, fit_.lastRow, fit_.lastCol); }
+
   void keepAsBest(const PassMerits& m) {
-    YVS_ = YV_;
+    keepCells(YVS_, YV_);
     if (fit_.keepBest) fit_.keepBest();
     st_.bestEPSSP = m.EPSSP;
     st_.bestEPSSD = m.EPSSD;
@@ -112,6 +137,15 @@ class Driver {
 
   Next passAndDecide() {
     const PassMerits m = evaluate();
+    const Next next = decideAfter(m);
+    if (m.endFit) {
+      st_.ended = true;
+      return Next::End;
+    }
+    return next;
+  }
+
+  Next decideAfter(const PassMerits& m) {
     if (!m.calculated) return Next::NextSet;
     if (fit_.checkMode) {
       // No decision: every pass stands as the result of the run.
@@ -141,7 +175,7 @@ class Driver {
     } else {
       st_.accepted = 0;
       s.sp1 = YV_(s.in1, s.ip1) == 0.0f ? 0.5f * s.sp1 : -0.7f * s.sp1;
-      YV_ = YVS_;
+      keepCells(YV_, YVS_);
       lastPassIsYV_ = false;
       prot_.ff("return ! YV=YVS, sp1=-.7*sp1 or .5*sp1");
     }
@@ -171,7 +205,20 @@ class Driver {
     }
     st_.JREP = 2;
     par_.header = 1;
-    if (!RDSET(list_, par_, prot_)) return Next::End;
+    try {
+      if (!RDSET(list_, par_, prot_)) {
+        if (par_.endSetMissing) {
+          prot_.put(END_SET_MISSING);
+          if (openLine_) console_ << '\n';
+          console_ << END_SET_MISSING << '\n' << std::flush;
+          openLine_ = false;
+        }
+        return Next::End;
+      }
+    } catch (const InputError& e) {
+      st_.listError = e.what();
+      return Next::End;
+    }
     const PSET& r = par_.asRead;
     console_ << '\n'
              << Line().A("  EPSN=").F(st_.EPSN, 10, 7).str() << '\n'
@@ -186,8 +233,7 @@ class Driver {
   // of 0; the isomer shift and the quadrupole parameter may change sign.
   float stepped(int row, float old, float step) const {
     const float v = old + step;
-    const bool mayChangeSign = row == fit_.NNN + 4 || row == fit_.NNN + 5;
-    if (!mayChangeSign && old * v < 0.0f) return -v;
+    if (!signedRow(row, fit_.NNN) && old * v < 0.0f) return -v;
     return v;
   }
 
@@ -199,7 +245,7 @@ class Driver {
       st_.stopped = true;
       return Next::End;
     }
-    if (!fit_.checkMode && !haveReference_) referencePass();
+    if (!fit_.checkMode && !haveReference_ && !referencePass()) return Next::End;
 
     const PSET& s = par_.set;
     const float old = YV_(s.in1, s.ip1);
@@ -219,13 +265,16 @@ class Driver {
 
   // A fit needs the merit of the unchanged table before its first step. When
   // the first pass built the model only (Jcalc = 0), that table is evaluated
-  // now, as the first calculation of the fit.
-  void referencePass() {
+  // now, as the first calculation of the fit. False when the pass ended the
+  // fit.
+  bool referencePass() {
     const int JREP = st_.JREP;
     st_.JREP = 0;
     const PassMerits m = evaluate();
     if (m.calculated) keepAsBest(m);
     st_.JREP = JREP;
+    if (m.endFit) st_.ended = true;
+    return !m.endFit;
   }
 
   PTABLE& YV_;

@@ -5,7 +5,9 @@
 // tried value was exactly 0). A cell is finished when the relative change of
 // the merit is small or its variation count reaches the limit; then the next
 // set is read from the open parameter list. The stop file is read before each
-// new set and before each variation.
+// new set and before each variation. The list ends at its end set (in1 = 0) or
+// at the end of the file; a set that cannot be read ends the fit too, and the
+// run reports it once its results are written.
 //
 // The driver is shared by the stepwise engines. What it evaluates, how it
 // reads the stop file, the end threshold and the correlation of cells come
@@ -15,11 +17,13 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "core/records.h"
 #include "core/textout.h"
 #include "engines/common/options.h"
 #include "engines/common/parlist.h"
+#include "engines/common/run_frame.h"
 
 namespace orv {
 
@@ -36,6 +40,8 @@ struct STEPSTATE {
   int accepted = 0;     // the last variation pass was kept
   int stopValue = 1;    // last value of the stop file
   bool stopped = false; // the fit ended on the stop file
+  bool ended = false;   // a pass ended the fit (PassMerits::endFit)
+  std::string listError;  // the input error of a set that could not be read ("" when none)
 };
 
 // What one evaluation pass gives the driver.
@@ -43,6 +49,7 @@ struct PassMerits {
   bool calculated = true;  // false: Jcalc = 0, the pass built the model only
   float EPSSS = 0;         // the total merit the fit minimises
   float EPSSP = 0, EPSSD = 0;  // partial merits, kept with the best pass (0 where a program has none)
+  bool endFit = false;     // the program ends the fit after this pass (no further set is read)
 };
 
 // Where the stepwise engines' drivers differ.
@@ -69,7 +76,11 @@ struct StepFit {
   bool checkMode = false;
   int ISTOP = 0;            // a set ends at its variation pass with JREP = ISTOP (<= 2: never)
   float endThreshold = 0;   // a set ends when |EPSD| is at most this (EPFIND, EPFIN)
-  int NNN = 0;              // layers: rows NNN+4 and NNN+5 may change sign
+  int NNN = 0;              // layers: the signed rows (signedRow) may change sign
+  // The cells that the best table keeps and a rejected step restores: rows
+  // 1..lastRow of columns 1..lastCol (copyCells); the whole table unless a
+  // program keeps fewer.
+  int lastRow = TABROWS, lastCol = TABCOLS;
 
   // One evaluation of YV with the current set's column and switch; st.JREP
   // tells which files the pass writes, par.header (Jcalc) = 0 asks for the
@@ -91,6 +102,13 @@ struct StepFit {
 std::function<void(int, int, float, float, PTABLE&)> correlationOf(const CALCPARAMS& calc, int NNN, int NM,
                                                                   Protocol& prot);
 
+// The set-up every stepwise program shares: the check mode (ITEST = 1), the
+// variation limit ISTOP and the correlation list of the calculation options,
+// the layers of the model, the stop file of the run frame, the program's
+// variant and end threshold. The program adds its pass (and keepBest).
+StepFit stepFitOf(const StepVariant& variant, float endThreshold, const CALCPARAMS& calc, const MODEL& M,
+                  RunFrame& fr);
+
 // Runs the fit on the working table YV, keeping the best table in YVS. The
 // parameter list is open and its first line read (par.header = Jcalc).
 // Console: one "*" per pass outside the check mode and the "EPSN=" block per
@@ -107,7 +125,21 @@ std::function<void(int, int, float, float, PTABLE&)> correlationOf(const CALCPAR
 // At the end YV holds the best table (in the check mode: the table of the last
 // pass), and the last evaluated pass is a pass of YV: after a stop that
 // follows a rejected variation one more pass evaluates the best table.
+//
+// The end of the list: at the end set the fit ends as it always has. A file
+// that ends where a set would begin ends the list the same way, with the line
+// END_SET_MISSING in the protocol and on the console. A set that cannot be
+// read ends the fit as well and its InputError is kept in st.listError, for
+// throwListError after the program has written its results: the passes made
+// are not lost.
 void STEPFIT(PTABLE& YV, PTABLE& YVS, PARSET& par, NextList& list, STEPSTATE& st, const StepFit& fit,
              Protocol& prot, std::ostream& console);
+
+inline constexpr const char* END_SET_MISSING =
+    " NEXT.INP ends without its end set (in1 = 0): the fit ends after the sets read";
+
+// Ends the run with the input error of an unreadable set, if the fit met one;
+// called once the results are written.
+void throwListError(const STEPSTATE& st);
 
 }  // namespace orv

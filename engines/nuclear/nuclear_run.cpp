@@ -5,25 +5,26 @@
 
 namespace orv {
 
-void readNuclearInputs(RunFrame& fr, NuclearInputs& in, OptsLabels labels) {
+void readNuclearInputs(RunFrame& fr, NuclearRun& in) {
   {
     InputFile constants(CONST_FILE);
     openProtocol(fr);
-    RDCONST(constants, fr.protocol, ConstVariant::Nuclear, in.iso);
+    RDCONST(constants, fr.protocol, fr.id, in.iso);
   }
   RDEXEC(fr, ExecNames::CalcAndRefl);
   in.tab.YV.fill(0.0f);
   in.tab.YVS.fill(0.0f);
-  RDOPTS(fr.reflName, fr.protocol, labels, in.opts, in.egrid);
+  RDOPTS(fr.reflName, fr.protocol, fr.id, in.opts, in.egrid);
   RDPARAM(fr.FILINP, fr.protocol, ParamVariant::Nuclear, in.calc, &in.egrid);
   RDFILEM(fr);
   makeAngleGrid(in.opts, in.agrid);
-  RDEXPER(in.opts, in.agrid, fr.protocol, labels, in.ex);
+  RDEXPER(in.opts, in.agrid, fr.protocol, fr.id, in.ex);
+  if (fitDriver(fr.id) == FitDriver::Stepwise && in.opts.NSPCEN == 0) in.calc.ITEST = 1;  // nothing to fit
 }
 
-NuclearClosing closingValues(const RunFrame& fr, const NuclearInputs& in, bool simplex, const NuclearOutcome& out) {
+NuclearClosing closingValues(const RunFrame& fr, const NuclearRun& in, const NuclearOutcome& out) {
   NuclearClosing v;
-  v.simplex = simplex;
+  v.program = fr.id;
   v.modelName = fr.modelName;
   v.xrayName = in.opts.xrayFile;
   v.nuclName = in.opts.nuclFile;

@@ -1,10 +1,11 @@
-// What the two nuclear resonance reflectivity programs share: the records
-// their input phases fill, the input phases themselves (the same files in the
-// same order, with each program's own echo labels), and the values that the
-// closing block of LAYSPC.RES reports.
+// The records of a nuclear resonance reflectivity run and what the simplex
+// program PellamSx and the stepwise program Pellam share of their phases: the
+// input phases (the same files in the same order, each program with its own
+// echo labels) and the values that the closing block of LAYSPC.RES reports.
 #pragma once
 
 #include "core/records.h"
+#include "engines/common/angloop.h"
 #include "engines/common/distrib.h"
 #include "engines/common/expdata.h"
 #include "engines/common/modelfile.h"
@@ -14,8 +15,9 @@
 
 namespace orv {
 
-// The records of a nuclear reflectivity run that the input phases fill.
-struct NuclearInputs {
+// One run's records, in fixed storage. The evaluations keep their work
+// storage apart (ReflEval), one per kind of evaluation.
+struct NuclearRun {
   ISOCONST iso;
   RUNOPTS opts;
   EGRID egrid;
@@ -26,14 +28,19 @@ struct NuclearInputs {
   MODEL model;
   PARTAB tab;
   PARSET par;
+  bool notedNonFinite = false;  // the protocol has its note of values that were not finite
+
+  ReflInputs inputs() const { return {iso, calc, dist, egrid, agrid}; }
 };
 
-// The input phases up to the measured curves: the isotope constants (opened
-// before the protocol is created, so that without them the run ends before
-// its protocol exists), EXEC.INP, the cleared parameter tables, the
-// reflectivity and calculation options with the energy grid, FILEM.INP, the
-// angle grid and the measured curves with their comparison windows.
-void readNuclearInputs(RunFrame& fr, NuclearInputs& in, OptsLabels labels);
+// The input phases up to the measured curves (fr.id: PellamSx or Pellam): the
+// isotope constants (opened before the protocol is created, so that without
+// them the run ends before its protocol exists), EXEC.INP, the cleared
+// parameter tables, the reflectivity and calculation options with the energy
+// grid, FILEM.INP, the angle grid and the measured curves with their
+// comparison windows. Without a measured delayed curve the stepwise program
+// has nothing to fit and runs in the check mode (ITEST = 1).
+void readNuclearInputs(RunFrame& fr, NuclearRun& run);
 
 // The merits and angular shifts that end a run, for the closing block.
 struct NuclearOutcome {
@@ -41,6 +48,6 @@ struct NuclearOutcome {
   float AcorS = 0, AcorSD = 0;
 };
 
-NuclearClosing closingValues(const RunFrame& fr, const NuclearInputs& in, bool simplex, const NuclearOutcome& out);
+NuclearClosing closingValues(const RunFrame& fr, const NuclearRun& run, const NuclearOutcome& out);
 
 }  // namespace orv

@@ -27,36 +27,28 @@ SpectraEval eval;
 STEPSTATE state;
 
 void gostrin(RunFrame& fr) {
-  run.program = SpectraProgram::Stepwise;
   readRunInputs(fr, run);
   NextList list;
   RDJCALC(list, run.par, run.calc.ITEST, fr.protocol);
   readModelAndSpectra(fr, run);
 
-  StepFit fit;
-  fit.variant = STEP_SPECTRA;
-  fit.checkMode = run.calc.ITEST == 1;
-  fit.ISTOP = run.calc.ISTOP;
-  fit.endThreshold = run.calc.EPFIN;
-  fit.NNN = run.model.NNN;
+  StepFit fit = stepFitOf(STEP_SPECTRA, run.calc.EPFIN, run.calc, run.model, fr);
   fit.pass = [&fr](const STEPSTATE& st, const PARSET& par) {
     PassMerits m;
     m.calculated = par.header != 0;
     m.EPSSS = stepPass(run, eval, st.JREP, par.set.ip1, par.ISGN1, par.header, fr.protocol);
     return m;
   };
-  fit.stop = [&fr] { return RDSTOP(fr); };
-  fit.correlate = correlationOf(run.calc, run.model.NNN, run.model.NM, fr.protocol);
   STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, state, fit, fr.protocol, std::cout);
 
   // The end results describe the last evaluated pass, which evaluated YV.
-  stackProfiles(run.model, stackInAngstrom(eval, run.iso.k0), fr.protocol);
-  WRLAYSPC(run.model, run.tab.YV, OrientationSource::Table, spectraClosingBlock(run, fr.modelName, eval.EPSSS), "",
-           LayspcText::Spectra);
+  stackProfiles(run.model, eval.sub, fr.protocol);
+  WRLAYSPC(run.model, run.tab.YV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, eval.EPSSS));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
+  throwListError(state);
   timeReport(fr);
 }
 
 }  // namespace
 
-int main() { return runProgram("Gostrin", gostrin); }
+int main() { return runProgram(Program::Gostrin, gostrin); }

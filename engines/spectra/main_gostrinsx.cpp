@@ -6,7 +6,7 @@
 // reads its inputs, fits, recomputes the spectra with the best table and
 // writes the result files, the depth profiles, the fitted model LAYSPC.RES and
 // the final angles ANGLE.RES; its protocol is GostrinSx.RES.
-#include "engines/common/amoeba.h"
+#include "engines/common/simplexfit.h"
 #include "engines/common/parlist.h"
 #include "engines/spectra/spectra_eval.h"
 #include "engines/spectra/spectra_results.h"
@@ -23,29 +23,24 @@ SIMPLEX simplex;
 // The simplex over the listed cells with FUNKAMS as the merit; every trial
 // starts from the start table YVS, and the best vertex ends in YVV.
 void fit(RunFrame& fr) {
-  if (run.par.ITFIN == 0) return;
-  AMOEBA(
-      run.par, run.tab.YV, run.tab.YVS, run.tab.YVV, simplex,
-      [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, [&fr] { return RDSTOP(fr) == 0; },
-      AMOEBA_SPECTRA, fr.protocol);
+  simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, simplex,
+             [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, AMOEBA_SPECTRA);
 }
 
 void gostrinSx(RunFrame& fr) {
-  run.program = SpectraProgram::Simplex;
   readRunInputs(fr, run);
   readModelAndSpectra(fr, run);
-  RDNEXT(run.par, MAXSETS_SPECTRA, fr.protocol, "", false);
+  RDNEXT(run.par, fr.id, fr.protocol);
   fit(fr);
 
   fr.protocol.empty();
   fr.protocol.ff(" repeat the count with the best parameters !");
   const float EPSSS = finalPass(run, eval, run.tab.YVV, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YVV, OrientationSource::Model, spectraClosingBlock(run, fr.modelName, EPSSS), "",
-           LayspcText::Spectra);
+  WRLAYSPC(run.model, run.tab.YVV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, EPSSS));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   timeReport(fr);
 }
 
 }  // namespace
 
-int main() { return runProgram("GostrinSx", gostrinSx); }
+int main() { return runProgram(Program::GostrinSx, gostrinSx); }

@@ -6,11 +6,10 @@
 
 namespace orv {
 
-void convolveSpectrum(const SPECTRA& spc, const float* RP, double GSR, float* YCONV, float& YEN, float& YEM,
-                      Protocol& pr) {
-  static F1<float, NCONV> onGrid;
-  LININT(spc.XXM.data(), RP, spc.XCONV.data(), onGrid.data(), spc.IMM, NCONV);
-  LORCONV(spc.DS, onGrid.data(), NCONV, GSR, NKERN, YCONV, pr);
+void convolveSpectrum(const SPECTRA& spc, const float* RP, double GSR, float* onGrid, float* YCONV, float& YEN,
+                      float& YEM, Protocol& pr) {
+  LININT(spc.XXM.data(), RP, spc.XCONV.data(), onGrid, spc.IMM, NCONV);
+  LORCONV(spc.DS, onGrid, NCONV, GSR, NKERN, YCONV, pr);
   MINMAX(YCONV, NCONV, YEN, YEM);
   normalise01(YCONV, NCONV);
 }

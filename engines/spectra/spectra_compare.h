@@ -13,12 +13,13 @@
 namespace orv {
 
 // RP(1..IMM) on the reflectivity grid, interpolated onto the 1024 points of
-// the convolution grid, convolved with the source line (half-width GSR, 101
-// kernel points) into YCONV(1..1024) and normalised to 0..1. YEN and YEM are
-// the extremes before the normalisation; a flat spectrum (YEM = YEN, e.g. a
-// stack without resonant nuclei) is left as it is.
-void convolveSpectrum(const SPECTRA& spc, const float* RP, double GSR, float* YCONV, float& YEN, float& YEM,
-                      Protocol& pr);
+// the convolution grid (into onGrid(1..1024), work storage of the caller),
+// convolved with the source line (half-width GSR, 101 kernel points) into
+// YCONV(1..1024) and normalised to 0..1. YEN and YEM are the extremes before
+// the normalisation; a flat spectrum (YEM = YEN, e.g. a stack without
+// resonant nuclei) is left as it is.
+void convolveSpectrum(const SPECTRA& spc, const float* RP, double GSR, float* onGrid, float* YCONV, float& YEN,
+                      float& YEM, Protocol& pr);
 
 // YCONV at the NPT(J) measured velocities of spectrum J into YTH(1..NPT(J)),
 // divided by its largest value (left as it is when that is not positive).

@@ -1,5 +1,8 @@
 #include "engines/spectra/spectra_eval.h"
 
+#include <limits>
+
+#include "core/errors.h"
 #include "core/nucrefl.h"
 #include "core/partomod.h"
 #include "core/scalefit.h"
@@ -15,7 +18,7 @@ namespace {
 // intensities, the absorption, and the total reflectivities RS and RP.
 void spectraAtAngle(SpectraRun& run, SpectraEval& ev, int J) {
   SPECTRA& s = run.spc;
-  EnerRef(ev.lines, ev.sub, run.calc.JWAY, run.model.UT(J), s.IMM, s.XXM.data(), s.A1.data(), s.A2.data(),
+  ev.nonFinite += EnerRef(ev.lines, ev.sub, run.calc.JWAY, run.model.UT(J), s.IMM, s.XXM.data(), s.A1.data(), s.A2.data(),
           s.YTSS.data(), s.YTSP.data(), s.YTPS.data(), s.YTPP.data());
   for (int i = 1; i <= s.IMM; ++i) {
     s.RS(i) = s.YTSS(i) + s.YTSP(i);
@@ -112,7 +115,7 @@ void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool fi
   }
   writeBuffen(run, J);
   float YEN = 0, YEM = 0;
-  convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
+  convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.onGrid.data(), ev.YCONV.data(), YEN, YEM, pr);
   if (run.exp.NEXP == 0) {
     writeBuffspTheory(run, ev, J);
     return;
@@ -130,31 +133,31 @@ void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool fi
 
 }  // namespace
 
-SUBLAYERS& stackInAngstrom(const SpectraEval& ev, double k0) {
-  static SUBLAYERS s;
-  s = ev.sub;
-  for (int n = 1; n <= s.NNst; ++n) s.HS(n) /= k0;
-  return s;
-}
-
 float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
   pr.empty();
-  FWDMODEL(YVV, run.model, ev.sub, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, pr, false);
+  if (!trialStack(YVV, run.model, ev.sub, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0)) {
+    ev.EPSSS = std::numeric_limits<float>::infinity();
+    pr.put(TOO_MANY_SUBLAYERS);
+    pr.ff("EPSSS in MAIN=", ev.EPSSS);
+    return ev.EPSSS;
+  }
   prepareLines(run.iso, run.model, run.dist, ev.sub, ev.lines);
   const int NSPC = run.ang.NSPC;
   ev.EPSSS = 0;
+  ev.nonFinite = 0;
   for (int J = 1; J <= NSPC; ++J) {
     spectraAtAngle(run, ev, J);
     pr.ff("  EnerRef in MAIN is finished !");
     if (J == 1) writeEnerTest(run, ENERTEST_MAIN_FILE);
     float YEN = 0, YEM = 0;
-    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.YCONV.data(), YEN, YEM, pr);
+    convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.onGrid.data(), ev.YCONV.data(), YEN, YEM, pr);
     pr.ff(" for theor curve in main: YEN_P,YEM_P=", YEN, YEM);
     if (run.exp.NEXP == 0) continue;
     theoryAtMeasured(run.spc, ev.YCONV.data(), run.exp, J, ev.YTH.data());
     fitSpectrum(run, ev, J, FitEcho::None, pr);
     ev.EPSSS = addMerit(ev.EPSSS, ev.EPSS(J), NSPC, run.calc.WEIGHT(J));
   }
+  noteNonFinite(ev.nonFinite, run.calc.JWAY, run.notedNonFinite, pr);
   pr.ff("EPSSS in MAIN=", ev.EPSSS);
   return ev.EPSSS;
 }
@@ -175,11 +178,13 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
   const int NSPC = run.ang.NSPC;
   const bool measured = run.exp.NEXP != 0;
   ev.EPSSS = 0;
+  ev.nonFinite = 0;
   for (int J = 1; J <= NSPC; ++J) {
     pr.empty();
     pr.ff("JSPC,UT(JSPC)=", J, run.model.UT(J));
     angleResults(run, ev, J, FitEcho::Final, true, -1, result, pr);
   }
+  noteNonFinite(ev.nonFinite, run.calc.JWAY, run.notedNonFinite, pr);
   if (measured) {
     result.put(resultTotal(ev.EPSSS));
     pr.empty();
@@ -193,8 +198,19 @@ float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, i
   PARTOMOD(run.tab.YV, run.model, ip1, ISGN1, run.calc.SIG, PARTOMOD_STEPWISE_SPECTRA, pr);
   copyInterfaceColumns(run.tab.YV, run.model);
   if (JREP == 0) echoModel(run.model, " for first calculation ", pr, 8);
-  LAYSTACK(run.model, ev.sub, run.iso.k0, pr, JREP == 0 ? StackOutput::Echo : StackOutput::None);
+  // The start model must fit the sublayer limit, and so must every pass that
+  // is not followed by a decision; a trial step that grows the stack past it
+  // is rejected like a worse one.
+  try {
+    LAYSTACK(run.model, ev.sub, run.iso.k0, pr, JREP == 0 ? StackOutput::Echo : StackOutput::None);
+  } catch (const RunStop&) {
+    if (JREP < 3) throw;
+    pr.put(TOO_MANY_SUBLAYERS);
+    ev.EPSSS = std::numeric_limits<float>::infinity();
+    return ev.EPSSS;
+  }
   ev.EPSSS = 0;
+  ev.nonFinite = 0;
   const bool files = JREP <= 1;
   TextOut result;
   if (files) result.open(RESULT_FILE);
@@ -214,6 +230,7 @@ float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, i
     }
     angleResults(run, ev, J, FitEcho::Step, files, JREP, result, pr);
   }
+  noteNonFinite(ev.nonFinite, run.calc.JWAY, run.notedNonFinite, pr);
   if (files) {
     if (measured) {
       result.put(resultTotal(ev.EPSSS));

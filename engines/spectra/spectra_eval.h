@@ -21,18 +21,21 @@ namespace orv {
 
 // Work storage and results of an evaluation.
 struct SpectraEval {
-  SUBLAYERS sub;                // the stack, thicknesses times k0
+  SUBLAYERS sub;                // the stack
   NucLines lines;               // resonance lines of the stack
+  F1<float, NCONV> onGrid;      // the spectrum carried onto the convolution grid, before the convolution
   F1<float, NCONV> YCONV;       // convolved spectrum on the convolution grid, 0..1
   F1<float, MAXSPC> YTH;        // computed spectrum at the measured velocities
   F1<float, MAXNSPC> AMAX;      // scale of each spectrum
   F1<float, MAXNSPC> EPSS;      // merit of each spectrum
   float AFON = 0;               // background of the last spectrum fitted
   float EPSSS = 0;              // total merit
+  int nonFinite = 0;            // energy points of the evaluation whose intensities were not finite
 };
 
 // The cost function of the simplex program: EPSSS of the trial table YVV.
-// Without measured spectra nothing is compared and the merit is 0.
+// Without measured spectra nothing is compared and the merit is 0. A trial
+// whose stack needs more than MAXSUB sublayers costs an infinite merit.
 float FUNKAMS(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
 
 // The simplex program's final pass with the best table YVV: protocol echo,
@@ -44,12 +47,9 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
 // pass counter of the step driver (0 first pass, 1 a pass with the best
 // table or of the check mode, 3.. variations), ip1 and ISGN1 the varied
 // column and its regularisation switch, Jcalc = 0 stops the pass once the
-// stack is built. Returns EPSSS.
+// stack is built. Returns EPSSS. A variation pass (JREP >= 3) whose stack
+// needs more than MAXSUB sublayers gives an infinite merit; any other pass
+// ends the run then (RunStop).
 float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, Protocol& pr);
-
-// A copy of the evaluation's stack with its thicknesses back in Angstrom,
-// for the sublayer echo and the depth profiles (one copy, overwritten by the
-// next call).
-SUBLAYERS& stackInAngstrom(const SpectraEval& ev, double k0);
 
 }  // namespace orv

@@ -1,8 +1,10 @@
 #include "engines/spectra/spectra_inputs.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/curves.h"
 #include "core/errors.h"
@@ -33,7 +35,7 @@ void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang) {
   InputFile in(FILEM_FILE);
   in.skip();  // the model-file name, read by RDFILEM
   in.read("NSPC (the number of glancing angles, line 2)", ang.NSPC);
-  pr.ff(" number of calc. relectivity spectra   ", ang.NSPC);
+  pr.ff(" number of calc. relectivity spectra   ", ang.NSPC);  // "relectivity": the protocol's spelling, kept
   if (ang.NSPC < 1 || ang.NSPC > MAXNSPC)
     in.fail("NSPC", "NSPC = " + std::to_string(ang.NSPC) + " glancing angles: between 1 and " +
                         std::to_string(MAXNSPC) + " spectra can be computed");
@@ -51,17 +53,17 @@ void WROLDANG(const SPANGLES& ang) {
 }
 
 void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV) {
-  for (int J = 1; J <= ang.NSPC; ++J) YV(NNN + 1, 9 + J) = static_cast<float>(ang.UT(J) * 1000.0);
+  for (int J = 1; J <= ang.NSPC; ++J) YV(NNN + ROW_S, colAngle(J)) = static_cast<float>(ang.UT(J) * 1000.0);
 }
 
 void makeConvGrid(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPECTRA& spc) {
-  const std::string file = "input error in file '" + FILINP.trimmed() + "': ";
   if (!(calc.EMAXR > 0))
-    throw InputError(file + "EMAXR = " + num(calc.EMAXR) +
-                     ": the half-range of the velocity scale must be positive (reading EMAXR)");
+    InputFile::failAt(FILINP.trimmed(), calc.lines.EMAXR, "EMAXR",
+                      "EMAXR = " + num(calc.EMAXR) + ": the half-range of the velocity scale must be positive");
   if (calc.IMMR < 2 || calc.IMMR > MAXSPC)
-    throw InputError(file + "IMMR = " + std::to_string(calc.IMMR) + " points of the velocity grid: it must lie between 2 and " +
-                     std::to_string(MAXSPC) + " (reading IMMR)");
+    InputFile::failAt(FILINP.trimmed(), calc.lines.IMMR, "IMMR",
+                      "IMMR = " + std::to_string(calc.IMMR) + " points of the velocity grid: it must lie between 2 and " +
+                          std::to_string(MAXSPC));
   // 1023 steps: the grid holds both ends, -EMAXR and +EMAXR.
   spc.DS = static_cast<double>(calc.EMAXR) * 2.0 / 1023.0;
   pr.ff(" DS=", spc.DS);
@@ -96,28 +98,28 @@ void RDSPECTRA(const CALCPARAMS& calc, Protocol& pr, SPEXPDATA& exp) {
     InputFile in(name);
     pr.ff(" Open exp.file", exp.names(J).padded());
 
-    static F1<float, MAXSPC> X, Y;
+    float* X = exp.XEXPJ.column(J);
+    float* Y = exp.YEXPJ.column(J);
     int n = 0;
     float x = 0, y = 0;
     while (n < MAXSPC && in.readUnlessEnd("a point of the measured spectrum (velocity, count)", x, y)) {
+      X[n] = x;
+      Y[n] = y;
       ++n;
-      X(n) = x;
-      Y(n) = y;
     }
     if (n == 0) in.fail("", "the measured spectrum holds no point (velocity and count)");
     pr.ff("JSPC=", J);
-    pr.ff("JEXP,XEXPJ(JEXP,JSPC),YEXP(JEXP)=", n, X(n), Y(n));
+    pr.ff("JEXP,XEXPJ(JEXP,JSPC),YEXP(JEXP)=", n, X[n - 1], Y[n - 1]);
 
-    // The comparison and the interpolation walk the velocities upwards.
-    int order[MAXSPC];
-    std::iota(order, order + n, 1);
-    if (!std::is_sorted(X.data(), X.data() + n))
-      std::stable_sort(order, order + n, [](int a, int b) { return X(a) < X(b); });
-    for (int i = 1; i <= n; ++i) {
-      exp.XEXPJ(i, J) = X(order[i - 1]);
-      exp.YEXPJ(i, J) = Y(order[i - 1]);
+    // The comparison and the interpolation walk the velocities upwards; the
+    // file may run the other way (once per run: a copy may be made).
+    if (!std::is_sorted(X, X + n)) {
+      std::vector<std::pair<float, float>> points(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = {X[i], Y[i]};
+      std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (int i = 0; i < n; ++i) std::tie(X[i], Y[i]) = points[static_cast<size_t>(i)];
     }
-    for (int i = n + 1; i <= MAXSPC; ++i) exp.XEXPJ(i, J) = exp.YEXPJ(i, J) = 0.0f;
+    for (int i = n; i < MAXSPC; ++i) X[i] = Y[i] = 0.0f;
     exp.NPT(J) = n;
     exp.JEXP = n;
 

@@ -63,7 +63,8 @@ void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang);
 // OLD_ANG.RES: the angles as read, in mrad, one per line.
 void WROLDANG(const SPANGLES& ang);
 
-// Row NNN+1, columns 10..9+NSPC of the table receive the angles in mrad.
+// Row NNN + ROW_S, columns colAngle(1..NSPC) of the table receive the angles
+// in mrad.
 void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV);
 
 // Right after the calculation option file: checks EMAXR (> 0) and IMMR

@@ -7,13 +7,13 @@
 namespace orv {
 
 void readRunInputs(RunFrame& fr, SpectraRun& run) {
-  const bool simplex = run.program == SpectraProgram::Simplex;
+  const bool simplex = fitDriver(fr.id) == FitDriver::Simplex;
   {
     // Opened before the protocol is created: without the constants the run
     // ends before the protocol file exists.
     InputFile constants(CONST_FILE);
     openProtocol(fr);
-    RDCONST(constants, fr.protocol, simplex ? ConstVariant::SpectraSimplex : ConstVariant::SpectraStepwise, run.iso);
+    RDCONST(constants, fr.protocol, fr.id, run.iso);
   }
   run.tab.YV.fill(0.0f);
   run.tab.YVS.fill(0.0f);
@@ -28,10 +28,9 @@ void readRunInputs(RunFrame& fr, SpectraRun& run) {
 }
 
 void readModelAndSpectra(RunFrame& fr, SpectraRun& run) {
-  const bool simplex = run.program == SpectraProgram::Simplex;
-  MKDISTR(run.calc, fr.FILINP, fr.protocol, DistLabels::Spectra, run.dist);
-  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, simplex, "",
-          simplex ? ModelEcho::SpectraSimplex : ModelEcho::SpectraStepwise);
+  const bool simplex = fitDriver(fr.id) == FitDriver::Simplex;
+  MKDISTR(run.calc, fr.FILINP, fr.protocol, fr.id, run.dist);
+  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
   anglesIntoTable(run.ang, run.model.NNN, run.tab.YV);
   if (simplex) {
     anglesIntoTable(run.ang, run.model.NNN, run.tab.YVV);
@@ -42,7 +41,7 @@ void readModelAndSpectra(RunFrame& fr, SpectraRun& run) {
   RDSPECTRA(run.calc, fr.protocol, run.exp);
 }
 
-ClosingBlock spectraClosingBlock(const SpectraRun& run, const FileName& modelName, float EPSSS) {
+ClosingBlock spectraClosingBlock(const SpectraRun& run, Program program, const FileName& modelName, float EPSSS) {
   const int NSPC = run.ang.NSPC;
   Line angles;
   for (int J = 1; J <= NSPC; ++J) angles.F(run.model.UT(J) * 1000.0, 8, 3);
@@ -54,7 +53,7 @@ ClosingBlock spectraClosingBlock(const SpectraRun& run, const FileName& modelNam
                           .F(run.calc.AF, 10, 3)
                           .F(run.calc.JFIT, 8, 3)
                           .F(EPSSS, 25, 9);
-  const bool simplex = run.program == SpectraProgram::Simplex;
+  const bool simplex = program == Program::GostrinSx;
   const SPEXPDATA& exp = run.exp;
   return [=, &exp](TextOut& out) {
     out.empty();

@@ -12,11 +12,8 @@
 
 namespace orv {
 
-enum class SpectraProgram { Simplex, Stepwise };
-
 // One run's records, in fixed storage.
 struct SpectraRun {
-  SpectraProgram program = SpectraProgram::Simplex;
   ISOCONST iso;
   CALCPARAMS calc;
   DISTRIB dist;
@@ -26,9 +23,11 @@ struct SpectraRun {
   SPECTRA spc;
   SPEXPDATA exp;
   SPANGLES ang;
+  bool notedNonFinite = false;  // the protocol has its note of values that were not finite
 };
 
-// The first phases of both programs: run clock and protocol (<program>.RES),
+// The first phases of both programs (fr.id: GostrinSx or Gostrin): run clock
+// and protocol (<program>.RES),
 // the isotope constants, the parameter tables cleared, EXEC.INP line 3, the
 // calculation options with the convolution grid, FIL_exp.INP, FILEM.INP with
 // the angles, and OLD_ANG.RES. The stepwise program runs in the check mode
@@ -43,6 +42,6 @@ void readModelAndSpectra(RunFrame& fr, SpectraRun& run);
 // The closing block of LAYSPC.RES: the model and measured files, the angles
 // (the model's, in mrad), the weights, the comparison window, AF, JFIT and
 // the total merit EPSSS.
-ClosingBlock spectraClosingBlock(const SpectraRun& run, const FileName& modelName, float EPSSS);
+ClosingBlock spectraClosingBlock(const SpectraRun& run, Program program, const FileName& modelName, float EPSSS);
 
 }  // namespace orv

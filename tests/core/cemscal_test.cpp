@@ -30,7 +30,7 @@ ISOCONST isotope(const char* file) {
   ISOCONST iso;
   Protocol none;
   InputFile in((sourceDir() / "examples" / file).string());
-  RDCONST(in, none, ConstVariant::Moessbauer, iso);
+  RDCONST(in, none, Program::VarnelSx, iso);
   return iso;
 }
 

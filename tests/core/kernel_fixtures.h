@@ -92,7 +92,8 @@ inline orv::SUBLAYERS stack(const std::vector<Lay>& lays, double k0, const orv::
   s.NRR = NRR;
   for (int n = 1; n <= s.NNst; ++n) {
     const Lay& l = lays[n - 1];
-    s.HS(n) = l.d * k0;
+    s.HS(n) = l.d;
+    s.HSK(n) = l.d * k0;
     s.CHI(n) = l.chi;
     s.ELre(n) = l.chi.real() * 1e6;
     s.ELim(n) = l.chi.imag() * 1e6;

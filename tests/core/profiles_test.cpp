@@ -86,7 +86,8 @@ TEST(DepthProfiles, SharpStackExactFiles) {
   discretise(M, S);
   ASSERT_EQ(S.NNst, 3);
   orvtest::TempDir dir;
-  writeDepthProfiles(M, S, true, dir.path().string());
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
+  writeDepthProfiles(M, S, true);
 
   const std::string el =
       "     0.0000    10.0000\n"
@@ -137,7 +138,8 @@ TEST(DepthProfiles, RepeatedPeriodIsExpanded) {
   discretise(M, S);
   ASSERT_EQ(S.NRR, 2);
   orvtest::TempDir dir;
-  writeDepthProfiles(M, S, true, dir.path().string());
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
+  writeDepthProfiles(M, S, true);
 
   const int Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
   EXPECT_EQ(Npr, 2 * (21 + 6 * 1) + 1);

@@ -388,8 +388,8 @@ TEST(Reflectivity, ResonantAbsorptionCountsThePeriodAndFollowsTheLines) {
     for (int s = 1; s <= out.NNst; ++s) {
       cdouble chi[4];
       resonantChi(*L, sums, out, s, chi);
-      a1 += out.HS(s) * std::fabs(chi[0].imag());
-      a2 += out.HS(s) * std::fabs(chi[3].imag());
+      a1 += out.HSK(s) * std::fabs(chi[0].imag());
+      a2 += out.HSK(s) * std::fabs(chi[3].imag());
     }
     expectRel(A1w[i], a1, 1e-6, "A1 sum");
     expectRel(A2w[i], a2, 1e-6, "A2 sum");

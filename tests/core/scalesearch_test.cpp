@@ -87,7 +87,8 @@ TEST(ScaleSearch, AllSearchesReachScaleTwo) {
       {"SCALGRID3",
        [&]() {
          float s = 1, b = 0, m = -1;
-         SCALGRID3(e, t, n, 1, n, s, b, 1e-6f, m, 2);
+         GridSteps steps;
+         SCALGRID3(e, t, n, 1, n, s, b, 1e-6f, m, 2, steps);
          EXPECT_EQ(b, 0.0f);
          return s;
        }},
@@ -243,7 +244,8 @@ TEST(ScaleSearch, Grid3StepsAndBackgroundFreeCall) {
   std::vector<float> e = c.e;
   for (float& v : e) v += 0.3f;
   float s = 1.5f, b = 0.4f, m = -1;
-  SCALGRID3(e.data(), c.t.data(), c.n(), 1, c.n(), s, b, 1e-6f, m, 2);
+  GridSteps steps;
+  SCALGRID3(e.data(), c.t.data(), c.n(), 1, c.n(), s, b, 1e-6f, m, 2, steps);
   EXPECT_GT(b, 0.0f);  // a background was searched, leaving its step behind
 
   orvtest::TempDir d;
@@ -251,7 +253,7 @@ TEST(ScaleSearch, Grid3StepsAndBackgroundFreeCall) {
   prot.open((d / "p.res").string());
   s = 1.0f;
   b = 0.0f;
-  SCALGRID3(c.e.data(), c.t.data(), c.n(), 1, c.n(), s, b, 1e-6f, m, 2, &prot);
+  SCALGRID3(c.e.data(), c.t.data(), c.n(), 1, c.n(), s, b, 1e-6f, m, 2, steps, &prot);
   prot.close();
   EXPECT_NEAR(s, 2.0f, 0.01f);
   EXPECT_EQ(b, 0.0f);

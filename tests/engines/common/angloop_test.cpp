@@ -34,17 +34,17 @@ struct Records {
   DISTRIB dist;
   MODEL model;
   PARTAB tab;
-  SUBLAYERS sub;
-  CURVES c;
+  ReflEval ev;
+  CURVES& c = ev.c;
 
   Records() : cwd((orvtest::copyTree(orvtest::dataDir() / "pellamsx", dir.path()), dir.path())) {
     InputFile in("Tconst.INI");
-    RDCONST(in, none, ConstVariant::Nuclear, iso);
-    RDOPTS(FileName("Refl.INP"), none, OptsLabels::Simplex, opts, egrid);
+    RDCONST(in, none, Program::PellamSx, iso);
+    RDOPTS(FileName("Refl.INP"), none, Program::PellamSx, opts, egrid);
     RDPARAM(FileName("Calcul.INP"), none, ParamVariant::Nuclear, calc, &egrid);
     makeAngleGrid(opts, agrid);
-    MKDISTR(calc, FileName("Calcul.INP"), none, DistLabels::Simplex, dist);
-    RDMODEL("film.inf", model, tab, none, true);
+    MKDISTR(calc, FileName("Calcul.INP"), none, Program::PellamSx, dist);
+    RDMODEL("film.inf", model, tab, none, Program::PellamSx);
   }
   ReflInputs inputs() const { return {iso, calc, dist, egrid, agrid}; }
 };
@@ -53,7 +53,7 @@ struct Records {
 
 TEST(AngleLoop, CurvesOfEveryAngle) {
   Records r;
-  ASSERT_TRUE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.sub, r.c));
+  ASSERT_TRUE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev));
   EXPECT_EQ(r.c.nonFinite, 0);
   for (int J = 1; J <= r.opts.Nstep; ++J) {
     EXPECT_EQ(r.c.YRELAY(J), r.c.SUMePs(J) + r.c.SUMePp(J)) << J;  // SUMeSs and SUMeSp do not enter
@@ -68,7 +68,7 @@ TEST(AngleLoop, CurvesOfEveryAngle) {
   // Without resonant nuclei the delayed curve is 0 and the prompt curve stays.
   Records z;
   for (int N = 1; N <= z.model.NNN; ++N) z.tab.YVV(N, 4) = 0;
-  ASSERT_TRUE(forwardTrial(z.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, z.inputs(), z.opts.Nstep, z.model, z.sub, z.c));
+  ASSERT_TRUE(forwardTrial(z.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, z.inputs(), z.opts.Nstep, z.model, z.ev));
   for (int J = 1; J <= z.opts.Nstep; ++J) {
     EXPECT_EQ(z.c.YRELAY(J), 0.0f) << J;
     EXPECT_EQ(z.c.YTX(J), r.c.YTX(J)) << J;
@@ -81,28 +81,11 @@ TEST(AngleLoop, TrialBeyondTheSublayerLimit) {
   Records r;
   r.model.KSTEP(2) = 400;
   r.tab.YVV(2, 19) = 0;  // no interface width: no zone sublayers
-  EXPECT_TRUE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.sub, r.c));
+  EXPECT_TRUE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev));
   r.tab.YVV(2, 19) = 2;
   r.c.YTX(1) = -7;
-  EXPECT_FALSE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.sub, r.c));
+  EXPECT_FALSE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev));
   EXPECT_EQ(r.c.YTX(1), -7.0f);  // nothing computed
-}
-
-TEST(AngleLoop, NonFiniteWarningOncePerRun) {
-  orvtest::TempDir dir;
-  Protocol pr;
-  pr.open((dir / "T.RES").string());
-  CURVES c;
-  bool warned = false;
-  warnNonFinite(c, 1, warned, pr);  // nothing happened yet
-  EXPECT_FALSE(warned);
-  c.nonFinite = 3;
-  warnNonFinite(c, 1, warned, pr);
-  warnNonFinite(c, 1, warned, pr);
-  pr.close();
-  EXPECT_EQ(orvtest::readFile(dir / "T.RES"),
-            " Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1) overflow for thick "
-            "absorbing stacks; JWAY=2 does not\n");
 }
 
 TEST(ModelEcho, Layout) {
@@ -147,7 +130,7 @@ TEST(AngleLoop, EvaluationAllocatesNothing) {
   Records r;
   EXPDATA ex;  // both curves measured: the computed ones, scaled
   r.opts.NSPCEX = r.opts.NSPCEN = 1;
-  ASSERT_TRUE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.sub, r.c));
+  ASSERT_TRUE(forwardTrial(r.tab.YVV, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev));
   ex.JEXPX = ex.JEXPN = r.opts.Nstep;
   ex.JZ1 = ex.JZ1D = 1;
   ex.JZ2 = ex.JZ2D = r.opts.Nstep;
@@ -159,7 +142,7 @@ TEST(AngleLoop, EvaluationAllocatesNothing) {
   }
   PTABLE trial = r.tab.YVV;
   const long before = allocations;
-  forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.sub, r.c);
+  forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev);
   CMPEXP(r.agrid, r.opts.Nstep, r.c, ex, r.opts, CompareEcho::None, r.none);
   putMerits(r.none, r.c.EPSSP, r.c.EPSSD, r.c.EPSSS);
   EXPECT_EQ(allocations - before, 0);

@@ -16,7 +16,7 @@ struct Dist {
   Protocol pr;
   DISTRIB dist;
   Dist() { pr.open("T.RES"); }
-  void make(int jav1, float sd, int idist, DistLabels l = DistLabels::Simplex) {
+  void make(int jav1, float sd, int idist, Program l = Program::PellamSx) {
     CALCPARAMS c;
     c.JAV1 = jav1;
     c.SD = sd;
@@ -92,7 +92,7 @@ TEST(FieldDistribution, NoDistributionEchoesNoWeights) {
 TEST(FieldDistribution, LargestTableAndLabelsOfTheOtherPrograms) {
   {
     Dist t;
-    t.make(50, 0.05f, 1, DistLabels::Stepwise);
+    t.make(50, 0.05f, 1, Program::Pellam);
     EXPECT_NEAR(t.sum(), 1.0, 1e-5);
     EXPECT_GT(t.dist.P(101), 0.0f);
     const std::string p = t.protocol();
@@ -101,7 +101,7 @@ TEST(FieldDistribution, LargestTableAndLabelsOfTheOtherPrograms) {
   }
   {
     Dist t;
-    t.make(10, 0.1f, 2, DistLabels::Spectra);
+    t.make(10, 0.1f, 2, Program::GostrinSx);
     const std::string p = t.protocol();
     EXPECT_EQ(p.substr(0, 30), "  Field distrinution function\n");
     EXPECT_EQ(p.substr(p.size() - 18), "\n  IDIST,SWD= 2 1\n");
@@ -131,6 +131,27 @@ TEST(FieldDistribution, RefusedSettings) {
     if (c.jav1 > 50) {
       EXPECT_EQ(t.protocol(), "  Field distribution function\n Number of distribution points is over!\n");
     }
+  }
+}
+
+// Read from the calculation option file, a refused setting is named with the
+// line it stands on, like every other input error.
+TEST(FieldDistribution, RefusedSettingsNameTheirLineOfTheOptionFile) {
+  struct {
+    int line;
+    const char* text;
+    const char* inMessage;
+  } cases[] = {{7, "51   JAV1", "input error in file 'Calcul.INP', line 7: JAV1 = 51"},
+               {9, "4    IDIST", "input error in file 'Calcul.INP', line 9: IDIST = 4"}};
+  for (const auto& c : cases) {
+    Dist t;
+    orvtest::copyTree(orvtest::sourceDir() / "examples", t.d.path());
+    orvtest::setLine(t.d / "Calcul.INP", c.line, c.text);
+    CALCPARAMS calc;
+    RDPARAM(FileName("Calcul.INP"), t.pr, ParamVariant::Spectra, calc, nullptr);
+    const std::string m =
+        orvtest::inputError([&] { MKDISTR(calc, FileName("Calcul.INP"), t.pr, Program::PellamSx, t.dist); });
+    EXPECT_TRUE(orvtest::has(m, c.inMessage)) << m;
   }
 }
 

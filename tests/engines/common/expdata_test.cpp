@@ -21,6 +21,7 @@ constexpr int AS_MANY = -1000;  // the count line states the points given
 // A temporary directory with the measured files, the options and the grid.
 struct Exper {
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   RUNOPTS opts;
   AGRID grid;
   EXPDATA ex;
@@ -46,7 +47,7 @@ struct Exper {
     opts.NSPCEX = 1;
     opts.xrayFile = FileName(name);
   }
-  void read(OptsLabels l = OptsLabels::Simplex) { RDEXPER(opts, grid, pr, l, ex, dir.path().string()); }
+  void read(Program l = Program::PellamSx) { RDEXPER(opts, grid, pr, l, ex); }
   std::string protocol() {
     pr.close();
     return orvtest::readFile(dir / "T.RES");
@@ -137,7 +138,7 @@ TEST(MeasuredCurves, PromptEchoAndStepwiseLabels) {
   e.curve("n.dat", FIVE);
   e.xray("x.dat");
   e.nuclear("n.dat");
-  e.read(OptsLabels::Stepwise);
+  e.read(Program::Pellam);
   EXPECT_EQ(e.ex.JEXPX, 5);
   EXPECT_FLOAT_EQ(e.ex.YEXPMAXX, 40);
   const std::string p = e.protocol();

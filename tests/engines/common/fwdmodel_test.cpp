@@ -41,6 +41,7 @@ void gradedStack(int NNN, int kstep, MODEL& M, PTABLE& T) {
 TEST(ForwardModel, SublayerLimit) {
   for (int extra : {0, 1}) {
     orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
     MODEL M;
     PTABLE T;
     gradedStack(60, 4, M, T);  // 60 x (4 zone sublayers + body) = 300
@@ -54,13 +55,13 @@ TEST(ForwardModel, SublayerLimit) {
     SUBLAYERS S;
     Protocol none;
     if (!extra) {
-      FWDMODEL(T, M, S, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, true, dir.path().string());
+      FWDMODEL(T, M, S, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, true);
       EXPECT_EQ(S.NNst, 300);
       EXPECT_EQ(S.Npr, 601);
       EXPECT_TRUE(orvtest::fs::exists(dir / "EL_mod.RES"));
     } else {
       try {
-        FWDMODEL(T, M, S, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, true, dir.path().string());
+        FWDMODEL(T, M, S, PARTOMOD_SIMPLEX_NUCLEAR, 0, 1.0, none, true);
         ADD_FAILURE() << "301 sublayers accepted";
       } catch (const RunStop& e) {
         EXPECT_STREQ(e.what(), " Number of sublayers is larger than Nmax!");
@@ -96,7 +97,8 @@ TEST(ForwardModel, OrientationOfSublayersInALayerWithoutNuclei) {
     EXPECT_NEAR(S.BE(n) * RAD2DEG, be[n - 1], 1e-4) << n;
   }
   // Thicknesses reach the kernels times k0; the susceptibility in units of 1.
-  EXPECT_DOUBLE_EQ(S.HS(15), 2.0 * (1000 - 1));  // the body below half the zone
+  EXPECT_DOUBLE_EQ(S.HSK(15), 2.0 * (1000 - 1));  // the body below half the zone
+  EXPECT_DOUBLE_EQ(S.HS(15), 1000 - 1);          // in Angstrom for the depth profiles
   EXPECT_DOUBLE_EQ(S.CHI(15).real(), -10e-6);
   EXPECT_DOUBLE_EQ(S.CHI(15).imag(), 3e-6);
   EXPECT_DOUBLE_EQ(S.CHI(10).imag(), 2e-6);

@@ -17,7 +17,7 @@ struct Read {
   std::string protocol;
 };
 
-Read readConstants(const std::filesystem::path& file, ConstVariant v) {
+Read readConstants(const std::filesystem::path& file, Program v) {
   orvtest::TempDir d;
   Read r;
   Protocol pr;
@@ -32,7 +32,7 @@ Read readConstants(const std::filesystem::path& file, ConstVariant v) {
 std::filesystem::path example(const char* name) { return orvtest::sourceDir() / "examples" / name; }
 
 TEST(IsotopeConstants, Fe57WavelengthWaveNumberAndCrossSection) {
-  const Read r = readConstants(example("FeConst.INI"), ConstVariant::Nuclear);
+  const Read r = readConstants(example("FeConst.INI"), Program::PellamSx);
   const ISOCONST& c = r.iso;
   EXPECT_EQ(c.ERES, 14.4125);
   EXPECT_NEAR(c.LYAMBDA, 0.8602545, 1e-7);
@@ -53,7 +53,7 @@ TEST(IsotopeConstants, Fe57WavelengthWaveNumberAndCrossSection) {
 }
 
 TEST(IsotopeConstants, NuclearEchoInOrder) {
-  const Read r = readConstants(example("FeConst.INI"), ConstVariant::Nuclear);
+  const Read r = readConstants(example("FeConst.INI"), Program::PellamSx);
   EXPECT_EQ(r.protocol,
             "  ERES(keV),LYAMBDA(A)= 14.4125 " + fmtG(r.iso.LYAMBDA) + "\n"
             "  ALFA= 8.21\n"
@@ -83,8 +83,8 @@ double decayTimeEcho(const std::string& protocol) {
 }
 
 TEST(IsotopeConstants, MoessbauerFormAgreesAndEchoesTheLifetime) {
-  const Read n = readConstants(example("FeConst.INI"), ConstVariant::Nuclear);
-  const Read m = readConstants(example("FeConst.INI"), ConstVariant::Moessbauer);
+  const Read n = readConstants(example("FeConst.INI"), Program::PellamSx);
+  const Read m = readConstants(example("FeConst.INI"), Program::VarnelSx);
   EXPECT_NEAR(m.iso.AT, 14.4125 / 2.99792458, 1e-15);
   EXPECT_NEAR(m.iso.LYAMBDA, n.iso.LYAMBDA, 1e-14);
   EXPECT_NEAR(m.iso.k0, n.iso.k0, 1e-13);
@@ -93,7 +93,7 @@ TEST(IsotopeConstants, MoessbauerFormAgreesAndEchoesTheLifetime) {
   EXPECT_LT(m.protocol.find("coeff.for transform of mm/s to kev AT=ER/c ="), m.protocol.find("ERES(keV)"));
   EXPECT_NE(m.protocol.find("  SIGMA0 " + fmtG(m.iso.SIGMA0) + "  A**2\n"), std::string::npos) << m.protocol;
 
-  const Read sn = readConstants(example("SnConst.INI"), ConstVariant::Moessbauer);
+  const Read sn = readConstants(example("SnConst.INI"), Program::VarnelSx);
   EXPECT_NEAR(sn.iso.LYAMBDA, 0.5191968, 1e-6);
   EXPECT_NEAR(decayTimeEcho(sn.protocol), 25.6, 0.1);
 }
@@ -101,7 +101,7 @@ TEST(IsotopeConstants, MoessbauerFormAgreesAndEchoesTheLifetime) {
 TEST(IsotopeConstants, XRayFormReadsOnlyThePhotonEnergy) {
   orvtest::TempDir d;
   orvtest::writeFile(d / "x.INI", "151Eu, or anything\n21.54\n7\n");
-  const Read r = readConstants(d / "x.INI", ConstVariant::XRay);
+  const Read r = readConstants(d / "x.INI", Program::Tobrik);
   EXPECT_NEAR(r.iso.LYAMBDA, 12.398418563434495 / 21.54, 1e-12);
   EXPECT_EQ(r.iso.I2g, 0);
   EXPECT_EQ(r.protocol.find("SIGMA0"), std::string::npos);
@@ -111,19 +111,19 @@ TEST(IsotopeConstants, XRayFormReadsOnlyThePhotonEnergy) {
 struct Refusal {
   int line;
   const char* value;
-  ConstVariant variant;
+  Program variant;
   const char* inMessage;
 };
 
 TEST(IsotopeConstants, RefusesWhatTheKernelsCannotUse) {
   const Refusal cases[] = {
-      {3, "3", ConstVariant::Nuclear, "2Ig = 3 and 2Ie = 3"},
-      {4, "5", ConstVariant::Moessbauer, "2Ig = 1 and 2Ie = 5"},
-      {3, "11", ConstVariant::Nuclear, "2Ig = 11 is outside 0..9"},
-      {2, "0.0", ConstVariant::Nuclear, "ERES = 0"},
-      {2, "0", ConstVariant::XRay, "ERES = 0"},
-      {17, "0.", ConstVariant::Nuclear, "DENOM = 0"},
-      {9, "-1.0", ConstVariant::Moessbauer, "ALFA = -1"},
+      {3, "3", Program::PellamSx, "2Ig = 3 and 2Ie = 3"},
+      {4, "5", Program::VarnelSx, "2Ig = 1 and 2Ie = 5"},
+      {3, "11", Program::PellamSx, "2Ig = 11 is outside 0..9"},
+      {2, "0.0", Program::PellamSx, "ERES = 0"},
+      {2, "0", Program::Tobrik, "ERES = 0"},
+      {17, "0.", Program::PellamSx, "DENOM = 0"},
+      {9, "-1.0", Program::VarnelSx, "ALFA = -1"},
   };
   for (const auto& c : cases) {
     orvtest::TempDir d;
@@ -144,7 +144,7 @@ TEST(IsotopeConstants, FileEndingBeforeTheLastCoefficientRow) {
   orvtest::TempDir d;
   orvtest::copyTree(orvtest::sourceDir() / "examples", d.path());
   orvtest::keepLines(d / "FeConst.INI", 18);
-  EXPECT_THROW(readConstants(d / "FeConst.INI", ConstVariant::Nuclear), InputError);
+  EXPECT_THROW(readConstants(d / "FeConst.INI", Program::PellamSx), InputError);
 }
 
 }  // namespace

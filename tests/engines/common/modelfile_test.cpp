@@ -49,15 +49,15 @@ NuclearClosing closingValues(const std::string& modelName) {
 TEST(ModelFile, EchoAndLayspcLayouts) {
   for (const std::string name : {"one_layer", "multilayer"}) {
     orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
     fs::copy_file(modelData(name + ".inf"), dir / "model.inf");
     Protocol prot;
     prot.open((dir / "prot.res").string());
     MODEL M;
     PARTAB P;
-    RDMODEL("model.inf", M, P, prot, true, dir.path().string());
+    RDMODEL("model.inf", M, P, prot, Program::PellamSx);
     PARTOMOD(P.YVV, M, 1, 1, 0, PARTOMOD_SIMPLEX_NUCLEAR, prot);
-    WRLAYSPC(M, P.YVV, OrientationSource::Model, nuclearClosingBlock(closingValues("model.inf"), prot),
-             dir.path().string());
+    WRLAYSPC(M, P.YVV, Program::PellamSx, nuclearClosingBlock(closingValues("model.inf"), prot));
     prot.close();
     EXPECT_EQ(orvtest::readFile(dir / "prot.res"), orvtest::readFile(modelData(name + ".echo"))) << name;
     EXPECT_EQ(orvtest::readFile(dir / "LAYSPC.RES"), orvtest::readFile(modelData(name + ".LAYSPC.RES"))) << name;
@@ -66,12 +66,13 @@ TEST(ModelFile, EchoAndLayspcLayouts) {
 
 TEST(ModelFile, ScratchFileHoldsTheRepetitions) {
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   fs::copy_file(modelData("multilayer.inf"), dir / "m.inf");
   orvtest::writeFile(dir / "rab.res", "an older run\n");
   Protocol none;
   MODEL M;
   PARTAB P;
-  RDMODEL("m.inf", M, P, none, false, dir.path().string());
+  RDMODEL("m.inf", M, P, none, Program::Pellam);
   EXPECT_EQ(orvtest::readFile(dir / "rab.res"), "  3 times   \n");
   // The stepwise programs keep no trial table.
   EXPECT_EQ(P.YVV(1, 1), 0);
@@ -153,16 +154,17 @@ TEST(ModelFile, LayspcReadsBackAsAModel) {
     for (int NM : {1, 8}) {
       const std::string tag = "NNN " + std::to_string(NNN) + " NM " + std::to_string(NM);
       orvtest::TempDir dir;
+      orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
       MODEL M;
       PTABLE T;
       makeModel(NNN, NM, M, T, 17u * NNN + NM);
       Protocol none;
       PARTOMOD(T, M, 1, 1, 0, PARTOMOD_SIMPLEX_NUCLEAR, none);
-      for (const auto src : {OrientationSource::Model, OrientationSource::Table}) {
-        WRLAYSPC(M, T, src, nuclearClosingBlock(closingValues("x.inf"), none), dir.path().string());
+      for (const auto src : {Program::PellamSx, Program::Pellam}) {  // orientation from MODEL, from the table
+        WRLAYSPC(M, T, src, nuclearClosingBlock(closingValues("x.inf"), none));
         MODEL M2;
         PARTAB P2;
-        RDMODEL("LAYSPC.RES", M2, P2, none, true, dir.path().string());
+        RDMODEL("LAYSPC.RES", M2, P2, none, Program::PellamSx);
         const PTABLE& Y = P2.YV;
         const int R = NNN;
         EXPECT_EQ(M2.NNN, M.NNN) << tag;
@@ -190,7 +192,7 @@ TEST(ModelFile, LayspcReadsBackAsAModel) {
             EXPECT_EQ(M2.KINDV(K, N), M.KINDV(K, N)) << at;
             expectWritten(Y(N, 19 + K), T(N, 19 + K), 3, at + " ZDV");
           }
-          const bool fromModel = src == OrientationSource::Model;
+          const bool fromModel = src == Program::PellamSx;
           const double o[5] = {fromModel ? M.BE(N) * RAD2DEG : T(N, 12), fromModel ? M.GA(N) * RAD2DEG : T(N, 13),
                                fromModel ? M.RAND(N) : T(N, 14), fromModel ? M.PLAN(N) : T(N, 15),
                                fromModel ? M.WID(N) * RAD2DEG : T(N, 16)};
@@ -249,12 +251,13 @@ TEST(ModelFile, LimitsAreCheckedWhereTheModelIsRead) {
   const std::string model = orvtest::readFile(modelData("multilayer.inf"));
   for (const Refusal& c : cases) {
     orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
     orvtest::writeFile(dir / "bad.inf", replaceLine(model, c.line, c.text));
     Protocol none;
     MODEL M;
     PARTAB P;
     try {
-      RDMODEL("bad.inf", M, P, none, true, dir.path().string());
+      RDMODEL("bad.inf", M, P, none, Program::PellamSx);
       ADD_FAILURE() << "accepted: " << c.value;
     } catch (const InputError& e) {
       const std::string msg = e.what();

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engines/common/options.h"
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 using orvtest::inputError;
@@ -23,14 +26,14 @@ struct Options {
   EGRID grid;
   CALCPARAMS calc;
   Options() { pr.open("T.RES"); }
-  void readRefl(OptsLabels l = OptsLabels::Simplex) { RDOPTS(FileName("Refl.INP"), pr, l, opts, grid); }
+  void readRefl(Program l = Program::PellamSx) { RDOPTS(FileName("Refl.INP"), pr, l, opts, grid); }
   void readCalc(ParamVariant v = ParamVariant::Nuclear) {
     RDPARAM(FileName("Calcul.INP"), pr, v, calc, v == ParamVariant::Nuclear ? &grid : nullptr);
   }
   void setEnergies(const char* emin, const char* emax, const char* estep) {
-    orvtest::setLine("Refl.INP", 28, emin);
-    orvtest::setLine("Refl.INP", 29, emax);
-    orvtest::setLine("Refl.INP", 30, estep);
+    orvtest::setLine("Refl.INP", REFL_EMINI, emin);
+    orvtest::setLine("Refl.INP", REFL_EMAXI, emax);
+    orvtest::setLine("Refl.INP", REFL_ESTEPI, estep);
   }
   std::string protocol() {
     pr.close();
@@ -84,8 +87,8 @@ TEST(ReflOptions, EnergyGridBeyond512PointsEndsTheRun) {
 
 TEST(ReflOptions, DivergenceIsHalvedAfterItsEcho) {
   Options o;
-  orvtest::setLine("Refl.INP", 10, "0.3  DIV");
-  orvtest::setLine("Refl.INP", 12, "12.000000  JFITP");
+  orvtest::setLine("Refl.INP", REFL_DIV, "0.3  DIV");
+  orvtest::setLine("Refl.INP", REFL_JFITP, "12.000000  JFITP");
   o.readRefl();
   EXPECT_FLOAT_EQ(o.opts.DIV, 0.15f);
   EXPECT_EQ(o.opts.JFITP, 12.0f);
@@ -98,19 +101,19 @@ TEST(ReflOptions, CalculationGridLimits) {
   {
     // The X-ray programs' grid of lines 7-9 is not limited here.
     Options o;
-    orvtest::setLine("Refl.INP", 9, "3000");
+    orvtest::setLine("Refl.INP", REFL_XRAY_NSTEP, "3000");
     o.readRefl();
     EXPECT_EQ(o.opts.Nstep, 176);
   }
   {
     Options o;
-    orvtest::setLine("Refl.INP", 20, "900");
+    orvtest::setLine("Refl.INP", REFL_NSTEP, "900");
     o.readRefl();
     EXPECT_EQ(o.opts.Nstep, 900);
   }
   for (const char* n : {"901", "0"}) {
     Options o;
-    orvtest::setLine("Refl.INP", 20, n);
+    orvtest::setLine("Refl.INP", REFL_NSTEP, n);
     const std::string m = inputError([&] { o.readRefl(); });
     EXPECT_TRUE(has(m, "Refl.INP") && has(m, std::string("Nstep = ") + n) && has(m, "900")) << m;
   }
@@ -118,7 +121,7 @@ TEST(ReflOptions, CalculationGridLimits) {
 
 TEST(ReflOptions, StepwiseLabelsAndTheFullEchoOrder) {
   Options o;
-  o.readRefl(OptsLabels::Stepwise);
+  o.readRefl(Program::Pellam);
   const std::string p = o.protocol();
   const char* labels[] = {" X-refl.exper.file existance 1",
                           " name of X-refl.exp.file:     xray.dat",
@@ -156,7 +159,7 @@ TEST(ReflOptions, StepwiseLabelsAndTheFullEchoOrder) {
 
 TEST(ReflOptions, FileOf29LinesEndsTheRun) {
   Options o;
-  orvtest::keepLines("Refl.INP", 29);
+  orvtest::keepLines("Refl.INP", REFL_LINES - 1);
   const std::string m = inputError([&] { o.readRefl(); });
   EXPECT_TRUE(has(m, "Refl.INP") && has(m, "line 30")) << m;
 }
@@ -197,7 +200,7 @@ TEST(CalcOptions, ExampleFileAndEcho) {
 
 TEST(CalcOptions, JfitIsAnIntegerForTheNuclearProgramsOnly) {
   Options o;
-  orvtest::setLine("Calcul.INP", 13, "2.7  JFIT");
+  orvtest::setLine("Calcul.INP", CALCUL_JFIT, "2.7  JFIT");
   o.readCalc(ParamVariant::Spectra);
   EXPECT_FLOAT_EQ(o.calc.JFIT, 2.7f);
   o.readRefl();
@@ -205,15 +208,17 @@ TEST(CalcOptions, JfitIsAnIntegerForTheNuclearProgramsOnly) {
   EXPECT_EQ(o.calc.JFIT, 2.0f);
 }
 
+// A count beyond the grid integrates over the whole grid (the same Calcul.INP
+// gives the spectra programs their grid size); below 2 is refused.
 TEST(CalcOptions, IntegrationPointsReplaceTheGridCount) {
   struct {
     const char* immr;
     int imm;  // 0: refused
-  } cases[] = {{"42", 42}, {"30", 30}, {"2", 2}, {"43", 0}, {"1", 0}, {"0", 0}};
+  } cases[] = {{"42", 42}, {"30", 30}, {"2", 2}, {"43", 42}, {"1024", 42}, {"1", 0}, {"0", 0}};
   for (const auto& c : cases) {
     Options o;
     o.setEnergies("-10", "10", "0.5");
-    orvtest::setLine("Calcul.INP", 4, c.immr);
+    orvtest::setLine("Calcul.INP", CALCUL_IMMR, c.immr);
     o.readRefl();
     const std::string m = inputError([&] { o.readCalc(); });
     if (c.imm) {
@@ -228,14 +233,14 @@ TEST(CalcOptions, IntegrationPointsReplaceTheGridCount) {
 
 TEST(CalcOptions, SpectraProgramsKeepTheirOwnPointCount) {
   Options o;
-  orvtest::setLine("Calcul.INP", 4, "1024");
+  orvtest::setLine("Calcul.INP", CALCUL_IMMR, "1024");
   o.readCalc(ParamVariant::Spectra);
   EXPECT_EQ(o.calc.IMMR, 1024);
 }
 
 // Writes a correlation list of `pairs` pairs (the last one ending it).
 void writeCorrelations(int pairs) {
-  orvtest::keepLines("Calcul.INP", 23);
+  orvtest::keepLines("Calcul.INP", CALCUL_ICORR - 1);
   auto lines = orvtest::readLines("Calcul.INP");
   for (int l = 1; l <= pairs; ++l) {
     lines.push_back(l < pairs ? std::to_string(l + 3) + "  ICORR" : "0  ICORR");
@@ -274,7 +279,7 @@ TEST(CalcOptions, CorrelationList) {
   {
     // The ending pair needs its IMAN line.
     Options o;
-    orvtest::keepLines("Calcul.INP", 24);
+    orvtest::keepLines("Calcul.INP", CALCUL_ICORR);
     const std::string m = inputError([&] { o.readCalc(ParamVariant::Spectra); });
     EXPECT_TRUE(has(m, "Calcul.INP") && has(m, "line 25")) << m;
   }
@@ -284,7 +289,7 @@ TEST(CalcOptions, EmptyLinesBeforeValuesAndBeforeTitles) {
   {
     // Before a value line: passed over, every value keeps its meaning.
     Options o;
-    orvtest::insertLine("Calcul.INP", 7, "");
+    orvtest::insertLine("Calcul.INP", CALCUL_JAV1, "");
     o.readCalc(ParamVariant::Spectra);
     EXPECT_EQ(o.calc.JAV1, 10);
     EXPECT_EQ(o.calc.IDIST, 1);
@@ -293,7 +298,7 @@ TEST(CalcOptions, EmptyLinesBeforeValuesAndBeforeTitles) {
   {
     // Before the title of line 6: the title is read where JAV1 should be.
     Options o;
-    orvtest::insertLine("Calcul.INP", 6, "");
+    orvtest::insertLine("Calcul.INP", CALCUL_DIST_TITLE, "");
     const std::string m = inputError([&] { o.readCalc(ParamVariant::Spectra); });
     EXPECT_TRUE(has(m, "Calcul.INP") && has(m, "line 7") && has(m, "JAV1")) << m;
   }
@@ -314,6 +319,53 @@ TEST(AngleGrid, StepsFromTheFirstAngle) {
     EXPECT_EQ(g.UTM(j), static_cast<float>(u));
   }
   EXPECT_EQ(g.UTM(177), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The line names the tests use stand where the files the tests edit (those of
+// examples/ and of the fixtures) hold those values: each such line carries its
+// name in its comment.
+TEST(OptionFiles, NamedLinesHoldTheirValues) {
+  namespace fs = orvtest::fs;
+  struct Named {
+    const char* file;
+    int line;
+    const char* name;
+  } named[] = {{"Calcul.INP", CALCUL_JWAY, "JWAY"},     {"Calcul.INP", CALCUL_EMAXR, "EMAXR"},
+               {"Calcul.INP", CALCUL_IMMR, "IMMR"},     {"Calcul.INP", CALCUL_JAV1, "JAV1"},
+               {"Calcul.INP", CALCUL_IDIST, "IDIST"},   {"Calcul.INP", CALCUL_SIG, "SIG"},
+               {"Calcul.INP", CALCUL_JFIT, "JFIT"},     {"Calcul.INP", CALCUL_ITEST, "ITEST"},
+               {"Calcul.INP", CALCUL_ISTOP, "ISTOP"},   {"Calcul.INP", CALCUL_ICORR, "ICORR"},
+               {"Calcul.INP", CALCUL_IMAN, "IMAN"},     {"Refl.INP", REFL_NSPCEX, "NSPCEX"},
+               {"Refl.INP", REFL_NSPCEN, "NSPCEN"},     {"Refl.INP", REFL_XRAY_NSTEP, "Nstep"},
+               {"Refl.INP", REFL_DIV, "DIV"},           {"Refl.INP", REFL_ANGBEAM, "ANGBEAM"},
+               {"Refl.INP", REFL_JFITP, "JFITP"},       {"Refl.INP", REFL_ACOMP2, "ACOMP2"},
+               {"Refl.INP", REFL_NSTEP, "Nstep"},       {"Refl.INP", REFL_ACOMP2D, "ACOMP2D"},
+               {"Refl.INP", REFL_FJEPP, "FJEPP"},       {"Refl.INP", REFL_FJEPD, "FJEPD"},
+               {"Refl.INP", REFL_EMINI, "EminI"},       {"Refl.INP", REFL_EMAXI, "EmaxI"},
+               {"Refl.INP", REFL_ESTEPI, "EstepI"},     {"Tconst.INI", TCONST_2IE, "2Ie"},
+               {"Tconst.INI", TCONST_DENOM, "DENOM"},   {"fefilm.inf", MODEL_NNN, "NNN"},
+               {"fefilm.inf", MODEL_BLOCK, "N1N,N2N"},  {"fefilm.inf", THREE_LAYERS.hyperfine(0), "Bhf"},
+               {"fefilm.inf", THREE_LAYERS.orientation(4), "WID"}};
+  for (const fs::path& dir : {orvtest::sourceDir() / "examples", orvtest::dataDir() / "pellamsx",
+                             orvtest::dataDir() / "spectra"}) {
+    for (const Named& n : named) {
+      const fs::path f = dir / n.file;
+      if (!fs::exists(f)) continue;
+      const auto lines = orvtest::readLines(f);
+      ASSERT_GE(static_cast<int>(lines.size()), n.line) << f;
+      EXPECT_TRUE(has(lines[static_cast<size_t>(n.line - 1)], n.name)) << f << " line " << n.line << ": " << n.name;
+    }
+    EXPECT_EQ(orvtest::readLines(dir / "Calcul.INP")[CALCUL_SPECTRA_TITLE - 1].rfind("Spectra", 0), 0u) << dir;
+  }
+  EXPECT_EQ(orvtest::readLines(orvtest::sourceDir() / "examples" / "Refl.INP").size(), static_cast<size_t>(REFL_LINES));
+  EXPECT_EQ(orvtest::readLines(orvtest::sourceDir() / "examples" / "FILEM.INP")[FILEM_MODEL - 1], "fefilm.inf");
+  const auto film = orvtest::readLines(orvtest::dataDir() / "pellamsx" / "film.inf");
+  EXPECT_EQ(film[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].substr(0, 5), "    2");
+  EXPECT_EQ(film[static_cast<size_t>(THREE_LAYERS.density(3) - 1)].substr(0, 5), "    3");
 }
 
 }  // namespace

@@ -23,14 +23,16 @@ std::string sets(int n) {
   return s;
 }
 
-// Reads `text` as NEXT.INP with `read(p, prot, dir)`; the protocol lines written.
+// Reads `text` as NEXT.INP of the working directory with `read(p, prot)`;
+// the protocol lines written.
 template <class Read>
 std::vector<std::string> echoOf(const std::string& text, PARSET& p, Read read) {
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};
   orvtest::writeFile(dir / "NEXT.INP", text);
   Protocol prot;
   prot.open((dir / "p.res").string());
-  read(p, prot, dir.path().string());
+  read(p, prot);
   prot.close();
   return orvtest::readLines(dir / "p.res");
 }
@@ -39,6 +41,7 @@ std::vector<std::string> echoOf(const std::string& text, PARSET& p, Read read) {
 
 TEST(ParameterList, StepwiseSetsAreNormalised) {
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   orvtest::writeFile(dir / "NEXT.INP",
                      "7   Jcalc\n"
                      "-5 4 0.1 3 0 2.0\n"
@@ -49,7 +52,7 @@ TEST(ParameterList, StepwiseSetsAreNormalised) {
   orvtest::TempDir pd;
   Protocol prot;
   prot.open((pd / "p.res").string());
-  NextList list(dir.path().string());
+  NextList list;
   PARSET p;
   RDJCALC(list, p, 0, prot);
   EXPECT_EQ(p.header, 7);
@@ -102,8 +105,9 @@ TEST(ParameterList, StepwiseSetsAreNormalised) {
 
 TEST(ParameterList, CheckModeMakesJcalcOne) {
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   orvtest::writeFile(dir / "NEXT.INP", "3\n0 0 0 0 0 0\n");
-  NextList list(dir.path().string());
+  NextList list;
   PARSET p;
   Protocol none;
   RDJCALC(list, p, 2, none);
@@ -113,22 +117,23 @@ TEST(ParameterList, CheckModeMakesJcalcOne) {
 TEST(ParameterList, SimplexListUpToItsLimit) {
   struct Case {
     std::string text;
-    int limit;
+    Program program;  // PellamSx takes 30 sets, GostrinSx 50
     int ITFIN;
   };
   const std::vector<Case> cases = {
-      {"5\n0 0 0 0 0 0\n", 30, 0},
-      {"5\n" + sets(30) + "0 0 0 0 0 0\n", 30, 30},
-      {"5\n" + sets(30), 30, 30},  // the marker after a full list may be missing
-      {"5\n" + sets(31) + "0 0 0 0 0 0\n", 50, 31},
-      {"5\n" + sets(50) + "0 0 0 0 0 0\n", 50, 50},
+      {"5\n0 0 0 0 0 0\n", Program::PellamSx, 0},
+      {"5\n" + sets(30) + "0 0 0 0 0 0\n", Program::PellamSx, 30},
+      {"5\n" + sets(30), Program::PellamSx, 30},  // the marker after a full list may be missing
+      {"5\n" + sets(31) + "0 0 0 0 0 0\n", Program::GostrinSx, 31},
+      {"5\n" + sets(50) + "0 0 0 0 0 0\n", Program::GostrinSx, 50},
   };
   for (const Case& c : cases) {
     orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
     orvtest::writeFile(dir / "NEXT.INP", c.text);
     PARSET p;
     Protocol none;
-    RDNEXT(p, c.limit, none, dir.path().string());
+    RDNEXT(p, c.program, none);
     EXPECT_EQ(p.header, 5);
     EXPECT_EQ(p.ITFIN, c.ITFIN);
     for (int J = 1; J <= p.ITFIN; ++J) EXPECT_EQ(p.list(J).in1, J);
@@ -138,9 +143,7 @@ TEST(ParameterList, SimplexListUpToItsLimit) {
 TEST(ParameterList, SimplexEchoAndTiedCell) {
   PARSET p;
   const auto echo = echoOf("1  points\n12 19 2.5 14 19 1.0 width tied\n0 0 0 0 0 0\n", p,
-                           [](PARSET& q, Protocol& prot, const std::string& dir) {
-                             RDNEXT(q, MAXSETS_NUCLEAR, prot, dir);
-                           });
+                           [](PARSET& q, Protocol& prot) { RDNEXT(q, Program::PellamSx, prot); });
   EXPECT_EQ(p.ITFIN, 1);
   EXPECT_EQ(p.list(1).in2, 14);
   EXPECT_EQ(p.list(1).ip2, 19);
@@ -180,14 +183,15 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
   };
   for (const Case& c : cases) {
     orvtest::TempDir dir;
+    orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
     orvtest::writeFile(dir / "NEXT.INP", "1\n2 1 0.5 0 0 1\n" + c.set + "\n0 0 0 0 0 0\n");
     Protocol none;
     PARSET p;
     const std::string msg = inputError([&] {
       if (c.simplex) {
-        RDNEXT(p, MAXSETS_NUCLEAR, none, dir.path().string());
+        RDNEXT(p, Program::PellamSx, none);
       } else {
-        NextList list(dir.path().string());
+        NextList list;
         RDJCALC(list, p, 0, none);
         while (RDSET(list, p, none)) {
         }
@@ -197,10 +201,11 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
     EXPECT_NE(msg.find(c.says), std::string::npos) << c.set << ": " << msg;
   }
   orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};  // the phases work in the working directory
   orvtest::writeFile(dir / "NEXT.INP", "1\n" + sets(31) + "0 0 0 0 0 0\n");
   PARSET p;
   Protocol none;
-  const std::string msg = inputError([&] { RDNEXT(p, MAXSETS_NUCLEAR, none, dir.path().string()); });
+  const std::string msg = inputError([&] { RDNEXT(p, Program::PellamSx, none); });
   EXPECT_NE(msg.find("line 32:"), std::string::npos) << msg;
   EXPECT_NE(msg.find("more than 30 parameter sets"), std::string::npos) << msg;
 }
@@ -211,7 +216,7 @@ TEST(ParameterList, CellsOutsideTheTableAreRefused) {
 TEST(ParameterList, GridList) {
   PARSET p;
   const auto echo = echoOf("4  points per parameter\n1 1 2.0 3 1 0.5\n2 19 1.0 0 0 0\n0 0 0 0 0 0\n", p,
-                           [](PARSET& q, Protocol& prot, const std::string& dir) { RDNEXTGRID(q, prot, dir); });
+                           [](PARSET& q, Protocol& prot) { RDNEXTGRID(q, prot); });
   EXPECT_EQ(p.header, 4);
   EXPECT_EQ(p.ITFIN, 2);
   EXPECT_EQ(p.list(1).in2, 3);
@@ -249,10 +254,11 @@ TEST(ParameterList, GridList) {
   };
   for (const Case& c : cases) {
     orvtest::TempDir d;
+    orvtest::CwdGuard cwd{d.path()};
     orvtest::writeFile(d / "NEXT.INP", c.text);
     PARSET q;
     Protocol none;
-    const std::string msg = inputError([&] { RDNEXTGRID(q, none, d.path().string()); });
+    const std::string msg = inputError([&] { RDNEXTGRID(q, none); });
     if (c.says.empty()) {
       EXPECT_EQ(msg, "") << c.text;
       EXPECT_EQ(q.header, c.NNET);

@@ -12,7 +12,8 @@ using namespace orv;
 namespace {
 
 // Reads the statements of `plan` from a file holding `text`: 'i' one
-// integer, '3' one statement of three integers, 'r' one real, 's' a skipped line, 'n' a free-form name, 'f' a
+// integer, '3' one statement of three integers, 'r' one real, 'g' one
+// single-precision real, 's' a skipped line, 'n' a free-form name, 'f' a
 // fixed-field name. Returns what was read, one string per statement.
 std::vector<std::string> readPlan(const std::string& text, const std::string& plan) {
   orvtest::TempDir d;
@@ -31,6 +32,10 @@ std::vector<std::string> readPlan(const std::string& text, const std::string& pl
     } else if (c == 'r') {
       double v = 0;
       f.read("a real", v);
+      got.push_back(fmtG(v));
+    } else if (c == 'g') {
+      float v = 0;
+      f.read("a single-precision real", v);
       got.push_back(fmtG(v));
     } else if (c == 's') {
       f.skip();
@@ -80,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FreeNameCutTo32", name40 + "\n", "n", {name40.substr(0, 32)}},
         ReadCase{"FixedNameKeepsACommentWithin32", "fefilm.inf  ! the model\n", "f", {pad32("fefilm.inf  ! the model")}},
         ReadCase{"FixedNameCutTo32", name40 + " comment\n", "f", {name40.substr(0, 32)}},
-        ReadCase{"WindowsLineEnds", "5\r\n6\r\n", "ii", {"5", "6"}}),
+        ReadCase{"WindowsLineEnds", "5\r\n6\r\n", "ii", {"5", "6"}},
+        // A value below the smallest of its type underflows to 0, as a
+        // computation would make it; so does a double below the smallest
+        // single-precision value when it is read as one.
+        ReadCase{"UnderflowIsZero", "1e-999\n-1e-999\n1e-50\n", "rrg", {"0", "-0", "0"}},
+        ReadCase{"LargestValuesOfTheTypes", "3.4e38\n1e308\n2147483647\n", "gri", {"3.4e+38", "1e+308", "2147483647"}}),
     [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
 
 struct ErrorCase {
@@ -114,7 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TextWhereANumberIsNeeded", "JWAY 2\n", "i", {"line 1", "'JWAY'"}},
         ErrorCase{"FileEndsBeforeAValue", "1\n", "ii", {"line 2", "ends"}},
         ErrorCase{"FileEndsBeforeASkippedLine", "1\n", "is", {"line 2", "ends"}},
-        ErrorCase{"FileEndsBeforeAName", "", "f", {"line 1", "name"}}),
+        ErrorCase{"FileEndsBeforeAName", "", "f", {"line 1", "name"}},
+        // No input value may be a NaN or an infinity: nothing downstream can
+        // tell it from a result, and a model quietly loses its layer.
+        ErrorCase{"NanAsReal", "1\nnan thickness\n", "ir", {"line 2", "'nan'", "not a finite number"}},
+        ErrorCase{"InfAsReal", "inf\n", "r", {"line 1", "'inf'", "not a finite number"}},
+        ErrorCase{"MinusInfinityAsReal", "-Infinity\n", "r", {"line 1", "'-Infinity'", "not a finite number"}},
+        ErrorCase{"OverflowAsReal", "1e999\n", "r", {"line 1", "'1e999'", "not a finite number"}},
+        ErrorCase{"NanAsSinglePrecision", "NaN\n", "g", {"line 1", "'NaN'", "not a finite number"}},
+        ErrorCase{"BeyondSinglePrecision", "2\n-1e39\n", "ig", {"line 2", "'-1e39'", "single-precision"}},
+        ErrorCase{"IntegerBeyondItsRange", "99999999999\n", "i", {"line 1", "'99999999999'", "range of an integer"}},
+        ErrorCase{"IntegerAsNan", "nan\n", "i", {"line 1", "'nan'", "integer"}},
+        ErrorCase{"IntegerAsOverflowingReal", "1e999\n", "i", {"line 1", "'1e999'", "integer"}}),
     [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 TEST(Reader, MissingFileIsAnInputErrorNamingIt) {

@@ -116,6 +116,25 @@ TEST(RunFrame, UnreadableStopFileLetsTheFitGoOn) {
             " STOP.INP holds no integer: the fit goes on\n");
 }
 
+// The note of values that are not finite: nothing while there are none, one
+// line at the first evaluation that meets them, none after it; with the 4x4
+// method the line names the cause and the remedy.
+TEST(RunFrame, NonFiniteNoteOncePerRun) {
+  for (int JWAY : {1, 2}) {
+    Frame f;
+    bool noted = false;
+    noteNonFinite(0, JWAY, noted, f.fr.protocol);  // nothing happened yet
+    EXPECT_FALSE(noted);
+    noteNonFinite(3, JWAY, noted, f.fr.protocol);
+    noteNonFinite(5, JWAY, noted, f.fr.protocol);
+    noteNonFinite(1, JWAY, noted, f.fr.protocol, "angles");
+    EXPECT_TRUE(noted);
+    EXPECT_EQ(f.protocol(), JWAY == 1 ? " Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1) "
+                                        "overflow for thick absorbing stacks; JWAY=2 does not\n"
+                                      : " Reflectivity not finite at some energies\n");
+  }
+}
+
 TEST(RunFrame, ElapsedTimeInHundredths) {
   using namespace std::chrono;
   const auto t0 = steady_clock::now();

@@ -67,14 +67,15 @@ struct Harness {
   }
 
   // Runs the driver over a list whose first line is jcalc and whose sets are
-  // the given lines; the end marker is appended.
-  void run(const std::vector<std::string>& sets, int jcalc = 1) {
+  // the given lines; the end marker is appended unless `ending` replaces it.
+  void run(const std::vector<std::string>& sets, int jcalc = 1, const std::string& ending = "0 0 0 0 0 0\n") {
     std::string text = std::to_string(jcalc) + "   Jcalc\n";
     for (const auto& s : sets) text += s + "\n";
-    text += "0 0 0 0 0 0\n";
+    text += ending;
     orvtest::writeFile(dir / "NEXT.INP", text);
     prot.open((dir / "p.res").string());
-    NextList list(dir.path().string());
+    orvtest::CwdGuard cwd(dir.path());  // the list is NEXT.INP of the working directory
+    NextList list;
     RDJCALC(list, par, 0, prot);
     STEPFIT(YV, YVS, par, list, st, fit, prot, console);
     prot.close();
@@ -495,4 +496,103 @@ TEST(StepFit, CorrelationsFollowEveryStep) {
   EXPECT_FLOAT_EQ(h.YV(NNN + 2, 1), 34);
   EXPECT_FLOAT_EQ(h.YVS(NNN + 2, 3), 34);
   EXPECT_TRUE(h.protocolHas(" in1,ICORR(L),IMAN(L)=    7   -7    1"));
+}
+
+// A list that ends without its end set ends where the file ends, as at the
+// end set: the same passes, the best table in YV, and one line saying that
+// the end set was missing in the protocol and on the console.
+TEST(StepFit, EndOfTheFileEndsTheListLikeTheEndSet) {
+  Harness marked, bare;
+  marked.merit = bare.merit = parabola;
+  marked.run({"1 1 1.0 0 0 0"});
+  bare.run({"1 1 1.0 0 0 0"}, 1, "\n");  // a blank line, then the end of the file
+  expectTrace(bare.xs(), marked.xs());
+  EXPECT_EQ(bare.jreps(), marked.jreps());
+  EXPECT_FLOAT_EQ(bare.YV(1, 1), 2.0f);
+  EXPECT_FALSE(marked.par.endSetMissing);
+  EXPECT_TRUE(bare.par.endSetMissing);
+  EXPECT_EQ(bare.st.listError, "");
+  EXPECT_FALSE(marked.protocolHas(END_SET_MISSING));
+  EXPECT_EQ(bare.protocolCount(END_SET_MISSING), 1);
+  EXPECT_EQ(bare.console.str(), "*\n  EPSN= 5.0000000\n  next parameter  1  1  0  0\n***********\n" +
+                                    std::string(END_SET_MISSING) + "\n");
+  const auto p = bare.protocol();
+  EXPECT_EQ(p.back(), "                        E N D  !!!");
+}
+
+// A set that cannot be read ends the fit after the passes of the sets before
+// it, which keep their result; the input error waits in st.listError until
+// the program has written its results.
+TEST(StepFit, UnreadableSetEndsTheFitAndItsErrorWaits) {
+  struct Case {
+    const char* set;
+    const char* says;
+  } cases[] = {{"2 x 1. 0 0 0", "'x'"}, {"2 1", "ends inside a parameter set"}, {"98 1 1. 0 0 0", "in1 = 98"}};
+  for (const Case& c : cases) {
+    Harness h;
+    h.merit = parabola;
+    h.run({"1 1 1.0 0 0 0", c.set}, 1, "");
+    EXPECT_FLOAT_EQ(h.YV(1, 1), 2.0f) << c.set;
+    EXPECT_EQ(h.trace.back().JREP, 1) << c.set;  // the best pass of the first set
+    EXPECT_TRUE(orvtest::has(h.st.listError, "NEXT.INP', line 3")) << h.st.listError;
+    EXPECT_TRUE(orvtest::has(h.st.listError, c.says)) << h.st.listError;
+    EXPECT_TRUE(h.protocolHas("                        E N D  !!!"));
+    EXPECT_EQ(orvtest::inputError([&] { throwListError(h.st); }), h.st.listError);
+  }
+  Harness fine;
+  fine.run({"1 1 1.0 0 0 0"});
+  EXPECT_EQ(orvtest::inputError([&] { throwListError(fine.st); }), "");
+}
+
+// A pass may end the fit: no set is read after it, and the driver ends with
+// its usual last line.
+TEST(StepFit, APassEndsTheFit) {
+  Harness h;
+  h.merit = parabola;
+  const auto pass = h.fit.pass;
+  h.fit.pass = [&](const STEPSTATE& s, const PARSET& p) {
+    PassMerits m = pass(s, p);
+    m.endFit = true;
+    return m;
+  };
+  h.run({"1 1 1.0 0 0 0"});
+  EXPECT_EQ(h.jreps(), (std::vector<int>{0}));
+  EXPECT_TRUE(h.st.ended);
+  EXPECT_EQ(h.stopReads, 0u);
+  EXPECT_FALSE(h.protocolHas("  new parameter test "));
+  EXPECT_TRUE(h.protocolHas("                        E N D  !!!"));
+  EXPECT_FLOAT_EQ(h.st.EPSN, 5.0f);
+}
+
+// With a copy extent the best table and the restore of a rejected step cover
+// rows 1..lastRow of columns 1..lastCol only: a cell beyond it that the pass
+// writes keeps the value of the last pass, and the best table never gets it.
+TEST(StepFit, CopyExtentLimitsTheBestTableAndTheRestore) {
+  for (bool partial : {false, true}) {
+    Harness h;
+    h.merit = parabola;
+    if (partial) {
+      h.fit.lastRow = NNN + ROW_WID;
+      h.fit.lastCol = COL_WIDTH;
+    }
+    const auto pass = h.fit.pass;
+    h.fit.pass = [&](const STEPSTATE& s, const PARSET& p) {
+      PassMerits m = pass(s, p);
+      h.YV(NNN + ROW_AETA, 1) = h.YV(1, 1);  // a cell beyond the partial extent
+      h.YV(2, colZDV(1)) = h.YV(1, 1);       // another one
+      return m;
+    };
+    h.run({"1 1 1.0 0 0 0"});
+    // The passes: 0, 1, 2 kept, 3 rejected, ..., the last rejected trial
+    // 1.9176457, then the best pass with x = 2.
+    EXPECT_FLOAT_EQ(h.YV(1, 1), 2.0f);
+    EXPECT_FLOAT_EQ(h.YV(NNN + ROW_AETA, 1), 2.0f);  // written by the last pass
+    EXPECT_FLOAT_EQ(h.YVS(NNN + ROW_AETA, 1), partial ? 0.0f : 2.0f);
+    EXPECT_FLOAT_EQ(h.YVS(2, colZDV(1)), partial ? 0.0f : 2.0f);
+    // In the pass after the first rejection (x = 1.3), the cell still holds
+    // the rejected trial's 3 with the partial extent, the best 2 without.
+    const Seen& afterReject = h.trace[4];
+    ASSERT_NEAR(afterReject.x, 1.3f, 1e-5);
+    EXPECT_FLOAT_EQ(afterReject.YV(NNN + ROW_AETA, 1), partial ? 3.0f : 2.0f);
+  }
 }

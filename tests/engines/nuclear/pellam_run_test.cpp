@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -33,17 +37,17 @@ struct Work {
   void refl(int line, const std::string& text) { orvtest::setLine(dir / "Refl.INP", line, text); }
   void calcul(int line, const std::string& text) { orvtest::setLine(dir / "Calcul.INP", line, text); }
   void experiments(int x, int n) {
-    refl(2, std::to_string(x) + " NSPCEX");
-    refl(4, std::to_string(n) + " NSPCEN");
+    refl(REFL_NSPCEX, std::to_string(x) + " NSPCEX");
+    refl(REFL_NSPCEN, std::to_string(n) + " NSPCEN");
   }
   // No divergence and no footprint, merits weighted by 100.
   void fitOptions() {
-    refl(10, "0.0 DIV");
-    refl(11, "0.0 ANGBEAM");
-    refl(26, "100 FJEPP");
-    refl(27, "100 FJEPD");
+    refl(REFL_DIV, "0.0 DIV");
+    refl(REFL_ANGBEAM, "0.0 ANGBEAM");
+    refl(REFL_FJEPP, "100 FJEPP");
+    refl(REFL_FJEPD, "100 FJEPD");
   }
-  void film(const std::string& line) { orvtest::setLine(dir / "film.inf", 13, line); }
+  void film(const std::string& line) { orvtest::setLine(dir / "film.inf", THREE_LAYERS.layer(2), line); }
   void list(const std::string& sets) { orvtest::writeFile(dir / "NEXT.INP", "1\n" + sets + "0 0 0. 0 0 0.\n"); }
   RunResult run(const char* program = "Pellam") const { return orvtest::runEngine(program, dir.path()); }
   std::string protocol(const char* program = "Pellam") const {
@@ -96,7 +100,7 @@ TEST(PellamRun, StepwiseFitOfTheFilmThickness) {
   Work w;
   w.experiments(1, 1);
   w.fitOptions();
-  w.calcul(21, "30 ISTOP");
+  w.calcul(CALCUL_ISTOP, "30 ISTOP");
   w.list("2 1 5. 0 0 0.\n");
   const RunResult r = w.run();
   ASSERT_EQ(r.status, 0) << r.output;
@@ -174,7 +178,7 @@ TEST(PellamRun, AfterAStopTheResultsDescribeTheBestModel) {
   fs::remove(w / "STOP.INP");
   orvtest::writeFile(w / "STOP.INP", "1\n");
   fs::copy_file(w / "LAYSPC.RES", w / "fitted.inf");
-  orvtest::setLine(w / "FILEM.INP", 1, "fitted.inf");
+  orvtest::setLine(w / "FILEM.INP", FILEM_MODEL, "fitted.inf");
   w.list("");
   ASSERT_EQ(w.run().status, 0);
   for (size_t i = 0; i < std::size(files); ++i) expectClose(numbers(w / files[i]), stopped[i], 1e-6, files[i]);
@@ -227,7 +231,7 @@ TEST(PellamRun, CheckModeWithDelayedExperimentKeepsTheLastPass) {
   Work w;
   w.experiments(1, 1);
   w.fitOptions();
-  w.calcul(20, "1 ITEST");
+  w.calcul(CALCUL_ITEST, "1 ITEST");
   w.list("2 1 20. 0 0 0.\n");
   const RunResult r = w.run();
   ASSERT_EQ(r.status, 0) << r.output;
@@ -286,7 +290,7 @@ TEST(PellamRun, SublayerLimit) {
     w.experiments(1, 1);
     w.fitOptions();
     w.film("    2  180.0000   -14.850   0.687      0.000     0.000     0.000     1     1   400");
-    w.calcul(21, "3 ISTOP");  // one variation per set
+    w.calcul(CALCUL_ISTOP, "3 ISTOP");  // one variation per set
     w.list("2 19 1. 0 0 0.\n2 1 5. 0 0 0.\n");
     const RunResult r = w.run();
     ASSERT_EQ(r.status, 0) << r.output;
@@ -295,4 +299,23 @@ TEST(PellamRun, SublayerLimit) {
     EXPECT_EQ(numbers(w / "LAYSPC.RES")[12][6], 0.0);  // the width stays 0
     EXPECT_GT(filmIn(w / "LAYSPC.RES"), 180.0);        // the thickness was fitted
   }
+}
+
+// A stepwise fit of both thicknesses with both measured curves: every result
+// file and the protocol with its passes and decisions, as they stand in
+// tests/data/pellam_golden.
+TEST(PellamRun, GoldenFilesOfAStepwiseFit) {
+  Work w;
+  w.experiments(1, 1);
+  w.fitOptions();
+  w.calcul(CALCUL_ISTOP, "5 ISTOP");
+  w.list("2 1 5. 0 0 0.\n1 1 2. 0 0 0.\n");
+  orvtest::writeFile(w / "STOP.INP", "1\n");
+  const RunResult r = w.run();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const fs::path golden = orvtest::dataDir() / "pellam_golden";
+  for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_Nucl.res", "EspcTest.res", "EL_mod.RES",
+                        "MODELN.RES", "LAYSPC.RES"})
+    orvtest::expectGolden(w / f, golden / f);
+  orvtest::expectGolden(w / "Pellam.RES", golden / "Pellam.RES", orvtest::Golden::Protocol);
 }

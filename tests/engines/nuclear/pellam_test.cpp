@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -50,20 +53,38 @@ TEST(Pellam, PhaseOrderOfAPlainCalculation) {
     EXPECT_TRUE(std::filesystem::exists(ex / f)) << f;
 }
 
-// The list is read one set at a time during the fit: a list without its end
-// marker ends the run with a message naming NEXT.INP once its sets are done,
-// and no end result is written.
+// The list is read one set at a time during the fit. A list whose file ends
+// without the end set ends there as at the end set: the fit is finished and
+// every result file written as with the end set, and the protocol and the
+// console say that the end set was missing. A set that cannot be read ends
+// the run with the input error, after the results of the passes made.
 TEST(Pellam, ListWithoutEndMarker) {
-  ExampleDir ex;
-  orvtest::writeFile(ex / "NEXT.INP", "1\n2 1 -1. 0 0 0.\n");
-  orvtest::setLine(ex / "Calcul.INP", 21, "3 ISTOP");
-  const RunResult r = orvtest::runEngine("Pellam", ex.dir.path());
-  EXPECT_NE(r.status, 0);
-  EXPECT_TRUE(has(r.output, "NEXT.INP")) << r.output;
-  const std::string p = orvtest::readFile(ex / "Pellam.RES");
-  EXPECT_TRUE(has(p, "START 666 !!!       JREP =    3"));
-  EXPECT_FALSE(std::filesystem::exists(ex / "LAYSPC.RES"));
-  EXPECT_FALSE(std::filesystem::exists(ex / "RESULTI.res"));
+  struct Case {
+    const char* ending;
+    int status;
+    const char* says;
+  } cases[] = {{"", 0, " NEXT.INP ends without its end set (in1 = 0): the fit ends after the sets read\n"},
+               {"2 x 1. 0 0 0.\n", 1, "input error in file 'NEXT.INP', line 3: 'x' where an integer is expected"},
+               {"99 1 1. 0 0 0.\n", 1, "NEXT.INP', line 3: in1 = 99 is outside the parameter table"}};
+  ExampleDir marked;
+  orvtest::writeFile(marked / "NEXT.INP", "1\n2 1 -1. 0 0 0.\n0 0 0. 0 0 0.\n");
+  orvtest::setLine(marked / "Calcul.INP", CALCUL_ISTOP, "3 ISTOP");
+  ASSERT_EQ(orvtest::runEngine("Pellam", marked.dir.path()).status, 0);
+  for (const Case& c : cases) {
+    ExampleDir ex;
+    orvtest::writeFile(ex / "NEXT.INP", std::string("1\n2 1 -1. 0 0 0.\n") + c.ending);
+    orvtest::setLine(ex / "Calcul.INP", CALCUL_ISTOP, "3 ISTOP");
+    const RunResult r = orvtest::runEngine("Pellam", ex.dir.path());
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_TRUE(has(r.output, c.says)) << r.output;
+    const std::string p = orvtest::readFile(ex / "Pellam.RES");
+    EXPECT_TRUE(has(p, "START 666 !!!       JREP =    3"));
+    EXPECT_EQ(has(p, " NEXT.INP ends without its end set"), c.status == 0);
+    EXPECT_EQ(has(p, "Time of calculations"), c.status == 0);
+    for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_Nucl.res", "EspcTest.res", "EL_mod.RES",
+                          "MODELN.RES", "LAYSPC.RES"})
+      EXPECT_EQ(orvtest::readFile(ex / f), orvtest::readFile(marked / f)) << c.ending << f;
+  }
 }
 
 // A missing list ends the run before the model is read.

@@ -9,15 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "support/input_lines.h"
 #include "support/test_support.h"
 
 namespace spectratest {
 
 namespace fs = std::filesystem;
+using namespace orvtest::lines;
 
-// Line numbers of film.inf.
-inline constexpr int LAYER1 = 12, LAYER2 = 13, DENS1 = 15, DENS2 = 16, WEIGHTS = 18, BHF = 20, DBHF = 21, ISHIFT = 22,
-                     EFGLINE = 23, GRDLINE = 24, BELINE = 26, GALINE = 27, RANDLINE = 28;
+// Line numbers of film.inf, a model file of two layers.
+inline constexpr ModelLines FILM{2};
+inline constexpr int LAYER1 = FILM.layer(1), LAYER2 = FILM.layer(2), DENS1 = FILM.density(1),
+                     DENS2 = FILM.density(2), WEIGHTS = FILM.weights(), BHF = FILM.hyperfine(0),
+                     DBHF = FILM.hyperfine(1), ISHIFT = FILM.hyperfine(2), EFGLINE = FILM.hyperfine(3),
+                     GRDLINE = FILM.hyperfine(4), BELINE = FILM.orientation(0), GALINE = FILM.orientation(1),
+                     RANDLINE = FILM.orientation(2);
+
+// The result files of a run of two angles (OLD_ANG.RES and the protocol
+// apart).
+inline const std::vector<std::string> TWO_ANGLE_RESULTS = {
+    "RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
+    "EnerTest.res", "ANGLE.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"};
 
 struct SpectraDir {
   orvtest::TempDir dir;
@@ -27,8 +39,8 @@ struct SpectraDir {
   void set(const std::string& file, int line, const std::string& text) { orvtest::setLine(dir / file, line, text); }
   // Calcul.INP: EMAXR and the number of grid points.
   void grid(double emax, int imm) {
-    set("Calcul.INP", 3, std::to_string(emax) + "   EMAXR");
-    set("Calcul.INP", 4, std::to_string(imm) + "   IMMR");
+    set("Calcul.INP", CALCUL_EMAXR, std::to_string(emax) + "   EMAXR");
+    set("Calcul.INP", CALCUL_IMMR, std::to_string(imm) + "   IMMR");
   }
   // A multiplet row of film.inf with value v in column 1.
   void row(int line, int rowNumber, double v) {

@@ -44,7 +44,8 @@ TEST(SpectraConvolution, LorentzianDipKeepsItsPlaceAndWidensByTheSourceWidth) {
   }
   F1<float, NCONV> y;
   float yen = 0, yem = 0;
-  convolveSpectrum(g.spc, rp.data(), gs, y.data(), yen, yem, g.pr);
+  F1<float, NCONV> work;
+  convolveSpectrum(g.spc, rp.data(), gs, work.data(), y.data(), yen, yem, g.pr);
   // Extremes before the normalisation: the far wing near 1; the dip is the
   // source line, cut at +-T = 50 grid steps and renormalised, averaged over
   // the dip (closed form by partial fractions); T -> infinity would give
@@ -73,7 +74,8 @@ TEST(SpectraConvolution, FlatSpectrumStaysFlatAndFinite) {
   for (int i = 1; i <= g.spc.IMM; ++i) rp(i) = 0.8f;
   F1<float, NCONV> y;
   float yen = 0, yem = 0;
-  convolveSpectrum(g.spc, rp.data(), 0.1, y.data(), yen, yem, g.pr);
+  F1<float, NCONV> work;
+  convolveSpectrum(g.spc, rp.data(), 0.1, work.data(), y.data(), yen, yem, g.pr);
   for (int k = 1; k <= NCONV; ++k) {
     ASSERT_TRUE(std::isfinite(y(k)));
     EXPECT_NEAR(y(k), 0.8f, 1e-5);

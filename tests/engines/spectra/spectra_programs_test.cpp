@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "golden.h"
 #include "spectra_fixture.h"
+#include "support/golden.h"
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -82,9 +85,10 @@ TEST(SpectraPrograms, GoldenFilesOfATwoAngleRun) {
     const orvtest::RunResult r = d.run(program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.output;
     const auto golden = orvtest::dataDir() / "spectra_golden" / program;
-    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFEN2.RES", "BUFFsp1.RES", "BUFFsp2.RES", "E_spcN.res",
-                          "EnerTest.res", "ANGLE.RES", "OLD_ANG.RES", "LAYSPC.RES", "EL_mod.RES", "MODELN.RES"})
-      spectratest::expectGolden(d / f, golden / f);
+    for (const std::string& f : spectratest::TWO_ANGLE_RESULTS)
+      orvtest::expectGolden(d / f, golden / f, orvtest::Golden::LastDigit);
+    orvtest::expectGolden(d / "OLD_ANG.RES", golden / "OLD_ANG.RES", orvtest::Golden::LastDigit);
+    orvtest::expectGolden(d / (program + ".RES"), golden / (program + ".RES"), orvtest::Golden::Protocol);
     EXPECT_EQ(orvtest::readLines(d / "BUFFsp1.RES").size(), 256u);
     EXPECT_EQ(orvtest::readLines(d / "BUFFsp2.RES").size(), 205u);
     // The measured counts come back as read.
@@ -115,7 +119,7 @@ TEST(SpectraPrograms, FinalPassProtocolFollowsTheFitMode) {
   for (const Case& c : cases) {
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
-    d.set("Calcul.INP", 13, std::string(c.jfit) + "   JFIT");
+    d.set("Calcul.INP", CALCUL_JFIT, std::string(c.jfit) + "   JFIT");
     const orvtest::RunResult r = d.run("GostrinSx");
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string p = orvtest::readFile(d / "GostrinSx.RES");
@@ -159,6 +163,30 @@ TEST(SpectraPrograms, LimitsEndTheRunWithoutResultFiles) {
         EXPECT_FALSE(std::filesystem::exists(d / f)) << program << " " << c.file << ": " << f;
       EXPECT_TRUE(std::filesystem::exists(d / (program + ".RES")));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The 4x4 transfer matrices overflow for a film of 90000 A: the run goes on
+// with NaN in the spectra, and the protocol says so once.
+TEST(SpectraPrograms, NonFiniteSpectraAreNotedInTheProtocol) {
+  for (const std::string program : PROGRAMS) {
+    SpectraDir d;
+    d.film(90000.0, 1.0);
+    d.set("Calcul.INP", CALCUL_JWAY, "1   JWAY");
+    d.set("FILEM.INP", FILEM_ANGLE1, "0.5");
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    const std::string p = orvtest::readFile(d / (program + ".RES"));
+    const std::string note = " Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1)";
+    const size_t first = p.find(note);
+    ASSERT_NE(first, std::string::npos) << program << "\n" << p;
+    EXPECT_EQ(p.find(note, first + 1), std::string::npos) << program;
+    EXPECT_TRUE(has(orvtest::readFile(d / "BUFFEN1.RES"), "NaN")) << program;
+    EXPECT_TRUE(std::filesystem::exists(d / "LAYSPC.RES")) << program;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engines/spectra/spectra_inputs.h"
@@ -283,6 +284,22 @@ TEST(SpectraGrids, PointCountsTheArraysCannotHoldAreRefused) {
   d.calc.IMMR = 100;
   SPECTRA spc;
   EXPECT_TRUE(has(inputError([&] { makeConvGrid(d.calc, FileName("Calcul.INP"), d.pr, spc); }), "EMAXR = 0"));
+}
+
+// The grids are checked after the option file is read; the message names the
+// line of the value.
+TEST(SpectraGrids, RefusedCountsNameTheirLineOfTheOptionFile) {
+  for (auto [line, text, message] : {std::tuple{3, "0.0   EMAXR", "Calcul.INP', line 3: EMAXR = 0"},
+                                     std::tuple{4, "1025  IMMR", "Calcul.INP', line 4: IMMR = 1025"}}) {
+    Dir d;
+    orvtest::copyTree(orvtest::dataDir() / "spectra", d.dir.path());
+    orvtest::setLine(d.dir / "Calcul.INP", line, text);
+    CALCPARAMS calc;
+    RDPARAM(FileName("Calcul.INP"), d.pr, ParamVariant::Spectra, calc, nullptr);
+    SPECTRA spc;
+    const std::string e = inputError([&] { makeConvGrid(calc, FileName("Calcul.INP"), d.pr, spc); });
+    EXPECT_TRUE(has(e, message)) << e;
+  }
 }
 
 TEST(SpectraAngles, AnglesGoIntoTheWeightRowOfTheTable) {

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -121,53 +124,84 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, PellamSxEnds,
     testing::Values(
         Broken{"MissingExec", [](const ExampleDir& ex) { std::filesystem::remove(ex / "EXEC.INP"); }, {"EXEC.INP"}},
-        Broken{"ReflWith29Lines", [](const ExampleDir& ex) { orvtest::keepLines(ex / "Refl.INP", 29); },
+        Broken{"ReflWith29Lines", [](const ExampleDir& ex) { orvtest::keepLines(ex / "Refl.INP", REFL_LINES - 1); },
                {"Refl.INP", "line 30"}},
         Broken{"MissingCalcul", [](const ExampleDir& ex) { std::filesystem::remove(ex / "Calcul.INP"); },
                {"Calcul.INP"}},
         Broken{"MissingFilem", [](const ExampleDir& ex) { std::filesystem::remove(ex / "FILEM.INP"); },
                {"FILEM.INP"}},
-        Broken{"EmptyLineBeforeATitle", [](const ExampleDir& ex) { orvtest::insertLine(ex / "Calcul.INP", 2, ""); },
+        Broken{"EmptyLineBeforeATitle", [](const ExampleDir& ex) { orvtest::insertLine(ex / "Calcul.INP", CALCUL_SPECTRA_TITLE, ""); },
                {"Calcul.INP", "line 3"}},
-        Broken{"TooManyAngles", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", 20, "901 Nstep"); },
+        Broken{"TooManyAngles", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", REFL_NSTEP, "901 Nstep"); },
                {"Refl.INP", "901", "900"}},
-        Broken{"TooManyEnergies", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", 30, "0.01 EstepI"); },
+        Broken{"TooManyEnergies", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", REFL_ESTEPI, "0.01 EstepI"); },
                {"Refl.INP", "512"}},
-        Broken{"IntegrationPointsBeyondTheGrid",
-               [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", 4, "242 IMMR"); },
-               {"Calcul.INP", "IMMR = 242", "241"}},
+        Broken{"IntegrationOnOnePoint",
+               [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", CALCUL_IMMR, "1 IMMR"); },
+               {"Calcul.INP", "IMMR = 1", "241"}},
         Broken{"TooManyDistributionPoints",
-               [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", 7, "51 JAV1"); },
+               [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", CALCUL_JAV1, "51 JAV1"); },
                {"Calcul.INP", "JAV1 = 51", "50"}},
-        Broken{"DistributionOnOnePoint", [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", 7, "0 JAV1"); },
+        Broken{"DistributionOnOnePoint", [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", CALCUL_JAV1, "0 JAV1"); },
                {"Calcul.INP", "JAV1 = 0"}},
         Broken{"TooManyCorrelations",
                [](const ExampleDir& ex) {
                  for (int i = 0; i < 16; ++i) {
-                   orvtest::insertLine(ex / "Calcul.INP", 24, "1 IMAN");
-                   orvtest::insertLine(ex / "Calcul.INP", 24, "5 ICORR");
+                   orvtest::insertLine(ex / "Calcul.INP", CALCUL_ICORR, "1 IMAN");
+                   orvtest::insertLine(ex / "Calcul.INP", CALCUL_ICORR, "5 ICORR");
                  }
                },
                {"Calcul.INP", "16"}},
-        Broken{"OtherSpins", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", 4, "5"); },
+        Broken{"OtherSpins", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", TCONST_2IE, "5"); },
                {"Tconst.INI", "2Ie = 5"}},
-        Broken{"ZeroDenominator", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", 17, "0"); },
-               {"Tconst.INI", "DENOM = 0"}}),
+        Broken{"ZeroDenominator", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", TCONST_DENOM, "0"); },
+               {"Tconst.INI", "DENOM = 0"}},
+        // A film of nan Angstrom used to drop out of the stack silently.
+        Broken{"NanThickness",
+               [](const ExampleDir& ex) {
+                 orvtest::setLine(ex / "fefilm.inf", THREE_LAYERS.layer(2),
+                                  "    2       nan   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+               },
+               {"fefilm.inf", "line 13", "'nan'"}},
+        Broken{"DivergenceBeyondSinglePrecision",
+               [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", REFL_DIV, "1e39 DIV"); },
+               {"Refl.INP", "line 10", "'1e39'"}}),
     [](const testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
 TEST(PellamSx, TooManyDistributionPointsAreNotedInTheProtocolFirst) {
   ExampleDir ex;
-  orvtest::setLine(ex / "Calcul.INP", 7, "51 JAV1");
+  orvtest::setLine(ex / "Calcul.INP", CALCUL_JAV1, "51 JAV1");
   orvtest::runEngine("PellamSx", ex.dir.path());
   const std::string p = orvtest::readFile(ex / "PellamSx.RES");
   EXPECT_TRUE(has(p, " Field distribution function\n Number of distribution points is over!\n")) << p;
 }
 
+// One Calcul.INP serves the spectra programs too, whose default spectra grid
+// (IMMR 256) is longer than the default energy grid of the reflectivity
+// options: the integration then runs over the whole grid, exactly as with
+// IMMR equal to the grid's 241 points, and says so.
+TEST(PellamSx, IntegrationPointsBeyondTheGridUseTheWholeGrid) {
+  std::string curves[2];
+  for (int i = 0; i < 2; ++i) {
+    ExampleDir ex;
+    std::filesystem::copy_file(ex / "NEXT_plain.INP", ex / "NEXT.INP", std::filesystem::copy_options::overwrite_existing);
+    orvtest::setLine(ex / "Calcul.INP", CALCUL_IMMR, i == 0 ? "241 IMMR" : "256 IMMR");
+    const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string note = " IMMR = 256 is more than the 241 points of the energy grid: the integration runs over the whole grid";
+    const std::string p = orvtest::readFile(ex / "PellamSx.RES");
+    EXPECT_EQ(has(r.output, note), i == 1) << r.output;
+    EXPECT_EQ(has(p, note), i == 1);
+    curves[i] = orvtest::readFile(ex / "N_Refl.res") + orvtest::readFile(ex / "PROMP2.res");
+  }
+  EXPECT_EQ(curves[0], curves[1]);
+}
+
 TEST(PellamSx, RunsWithoutAFieldDistribution) {
   ExampleDir ex;
   std::filesystem::copy_file(ex / "NEXT_plain.INP", ex / "NEXT.INP", std::filesystem::copy_options::overwrite_existing);
-  orvtest::setLine(ex / "Calcul.INP", 7, "0 JAV1");
-  orvtest::setLine(ex / "Calcul.INP", 9, "0 IDIST");
+  orvtest::setLine(ex / "Calcul.INP", CALCUL_JAV1, "0 JAV1");
+  orvtest::setLine(ex / "Calcul.INP", CALCUL_IDIST, "0 IDIST");
   const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
   const std::string p = orvtest::readFile(ex / "PellamSx.RES");

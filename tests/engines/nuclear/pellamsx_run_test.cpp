@@ -16,7 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -27,10 +31,6 @@ namespace {
 
 fs::path fixture() { return orvtest::dataDir() / "pellamsx"; }
 fs::path golden() { return orvtest::dataDir() / "pellamsx_golden"; }
-bool updating() {
-  const char* e = std::getenv("ORVANE_UPDATE_GOLDEN");
-  return e && std::string(e) == "1";
-}
 
 using orvtest::numbers;
 using orvtest::Table;
@@ -42,16 +42,16 @@ struct Work {
   fs::path operator/(const std::string& name) const { return dir / name; }
   void refl(int line, const std::string& text) { orvtest::setLine(dir / "Refl.INP", line, text); }
   void experiments(int x, int n) {
-    refl(2, std::to_string(x) + " NSPCEX");
-    refl(4, std::to_string(n) + " NSPCEN");
+    refl(REFL_NSPCEX, std::to_string(x) + " NSPCEX");
+    refl(REFL_NSPCEN, std::to_string(n) + " NSPCEN");
   }
   // No divergence and no footprint: the compared curve is the computed one.
   void bareComparison() {
-    refl(10, "0.0 DIV");
-    refl(11, "0.0 ANGBEAM");
+    refl(REFL_DIV, "0.0 DIV");
+    refl(REFL_ANGBEAM, "0.0 ANGBEAM");
   }
   void filmThickness(const char* h) {
-    orvtest::setLine(dir / "film.inf", 13,
+    orvtest::setLine(dir / "film.inf", THREE_LAYERS.layer(2),
                      std::string("    2  ") + h + "   -14.850   0.687      0.000     0.000     4.000     1     1     4");
   }
   void list(const std::string& sets) { orvtest::writeFile(dir / "NEXT.INP", "1\n" + sets + "0 0 0. 0 0 0.\n"); }
@@ -85,16 +85,6 @@ double after(const std::string& p, const std::string& label, int skip = 0) {
 // Layer 2's thickness in LAYSPC.RES.
 double filmIn(const fs::path& layspc) { return numbers(layspc)[12][1]; }
 
-void compareOrWrite(const fs::path& made, const fs::path& stored) {
-  if (updating()) {
-    fs::create_directories(stored.parent_path());
-    fs::copy_file(made, stored, fs::copy_options::overwrite_existing);
-    return;
-  }
-  ASSERT_TRUE(fs::exists(stored)) << stored;
-  EXPECT_EQ(orvtest::readFile(made), orvtest::readFile(stored)) << made.filename();
-}
-
 }  // namespace
 
 // The measured curves of the fixture are PellamSx's curves of the film at
@@ -105,8 +95,8 @@ TEST(PellamSxRun, FixtureCurvesAreMadeByPellamSx) {
   ASSERT_EQ(w.run().status, 0);
   measuredFrom(w / "PROMP2.res", w / "xray.made", 1e5, 10, 0);
   measuredFrom(w / "N_Refl.res", w / "nucl.made", 2000, 5, 0);
-  compareOrWrite(w / "xray.made", fixture() / "xray.dat");
-  compareOrWrite(w / "nucl.made", fixture() / "nucl.dat");
+  orvtest::expectGolden(w / "xray.made", fixture() / "xray.dat");
+  orvtest::expectGolden(w / "nucl.made", fixture() / "nucl.dat");
 }
 
 // A plain calculation with each combination of the experiment flags writes
@@ -176,9 +166,26 @@ TEST(PellamSxRun, PlainCalculationFileSets) {
       const std::string dir = "x" + std::to_string(x) + "n" + std::to_string(n);
       for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_NuclAm.res", "EspcTest.res", "EL_mod.RES",
                             "MODELN.RES", "LAYSPC.RES"})
-        if (fs::exists(w / f)) compareOrWrite(w / f, golden() / dir / f);
+        if (fs::exists(w / f)) orvtest::expectGolden(w / f, golden() / dir / f);
+      orvtest::expectGolden(w / "PellamSx.RES", golden() / dir / "PellamSx.RES", orvtest::Golden::Protocol);
     }
   }
+}
+
+// A short fit of the film thickness with both measured curves: every result
+// file and the protocol, with the simplex's echo of its vertices, as they
+// stand in tests/data/pellamsx_golden/fit.
+TEST(PellamSxRun, GoldenFilesOfAFit) {
+  Work w;
+  w.experiments(1, 1);
+  w.list("2 1 5. 0 0 0.\n1 1 2. 0 0 0.\n");
+  orvtest::writeFile(w / "STOP.INP", "1\n");
+  const RunResult r = w.run();
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_NuclAm.res", "EspcTest.res", "EL_mod.RES",
+                        "MODELN.RES", "LAYSPC.RES"})
+    orvtest::expectGolden(w / f, golden() / "fit" / f);
+  orvtest::expectGolden(w / "PellamSx.RES", golden() / "fit" / "PellamSx.RES", orvtest::Golden::Protocol);
 }
 
 namespace {
@@ -205,7 +212,7 @@ TEST(PellamSxRun, BareSubstrateGivesFresnelAndNoDelayedCurve) {
   for (const char* V : {"1.0", "0.0"}) {
     Work w;
     orvtest::writeFile(w / "sub.inf", substrate(V));
-    orvtest::setLine(w / "FILEM.INP", 1, "sub.inf");
+    orvtest::setLine(w / "FILEM.INP", FILEM_MODEL, "sub.inf");
     w.bareComparison();
     const RunResult r = w.run();
     ASSERT_EQ(r.status, 0) << r.output;
@@ -247,8 +254,8 @@ TEST(PellamSxRun, ComparisonRecoversScaleBackgroundAndShift) {
   measuredFrom(w / "N_Refl.res", w / "nucl.dat", 3, 0.1, -0.03);
   w.experiments(1, 1);
   // Inside the grid after the shift.
-  w.refl(14, "5.9 ACOMP2");
-  w.refl(23, "5.9 ACOMP2D");
+  w.refl(REFL_ACOMP2, "5.9 ACOMP2");
+  w.refl(REFL_ACOMP2D, "5.9 ACOMP2D");
   const RunResult r = w.run();
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string p = w.protocol();
@@ -277,8 +284,8 @@ TEST(PellamSxRun, FitOfTheFilmThicknessAndItsContinuation) {
   Work w;
   w.experiments(1, 1);
   w.bareComparison();
-  w.refl(26, "100 FJEPP");
-  w.refl(27, "100 FJEPD");
+  w.refl(REFL_FJEPP, "100 FJEPP");
+  w.refl(REFL_FJEPD, "100 FJEPD");
   w.list("2 1 5. 0 0 0.\n");
   const RunResult r = w.run();
   ASSERT_EQ(r.status, 0) << r.output;
@@ -291,7 +298,7 @@ TEST(PellamSxRun, FitOfTheFilmThicknessAndItsContinuation) {
 
   const Table prompt = numbers(w / "PROMP2.res"), delayed = numbers(w / "N_Refl.res");
   fs::copy_file(w / "LAYSPC.RES", w / "fitted.inf");
-  orvtest::setLine(w / "FILEM.INP", 1, "fitted.inf");
+  orvtest::setLine(w / "FILEM.INP", FILEM_MODEL, "fitted.inf");
   w.list("");
   ASSERT_EQ(w.run().status, 0);
   EXPECT_FALSE(has(w.protocol(), "start AMOEBA"));
@@ -325,7 +332,7 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
   {
     Work w;
     w.experiments(1, 1);
-    orvtest::setLine(w / "film.inf", 13,
+    orvtest::setLine(w / "film.inf", THREE_LAYERS.layer(2),
                      "    2  180.0000   -14.850   0.687      0.000     0.000     0.000     1     1   400");
     w.list("2 19 1. 0 0 0.\n2 1 5. 0 0 0.\n");
     const RunResult r = w.run();
@@ -341,7 +348,7 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
   {
     Work w;
     w.experiments(1, 1);
-    orvtest::setLine(w / "film.inf", 13,
+    orvtest::setLine(w / "film.inf", THREE_LAYERS.layer(2),
                      "    2  180.0000   -14.850   0.687      0.000     0.000     2.000     1     1   400");
     w.list("2 1 5. 0 0 0.\n");
     const RunResult r = w.run();
@@ -357,7 +364,7 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
 // on, and the protocol notes it once, however many evaluations met it.
 TEST(PellamSxRun, NonFiniteIntensitiesAreNotedOnce) {
   Work w;
-  orvtest::setLine(w / "Calcul.INP", 1, "1 JWAY");
+  orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1 JWAY");
   w.filmThickness("5000.0000");
   w.experiments(1, 1);
   orvtest::writeFile(w / "STOP.INP", "0\n");

@@ -4,12 +4,18 @@
 // counting noise was added.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "spectra_fixture.h"
+#include "support/golden.h"
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::has;
 
@@ -154,7 +160,7 @@ TEST(SpectraFit, StepwiseJcalcZeroBuildsTheModelOnly) {
   for (const char* itest : {"0", "2"}) {
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
-    d.set("Calcul.INP", 20, std::string(itest) + "   ITEST");
+    d.set("Calcul.INP", CALCUL_ITEST, std::string(itest) + "   ITEST");
     orvtest::writeFile(d / "NEXT.INP", "0\n0 0 0 0 0 0\n");
     const orvtest::RunResult r = d.run("Gostrin");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -194,6 +200,93 @@ TEST(SpectraFit, TheExampleFitFindsTheFieldAndTheAngle) {
     ASSERT_EQ(angles.size(), 2u);
     EXPECT_EQ(angles[0][0], 2.5);
     EXPECT_NEAR(angles[1][0], 3.5, 0.01) << program;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The interface zone above the substrate has 400 sublayers: with a width of 0
+// the stack is small, with any width it needs more than 300 sublayers. A
+// trial with a width costs an infinite merit and the fit goes on; it ends
+// with the best table, whose width is not positive, and every result file.
+TEST(SpectraFit, TrialBeyondTheSublayerLimitIsRejectedAndTheFitGoesOn) {
+  for (const std::string program : {"GostrinSx", "Gostrin"}) {
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    d.set("film.inf", spectratest::LAYER2,
+          "    2 1000.0000    -4.674   0.037      0.000     0.000     0.000     1     1   400");
+    orvtest::writeFile(d / "NEXT.INP", "1\n2 19 1.0 0 0 0\n4 1 0.5 0 0 0\n0 0 0 0 0 0\n");
+    d.set("Calcul.INP", CALCUL_ISTOP, "4   ISTOP");
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    const std::string p = orvtest::readFile(d / (program + ".RES"));
+    EXPECT_TRUE(has(p, "\n Number of sublayers is larger than Nmax!\n")) << program;
+    EXPECT_TRUE(has(p, program == "GostrinSx" ? "\n FIN\n" : "E N D  !!!")) << program;  // the fit's end
+    for (const char* f : {"RESULT.res", "BUFFEN1.RES", "BUFFsp1.RES", "LAYSPC.RES", "ANGLE.RES"})
+      EXPECT_TRUE(std::filesystem::exists(d / f)) << program << ": " << f;
+    const orvtest::Table lay = orvtest::numbers(d / "LAYSPC.RES");
+    EXPECT_LE(lay[12][6], 0.0) << program;  // the width of the best table
+    const auto res = d.columns("RESULT.res");
+    EXPECT_TRUE(std::isfinite(res[0].back())) << program;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A list whose file ends without the end set ends there as at the end set:
+// the same result files, exit 0, and a line saying that the end set was
+// missing; a set that cannot be read ends the run with the input error once
+// the results of the passes made are written.
+TEST(SpectraFit, StepwiseListWithoutItsEndSetIsFinished) {
+  const char* set = "0\n4 1 1.0 0 0 0\n";
+  SpectraDir marked;
+  marked.measured({"m1.dat", "m2.dat"});
+  orvtest::writeFile(marked / "NEXT.INP", std::string(set) + "0 0 0 0 0 0\n");
+  ASSERT_EQ(marked.run("Gostrin").status, 0);
+  struct Case {
+    const char* ending;
+    int status;
+    const char* says;
+  } cases[] = {{"", 0, " NEXT.INP ends without its end set (in1 = 0): the fit ends after the sets read\n"},
+               {"4 1 1.0 0 0\n", 1, "input error in file 'NEXT.INP', line 3: the file ends inside a parameter set"}};
+  for (const Case& c : cases) {
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    orvtest::writeFile(d / "NEXT.INP", std::string(set) + c.ending);
+    const orvtest::RunResult r = d.run("Gostrin");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_TRUE(has(r.output, c.says)) << r.output;
+    EXPECT_EQ(has(orvtest::readFile(d / "Gostrin.RES"), " NEXT.INP ends without its end set"), c.status == 0);
+    for (const std::string& f : spectratest::TWO_ANGLE_RESULTS)
+      EXPECT_EQ(orvtest::readFile(d / f), orvtest::readFile(marked / f)) << c.ending << f;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A fit of the field from 31 T to the spectra made at 33 T: every result file
+// and the protocol of each program, as they stand in
+// tests/data/spectra_golden/<program>_fit.
+TEST(SpectraFit, GoldenFilesOfAFit) {
+  for (const std::string program : {"GostrinSx", "Gostrin"}) {
+    SpectraDir d;
+    d.measured({"m1.dat", "m2.dat"});
+    d.row(spectratest::BHF, 4, 31.0);
+    d.set("Calcul.INP", CALCUL_ISTOP, "6   ISTOP");
+    orvtest::writeFile(d / "NEXT.INP", "1\n4 1 1.0 0 0 0\n0 0 0 0 0 0\n");
+    orvtest::writeFile(d / "STOP.INP", "1\n");
+    const orvtest::RunResult r = d.run(program);
+    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    const auto golden = orvtest::dataDir() / "spectra_golden" / (program + "_fit");
+    for (const std::string& f : spectratest::TWO_ANGLE_RESULTS)
+      orvtest::expectGolden(d / f, golden / f, orvtest::Golden::LastDigit);
+    orvtest::expectGolden(d / (program + ".RES"), golden / (program + ".RES"), orvtest::Golden::Protocol);
   }
 }
 

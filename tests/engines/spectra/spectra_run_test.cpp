@@ -19,10 +19,10 @@ struct Fixture {
   CwdGuard cwd{dir.path()};
   RunFrame fr;
   SpectraRun run;
-  explicit Fixture(SpectraProgram p) {
+  explicit Fixture(Program p) {
     orvtest::copyTree(orvtest::dataDir() / "spectra", dir.path());
-    fr.program = p == SpectraProgram::Simplex ? "GostrinSx" : "Gostrin";
-    run.program = p;
+    fr.id = p;
+    fr.program = programName(p);
   }
   std::string protocol() {
     fr.protocol.close();
@@ -40,7 +40,7 @@ void inOrder(const std::string& p, std::initializer_list<const char*> parts) {
 }
 
 TEST(SpectraRunInputs, SimplexProgramEchoesItsInputsInOrder) {
-  Fixture f(SpectraProgram::Simplex);
+  Fixture f(Program::GostrinSx);
   readRunInputs(f.fr, f.run);
   readModelAndSpectra(f.fr, f.run);
   const std::string p = f.protocol();
@@ -73,7 +73,7 @@ TEST(SpectraRunInputs, SimplexProgramEchoesItsInputsInOrder) {
 }
 
 TEST(SpectraRunInputs, StepwiseProgramEchoAndCheckModeWithoutMeasuredSpectra) {
-  Fixture f(SpectraProgram::Stepwise);
+  Fixture f(Program::Gostrin);
   readRunInputs(f.fr, f.run);
   EXPECT_EQ(f.run.calc.ITEST, 1);
   readModelAndSpectra(f.fr, f.run);
@@ -89,7 +89,7 @@ TEST(SpectraRunInputs, StepwiseProgramEchoAndCheckModeWithoutMeasuredSpectra) {
 }
 
 TEST(SpectraRunInputs, MeasuredSpectraKeepTheStepwiseProgramFitting) {
-  Fixture f(SpectraProgram::Stepwise);
+  Fixture f(Program::Gostrin);
   orvtest::writeFile("FIL_exp.INP", "1\nm.dat\n");
   orvtest::writeFile("m.dat", "-1 10\n0 5\n1 10\n");
   readRunInputs(f.fr, f.run);

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/input_lines.h"
 #include "support/test_support.h"
+
+using namespace orvtest::lines;
 
 using orvtest::ExampleDir;
 using orvtest::RunResult;
@@ -42,7 +45,7 @@ std::string deepModel(int layers) {
 // about the model, not the curves.
 void quick(const ExampleDir& ex) {
   fs::copy_file(ex / "NEXT_plain.INP", ex / "NEXT.INP", fs::copy_options::overwrite_existing);
-  orvtest::setLine(ex / "Refl.INP", 20, "5 Nstep");
+  orvtest::setLine(ex / "Refl.INP", REFL_NSTEP, "5 Nstep");
 }
 
 }  // namespace
@@ -57,13 +60,13 @@ TEST(PellamSxModel, LayspcContinuesTheRun) {
     quick(ex);
     if (!model.empty()) {
       fs::copy_file(orvtest::dataDir() / "model" / model, ex / model);
-      orvtest::setLine(ex / "FILEM.INP", 1, model);
+      orvtest::setLine(ex / "FILEM.INP", FILEM_MODEL, model);
     }
     RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string first = modelPart(ex / "LAYSPC.RES");
 
-    orvtest::setLine(ex / "FILEM.INP", 1, "LAYSPC.RES");
+    orvtest::setLine(ex / "FILEM.INP", FILEM_MODEL, "LAYSPC.RES");
     r = orvtest::runEngine("PellamSx", ex.dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(modelPart(ex / "LAYSPC.RES"), first) << model;
@@ -80,16 +83,16 @@ TEST(PellamSxModel, LimitsEndTheRunBeforeAnyResultFile) {
     std::vector<std::string> says;
   };
   const std::vector<Case> cases = {
-      {"layers", [](const ExampleDir& ex) { orvtest::setLine(ex / "fefilm.inf", 3, " 81  NNN"); },
+      {"layers", [](const ExampleDir& ex) { orvtest::setLine(ex / "fefilm.inf", MODEL_NNN, " 81  NNN"); },
        {"fefilm.inf", "line 3", "NNN (number of layers) = 81"}},
-      {"block", [](const ExampleDir& ex) { orvtest::setLine(ex / "fefilm.inf", 4, "  2  4  N1N,N2N"); },
+      {"block", [](const ExampleDir& ex) { orvtest::setLine(ex / "fefilm.inf", MODEL_BLOCK, "  2  4  N1N,N2N"); },
        {"fefilm.inf", "line 4", "N2N (last layer of the repeated block) = 4"}},
       {"cell", [](const ExampleDir& ex) { orvtest::writeFile(ex / "NEXT.INP", "0\n2 28 0.5 0 0 1\n0 0 0 0 0 0\n"); },
        {"NEXT.INP", "line 2", "ip1 = 28"}},
       {"sublayers",
        [](const ExampleDir& ex) {
          orvtest::writeFile(ex / "deep.inf", deepModel(61));  // 305 sublayers
-         orvtest::setLine(ex / "FILEM.INP", 1, "deep.inf");
+         orvtest::setLine(ex / "FILEM.INP", FILEM_MODEL, "deep.inf");
        },
        {" Number of sublayers is larger than Nmax!"}},
   };
@@ -108,7 +111,7 @@ TEST(PellamSxModel, LimitsEndTheRunBeforeAnyResultFile) {
   ExampleDir ex;
   quick(ex);
   orvtest::writeFile(ex / "deep.inf", deepModel(60));
-  orvtest::setLine(ex / "FILEM.INP", 1, "deep.inf");
+  orvtest::setLine(ex / "FILEM.INP", FILEM_MODEL, "deep.inf");
   const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(fs::exists(ex / "LAYSPC.RES"));

@@ -1,0 +1,52 @@
+// PellamSx: nuclear resonance reflectivity computed and fitted by the simplex.
+//
+// The front-end starts it with no arguments in the working directory. The run
+// reads the isotope constants, EXEC.INP, the two option files, FILEM.INP, the
+// measured curves, the hyperfine-field distribution, the model file and the
+// parameter list; fits the listed cells of the parameter table by the downhill
+// simplex with FUNKAM as cost; computes the curves once more with the best
+// table; writes the curve, merit, integral and depth-profile files and the
+// fitted model LAYSPC.RES; and ends with the calculation time in the protocol
+// PellamSx.RES.
+#include "engines/common/simplexfit.h"
+#include "engines/nuclear/nuclear_eval.h"
+#include "engines/nuclear/nuclear_run.h"
+
+namespace {
+
+using namespace orv;
+
+// The records of one run, in fixed storage. The cost function and the final
+// calculation each keep their own stack and curves.
+NuclearRun run;
+ReflEval costEval, finalEval;
+SIMPLEX simplex;
+
+// The simplex over the listed cells with FUNKAM as the merit; the best vertex
+// ends in YVV.
+void fit(RunFrame& fr) {
+  simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0, simplex,
+             [&fr](PTABLE& YVV) { return FUNKAM(run, costEval, YVV, fr.protocol); }, AMOEBA_NUCLEAR);
+}
+
+// What the closing block of LAYSPC.RES reports: the final calculation.
+NuclearClosing closing(const RunFrame& fr) {
+  const CURVES& c = finalEval.c;
+  return closingValues(fr, run, {c.EPSSP, c.EPSSD, c.EPSSS, c.AcorS, c.AcorSD});
+}
+
+// The phases in the order of a run; the run clock started with the frame.
+void pellamSx(RunFrame& fr) {
+  readNuclearInputs(fr, run);
+  MKDISTR(run.calc, fr.FILINP, fr.protocol, fr.id, run.dist);
+  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
+  RDNEXT(run.par, fr.id, fr.protocol);
+  fit(fr);
+  finalPass(run, finalEval, run.tab.YVV, fr.protocol);
+  WRLAYSPC(run.model, run.tab.YVV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
+  timeReport(fr);
+}
+
+}  // namespace
+
+int main() { return runProgram(Program::PellamSx, pellamSx); }
