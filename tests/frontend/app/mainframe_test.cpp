@@ -174,7 +174,7 @@ void walk(const QList<QAction*>& actions, const std::string& prefix,
   }
 }
 
-TEST(Shell, MenuBarHasTheTextsAndOrderOfTheProgram) {
+TEST(MainFrame, MenuBarHasTheTextsAndOrderOfTheProgram) {
   RunningApp p;
   std::vector<std::pair<std::string, int>> menu;
   std::map<std::string, QAction*> byPath;
@@ -186,7 +186,7 @@ TEST(Shell, MenuBarHasTheTextsAndOrderOfTheProgram) {
   for (const auto& [path, a] : byPath) EXPECT_TRUE(a->shortcut().isEmpty()) << path;
 }
 
-TEST(Shell, EveryMenuItemButtonAndKeyReachesItsHandler) {
+TEST(MainFrame, EveryMenuItemButtonAndKeyReachesItsHandler) {
   RunningApp p;
   RecordingView rec;
   p.app->setCommands(rec);
@@ -215,7 +215,7 @@ TEST(Shell, EveryMenuItemButtonAndKeyReachesItsHandler) {
 
 // All 60 ids, sent or not, reach their handlers through the command table,
 // and the table holds no other id.
-TEST(Shell, CommandTableSendsEveryIdToItsHandler) {
+TEST(MainFrame, CommandTableSendsEveryIdToItsHandler) {
   RunningApp p;
   RecordingView rec;
   p.app->setCommands(rec);
@@ -239,7 +239,7 @@ TEST(Shell, CommandTableSendsEveryIdToItsHandler) {
 
 // What no menu item, button or key sends has no action: the About box, the
 // print preview and setup, Exit and the commands the others call directly.
-TEST(Shell, OnlyTheSentCommandsHaveActions) {
+TEST(MainFrame, OnlyTheSentCommandsHaveActions) {
   RunningApp p;
   std::set<int> expected = {57600, 57601, 57603, 59392, 59393};
   for (const Command& c : kCommands) {
@@ -260,7 +260,7 @@ TEST(Shell, OnlyTheSentCommandsHaveActions) {
   EXPECT_EQ(title, "About Orvane");
 }
 
-TEST(Shell, ToolbarHasThirteenLabelledButtonsAndASeparator) {
+TEST(MainFrame, ToolbarHasThirteenLabelledButtonsAndASeparator) {
   RunningApp p;
   QToolBar* bar = p.frame().toolBar();
   const QList<QAction*> actions = bar->actions();
@@ -299,7 +299,7 @@ TEST(Shell, ToolbarHasThirteenLabelledButtonsAndASeparator) {
   EXPECT_TRUE(bar->isMovable());
 }
 
-TEST(Shell, ViewTogglesShowAndHideTheBars) {
+TEST(MainFrame, ViewTogglesShowAndHideTheBars) {
   RunningApp p;
   p.frame().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.frame()));
@@ -324,7 +324,7 @@ TEST(Shell, ViewTogglesShowAndHideTheBars) {
   EXPECT_FALSE(toolbar->isChecked());
 }
 
-TEST(Shell, StatusBarHasTheCoordinatePanesThenReady) {
+TEST(MainFrame, StatusBarHasTheCoordinatePanesThenReady) {
   RunningApp p;
   p.frame().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.frame()));
@@ -348,7 +348,7 @@ TEST(Shell, StatusBarHasTheCoordinatePanesThenReady) {
 
 // A right click in the graph opens the Axes dialog; closed in any way,
 // AXISF.INP is written with the axes.
-TEST(Shell, RightClickOpensTheAxesDialog) {
+TEST(MainFrame, RightClickOpensTheAxesDialog) {
   RunningApp p;
   p.frame().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.frame()));
@@ -362,7 +362,7 @@ TEST(Shell, RightClickOpensTheAxesDialog) {
   EXPECT_TRUE(fs::exists(p / "AXISF.INP"));
 }
 
-TEST(Shell, CtrlNRestoresTheDefaultsAndKeepsTheCurves) {
+TEST(MainFrame, CtrlNRestoresTheDefaultsAndKeepsTheCurves) {
   RunningApp p;
   activate(p.frame());
   orv::fe::COrvaneView& v = p.view();
@@ -408,7 +408,7 @@ void pickInFileDialog(const fs::path& file) {
   });
 }
 
-TEST(Shell, CtrlSOnTheUntitledDocumentAsksForANameAndWritesAnEmptyFile) {
+TEST(MainFrame, CtrlSOnTheUntitledDocumentAsksForANameAndWritesAnEmptyFile) {
   clearRecentFiles();
   RunningApp p;
   activate(p.frame());
@@ -428,7 +428,7 @@ TEST(Shell, CtrlSOnTheUntitledDocumentAsksForANameAndWritesAnEmptyFile) {
   EXPECT_EQ(readFile(p / "fefilm.inf"), "model\n");
 }
 
-TEST(Shell, FiveOpensLeaveFourRecentFilesMostRecentFirst) {
+TEST(MainFrame, FiveOpensLeaveFourRecentFilesMostRecentFirst) {
   clearRecentFiles();
   RunningApp p;
   activate(p.frame());
@@ -463,7 +463,7 @@ TEST(Shell, FiveOpensLeaveFourRecentFilesMostRecentFirst) {
   EXPECT_EQ(fs::path(p.view().m_dlgDirectory.m_dir), fs::current_path());
 }
 
-TEST(Shell, AFileNamedOnTheCommandLineIsTheDocument) {
+TEST(MainFrame, AFileNamedOnTheCommandLineIsTheDocument) {
   clearRecentFiles();
   TempDir other;
   writeFile(other / "start.inf", "");
@@ -474,7 +474,7 @@ TEST(Shell, AFileNamedOnTheCommandLineIsTheDocument) {
   EXPECT_EQ(fs::path(p.view().m_dlgDirectory.m_dir), fs::current_path());
 }
 
-TEST(Shell, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStart) {
+TEST(MainFrame, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStart) {
   QString shown;
   onModal<QMessageBox>([&](QMessageBox* m) {
     shown = m->text();
@@ -487,7 +487,7 @@ TEST(Shell, AFileOnTheCommandLineThatCannotBeOpenedEndsTheStart) {
 
 // The framework's Exit id sent to the view does nothing; closing the window
 // is the way out.
-TEST(Shell, ExitIdDoesNothing) {
+TEST(MainFrame, ExitIdDoesNothing) {
   RunningApp p;
   p.frame().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.frame()));
