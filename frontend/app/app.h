@@ -46,9 +46,9 @@ class QtPlatform : public SystemPlatform {
   explicit QtPlatform(std::function<QWidget*()> window);
 
   // An engine run inside the wait window.
-  EngineRun runEngine(const std::filesystem::path& program, const std::filesystem::path& workDir);
+  EngineRun runEngine(const std::filesystem::path& program, const std::filesystem::path& workDir) override;
   // An engine started with its console window.
-  DetachedStart startEngine(const std::filesystem::path& program, const std::filesystem::path& workDir);
+  DetachedStart startEngine(const std::filesystem::path& program, const std::filesystem::path& workDir) override;
 
  private:
   std::function<QWidget*()> window_;

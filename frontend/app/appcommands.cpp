@@ -12,6 +12,9 @@
 #include "frontend/core/calcoptions.h"
 #include "frontend/core/modelfile.h"
 #include "frontend/core/optionfiles.h"
+#include "frontend/runs/calculate.h"
+#include "frontend/runs/display.h"
+#include "frontend/runs/fitting.h"
 
 namespace orv::fe::app {
 
@@ -25,7 +28,7 @@ void AppCommands::OnIsotopeFe57() { orv::fe::OnIsotopeFe57(c_); }
 void AppCommands::OnIsotopeSm149() { orv::fe::OnIsotopeSm149(c_); }
 void AppCommands::OnIsotopeEu151() { orv::fe::OnIsotopeEu151(c_); }
 void AppCommands::OnIsotopeSn119() { orv::fe::OnIsotopeSn119(c_); }
-void AppCommands::OnCleanPreviousResult() { notConnected("OnCleanPreviousResult"); }
+void AppCommands::OnCleanPreviousResult() { orv::fe::OnCleanPreviousResult(c_); }
 void AppCommands::OnGetPreviousSettings() { orv::fe::OnGetPreviousSettings(c_); }
 void AppCommands::OnStartFromZero() { orv::fe::OnStartFromZero(c_); }
 void AppCommands::OnExecutableFiles() { orv::fe::OnExecutableFiles(c_); }
@@ -50,27 +53,27 @@ void AppCommands::OnCemsOptions() { orv::fe::OnCemsOptions(c_); }
 void AppCommands::OnListPar() { orv::fe::OnListPar(c_); }
 
 // Engine runs.
-void AppCommands::OnCSpc() { notConnected("OnCSpc"); }
-void AppCommands::OnCNucl() { notConnected("OnCNucl"); }
-void AppCommands::OnCXray() { notConnected("OnCXray"); }
-void AppCommands::OnCCem() { notConnected("OnCCem"); }
-void AppCommands::OnCommand32832() { notConnected("OnCommand32832"); }
-void AppCommands::OnFitSpectra() { notConnected("OnFitSpectra"); }
-void AppCommands::OnFitXray() { notConnected("OnFitXray"); }
-void AppCommands::OnFitNuclXray() { notConnected("OnFitNuclXray"); }
-void AppCommands::OnStopCalculations() { notConnected("OnStopCalculations"); }
-void AppCommands::OnFitPar() { notConnected("OnFitPar"); }
-void AppCommands::OnCheckList() { notConnected("OnCheckList"); }
-void AppCommands::OnCommand32797() { notConnected("OnCommand32797"); }
+void AppCommands::OnCSpc() { orv::fe::OnCSpc(c_); }
+void AppCommands::OnCNucl() { orv::fe::OnCNucl(c_); }
+void AppCommands::OnCXray() { orv::fe::OnCXray(c_); }
+void AppCommands::OnCCem() { orv::fe::OnCCem(c_); }
+void AppCommands::OnCommand32832() { orv::fe::OnCommand32832(c_); }
+void AppCommands::OnFitSpectra() { orv::fe::OnFitSpectra(c_); }
+void AppCommands::OnFitXray() { orv::fe::OnFitXray(c_); }
+void AppCommands::OnFitNuclXray() { orv::fe::OnFitNuclXray(c_); }
+void AppCommands::OnStopCalculations() { orv::fe::OnStopCalculations(c_); }
+void AppCommands::OnFitPar() { orv::fe::OnFitPar(c_); }
+void AppCommands::OnCheckList() { orv::fe::OnCheckList(c_); }
+void AppCommands::OnCommand32797() { orv::fe::OnCommand32797(c_); }
 void AppCommands::OnJointFit() { notConnected("OnJointFit"); }
 void AppCommands::OnAmoebaJointFit() { notConnected("OnAmoebaJointFit"); }
 
 // Results and graphs.
-void AppCommands::OnGrSpc() { notConnected("OnGrSpc"); }
-void AppCommands::OnGrNucl() { notConnected("OnGrNucl"); }
-void AppCommands::OnGrXray() { notConnected("OnGrXray"); }
-void AppCommands::OnGrCem() { notConnected("OnGrCem"); }
-void AppCommands::OnSGr() { notConnected("OnSGr"); }
+void AppCommands::OnGrSpc() { orv::fe::OnGrSpc(c_); }
+void AppCommands::OnGrNucl() { orv::fe::OnGrNucl(c_); }
+void AppCommands::OnGrXray() { orv::fe::OnGrXray(c_); }
+void AppCommands::OnGrCem() { orv::fe::OnGrCem(c_); }
+void AppCommands::OnSGr() { orv::fe::OnSGr(c_); }
 void AppCommands::OnSAxis() { orv::fe::OnSAxis(c_); }
 void AppCommands::OnEnergyAbsorption() { notConnected("OnEnergyAbsorption"); }
 void AppCommands::OnEnergyReflectivity() { notConnected("OnEnergyReflectivity"); }

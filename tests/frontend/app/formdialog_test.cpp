@@ -54,8 +54,7 @@ struct FormCase {
   std::function<void(const COrvaneView&)> check;
 };
 
-// Every dialog the program shows as a form. Still to come: Stop calculations
-// (135) and F I T ? (149), with the engine runs.
+// Every dialog the program shows as a form.
 std::vector<FormCase> formCases() {
   const std::string limits = "Limits  (ns)  for comparison of the theory and experiment";
   const std::string weight = "The weight of the merit function for each spectrum";
@@ -314,6 +313,20 @@ std::vector<FormCase> formCases() {
          EXPECT_EQ(v.m_dlgXAxis.m_limit, 10.0f);
          EXPECT_EQ(v.m_dlgXAxis.m_step, 5.0f);
        }},
+      {std::string(20, ' ') + "Stop calculations",
+       [](COrvaneView& v) { return orv::fe::stopForm(v.m_dlgStop); },
+       {{1000, "", "1"}},
+       {"Put 0 to stop further modeling!"},
+       {},
+       {{1000, "0"}},
+       [](const COrvaneView& v) { EXPECT_EQ(v.m_dlgStop.m_go, 0); }},
+      {"",
+       [](COrvaneView& v) { return orv::fe::fitQueryForm(v.m_dlgFitQuery); },
+       {{1035, "", "0"}},
+       {"F I T   ?", "Yes"},
+       {},
+       {{1035, ""}},
+       [](const COrvaneView& v) { EXPECT_EQ(v.m_dlgFitQuery.m_fit, 1); }},
       {"Model graph scale",
        [](COrvaneView& v) { return orv::fe::modelScaleForm(v.m_dlgModelScale); },
        {{1000, "", "40"}, {1002, "", "100"}, {1001, "", "10"}, {1003, "Y-amplitude for single HFI", "1"}},
@@ -448,6 +461,18 @@ TEST(FormDialog, TypedValuesReachTheRecordOnOk) {
     EXPECT_TRUE(ok);
     fc.check(p.view());
   }
+}
+
+// The query before a fit is answered with "Run", its OK button.
+TEST(FormDialog, FitQueryIsAnsweredWithRun) {
+  RunningApp p;
+  FormSpec form = orv::fe::fitQueryForm(p.view().m_dlgFitQuery);
+  QString ok;
+  EXPECT_TRUE(show(form, p.dir.path(), [&](FormDialog* d) {
+    ok = qobject_cast<QPushButton*>(d->okButton())->text();
+    QTest::mouseClick(qobject_cast<QPushButton*>(d->okButton()), Qt::LeftButton);
+  }));
+  EXPECT_EQ(ok, "Run");
 }
 
 // A refused field: its message, the dialog stays open with the field's text

@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "app_support.h"
+#include "frontend/app/formdialog.h"
 #include "frontend/fake_engine/fake_engine.h"
 
 namespace {
@@ -144,6 +145,36 @@ TEST(ConsoleWindow, ClosingItDoesNotStopTheEngine) {
   writeFile(p / "STOP.INP", " 0 \n");
   EXPECT_TRUE(waitFor([&] { return !start.engine.running(); }));
   EXPECT_EQ(readFile(p / "fake_engine.out"), "done\n");
+}
+
+}  // namespace
+
+namespace {
+
+// C-Nucl on a copy of the examples, from its toolbar button: the query
+// before a fit answered with Run, the real nuclear engine run inside the
+// wait window, and its curves loaded.
+TEST(WaitWindow, CNuclRunsTheRealEngineInsideIt) {
+  RunningApp p;
+  copyTree(sourceDir() / "examples", p.dir.path());
+  fs::remove_all(p / "spectra");
+  trigger(p.frame(), 32806);  // Settings > Get previous settings
+  bool waited = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (qobject_cast<WaitWindow*>(QApplication::activeModalWidget())) waited = true;
+  });
+  look.start(10);
+  onModal<orv::fe::app::FormDialog>([&](orv::fe::app::FormDialog* d) {
+    QTest::mouseClick(qobject_cast<QPushButton*>(d->okButton()), Qt::LeftButton);  // "Run", the box not marked
+  });
+  QTest::mouseClick(p.frame().toolBar()->widgetForAction(p.frame().action(32798)), Qt::LeftButton);
+  look.stop();
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(p.view().g_nNuclRuns, 1);
+  EXPECT_GT(p.view().m_nNuTh, 0);
+  EXPECT_EQ(p.view().m_nGraph, 2);
 }
 
 }  // namespace
