@@ -1,5 +1,6 @@
 #include "engines/cems/cems_eval.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -133,20 +134,26 @@ void spectraWithFiles(CemsRun& run, CemsEval& ev, const std::string& theoryFile,
 
 }  // namespace
 
-float FUNKAMC(CemsRun& run, CemsEval& ev, PTABLE& YVV, Protocol& pr) {
-  pr.empty();
+float cemsCost(CemsRun& run, CemsEval& ev, PTABLE& YVV, Protocol* listing) {
   ev.computed = false;
+  ev.AMAX = ev.AFON = 0;
   if (!trialStack(YVV, run.model, ev.sub, PARTOMOD_SIMPLEX_CEMS, run.calc.SIG, run.iso.k0)) {
     ev.EPSS = std::numeric_limits<float>::infinity();
-    pr.put(TOO_MANY_SUBLAYERS);
-    pr.put(Line().A("              EPSS in main = ").F(ev.EPSS, 16, 8));
     return ev.EPSS;
   }
-  yield(run, ev, &pr);
-  pr.ff("  CEMScal in main finish !");
-  totalSpectrum(run, ev, pr);
-  ev.AMAX = ev.AFON = ev.EPSS = 0;
+  yield(run, ev, listing);
+  Protocol none;  // a kernel cut to its capacity is noted where a protocol is given
+  totalSpectrum(run, ev, listing ? *listing : none);
+  ev.EPSS = 0;
   if (run.measured()) compare(run, ev);
+  return ev.EPSS;
+}
+
+float FUNKAMC(CemsRun& run, CemsEval& ev, PTABLE& YVV, Protocol& pr) {
+  pr.empty();
+  cemsCost(run, ev, YVV, &pr);
+  if (std::isinf(ev.EPSS)) pr.put(TOO_MANY_SUBLAYERS);
+  else pr.ff("  CEMScal in main finish !");
   pr.put(Line().A("              EPSS in main = ").F(ev.EPSS, 16, 8));
   return ev.EPSS;
 }

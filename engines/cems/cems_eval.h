@@ -50,6 +50,11 @@ struct CemsEval {
 // sublayers costs an infinite merit.
 float FUNKAMC(CemsRun& run, CemsEval& ev, PTABLE& YVV, Protocol& pr);
 
+// FUNKAMC without its protocol lines: the merit, and the distribution
+// listing of CEMScal into `listing` when one is given. Without a listing it
+// allocates nothing.
+float cemsCost(CemsRun& run, CemsEval& ev, PTABLE& YVV, Protocol* listing);
+
 // VarnelSx's final calculation with the best table YV: protocol echo, stack,
 // spectra, the theory file and, with a measured spectrum, the fit. Returns
 // EPSbest (0 without a measured spectrum). More than MAXSUB sublayers end the
