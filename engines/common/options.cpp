@@ -1,5 +1,6 @@
 #include "engines/common/options.h"
 
+#include <iostream>
 #include <string>
 
 namespace orv {
@@ -140,11 +141,21 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   c.lines.IMMR = in.lineNumber();
   if (nuclear) {
     // The integration runs over XXM(1..IMMR): only points RDOPTS computed
-    // exist, and the average over the window needs two of them.
-    if (c.IMMR < 2 || c.IMMR > grid->IMM)
+    // exist, and the average over the window needs two of them. One
+    // Calcul.INP serves the spectra programs too, where IMMR is the size of
+    // the spectra grid (256 by default): a count beyond the energy grid
+    // integrates over the whole grid, with a note.
+    if (c.IMMR < 2)
       in.fail("IMMR", "IMMR = " + std::to_string(c.IMMR) + " points of energy integration: it must lie between 2 and " +
                           std::to_string(grid->IMM) + ", the points of the energy grid of the reflectivity option file");
-    grid->IMM = c.IMMR;
+    if (c.IMMR > grid->IMM) {
+      const std::string note = " IMMR = " + std::to_string(c.IMMR) + " is more than the " + std::to_string(grid->IMM) +
+                               " points of the energy grid: the integration runs over the whole grid";
+      pr.ff(note);
+      std::cout << note << '\n';
+    } else {
+      grid->IMM = c.IMMR;
+    }
   }
   in.read("GSR", c.GSR);
   in.skip();

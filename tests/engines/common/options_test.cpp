@@ -208,11 +208,13 @@ TEST(CalcOptions, JfitIsAnIntegerForTheNuclearProgramsOnly) {
   EXPECT_EQ(o.calc.JFIT, 2.0f);
 }
 
+// A count beyond the grid integrates over the whole grid (the same Calcul.INP
+// gives the spectra programs their grid size); below 2 is refused.
 TEST(CalcOptions, IntegrationPointsReplaceTheGridCount) {
   struct {
     const char* immr;
     int imm;  // 0: refused
-  } cases[] = {{"42", 42}, {"30", 30}, {"2", 2}, {"43", 0}, {"1", 0}, {"0", 0}};
+  } cases[] = {{"42", 42}, {"30", 30}, {"2", 2}, {"43", 42}, {"1024", 42}, {"1", 0}, {"0", 0}};
   for (const auto& c : cases) {
     Options o;
     o.setEnergies("-10", "10", "0.5");

@@ -136,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"Refl.INP", "901", "900"}},
         Broken{"TooManyEnergies", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", REFL_ESTEPI, "0.01 EstepI"); },
                {"Refl.INP", "512"}},
-        Broken{"IntegrationPointsBeyondTheGrid",
-               [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", CALCUL_IMMR, "242 IMMR"); },
-               {"Calcul.INP", "IMMR = 242", "241"}},
+        Broken{"IntegrationOnOnePoint",
+               [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", CALCUL_IMMR, "1 IMMR"); },
+               {"Calcul.INP", "IMMR = 1", "241"}},
         Broken{"TooManyDistributionPoints",
                [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", CALCUL_JAV1, "51 JAV1"); },
                {"Calcul.INP", "JAV1 = 51", "50"}},
@@ -174,6 +174,27 @@ TEST(PellamSx, TooManyDistributionPointsAreNotedInTheProtocolFirst) {
   orvtest::runEngine("PellamSx", ex.dir.path());
   const std::string p = orvtest::readFile(ex / "PellamSx.RES");
   EXPECT_TRUE(has(p, " Field distribution function\n Number of distribution points is over!\n")) << p;
+}
+
+// One Calcul.INP serves the spectra programs too, whose default spectra grid
+// (IMMR 256) is longer than the default energy grid of the reflectivity
+// options: the integration then runs over the whole grid, exactly as with
+// IMMR equal to the grid's 241 points, and says so.
+TEST(PellamSx, IntegrationPointsBeyondTheGridUseTheWholeGrid) {
+  std::string curves[2];
+  for (int i = 0; i < 2; ++i) {
+    ExampleDir ex;
+    std::filesystem::copy_file(ex / "NEXT_plain.INP", ex / "NEXT.INP", std::filesystem::copy_options::overwrite_existing);
+    orvtest::setLine(ex / "Calcul.INP", CALCUL_IMMR, i == 0 ? "241 IMMR" : "256 IMMR");
+    const RunResult r = orvtest::runEngine("PellamSx", ex.dir.path());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string note = " IMMR = 256 is more than the 241 points of the energy grid: the integration runs over the whole grid";
+    const std::string p = orvtest::readFile(ex / "PellamSx.RES");
+    EXPECT_EQ(has(r.output, note), i == 1) << r.output;
+    EXPECT_EQ(has(p, note), i == 1);
+    curves[i] = orvtest::readFile(ex / "N_Refl.res") + orvtest::readFile(ex / "PROMP2.res");
+  }
+  EXPECT_EQ(curves[0], curves[1]);
 }
 
 TEST(PellamSx, RunsWithoutAFieldDistribution) {

@@ -223,10 +223,9 @@ TEST(StartFromZero, TheFilesItWrites) {
 TEST(StartFromZero, ThenIsotopeThenTheEngineRuns) {
   EmptyFolder fe;
   COrvaneView& v = *fe.view;
-  // The nuclear engine integrates over at most the points of the energy grid
-  // of Refl.INP (201 from -10 to 10 mm/s by 0.1); the start value of IMMR,
-  // 256, is for the spectra engines. The user has set it before.
-  v.m_dlgCompParams.IMMR = 201;
+  // The defaults as they stand: IMMR 256 (the spectra grid) is more than the
+  // 201 points of Refl.INP's energy grid, which the nuclear engine then
+  // integrates over whole.
   fe.ui.answer(true);                  // LOAD experiment
   fe.ui.answer(true, {{1035, "1"}});   // the query, its box marked: Create MODEL
   fe.ui.answer(true, {{1025, "film one.inf"}});  // General description: 1 layer, 1 multiplet
