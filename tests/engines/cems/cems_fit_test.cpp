@@ -195,17 +195,24 @@ TEST(CemsFit, TheStopFileEndsTheFitWithTheBestTable) {
   }
 }
 
-// Varnel's trace: a kept step, a step taken back, a thickness mirrored at 0
-// and an isomer shift allowed to change sign, in its own protocol texts.
+// Varnel's trace: with ISTOP = 3 one variation per parameter; a thickness
+// mirrored at 0, an isomer shift allowed to change sign, a tied cell moved by
+// -sp1 for a negative in2 whatever f2 says, a step taken back; in its own
+// protocol texts.
 TEST(CemsFit, VarnelsStepTraceInItsOwnTexts) {
   CemsDir d;
   d.set("Calcul.INP", CALCUL_ISTOP, "3         ISTOP");
-  d.next("1", {"1 1 -33. 0 0 0.", "8 2 -0.5 0 0 0.", "6 1 0.2 0 0 0."});
+  d.next("1", {"1 1 -33. 0 0 0.", "8 2 -0.5 0 0 0.", "3 1 1. -2 1 2.", "6 1 0.2 0 0 0."});
   const orvtest::RunResult r = d.run("Varnel");
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string p = orvtest::readFile(d / "Varnel.RES");
   EXPECT_TRUE(has(p, " YV1,sp1,YVnew   30.00000  -33.00000    3.00000\n")) << p;
   EXPECT_TRUE(has(p, " YV1,sp1,YVnew    0.25000   -0.50000   -0.25000\n")) << p;
+  EXPECT_TRUE(has(p, " YV2,sp1,YVnew  200.00000   -1.00000  199.00000\n")) << p;
+  size_t variations = 0;
+  for (size_t at = p.find("  next variation"); at != std::string::npos; at = p.find("  next variation", at + 1))
+    ++variations;
+  EXPECT_EQ(variations, 4u);
   EXPECT_TRUE(has(p, "accept ! EPSN=EPSS\n") || has(p, "return ! YV=YVS")) << p;
   EXPECT_FALSE(has(p, "accept ! EPSN=EPSSS"));
   EXPECT_TRUE(has(p, "  EPSD =")) << p;
