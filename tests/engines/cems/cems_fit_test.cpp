@@ -154,10 +154,14 @@ TEST(CemsFit, VarnelWithoutAComputingPassWritesTheModelButNoSpectrum) {
 // STOP.INP served by the test: VarnelSx reads it after every simplex step,
 // Varnel before every parameter and every variation.
 TEST(CemsFit, TheStopFileEndsTheFitWithTheBestTable) {
-  {
-    CemsDir d;
+  // The film's field from 32 T, in steps of 0.5 T.
+  auto fieldFit = [](CemsDir& d) {
     d.row(FILM.hyperfine(0), 6, 32.0);
     d.next("1", {"6 1 0.5 0 0 0."});
+  };
+  {
+    CemsDir d;
+    fieldFit(d);
     orvtest::StopFeeder stop(d.dir.path(), {0});
     const orvtest::RunResult r = d.run("VarnelSx");
     stop.finish();
@@ -169,21 +173,18 @@ TEST(CemsFit, TheStopFileEndsTheFitWithTheBestTable) {
   }
   {
     CemsDir d;
-    d.row(FILM.hyperfine(0), 6, 32.0);
-    d.next("1", {"6 1 0.5 0 0 0."});
+    fieldFit(d);
     orvtest::StopFeeder stop(d.dir.path(), {0});
     const orvtest::RunResult r = d.run("Varnel");
     stop.finish();
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(stop.reads(), 1);
     EXPECT_NEAR(fittedField(d.dir.path()), 32.0, 1e-9);
-    EXPECT_EQ(orvtest::readLines(d / "Varnel.RES").size(), orvtest::readLines(d / "Varnel.RES").size());
     EXPECT_FALSE(has(orvtest::readFile(d / "Varnel.RES"), "next variation"));
   }
   {
     CemsDir d;
-    d.row(FILM.hyperfine(0), 6, 32.0);
-    d.next("1", {"6 1 0.5 0 0 0."});
+    fieldFit(d);
     orvtest::writeFile(d / "STOP.INP", "");
     const orvtest::RunResult r = d.run("Varnel");
     ASSERT_EQ(r.status, 0) << r.output;
