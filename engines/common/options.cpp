@@ -145,7 +145,7 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
     // Calcul.INP serves the spectra programs too, where IMMR is the size of
     // the spectra grid (256 by default): a count beyond the energy grid
     // integrates over the whole grid, with a note.
-    if (c.IMMR < 2)
+    if (c.IMMR < 2 || grid->IMM < 2)
       in.fail("IMMR", "IMMR = " + std::to_string(c.IMMR) + " points of energy integration: it must lie between 2 and " +
                           std::to_string(grid->IMM) + ", the points of the energy grid of the reflectivity option file");
     if (c.IMMR > grid->IMM) {

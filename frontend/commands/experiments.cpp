@@ -45,8 +45,7 @@ void OnLoadExper(Context& c) {
 
   v.m_strNuExp = d.m_strNuclExpFile;
   v.m_strXrExp = d.m_strXrayExpFile;
-  if (v.IntexpP != 0 && !c.platform.exists(c.file(v.m_strXrExp))) c.ui.message(msg::kNoXrayExpFiles);
-  if (v.IntexpD != 0 && !c.platform.exists(c.file(v.m_strNuExp))) c.ui.message(msg::kNoNuclExpFiles);
+  lookForReflExperiments(c, true);
   WriteCemsInput(c);
   WriteReflInput(c);
   c.ui.invalidate();

@@ -1,6 +1,7 @@
 #include "frontend/commands/listpar.h"
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/fitrun.h"
 #include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
 #include "frontend/core/modelfile.h"
@@ -15,6 +16,7 @@ constexpr const char* kSavedModel = "Ini_mod.inf";
 }  // namespace
 
 void OnListPar(Context& c) {
+  if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
   const int NNN = v.m_dlgGeneralDescr.NNN;
   if (NNN < 1 || NNN > kMaxLayers) {
@@ -24,7 +26,7 @@ void OnListPar(Context& c) {
   const std::vector<ListEntry> layout = listParLayout(v);
   const auto listFile = c.file(kListParFile);
   if (!writeFileOrSay(c, listFile, listParText(layout))) return;
-  c.platform.editAndWait(listFile);
+  EditFileAndWait(c, kListParFile);
 
   ListParEdit edit;
   try {

@@ -9,7 +9,8 @@
 // command stops. Otherwise NEXT.INP is written (line 1 keeps the value of the
 // list it replaces, 1 when there is none; then every line with a step that
 // its section lets through, and the end set), the model file is kept as
-// Ini_mod.inf and written again with every value of the list.
+// Ini_mod.inf and written again with every value of the list. Refused while
+// an engine started from the Fitting menu runs (fitrun.h).
 #pragma once
 
 #include "frontend/core/context.h"

@@ -4,6 +4,7 @@
 
 #include "frontend/commands/experiments.h"
 #include "frontend/core/cformat.h"
+#include "frontend/core/experiments.h"
 #include "frontend/core/forms.h"
 #include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
@@ -14,7 +15,6 @@ namespace orv::fe {
 namespace {
 
 constexpr const char* kFittedModel = "LAYSPC.RES";
-constexpr const char* kFittedAngles = "ANGLE.RES";
 
 // The multiplet dialog's members in the order of the rows of m_Mult, and the
 // rows of the parameter table they stand in (NNN + offset).
@@ -93,27 +93,6 @@ void askLayer(Context& c, int N) {
   for (int k = 1; k <= kMaxMultiplets; ++k) cell(v.YV, g.NNN + 1, k) = g.S[static_cast<size_t>(k - 1)];
 }
 
-// ANGLE.RES: the first angle, and one more for each further spectrum shown;
-// a number missing at the end leaves its angle.
-void readFittedAngles(Context& c) {
-  COrvaneView& v = c.view;
-  LineReader in;
-  if (!in.open(c.file(kFittedAngles))) {
-    c.ui.message(msg::kNoAngleRes);
-    return;
-  }
-  CModelDlg& d = v.m_dlgModel;
-  float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
-  float read[kSpectra] = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
-  const int n = 1 + std::clamp(v.g_nShown, 0, kSpectra - 1);
-  try {
-    in.row(read, n);
-  } catch (const SettingsEnd&) {
-    // the file ends: the angles not found stay
-  }
-  for (int j = 0; j < n; ++j) *angles[j] = read[j];
-}
-
 }  // namespace
 
 void OnCreateModel(Context& c) {
@@ -159,14 +138,14 @@ void OnCreateModelQuery(Context& c) {
 
 void OnNewM(Context& c) {
   COrvaneView& v = c.view;
-  c.platform.editAndWait(c.file(kFittedModel));
+  EditFileAndWait(c, kFittedModel);
   CNewModelDlg& n = v.m_dlgNewModel;
   n.m_name = v.m_dlgModel.m_strModelFile;
   FormSpec form = newModelForm(n);
   c.ui.showDialog(form);
   copyFileOrSay(c, kFittedModel, n.m_name);
   if (n.m_continue == 1) v.m_dlgModel.m_strModelFile = n.m_name;
-  if (v.g_nSpcRuns > 0) readFittedAngles(c);
+  if (v.g_nSpcRuns > 0) ReadAngleFile(c);
   OnModelFile(c);
   c.ui.invalidate();
 }
@@ -174,7 +153,7 @@ void OnNewM(Context& c) {
 void OnNewModel(Context& c) { OnNewM(c); }
 
 void OnModel(Context& c) {
-  c.platform.editAndWait(c.file(c.view.m_dlgModel.m_strModelFile));
+  EditFileAndWait(c, c.view.m_dlgModel.m_strModelFile);
   OnModelFile(c);
   c.ui.invalidate();
 }

@@ -116,10 +116,7 @@ Pass reloadOnce(Context& c) {
   v.m_dlgModelScale.m_fAmplitude = v.Yhfi;
   v.m_dlgXAxis.m_limit = v.Emodmax;
   v.m_dlgXAxis.m_step = v.Emodstep;
-  if (v.m_nGraph <= 1) {
-    v.m_nGraph = 1;
-    v.Acorr = {v.S1.Xini, v.S1.Xfin, v.S1.Xstep, v.S1.Yini, v.S1.Yfin, v.S1.Ystep, v.S1.Lscale};
-  }
+  if (v.m_nGraph <= 1) v.showGraph(1);
   // A layer-only model is for X-ray reflectivity: no spectra.
   if (v.JMODEL <= 1) loadSpectra(c, readExpList(c));
   readSettingsFile(c, v.g_strCemsInp, msg::kNoCemInp, [&v](LineReader& in) { readCemsInput(in, v); });

@@ -6,6 +6,7 @@
 #include "frontend/core/calcoptions.h"
 #include "frontend/core/cformat.h"
 #include "frontend/core/execfile.h"
+#include "frontend/core/fitrun.h"
 #include "frontend/core/forms.h"
 #include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
@@ -67,11 +68,12 @@ void OnIsotopeSm149(Context& c) { selectIsotope(c, "SmConst.INI", msg::kNoSmCons
 void OnIsotopeSn119(Context& c) { selectIsotope(c, "SnConst.INI", msg::kNoSnConst); }
 
 void OnExecutableFiles(Context& c) {
-  c.platform.editAndWait(c.file(kExecFile));
+  EditFileAndWait(c, kExecFile);
   if (ReadExecFile(c)) checkOptionFiles(c);
 }
 
 void OnStartFromZero(Context& c) {
+  if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
   makeWorkDirCurrent(c);
   writeFileOrSay(c, c.file(kExecFile), execFileText(v));

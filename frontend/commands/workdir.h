@@ -33,7 +33,8 @@ void OnExecutableFiles(Context& c);
 // (spectra, X-ray, nuclear, CEMS), writes the plain NEXT.INP, STOP.INP (1),
 // the computation options and AXISF.INP, runs Load exper, shows the
 // create-model query, and then Create MODEL when its box is marked or Model
-// file when not.
+// file when not. Refused while an engine started from the Fitting menu runs
+// (fitrun.h).
 void OnStartFromZero(Context& c);
 
 }  // namespace orv::fe

@@ -140,7 +140,7 @@ void OnSpectraDialog(Context& c) {
 }
 
 void OnSpectraFile(Context& c) {
-  c.platform.editAndWait(c.file(c.view.g_strSpcInp));
+  EditFileAndWait(c, c.view.g_strSpcInp);
   OnReadSpectraInput(c);
 }
 

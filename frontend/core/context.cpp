@@ -44,4 +44,9 @@ bool readSettingsFile(Context& c, const std::string& name, std::string_view miss
 
 void makeWorkDirCurrent(Context& c) { c.platform.setCurrentDir(c.view.m_dlgDirectory.m_dir); }
 
+void EditFileAndWait(Context& c, const std::string& name) {
+  c.platform.editAndWait(c.file(name));
+  makeWorkDirCurrent(c);
+}
+
 }  // namespace orv::fe

@@ -45,4 +45,10 @@ bool readSettingsFile(Context& c, const std::string& name, std::string_view miss
 // not reported: nothing of the front-end depends on it).
 void makeWorkDirCurrent(Context& c);
 
+// The waiting editor run: the file `name` of the working directory in the
+// text editor; returns when the editor is closed (at once when no editor can
+// be started), with the working directory made current again. The caller
+// reads the file back.
+void EditFileAndWait(Context& c, const std::string& name);
+
 }  // namespace orv::fe

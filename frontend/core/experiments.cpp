@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
 
 namespace orv::fe {
@@ -32,6 +33,25 @@ bool WriteFilem(Context& c) {
   v.g_nSpectra = d.m_nRefSpectra;
   v.g_fAngle = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
   return writeFileOrSay(c, c.file(kFilemFile), filemText(d));
+}
+
+void ReadAngleFile(Context& c) {
+  COrvaneView& v = c.view;
+  LineReader in;
+  if (!in.open(c.file(kAngleFile))) {
+    c.ui.message(msg::kNoAngleRes);
+    return;
+  }
+  CModelDlg& d = v.m_dlgModel;
+  float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
+  float read[kSpectra] = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
+  const int n = 1 + std::clamp(v.g_nShown, 0, kSpectra - 1);
+  try {
+    in.row(read, n);
+  } catch (const SettingsEnd&) {
+    // the file ends: the angles not found stay
+  }
+  for (int j = 0; j < n; ++j) *angles[j] = read[j];
 }
 
 std::optional<MeasuredSpectrum> readMeasuredSpectrum(const std::filesystem::path& p) {

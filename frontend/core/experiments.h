@@ -36,6 +36,7 @@ namespace orv::fe {
 
 inline constexpr const char* kExpListFile = "FIL_exp.INP";
 inline constexpr const char* kFilemFile = "FILEM.INP";
+inline constexpr const char* kAngleFile = "ANGLE.RES";  // the glancing angles after a spectra run
 
 std::string filExpText(int count, const std::array<std::string, kSpectra>& names);
 std::string filemText(const CModelDlg& d);
@@ -46,6 +47,12 @@ bool WriteFilExp(Context& c, int count);
 // FILEM.INP from the Model of the sample dialog; the model's number of
 // spectra and angles (g_nSpectra, g_fAngle) follow the dialog.
 bool WriteFilem(Context& c);
+
+// ANGLE.RES into the Model of the sample dialog's angles: the first, and one
+// more for each further spectrum shown (g_nShown), at most four; an angle the
+// file does not hold stays. "CAN NOT FIND FILE: ANGLE.res" when it is
+// missing.
+void ReadAngleFile(Context& c);
 
 struct MeasuredSpectrum {
   std::vector<float> x, y;  // velocity (mm/s), counts

@@ -1,5 +1,7 @@
 #include "frontend/core/forms.h"
 
+#include <limits>
+
 #include "frontend/core/linereader.h"
 #include "frontend/core/view.h"
 
@@ -137,6 +139,24 @@ FormSpec layerParamsForm(CLayerParamsDlg& d) {
   f.row();
   const int zdvIds[8] = {1033, 1034, 1035, 1038, 1039, 1040, 1041, 1042};
   for (size_t k = 0; k < 8; ++k) f.real(zdvIds[k], d.ZDV[k]);
+  return f;
+}
+
+FormSpec fitQueryForm(CFitQueryDlg& d) {
+  FormSpec f;
+  f.dialogId = 149;
+  f.row().text("F I T   ?");
+  f.row().check(1035, d.m_fit).text("Yes");
+  f.okLabel = "Run";
+  return f;
+}
+
+FormSpec stopForm(CStopDlg& d) {
+  FormSpec f;
+  f.dialogId = 135;
+  f.caption = std::string(20, ' ') + "Stop calculations";
+  f.row().text("Put 0 to stop further modeling!");
+  f.row().integer(1000, d.m_go, 0, std::numeric_limits<int>::max());
   return f;
 }
 

@@ -44,5 +44,11 @@ FormSpec generalDescrForm(CGeneralDescrDlg& d);
 FormSpec multipletForm(CMultipletDlg& d);
 // "Layer parameters" (146).
 FormSpec layerParamsForm(CLayerParamsDlg& d);
+// The "F I T   ?" query (149) of the calculate commands; its OK button reads
+// "Run".
+FormSpec fitQueryForm(CFitQueryDlg& d);
+// "Stop calculations" (135): the value for STOP.INP, 0 or above (it is
+// written as an unsigned number, and the engines read it as an integer).
+FormSpec stopForm(CStopDlg& d);
 
 }  // namespace orv::fe

@@ -89,7 +89,16 @@ std::vector<Text> catalogue() {
       kSpectrumTooLong,
       kListParCell,
       kNoListPar,
-      kListParLine};
+      kListParLine,
+      kEngineLookedFor,
+      kRunNotStarted,
+      kRunStatus,
+      kRunSignal,
+      kRunNoResult,
+      kRunOutput,
+      kRunNoOutput,
+      kFitStillRuns,
+      kResultNotRewritten};
 }
 
 }  // namespace orv::fe::msg

@@ -145,6 +145,25 @@ inline constexpr Text kListParCell =
 inline constexpr Text kNoListPar = "can not find file: LIST_PAR.txt";
 inline constexpr Text kListParLine =
     "LIST_PAR.txt, line %d: seven numbers are expected (in1 ip1 value step in2 ip2 f2). Nothing is changed.";
+// An engine name that leads to no program: the second line of the message
+// (cfmt with the name and where it was looked for, Platform::engineSearch).
+inline constexpr Text kEngineLookedFor = "%s was looked for %s.";
+// A run that failed: the first line (cfmt with the engine's name and the
+// status, the signal, the reason or the missing file), then its last output.
+inline constexpr Text kRunNotStarted = "%s could not be started: %s";
+inline constexpr Text kRunStatus = "%s ended with exit status %d.";
+inline constexpr Text kRunSignal = "%s was ended by signal %d (%s).";
+inline constexpr Text kRunNoResult = "%s ended without writing %s.";
+inline constexpr Text kRunOutput = "Its last output:";
+inline constexpr Text kRunNoOutput = "It wrote no output.";
+// A command refused while a Fitting-menu engine runs (cfmt with its name).
+inline constexpr Text kFitStillRuns =
+    "%s, started from the Fitting menu, is still running. Wait until it has ended, or stop it with Stop "
+    "calculations.";
+// A display command after a Fitting-menu run that has not written its result
+// yet (cfmt with the file's name).
+inline constexpr Text kResultNotRewritten =
+    "%s has not been written since the fit was started from the Fitting menu; nothing is loaded.";
 
 // Every text above, for the checks that no text stands twice.
 std::vector<Text> catalogue();

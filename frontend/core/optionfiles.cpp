@@ -143,16 +143,21 @@ void WriteCemsInput(Context& c) { writeFileOrSay(c, c.file(c.view.g_strCemsInp),
 
 void OnReflOptions(Context& c) {
   COrvaneView& v = c.view;
-  c.platform.editAndWait(c.file(v.g_strReflInp));
+  EditFileAndWait(c, v.g_strReflInp);
   readSettingsFile(c, v.g_strReflInp, msg::kNoDelInp, [&v](LineReader& in) { readReflInput(in, v); });
   // The experiment files are looked for also when the options file was
   // missing, with the flags as they were.
+  lookForReflExperiments(c, true);
+}
+
+void lookForReflExperiments(Context& c, bool nuclear) {
+  const COrvaneView& v = c.view;
   if (v.IntexpP != 0 && !c.platform.exists(c.file(v.m_strXrExp))) c.ui.message(msg::kNoXrayExpFiles);
-  if (v.IntexpD != 0 && !c.platform.exists(c.file(v.m_strNuExp))) c.ui.message(msg::kNoNuclExpFiles);
+  if (nuclear && v.IntexpD != 0 && !c.platform.exists(c.file(v.m_strNuExp))) c.ui.message(msg::kNoNuclExpFiles);
 }
 
 void OnCemsOptions(Context& c) {
-  c.platform.editAndWait(c.file(c.view.g_strCemsInp));
+  EditFileAndWait(c, c.view.g_strCemsInp);
   readSettingsFile(c, c.view.g_strCemsInp, msg::kNoCemInp, [&c](LineReader& in) { readCemsInput(in, c.view); });
 }
 

@@ -47,6 +47,12 @@ void WriteReflInput(Context& c);
 // Writes CEMS.INP.
 void WriteCemsInput(Context& c);
 
+// Looks for the measured reflectivity files whose flags are set: the X-ray
+// file ("CAN NOT FIND FILES with exper.X-ray refl. data"), then, when
+// `nuclear`, the nuclear one ("CAN NOT FIND FILES with exper.nuclear refl.
+// data").
+void lookForReflExperiments(Context& c, bool nuclear);
+
 // Calc. options > X-ray and Nuclear refl (32803): the file in the editor,
 // read back ("CAN NOT FIND FILE:  DELinp" when missing), then the files of
 // the experiments whose flags are set are looked for.

@@ -80,6 +80,22 @@ std::optional<fs::path> SystemPlatform::findEngine(const std::string& name, cons
   return std::nullopt;
 }
 
+std::string SystemPlatform::engineSearch(const std::string& name, const fs::path& workDir) {
+  if (name.find('/') != std::string::npos)
+    return "as " + (fs::path(name).is_absolute() ? fs::path(name) : workDir / name).string();
+  std::string places = "in " + workDir.string();
+  if (!programDir_.empty()) places += ", in " + programDir_.string();
+  return places + " and on PATH";
+}
+
+EngineRun SystemPlatform::runEngine(const fs::path& program, const fs::path& workDir) {
+  return runAndWait(program, workDir);
+}
+
+DetachedStart SystemPlatform::startEngine(const fs::path& program, const fs::path& workDir) {
+  return startDetached(program, workDir);
+}
+
 bool SystemPlatform::setCurrentDir(const fs::path& dir) {
   std::error_code ec;
   if (dir.empty() || !fs::is_directory(dir, ec)) return false;

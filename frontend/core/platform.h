@@ -5,13 +5,18 @@
 // The commands still make the working directory current where a user of the
 // program expects it to be (a shell started from it, a file dialog opened
 // without a folder), through setCurrentDir.
-// Process starts are added with the engine runs.
+//
+// Engine runs go through the process runner of frontend/platform: the
+// engine gets no arguments, the working directory as its current directory
+// and the null device as its standard input, and no shell takes part.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "frontend/platform/process.h"
 
 namespace orv::fe {
 
@@ -39,6 +44,18 @@ class Platform {
   // PATH. Only an executable regular file counts.
   virtual std::optional<std::filesystem::path> findEngine(const std::string& name,
                                                           const std::filesystem::path& workDir) = 0;
+  // Where findEngine looks for `name`, for a message: "as <path>" for a
+  // path, "in <working directory>, in <program directory> and on PATH" for
+  // a bare name.
+  virtual std::string engineSearch(const std::string& name, const std::filesystem::path& workDir) = 0;
+
+  // Runs the engine `program` (a path findEngine gave) in `workDir` and
+  // returns when it has ended (runAndWait). The shell shows its wait window
+  // meanwhile.
+  virtual EngineRun runEngine(const std::filesystem::path& program, const std::filesystem::path& workDir) = 0;
+  // Starts the engine and returns at once; it runs on beside the front-end
+  // with its output in <program>.out of `workDir` (startDetached).
+  virtual DetachedStart startEngine(const std::filesystem::path& program, const std::filesystem::path& workDir) = 0;
 
   // Makes an existing directory the process's current directory; false, and
   // nothing changed, when it does not exist or cannot be entered.
@@ -47,7 +64,7 @@ class Platform {
 
 // The platform of a POSIX system. The editor is whatever the shell plugs in
 // (`editor`, called with the path and whether to wait); without one, the
-// edits return at once.
+// edits return at once. Engine runs have no wait window.
 class SystemPlatform : public Platform {
  public:
   // `programDir`: where the front-end program lies; empty for the directory
@@ -61,6 +78,9 @@ class SystemPlatform : public Platform {
   void edit(const std::filesystem::path& p) override;
   std::optional<std::filesystem::path> findEngine(const std::string& name,
                                                   const std::filesystem::path& workDir) override;
+  std::string engineSearch(const std::string& name, const std::filesystem::path& workDir) override;
+  EngineRun runEngine(const std::filesystem::path& program, const std::filesystem::path& workDir) override;
+  DetachedStart startEngine(const std::filesystem::path& program, const std::filesystem::path& workDir) override;
   bool setCurrentDir(const std::filesystem::path& dir) override;
 
   const std::filesystem::path& programDir() const { return programDir_; }

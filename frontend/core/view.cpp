@@ -14,6 +14,12 @@ SavedAxes& COrvaneView::savedAxes(int g) {
   }
 }
 
+void COrvaneView::showGraph(int g) {
+  const SavedAxes& s = savedAxes(g);
+  m_nGraph = g;
+  Acorr = {s.Xini, s.Xfin, s.Xstep, s.Yini, s.Yfin, s.Ystep, s.Lscale};
+}
+
 void COrvaneView::OnInitialUpdate(const std::string& currentDir) {
   // The working directory.
   m_dlgDirectory.m_dir = currentDir;

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "frontend/core/dialogs.h"
+#include "frontend/platform/process.h"
 
 namespace orv::fe {
 
@@ -45,7 +46,7 @@ inline constexpr int kSpectra = 4;         // spectra, one per glancing angle
 inline constexpr int kXrayPoints = 3500;   // X-ray reflectivity curves
 inline constexpr int kNuclPoints = 900;    // nuclear reflectivity curves
 inline constexpr int kCemsPoints = 1024;   // CEMS spectra
-inline constexpr int kEnerPoints = 512;    // energy-domain spectra and absorption
+inline constexpr int kEnerPoints = 1024;   // energy-domain spectra and absorption (the engines' grid, IMMR)
 inline constexpr int kProfilePoints = 2500;  // depth profiles
 
 template <class T, size_t R, size_t C>
@@ -79,6 +80,8 @@ class COrvaneView {
 
   // The saved axes of graph g, 1..4: S1 ... S4.
   SavedAxes& savedAxes(int g);
+  // Puts graph g (1..4) on screen with its saved axes (into Acorr).
+  void showGraph(int g);
 
   // Dialogs.
   struct Point {
@@ -102,11 +105,14 @@ class COrvaneView {
   // Curves of the main graph, [point] or [point][spectrum or multiplet].
   // Measured spectrum k (1..4) is m_SpcExpX/m_SpcExpY[i][k-1] for the points
   // i = 0 .. m_nSpcExp[k-1]-1, each spectrum with its own count; the rows
-  // after its count hold what an earlier spectrum left.
+  // after its count hold what an earlier spectrum left. The computed spectra
+  // likewise: m_SpcThX (the velocities of the latest run, shared by the
+  // initial curves), m_SpcTh0Y with m_nSpcTh0[k-1] points, m_SpcThY and
+  // m_SpcReadX (the velocities as read) with m_nSpcTh[k-1].
   std::array<float, kSpcPoints> m_WorkX{};
   Table<float, kSpcPoints, kSpectra> m_SpcExpX{};
   Table<float, kSpcPoints, kSpectra> m_SpcThX{};
-  std::array<float, kSpcPoints> m_SpcReadX{};
+  Table<float, kSpcPoints, kSpectra> m_SpcReadX{};
   std::array<float, kSpcPoints> m_WorkY1{};
   std::array<float, kSpcPoints> m_WorkY2{};
   Table<float, kSpcPoints, kSpectra> m_SpcExpY{};
@@ -160,8 +166,8 @@ class COrvaneView {
   float Hmms = 0, Hchan = 0, chan0 = 0;
   int IMM = 0, JEXPC = 0;
 
-  // Point counts.
-  int m_nSpcTh = 0, m_nSpcTh0 = 0;
+  // Point counts; spectrum k (1..4) at [k-1].
+  std::array<int, kSpectra> m_nSpcTh{}, m_nSpcTh0{};
   int m_nNuTh0 = 0, m_nNuTh = 0;
   int m_nXrTh0 = 0, m_nXrTh = 0;
   std::array<int, kSpectra> m_nSpcExp{};  // points of measured spectrum k at [k-1]
@@ -224,6 +230,20 @@ class COrvaneView {
   std::array<float, kProfilePoints> g_HfDepth{};
   Table<float, kProfilePoints, kMaxMultiplets + 1> g_HfDens{};  // the sum of the NM profiles at [.][NM]
   int g_nHf = 0, g_nHfMult = 0;
+
+  // The engine started last from the Fitting menu; while it runs, no other
+  // engine is started, NEXT.INP is not written and no result is loaded.
+  DetachedEngine g_fitEngine;
+  std::string g_strFitEngine;  // its name as EXEC.INP gives it
+  // For each kind of Fitting-menu run, the main result file as it stood when
+  // the run was started: its display command loads no file that the run has
+  // not written since (BUFFsp1.RES, N_Refl.res, PROMP2.res).
+  struct FitStart {
+    bool started = false;  // a run of this kind was started
+    bool existed = false;  // the file was there at the start
+    std::filesystem::file_time_type time{};  // its time then
+  };
+  FitStart g_fitSpc, g_fitNucl, g_fitXray;
 };
 
 }  // namespace orv::fe

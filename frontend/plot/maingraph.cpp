@@ -87,9 +87,9 @@ class Painter {
       limit(v_.m_dlgCompParams.XEXP2, v_.m_ymin, v_.m_ymax);
     }
     for (int k = 0; k < shown; ++k) {
-      curve(column(v_.m_SpcThX, v_.m_nSpcTh0, k), spectrumY(column(v_.m_SpcTh0Y, v_.m_nSpcTh0, k), k), kTeal,
-            PenStyle::Dash);
-      data(column(v_.m_SpcThX, v_.m_nSpcTh, k), spectrumY(column(v_.m_SpcThY, v_.m_nSpcTh, k), k), kRed, 0);
+      const int n0 = v_.m_nSpcTh0[static_cast<size_t>(k)], n = v_.m_nSpcTh[static_cast<size_t>(k)];
+      curve(column(v_.m_SpcThX, n0, k), spectrumY(column(v_.m_SpcTh0Y, n0, k), k), kTeal, PenStyle::Dash);
+      data(column(v_.m_SpcThX, n, k), spectrumY(column(v_.m_SpcThY, n, k), k), kRed, 0);
       if (runs != 0) text(v_.m_cx - 100, spectrumLabelY(k), cfmt(" %.2f mrad ", v_.g_fAngle[static_cast<size_t>(k)]), 11);
     }
     if (runs != 0 && shown > 0) modelFile(v_.m_strSpcModel0);

@@ -11,6 +11,7 @@
 #include "frontend/core/modelfile.h"
 #include "frontend/core/parlist.h"
 #include "frontend/core/sample_model.h"
+#include "frontend/support/engine_protocol.h"
 #include "frontend/support/frontend_fixture.h"
 #include "frontend/support/listpar_edit.h"
 
@@ -137,19 +138,6 @@ TEST(ListParCommand, AListThatIsNotTakenChangesNothing) {
 }
 
 // The sets the engine reports reading, from its protocol.
-std::vector<orv::fe::ParamSet> echoedSets(const path& protocol) {
-  std::vector<orv::fe::ParamSet> sets;
-  for (const std::string& line : orvtest::readLines(protocol)) {
-    const std::string head = "in1,ip1,sp1,in2,ip2,f2 = ";
-    if (line.rfind(head, 0) != 0) continue;
-    std::istringstream in(line.substr(head.size()));
-    orv::fe::ParamSet s;
-    in >> s.in1 >> s.ip1 >> s.sp1 >> s.in2 >> s.ip2 >> s.f2;
-    sets.push_back(s);
-  }
-  return sets;
-}
-
 TEST(ListParCommand, TheEngineReadsExactlyTheSelectedSets) {
   ExampleFrontEnd fe;
   orv::fe::OnGetPreviousSettings(fe.ctx);
@@ -165,7 +153,7 @@ TEST(ListParCommand, TheEngineReadsExactlyTheSelectedSets) {
   orvtest::writeFile(fe / "STOP.INP", " 0 \n");  // the fit ends after its first iteration
   const orvtest::RunResult r = orvtest::runEngine("PellamSx", fe.dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(echoedSets(fe / "PellamSx.RES"), (std::vector<orv::fe::ParamSet>{{1, 1, -1.5f, 3, 1, 0.25f},
+  EXPECT_EQ(orvtest::echoedSets(fe / "PellamSx.RES"), (std::vector<orv::fe::ParamSet>{{1, 1, -1.5f, 3, 1, 0.25f},
                                                                             {2, 1, 2.5f, 0, 0, 1},
                                                                             {5, 1, 0.125f, 0, 0, 1},
                                                                             {0, 0, 0, 0, 0, 1}}));

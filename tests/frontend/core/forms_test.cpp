@@ -1,6 +1,7 @@
-// The dialogs of the experiments, the model pointer, the working directory
-// and model creation: controls in layout order with the records' defaults,
-// one member per field, and the limits they hold the user to.
+// The dialogs of the experiments, the model pointer, the working directory,
+// model creation, the run query and the stop dialog: controls in layout
+// order with the records' defaults, one member per field, and the limits
+// they hold the user to.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,7 @@ struct Dialog {
   int id;
   std::string caption;
   Layout layout;
+  std::string ok = "OK";
 };
 
 // Records as the program starts them (the view's initial update sets the
@@ -38,6 +40,8 @@ struct Records {
   orv::fe::CMultipletDlg multiplet;
   orv::fe::CLayerParamsDlg layer;
   orv::fe::CNewModelDlg newModel;
+  orv::fe::CFitQueryDlg fitQuery;
+  orv::fe::CStopDlg stop;
 };
 
 std::vector<Dialog> dialogs(Records& r) {
@@ -156,6 +160,17 @@ std::vector<Dialog> dialogs(Records& r) {
        {{{Control::Text, 1000, "Save this new MODEL file under the name :", ""}},
         {{Control::Check, 1034, "Mark this box if you want to continue the calculations with this new MODEL file",
           "0"}}}},
+      {"F I T   ?",
+       orv::fe::fitQueryForm(r.fitQuery),
+       149,
+       "",
+       {{{Control::Static, 0, "F I T   ?"}}, {{Control::Check, 1035, "", "0"}, {Control::Static, 0, "Yes"}}},
+       "Run"},
+      {"Stop calculations",
+       orv::fe::stopForm(r.stop),
+       135,
+       std::string(20, ' ') + "Stop calculations",
+       {{{Control::Static, 0, "Put 0 to stop further modeling!"}}, {{Control::Int, 1000, "", "1"}}}},
   };
 }
 
@@ -166,7 +181,7 @@ TEST(Forms, ControlsInLayoutOrderWithTheirDefaults) {
     SCOPED_TRACE(d.name);
     EXPECT_EQ(d.form.dialogId, d.id);
     EXPECT_EQ(d.form.caption, d.caption);
-    EXPECT_EQ(d.form.okLabel, "OK");
+    EXPECT_EQ(d.form.okLabel, d.ok);
     orvtest::expectLayout(d.form, d.layout);
     orvtest::expectOwnMembers(d.form);
   }
@@ -231,6 +246,8 @@ TEST(Forms, LimitsWithThePlatformsMessages) {
       {"General description", 1005, "-1", "0", "Please enter an integer between 0 and 8."},
       {"General description", 1025, name33, name32, "Enter no more than 32 characters."},
       {"New MODEL file", 1000, name33, name32, "Enter no more than 32 characters."},
+      // STOP.INP holds an unsigned value, which the engines read as an integer.
+      {"Stop calculations", 1000, "-1", "0", "Please enter an integer between 0 and 2147483647."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.id) + " " + c.refused);

@@ -114,7 +114,7 @@ TEST(InitialUpdate, ARepeatRestoresTheDefaultsAndKeepsTheCurves) {
   v->m_dlgLoadExp.m_strExpFile2 = "mine.dat";
   v->g_strNuclExe = "PellamSx";
   v->m_SpcThY[10][1] = 0.75f;
-  v->m_nSpcTh = 512;
+  v->m_nSpcTh[1] = 512;
   v->m_NuThY[5] = 0.01f;
   v->eps0 = 0.25f;
   v->epsni = 1.5f;
@@ -127,7 +127,7 @@ TEST(InitialUpdate, ARepeatRestoresTheDefaultsAndKeepsTheCurves) {
   v->OnInitialUpdate("/work dir/a");
   expectDefaults(*v);
   EXPECT_EQ(v->m_SpcThY[10][1], 0.75f);
-  EXPECT_EQ(v->m_nSpcTh, 512);
+  EXPECT_EQ(v->m_nSpcTh[1], 512);
   EXPECT_EQ(v->m_NuThY[5], 0.01f);
   EXPECT_EQ(v->eps0, 0.25f);
   EXPECT_EQ(v->epsni, 1.5f);

@@ -65,7 +65,8 @@ void fillCurves(COrvaneView& v) {
     for (size_t j = 1; j <= 8; ++j) v.m_CemPart[i][j] = v.m_CemPart0[i][j] = y[i];
   }
   v.m_nSpcExp.fill(3);
-  v.m_nSpcTh0 = v.m_nSpcTh = 3;
+  v.m_nSpcTh0.fill(3);
+  v.m_nSpcTh.fill(3);
   v.m_nNuExp = v.m_nXrExp = v.m_nNuTh0 = v.m_nNuTh = v.m_nXrTh0 = v.m_nXrTh = 3;
   v.m_nCem = 3;
 }

@@ -89,4 +89,15 @@ bool FakePlatform::setCurrentDir(const std::filesystem::path& dir) {
   return true;
 }
 
+orv::fe::EngineRun FakePlatform::runEngine(const std::filesystem::path& program, const std::filesystem::path& workDir) {
+  runs.push_back(program);
+  return SystemPlatform::runEngine(program, workDir);
+}
+
+orv::fe::DetachedStart FakePlatform::startEngine(const std::filesystem::path& program,
+                                                 const std::filesystem::path& workDir) {
+  starts.push_back(program);
+  return SystemPlatform::startEngine(program, workDir);
+}
+
 }  // namespace orvtest

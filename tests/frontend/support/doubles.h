@@ -10,9 +10,10 @@
 // set (for death tests of the exit status).
 //
 // FakePlatform: the system's files, engines found beside a given program
-// directory, an editor that is a callback (the test edits the file like a
-// user while the front-end waits), and a current directory that is recorded,
-// not changed (the test program's own stays).
+// directory and run as the system runs them (noted), an editor that is a
+// callback (the test edits the file like a user while the front-end waits),
+// and a current directory that is recorded, not changed (the test program's
+// own stays).
 #pragma once
 
 #include <deque>
@@ -84,9 +85,15 @@ class FakePlatform : public orv::fe::SystemPlatform {
   // Succeeds where the system's would: an existing directory that can be
   // entered.
   bool setCurrentDir(const std::filesystem::path& dir) override;
+  // Engines run and start as on the system (real engines or the fake); each
+  // program is noted.
+  orv::fe::EngineRun runEngine(const std::filesystem::path& program, const std::filesystem::path& workDir) override;
+  orv::fe::DetachedStart startEngine(const std::filesystem::path& program,
+                                     const std::filesystem::path& workDir) override;
 
   std::vector<std::filesystem::path> waitedEdits, openEdits;
   std::vector<std::filesystem::path> currentDirs;  // the directories made current, in order
+  std::vector<std::filesystem::path> runs, starts;  // the programs run and waited for, and started
 };
 
 }  // namespace orvtest

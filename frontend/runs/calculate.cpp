@@ -1,0 +1,127 @@
+#include "frontend/runs/calculate.h"
+
+#include <vector>
+
+#include "frontend/core/experiments.h"
+#include "frontend/core/fitrun.h"
+#include "frontend/core/messages.h"
+#include "frontend/core/optionfiles.h"
+#include "frontend/runs/display.h"
+#include "frontend/runs/enginerun.h"
+#include "frontend/runs/runfiles.h"
+
+namespace orv::fe {
+
+namespace {
+
+enum class Kind { Spc, Nucl, Xray, Cems };
+
+// What differs between the four commands.
+struct Calculation {
+  Kind kind;
+  std::string COrvaneView::*engine;
+  std::string COrvaneView::*mainResult;
+  msg::Text noNext;
+  msg::Text noEngine;
+  void (*display)(Context&);
+};
+
+std::vector<std::string> resultFiles(const COrvaneView& v, Kind k) {
+  switch (k) {
+    case Kind::Spc: return {v.g_strBuffSp1, v.g_strBuffSp2, v.g_strBuffSp3, v.g_strBuffSp4, kResultFile};
+    case Kind::Nucl: return {v.g_strNuclRes};
+    case Kind::Xray: return {v.g_strXrayRes};
+    case Kind::Cems: return {v.g_strCemsRes};
+  }
+  return {};
+}
+
+// After a run that succeeded, before the results are loaded: the angles, the
+// initial model's profiles at the first run of any engine, the model names
+// and the run counters.
+void countRun(Context& c, Kind k, bool fit) {
+  COrvaneView& v = c.view;
+  const std::string model = fit ? kFittedModelName : v.m_dlgModel.m_strModelFile;
+  if (k == Kind::Spc) ReadAngleFile(c);
+  if (v.g_nSpcRuns + v.g_nNuclRuns + v.g_nXrayRuns + v.g_nCemsRuns == 0) ReadElModel(c);
+  // The X-ray engines write no multiplet profiles.
+  if (k != Kind::Xray && v.g_nSpcRuns + v.g_nCemsRuns + v.g_nNuclRuns == 0) ReadNuclModel(c);
+  switch (k) {
+    case Kind::Spc:
+      v.m_strSpcModel = model;
+      if (v.g_nSpcRuns == 0) v.m_strSpcModel0 = model;
+      ++v.g_nSpcRuns;
+      break;
+    case Kind::Nucl:
+      v.m_strNuModel = v.m_strXrModel = model;
+      if (v.g_nNuclRuns == 0) v.m_strNuModel0 = v.m_strXrModel0 = model;
+      ++v.g_nNuclRuns;
+      ++v.g_nXrayRuns;
+      break;
+    case Kind::Xray:
+      v.m_strXrModel = model;
+      if (v.g_nXrayRuns == 0) v.m_strXrModel0 = model;
+      ++v.g_nXrayRuns;
+      break;
+    case Kind::Cems:
+      v.m_strCemModel = model;  // Gr-CEM takes it as the first-run name
+      ++v.g_nCemsRuns;
+      break;
+  }
+}
+
+void calculate(Context& c, const Calculation& calc) {
+  if (refuseWhileFitting(c)) return;
+  COrvaneView& v = c.view;
+  if (calc.kind == Kind::Nucl || calc.kind == Kind::Xray) lookForReflExperiments(c, calc.kind == Kind::Nucl);
+  const std::string& name = v.*calc.engine;
+  const std::optional<std::filesystem::path> program = findEngineOrSay(c, name, calc.noEngine);
+  if (!program) {
+    c.ui.invalidate();
+    return;
+  }
+  const bool fit = askFitQuery(c, calc.noNext);
+  PlainList list(c, !fit);
+  if (!list.ready()) {
+    c.ui.invalidate();
+    return;
+  }
+  if (calc.kind == Kind::Cems && v.m_dlgLoadExp.m_nCemsExp != 0 &&
+      !c.platform.exists(c.file(v.m_dlgLoadExp.m_strCemsExpFile)))
+    c.ui.message(msg::kNoCemsExpFile);
+  // A result missing after the run then means that the run failed.
+  for (const std::string& f : resultFiles(v, calc.kind)) c.platform.remove(c.file(f));
+  if (runAndCheck(c, *program, name, v.*calc.mainResult)) {
+    countRun(c, calc.kind, fit);
+    list.restore();
+    calc.display(c);
+  }
+  list.restore();
+  c.ui.invalidate();
+}
+
+}  // namespace
+
+void OnCSpc(Context& c) {
+  calculate(c, {Kind::Spc, &COrvaneView::g_strSpcExe, &COrvaneView::g_strBuffSp1, msg::kNoNextInpSpc,
+                msg::kNoGostrinExe, OnGrSpc});
+}
+
+void OnCNucl(Context& c) {
+  calculate(c, {Kind::Nucl, &COrvaneView::g_strNuclExe, &COrvaneView::g_strNuclRes, msg::kNoNextInp,
+                msg::kNoKindrelExe, OnGrNucl});
+}
+
+void OnCXray(Context& c) {
+  calculate(c, {Kind::Xray, &COrvaneView::g_strXrayExe, &COrvaneView::g_strXrayRes, msg::kNoNextInp, msg::kNoTobExe,
+                OnGrXray});
+}
+
+void OnCCem(Context& c) {
+  calculate(c, {Kind::Cems, &COrvaneView::g_strCemsExe, &COrvaneView::g_strCemsRes, msg::kNoNextInp, msg::kNoCemExe,
+                OnGrCem});
+}
+
+void OnCommand32832(Context& c) { OnCCem(c); }
+
+}  // namespace orv::fe

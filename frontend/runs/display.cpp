@@ -1,0 +1,496 @@
+#include "frontend/runs/display.h"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/experiments.h"
+#include "frontend/core/fitrun.h"
+#include "frontend/core/messages.h"
+#include "frontend/runs/resultfiles.h"
+#include "frontend/runs/runfiles.h"
+
+namespace orv::fe {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t at(int i) { return static_cast<size_t>(i); }
+
+float largest(const std::vector<float>& v) {
+  float m = 0;
+  for (float x : v) m = std::max(m, x);
+  return m;
+}
+
+// Divides the first n values by d; a divisor of 0 leaves them as read.
+template <class Array>
+void divide(Array& a, int n, float d) {
+  if (d == 0) return;
+  for (int i = 0; i < n; ++i) a[at(i)] /= d;
+}
+
+// After a Fitting-menu run of this kind whose results have not been shown
+// yet: true, with the message, when its main result file is still the one
+// that was there when the run started.
+bool notRewritten(Context& c, const COrvaneView::FitStart& s, int press, const std::string& name) {
+  if (press != 1 || !s.started || !s.existed) return false;
+  std::error_code ec;
+  const fs::file_time_type t = fs::last_write_time(c.file(name), ec);
+  if (ec || t != s.time) return false;  // rewritten, or gone (the loading says so)
+  c.ui.message(cfmt(msg::kResultNotRewritten.data(), name.c_str()));
+  return true;
+}
+
+// The start of the display command of a graph a Fitting-menu run may leave
+// waiting: false when nothing may be loaded now. Else the graph is put on
+// screen and no longer waits.
+bool beginDisplay(Context& c, int graph, const COrvaneView::FitStart& s, int& press, const std::string& mainResult) {
+  if (refuseWhileFitting(c) || notRewritten(c, s, press, mainResult)) return false;
+  press = 0;
+  c.view.showGraph(graph);
+  return true;
+}
+
+// One spectra result file, k = 0..3, into the initial or the latest
+// spectrum (with the measured one when spectra are measured), normalised.
+void loadSpectrum(Context& c, int k, bool initial) {
+  COrvaneView& v = c.view;
+  const std::optional<std::vector<Point3>> pts = readCurveFile(c.file(v.m_strBuffSp[at(k)]), kSpcPoints);
+  if (!pts) {
+    c.ui.message(msg::kNoBuffSp);
+    return;
+  }
+  const bool measured = v.m_dlgLoadExp.m_nExpSpectra != 0;
+  const int n = static_cast<int>(pts->size());
+  const size_t col = at(k);
+  auto& th = initial ? v.m_SpcTh0Y : v.m_SpcThY;
+  float top = 0, bottom = std::numeric_limits<float>::max();
+  for (int i = 0; i < n; ++i) {
+    const Point3& p = (*pts)[at(i)];
+    if (initial) {
+      v.m_SpcThX[at(i)][col] = p[0];
+    } else {
+      v.m_SpcReadX[at(i)][col] = p[0];
+      v.m_SpcThX[at(i)][col] = p[0];
+    }
+    if (measured) {
+      v.m_SpcExpX[at(i)][col] = p[0];
+      v.m_SpcExpY[at(i)][col] = p[1];
+    }
+    th[at(i)][col] = p[2];
+    const float ref = measured ? p[1] : p[2];
+    top = std::max(top, ref);
+    bottom = std::min(bottom, ref);
+  }
+  (initial ? v.m_nSpcTh0 : v.m_nSpcTh)[col] = n;
+  if (measured) v.m_nSpcExp[col] = n;
+  if (top == 0 || top == bottom) return;
+  for (int i = 0; i < n; ++i) {
+    if (measured) v.m_SpcExpY[at(i)][col] = (v.m_SpcExpY[at(i)][col] - bottom) / (top - bottom);
+    th[at(i)][col] = (th[at(i)][col] - bottom) / (top - bottom);
+  }
+}
+
+// The energy-domain spectra and the absorption of the spectra run in the
+// directory.
+void readEnergySpectra(Context& c) {
+  COrvaneView& v = c.view;
+  for (int k = 0; k < std::clamp(v.g_nShown, 0, kSpectra); ++k) {
+    const std::optional<std::vector<Point3>> pts = readCurveFile(c.file(cfmt("BUFFEN%d.RES", k + 1)), kEnerPoints);
+    if (!pts) {
+      c.ui.message(msg::kNoBuffEn[at(k)]);
+      continue;
+    }
+    for (size_t i = 0; i < pts->size(); ++i) {
+      v.g_EnerV[i] = (*pts)[i][0];
+      v.g_EnerRS[i][at(k)] = (*pts)[i][1];
+      v.g_EnerRP[i][at(k)] = (*pts)[i][2];
+    }
+    v.g_nEner = static_cast<int>(pts->size());
+  }
+  const std::optional<std::vector<Point3>> abs = readCurveFile(c.file(kAbsorptionFile), kEnerPoints);
+  if (!abs) {
+    c.ui.message(msg::kNoESpcN);
+    return;
+  }
+  // The engines write the p absorption before the s absorption.
+  float top = 0;
+  for (size_t i = 0; i < abs->size(); ++i) {
+    v.g_AbsV[i] = (*abs)[i][0];
+    v.g_AbsP[i] = (*abs)[i][1];
+    v.g_AbsS[i] = (*abs)[i][2];
+    top = std::max({top, v.g_AbsP[i], v.g_AbsS[i]});
+  }
+  v.g_fAbsMax = top;
+  v.g_nAbs = static_cast<int>(abs->size());
+  divide(v.g_AbsS, v.g_nAbs, top);
+  divide(v.g_AbsP, v.g_nAbs, top);
+}
+
+// A measured reflectivity curve before the first run: its points and their
+// largest intensity; nothing when the file is missing or invalid (said).
+struct Measured {
+  int n = 0;
+  float top = 0;
+};
+std::optional<Measured> loadMeasured(Context& c, const std::string& name, msg::Text missing, int capacity,
+                                     std::span<float> x, std::span<float> y) {
+  const std::optional<MeasuredCurve> m = readMeasuredCurve(c.file(name), capacity);
+  if (!m) {
+    c.ui.message(missing);
+    return std::nullopt;
+  }
+  if (!m->valid) {
+    c.ui.message(msg::kInvalidParametersFile);
+    return std::nullopt;
+  }
+  std::copy(m->x.begin(), m->x.end(), x.begin());
+  std::copy(m->y.begin(), m->y.end(), y.begin());
+  return Measured{static_cast<int>(m->x.size()), largest(m->y)};
+}
+
+// PROMP2.res into the X-ray curves: the angles into `x` and m_XrExpX, the
+// measured column into m_XrExpY and the computed one into `y`; the counts
+// m_nXrExp and `n`; the largest measured and computed values. False (said)
+// when the file is missing.
+bool readPrompt(Context& c, msg::Text missing, std::span<float> x, std::span<float> y, int& n, float& expMax,
+                float& thMax) {
+  COrvaneView& v = c.view;
+  const std::optional<std::vector<Point3>> pts = readCurveFile(c.file(v.g_strXrayRes), kXrayPoints);
+  if (!pts) {
+    c.ui.message(missing);
+    return false;
+  }
+  expMax = thMax = 0;
+  for (size_t i = 0; i < pts->size(); ++i) {
+    x[i] = v.m_XrExpX[i] = (*pts)[i][0];
+    v.m_XrExpY[i] = (*pts)[i][1];
+    y[i] = (*pts)[i][2];
+    expMax = std::max(expMax, v.m_XrExpY[i]);
+    thMax = std::max(thMax, y[i]);
+  }
+  n = v.m_nXrExp = static_cast<int>(pts->size());
+  return true;
+}
+
+// The merits of RESULTI.res (prompt, delayed, total); nothing (said) when it
+// is missing.
+std::optional<std::vector<float>> readMeritsI(Context& c, msg::Text missing) {
+  std::optional<std::vector<float>> m = readNumbers(c.file(kResultIFile), 3);
+  if (!m) c.ui.message(missing);
+  return m;
+}
+
+}  // namespace
+
+void OnGrSpc(Context& c) {
+  COrvaneView& v = c.view;
+  if (!beginDisplay(c, 1, v.g_fitSpc, v.m_nPressSpc, v.g_strBuffSp1)) return;
+  const CModelDlg& d = v.m_dlgModel;
+  v.g_fAngle = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
+  int shown = v.m_dlgLoadExp.m_nExpSpectra;
+  if (shown > d.m_nRefSpectra || shown == 0) shown = d.m_nRefSpectra;
+  v.g_nShown = std::clamp(shown, 0, kSpectra);
+  v.m_strBuffSp = {v.g_strBuffSp1, v.g_strBuffSp2, v.g_strBuffSp3, v.g_strBuffSp4};
+  const bool measured = v.m_dlgLoadExp.m_nExpSpectra != 0;
+
+  if (v.g_nSpcRuns == 1) {
+    if (const std::optional<SpectraMerits> m = readSpectraMerits(c.file(kResultFile))) {
+      for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, k, true);
+      if (measured && m->total) v.eps0 = *m->total;
+    } else {
+      c.ui.message(msg::kNoResultFirst);
+    }
+  }
+  if (v.g_nSpcRuns > 0) {
+    ReadAngleFile(c);
+    if (const std::optional<SpectraMerits> m = readSpectraMerits(c.file(kResultFile))) {
+      for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, k, false);
+      if (measured && m->total) v.epsn = *m->total;
+    } else {
+      c.ui.message(msg::kNoResultLatest);
+    }
+  }
+  if (v.g_nSpcRuns == 1) readEnergySpectra(c);
+  c.ui.invalidate();
+}
+
+void OnGrNucl(Context& c) {
+  COrvaneView& v = c.view;
+  if (!beginDisplay(c, 2, v.g_fitNucl, v.m_nPressNucl, v.g_strNuclRes)) return;
+  const int runs = v.g_nNuclRuns;
+  if (runs == 0) {
+    if (v.IntexpP != 0) {
+      if (auto m = loadMeasured(c, v.m_strXrExp, msg::kNoXrayExpGrNucl, kXrayPoints, v.m_XrExpX, v.m_XrExpY)) {
+        v.m_nXrExp = m->n;
+        divide(v.m_XrExpY, m->n, m->top);
+      }
+    }
+    if (v.IntexpD != 0) {
+      if (auto m = loadMeasured(c, v.m_strNuExp, msg::kNoNuclExpGrNucl, kNuclPoints, v.m_NuExpX, v.m_NuExpY)) {
+        v.m_nNuExp = m->n;
+        divide(v.m_NuExpY, m->n, m->top);
+        divide(v.m_NuExpY, m->n, 100);
+      }
+    }
+    c.ui.invalidate();
+    return;
+  }
+
+  // The delayed curve, scaled to a largest value of 0.01.
+  const bool measuredD = v.IntexpD != 0;
+  bool nuclRead = false;
+  if (const auto pts = readCurveFile(c.file(v.g_strNuclRes), kNuclPoints)) {
+    nuclRead = true;
+    v.m_fNuExpMax = v.m_fNuThMax = 0;
+    for (size_t i = 0; i < pts->size(); ++i) {
+      v.m_NuThX[i] = (*pts)[i][0];
+      if (measuredD) {
+        v.m_NuExpX[i] = (*pts)[i][0];
+        v.m_NuExpY[i] = (*pts)[i][1];
+        v.m_fNuExpMax = std::max(v.m_fNuExpMax, v.m_NuExpY[i]);
+      }
+      v.m_NuThY[i] = (*pts)[i][2];
+      v.m_fNuThMax = std::max(v.m_fNuThMax, v.m_NuThY[i]);
+    }
+    v.m_nNuTh = v.m_nNuExp = static_cast<int>(pts->size());
+    if (runs == 1) {
+      v.m_fNuThMax0 = v.m_fNuThMax;
+      v.m_fNuExpMax0 = v.m_fNuExpMax;
+    }
+    float d = measuredD ? v.m_fNuExpMax : v.m_fNuThMax0;
+    if (v.m_fNuExpMax0 != 0) d = v.m_fNuExpMax0;
+    if (d != 0) {
+      for (int i = 0; i < v.m_nNuExp; ++i) {
+        if (measuredD) v.m_NuExpY[at(i)] = v.m_NuExpY[at(i)] / d / 100;
+        v.m_NuThY[at(i)] = v.m_NuThY[at(i)] / d / 100;
+      }
+    }
+  } else {
+    c.ui.message(msg::kNoNuclGraph);
+  }
+
+  if (measuredD) {
+    if (const auto m = readMeritsI(c, msg::kNoResultiGrNucl)) {
+      if (m->size() >= 1) v.epsnp = (*m)[0];
+      // An X-ray engine writes its prompt merit as the total: no delayed merit.
+      if (m->size() >= 3 && (*m)[2] != (*m)[0]) v.epsni = (*m)[2];
+    }
+  }
+
+  // The prompt curve, scaled to 1.
+  int n = 0;
+  const bool promptRead =
+      readPrompt(c, msg::kNoXrayGraphGrNucl, v.m_XrThX, v.m_XrThY, n, v.m_fXrExpMax, v.m_fXrThMax);
+  if (promptRead) {
+    v.m_nXrTh = n;
+    if (runs == 1) {
+      v.m_fXrThMax0 = v.m_fXrThMax;
+      v.m_fXrExpMax0 = v.m_fXrExpMax;
+    }
+    float d = v.IntexpP == 0 ? v.m_fXrThMax0 : v.m_fXrExpMax;
+    if (v.m_fXrExpMax0 != 0) d = v.m_fXrExpMax0;
+    divide(v.m_XrExpY, v.m_nXrExp, d);
+    divide(v.m_XrThY, v.m_nXrExp, d);
+  }
+
+  if (runs == 1) {
+    if (nuclRead) {
+      std::copy_n(v.m_NuThX.begin(), v.m_nNuTh, v.m_NuTh0X.begin());
+      std::copy_n(v.m_NuThY.begin(), v.m_nNuTh, v.m_NuTh0Y.begin());
+      v.m_nNuTh0 = v.m_nNuTh;
+    }
+    if (promptRead && v.g_nXrayRuns <= 1) {
+      std::copy_n(v.m_XrThX.begin(), v.m_nXrTh, v.m_XrTh0X.begin());
+      std::copy_n(v.m_XrThY.begin(), v.m_nXrTh, v.m_XrTh0Y.begin());
+      v.m_nXrTh0 = v.m_nXrTh;
+    }
+    v.eps0i = v.epsni;
+    v.eps0p = v.epsnp;
+  }
+  c.ui.invalidate();
+}
+
+void OnGrXray(Context& c) {
+  COrvaneView& v = c.view;
+  if (!beginDisplay(c, 3, v.g_fitXray, v.m_nPressXray, v.g_strXrayRes)) return;
+  const int runs = v.g_nXrayRuns;
+  const bool measured = v.IntexpP != 0;
+  if (runs == 0 && measured) {
+    if (auto m = loadMeasured(c, v.m_strXrExp, msg::kNoXrayExpGrXray, kXrayPoints, v.m_XrExpX, v.m_XrExpY)) {
+      v.m_nXrExp = m->n;
+      v.m_fXrExpMax0 = m->top;
+      divide(v.m_XrExpY, m->n, m->top);
+    }
+  }
+  if (runs == 1) {
+    if (readPrompt(c, msg::kNoXrayGraphGrXray, v.m_XrTh0X, v.m_XrTh0Y, v.m_nXrTh0, v.m_fXrExpMax0, v.m_fXrThMax0)) {
+      if (!measured) v.m_fXrExpMax0 = v.m_fXrThMax0;
+      divide(v.m_XrExpY, v.m_nXrExp, v.m_fXrExpMax0);
+      divide(v.m_XrTh0Y, v.m_nXrTh0, v.m_fXrExpMax0);
+    }
+    if (const auto m = readMeritsI(c, msg::kNoResultiGrXray); m && measured && !m->empty()) v.eps0p = (*m)[0];
+  }
+  if (runs >= 1) {
+    if (readPrompt(c, msg::kNoXrayGraphGrXray, v.m_XrThX, v.m_XrThY, v.m_nXrTh, v.m_fXrExpMax, v.m_fXrThMax)) {
+      float d = measured ? v.m_fXrExpMax : v.m_fXrThMax;
+      if (v.m_fXrExpMax0 != 0) d = v.m_fXrExpMax0;
+      divide(v.m_XrExpY, v.m_nXrExp, d);
+      divide(v.m_XrThY, v.m_nXrTh, d);
+    }
+    if (const auto m = readMeritsI(c, msg::kNoResultiGrXray); m && measured && !m->empty()) v.epsnp = (*m)[0];
+  }
+  c.ui.invalidate();
+}
+
+void OnGrCem(Context& c) {
+  if (refuseWhileFitting(c)) return;
+  COrvaneView& v = c.view;
+  v.showGraph(4);
+  const CLoadExpDlg& d = v.m_dlgLoadExp;
+  if (d.m_nCemsExp != 0) {
+    if (const auto counts = readNumbers(c.file(d.m_strCemsExpFile), kCemsPoints)) {
+      // Channels are counted from 1, as the engines count them.
+      const int n = static_cast<int>(counts->size());
+      float top = 0, bottom = std::numeric_limits<float>::max();
+      for (float y : *counts) {
+        top = std::max(top, y);
+        if (y != 0) bottom = std::min(bottom, y);
+      }
+      const bool scale = top != 0 && top != bottom;
+      for (int i = 0; i < n; ++i) {
+        v.m_CemX[at(i)] = (static_cast<float>(i + 1) - v.chan0) * v.Hmms / v.Hchan;
+        const float y = (*counts)[at(i)];
+        v.m_CemExp[at(i)] = scale ? (y - bottom) / (top - bottom) : y;
+      }
+      v.m_nCem = n;
+    } else {
+      c.ui.message(msg::kNoCemsExpFile);
+    }
+  }
+  if (v.g_nCemsRuns > 0) {
+    const bool first = v.g_nCemsRuns == 1;
+    if (const auto pts = readCemsFit(c.file(v.g_strCemsRes), kCemsPoints)) {
+      if (first) v.m_strCemModel0 = v.m_strCemModel;
+      for (size_t i = 0; i < pts->size(); ++i) {
+        const CemsPoint& p = (*pts)[i];
+        v.m_CemX[i] = p.x;
+        v.m_CemExp[i] = p.exp;
+        v.m_CemFit[i] = p.fit;
+        for (size_t k = 1; k <= kMaxMultiplets; ++k) v.m_CemPart[i][k] = p.part[k - 1];
+        if (first) {
+          v.m_CemX0[i] = p.x;
+          v.m_CemFit0[i] = p.fit;
+          v.m_CemPart0[i] = v.m_CemPart[i];
+        }
+      }
+      v.m_nCem = static_cast<int>(pts->size());
+    } else {
+      c.ui.message(msg::kNoCemsGr);
+    }
+    const std::optional<std::vector<float>> eps = readNumbers(c.file(kEpsCemFile), 1);
+    if (first) {
+      if (!eps)
+        c.ui.message(msg::kNoEpsCem);
+      else if (!eps->empty())
+        v.EpsCEM = eps->front();
+    }
+    if (!eps)
+      c.ui.message(msg::kNoCemsGr);
+    else if (!eps->empty())
+      v.EpsCEMn = eps->front();
+  }
+  c.ui.invalidate();
+}
+
+void OnSGr(Context& c) {
+  if (refuseWhileFitting(c)) return;
+  COrvaneView& v = c.view;
+  v.m_nSpcTh0 = v.m_nSpcTh;
+  v.eps0 = v.epsn;
+  v.eps0p = v.epsnp;
+  v.m_strSpcModel0 = v.m_strSpcModel;
+  v.m_strCemModel0 = v.m_strCemModel;
+  v.m_strNuModel0 = v.m_strNuModel;
+  v.m_strXrModel0 = v.m_strXrModel;
+  if (v.g_nCemsRuns >= 1) {
+    const int n = std::clamp(v.m_nCem, 0, kCemsPoints);
+    std::copy_n(v.m_CemX.begin(), n, v.m_CemX0.begin());
+    std::copy_n(v.m_CemFit.begin(), n, v.m_CemFit0.begin());
+    std::copy_n(v.m_CemPart.begin(), n, v.m_CemPart0.begin());
+    v.g_nCemsRuns = 1;
+    OnGrCem(c);
+  }
+  if (v.g_nSpcRuns >= 1) {
+    for (int k = 0; k < std::clamp(v.g_nShown, 0, kSpectra); ++k) {
+      for (int i = 0; i < std::clamp(v.m_nSpcTh0[at(k)], 0, kSpcPoints); ++i) {
+        v.m_SpcThX[at(i)][at(k)] = v.m_SpcReadX[at(i)][at(k)];
+        v.m_SpcTh0Y[at(i)][at(k)] = v.m_SpcThY[at(i)][at(k)];
+      }
+    }
+    readEnergySpectra(c);
+  }
+  ReadElModel(c);
+  // Every engine but the X-ray ones writes the multiplet profiles.
+  if (v.g_nNuclRuns + v.g_nSpcRuns + v.g_nCemsRuns >= 1) ReadNuclModel(c);
+  if (v.g_nXrayRuns >= 1) {
+    v.g_nXrayRuns = 1;
+    OnGrXray(c);
+  }
+  if (v.g_nNuclRuns >= 1) {
+    v.g_nNuclRuns = 1;
+    OnGrNucl(c);
+  }
+  if (v.g_nSpcRuns >= 1) {
+    v.g_nSpcRuns = 1;
+    OnGrSpc(c);
+  }
+  c.ui.invalidate();
+}
+
+void ReadElModel(Context& c) {
+  COrvaneView& v = c.view;
+  const std::optional<ElProfile> e = readElProfile(c.file(kElProfileFile), kProfilePoints);
+  if (!e) {
+    c.ui.message(msg::kNoElModRes);
+    return;
+  }
+  v.g_ElZ1 = e->z1;
+  v.g_ElZ2 = e->z2;
+  if (e->declared > kProfilePoints) c.ui.message(msg::kProfileTooLong);
+  const int n = static_cast<int>(e->depth.size());
+  std::copy(e->depth.begin(), e->depth.end(), v.g_ElDepth.begin());
+  std::copy(e->re.begin(), e->re.end(), v.g_ElRe.begin());
+  std::copy(e->im.begin(), e->im.end(), v.g_ElIm.begin());
+  v.g_nEl = n;
+  v.g_fElMax = largest(e->re);
+  divide(v.g_ElRe, n, v.g_fElMax);
+  divide(v.g_ElIm, n, v.g_fElMax);
+}
+
+void ReadNuclModel(Context& c) {
+  COrvaneView& v = c.view;
+  const std::optional<HfProfile> h = readHfProfile(c.file(kHfProfileFile), kProfilePoints);
+  if (!h) {
+    c.ui.message(msg::kNoModelnRes);
+    return;
+  }
+  v.g_nHfMult = h->multiplets;
+  if (h->declared > kProfilePoints) c.ui.message(msg::kProfileTooLong);
+  const int n = static_cast<int>(h->depth.size());
+  for (int i = 0; i < n; ++i) {
+    v.g_HfDepth[at(i)] = h->depth[at(i)];
+    float sum = 0;
+    for (int k = 0; k < h->multiplets; ++k) {
+      v.g_HfDens[at(i)][at(k)] = h->dens[at(i)][at(k)];
+      sum += h->dens[at(i)][at(k)];
+    }
+    v.g_HfDens[at(i)][at(h->multiplets)] = sum;
+  }
+  v.g_nHf = n;
+}
+
+}  // namespace orv::fe

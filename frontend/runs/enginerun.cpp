@@ -1,0 +1,91 @@
+#include "frontend/runs/enginerun.h"
+
+#include <cstring>
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/forms.h"
+#include "frontend/core/parlist.h"
+#include "frontend/runs/runfiles.h"
+
+namespace orv::fe {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> findEngineOrSay(Context& c, const std::string& name, msg::Text missing) {
+  const fs::path workDir = c.view.m_dlgDirectory.m_dir;
+  std::optional<fs::path> p = c.platform.findEngine(name, workDir);
+  if (!p) {
+    c.ui.message(std::string(missing) + "\n" +
+                 cfmt(msg::kEngineLookedFor.data(), name.c_str(), c.platform.engineSearch(name, workDir).c_str()));
+  }
+  return p;
+}
+
+bool askFitQuery(Context& c, msg::Text noNext) {
+  COrvaneView& v = c.view;
+  const std::optional<ParamList> list = readParamList(c.file(kNextFile));
+  if (!list) c.ui.message(noNext);
+  const int in1 = list && !list->sets.empty() ? list->sets.front().in1 : 0;
+  if (in1 != 0) {
+    FormSpec form = fitQueryForm(v.m_dlgFitQuery);
+    c.ui.showDialog(form);  // Run keeps the box's state; closed otherwise, the answer stays
+    c.ui.invalidate();
+  }
+  return v.m_dlgFitQuery.m_fit == 1;
+}
+
+PlainList::PlainList(Context& c, bool plain) : c_(c) {
+  if (!plain) return;
+  std::error_code ec;
+  if (fs::exists(c.file(kNextFile), ec)) {
+    if (!copyFileOrSay(c, kNextFile, kNextSaved)) {
+      ready_ = false;
+      return;
+    }
+    saved_ = true;
+  } else {
+    c.platform.remove(c.file(kNextSaved));
+  }
+  if (!writeFileOrSay(c, c.file(kNextFile), plainListText())) {
+    restore();  // a list half written must not stay
+    ready_ = false;
+  }
+}
+
+PlainList::~PlainList() { restore(); }
+
+void PlainList::restore() {
+  if (!saved_) return;
+  saved_ = false;
+  copyFileOrSay(c_, kNextSaved, kNextFile);
+}
+
+std::string runFailureText(const std::string& name, const EngineRun& run, const std::string& missingResult) {
+  if (!run.started) return cfmt(msg::kRunNotStarted.data(), name.c_str(), run.error.c_str());
+  std::string t;
+  if (run.signalled)
+    t = cfmt(msg::kRunSignal.data(), name.c_str(), run.code, ::strsignal(run.code));
+  else if (run.code != 0)
+    t = cfmt(msg::kRunStatus.data(), name.c_str(), run.code);
+  else if (!missingResult.empty())
+    t = cfmt(msg::kRunNoResult.data(), name.c_str(), missingResult.c_str());
+  else
+    return t;
+  t += "\n";
+  if (run.tail.empty()) return t + std::string(msg::kRunNoOutput);
+  t += msg::kRunOutput;
+  for (const std::string& line : run.tail) t += "\n" + line;
+  return t;
+}
+
+bool runAndCheck(Context& c, const fs::path& program, const std::string& name, const std::string& mainResult) {
+  const EngineRun run = c.platform.runEngine(program, c.view.m_dlgDirectory.m_dir);
+  std::error_code ec;
+  const bool written = fs::exists(c.file(mainResult), ec);
+  const std::string failure = runFailureText(name, run, written ? std::string() : mainResult);
+  if (failure.empty()) return true;
+  c.ui.message(failure);
+  return false;
+}
+
+}  // namespace orv::fe

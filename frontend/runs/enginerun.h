@@ -1,0 +1,65 @@
+// The steps every engine run of the front-end is made of: finding the
+// engine, the parameter list around a plain calculation, and judging how a
+// run ended. The calculate commands, the Fitting-menu starts and the joint
+// fits are built from them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "frontend/core/context.h"
+#include "frontend/core/messages.h"
+
+namespace orv::fe {
+
+// The model name the graphs show for curves whose fitted model stands only
+// in LAYSPC.RES (a fit, not saved yet).
+inline constexpr const char* kFittedModelName = "Layspc.res";
+
+// The engine `name` (as EXEC.INP gives it), found as Platform::findEngine
+// finds it. When it is missing: `missing` (the command's fixed text) and a
+// second line with the name and the places it was looked for.
+std::optional<std::filesystem::path> findEngineOrSay(Context& c, const std::string& name, msg::Text missing);
+
+// NEXT.INP read as the engines read it; when its first set names a
+// parameter (in1 not 0) the "F I T   ?" query is shown and the view asked
+// for a repaint. `noNext` is said when NEXT.INP is missing (a list without a
+// parameter). True when the run is a fit with NEXT.INP as it is (m_fit 1).
+bool askFitQuery(Context& c, msg::Text noNext);
+
+// NEXT.INP around a plain calculation: the constructor keeps NEXT.INP aside
+// as NEXTs.RES and writes the plain list (one set, in1 = 0); restore(), or
+// the destructor, copies NEXTs.RES back, so NEXT.INP ends as it began
+// whatever happens between. Without a NEXT.INP, NEXTs.RES is removed (an old
+// one must not come back) and the plain list stays. When NEXT.INP cannot be
+// kept aside the user is told, nothing is written and ready() is false: the
+// run must not take place. For a fit (`plain` false) nothing is done.
+class PlainList {
+ public:
+  PlainList(Context& c, bool plain);
+  ~PlainList();
+  PlainList(const PlainList&) = delete;
+  PlainList& operator=(const PlainList&) = delete;
+
+  bool ready() const { return ready_; }
+  void restore();
+
+ private:
+  Context& c_;
+  bool ready_ = true;
+  bool saved_ = false;  // NEXTs.RES holds the list to put back
+};
+
+// The first line of the message of a run that failed, with the engine's last
+// lines of output after it; empty when the run succeeded. `missingResult` is
+// the main result file when it is missing after the run, else empty.
+std::string runFailureText(const std::string& name, const EngineRun& run, const std::string& missingResult);
+
+// Runs the engine found for `name` in the working directory and waits for
+// its end. True when it ran to its end with status 0 and left `mainResult`;
+// otherwise the failure is said (runFailureText) and false.
+bool runAndCheck(Context& c, const std::filesystem::path& program, const std::string& name,
+                 const std::string& mainResult);
+
+}  // namespace orv::fe

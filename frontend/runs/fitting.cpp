@@ -1,0 +1,113 @@
+#include "frontend/runs/fitting.h"
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/fitrun.h"
+#include "frontend/core/forms.h"
+#include "frontend/core/messages.h"
+#include "frontend/core/optionfiles.h"
+#include "frontend/core/parlist.h"
+#include "frontend/core/stopfile.h"
+#include "frontend/runs/enginerun.h"
+
+namespace orv::fe {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What differs between the three starts.
+struct FittingCommand {
+  std::string COrvaneView::*engine;
+  msg::Text noEngine;
+  bool xrayCheck, nuclCheck, nextCheck;
+  std::string COrvaneView::*model;
+  int COrvaneView::*press;
+  COrvaneView::FitStart COrvaneView::*start;
+  std::string COrvaneView::*mainResult;
+  int COrvaneView::*runs;
+  int COrvaneView::*alsoRuns;  // nullptr: none
+};
+
+void startFit(Context& c, const FittingCommand& f) {
+  if (refuseWhileFitting(c)) return;
+  COrvaneView& v = c.view;
+  if (f.xrayCheck) lookForReflExperiments(c, f.nuclCheck);
+  if (f.nextCheck && !c.platform.exists(c.file(kNextFile))) c.ui.message(msg::kNoNextInp);
+  const std::string& name = v.*f.engine;
+  const std::optional<fs::path> program = findEngineOrSay(c, name, f.noEngine);
+  if (!program) {
+    c.ui.invalidate();
+    return;
+  }
+  // The main result file as it is before the engine can write it.
+  COrvaneView::FitStart& s = v.*f.start;
+  std::error_code ec;
+  const fs::file_time_type time = fs::last_write_time(c.file(v.*f.mainResult), ec);
+  s.started = true;
+  s.existed = !ec;
+  s.time = ec ? fs::file_time_type{} : time;
+
+  const DetachedStart started = c.platform.startEngine(*program, v.m_dlgDirectory.m_dir);
+  if (!started.started) {
+    s.started = false;
+    c.ui.message(cfmt(msg::kRunNotStarted.data(), name.c_str(), started.error.c_str()));
+    c.ui.invalidate();
+    return;
+  }
+  v.g_fitEngine = started.engine;
+  v.g_strFitEngine = name;
+  v.*f.model = kFittedModelName;
+  v.*f.press = 1;
+  ++(v.*f.runs);
+  if (f.alsoRuns) ++(v.*f.alsoRuns);
+  c.ui.invalidate();
+}
+
+}  // namespace
+
+void OnFitSpectra(Context& c) {
+  startFit(c, {&COrvaneView::g_strSpcExe, msg::kNoGostrinExe, false, false, false, &COrvaneView::m_strSpcModel,
+               &COrvaneView::m_nPressSpc, &COrvaneView::g_fitSpc, &COrvaneView::g_strBuffSp1,
+               &COrvaneView::g_nSpcRuns, nullptr});
+}
+
+void OnFitXray(Context& c) {
+  startFit(c, {&COrvaneView::g_strXrayExe, msg::kNoTobExe, true, false, true, &COrvaneView::m_strXrModel,
+               &COrvaneView::m_nPressXray, &COrvaneView::g_fitXray, &COrvaneView::g_strXrayRes,
+               &COrvaneView::g_nXrayRuns, nullptr});
+}
+
+void OnFitNuclXray(Context& c) {
+  startFit(c, {&COrvaneView::g_strNuclExe, msg::kNoKindrelExeFit, true, true, true, &COrvaneView::m_strNuModel,
+               &COrvaneView::m_nPressNucl, &COrvaneView::g_fitNucl, &COrvaneView::g_strNuclRes,
+               &COrvaneView::g_nNuclRuns, &COrvaneView::g_nXrayRuns});
+}
+
+void OnStopCalculations(Context& c) {
+  CStopDlg& d = c.view.m_dlgStop;
+  FormSpec form = stopForm(d);
+  c.ui.showDialog(form);
+  c.ui.invalidate();
+  WriteStopFile(c, static_cast<unsigned>(d.m_go));
+  c.ui.invalidate();
+}
+
+void OnFitPar(Context& c) {
+  COrvaneView& v = c.view;
+  v.m_strFitPar = kNextFile;
+  c.platform.edit(c.file(v.m_strFitPar));
+  makeWorkDirCurrent(c);
+}
+
+void OnCheckList(Context& c) { OnFitPar(c); }
+
+void OnCleanPreviousResult(Context& c) {
+  const COrvaneView& v = c.view;
+  for (const std::string* name : {&v.g_strBuffSp1, &v.g_strBuffSp2, &v.g_strBuffSp3, &v.g_strBuffSp4, &v.g_strCemsRes,
+                                  &v.g_strNuclRes, &v.g_strXrayRes})
+    c.platform.remove(c.file(*name));
+}
+
+void OnCommand32797(Context& c) { c.ui.message(msg::kOrvane5); }
+
+}  // namespace orv::fe

@@ -1,0 +1,55 @@
+// The Fitting menu's engine starts, Stop calculations, the parameter list in
+// the editor, and the small commands around the runs.
+#pragma once
+
+#include "frontend/core/context.h"
+
+namespace orv::fe {
+
+// FIT options > Fitting > Spectra of Reflectivity (32818), X-ray
+// Reflectivity (32819), Nuclear+X-ray Reflectivities (32820): start the
+// spectra, X-ray or nuclear engine without waiting, with NEXT.INP as it is
+// (a fit); nothing is deleted and nothing loaded. The engine runs beside the
+// front-end, detached, with its output in <program>.out of the working
+// directory; the user stops it with Stop calculations and then loads its
+// results with the display command the graph names.
+//
+// Refused while the engine of an earlier start still runs. The X-ray start
+// looks for the measured X-ray curve, the nuclear start for both curves
+// (when their flags are set), and both say when NEXT.INP is missing ("CAN
+// NOT FIND FILE: NEXT.inp"). An engine that cannot be found is said with its
+// fixed text ("can not find file: Gostrin.exe", "can not find file: TOBexe",
+// "CAN NOT FIND FILE: Kindrel.exe") and the places looked in, one that cannot
+// be started with the reason; then nothing changes. Once it runs: its model
+// name becomes "Layspc.res" (m_strSpcModel, m_strXrModel, m_strNuModel), its
+// graph's press flag 1 (m_nPressSpc, m_nPressXray, m_nPressNucl), the time of
+// its main result file is noted (the display command loads nothing the run
+// has not rewritten), and the counters rise: g_nSpcRuns; g_nXrayRuns;
+// g_nNuclRuns and g_nXrayRuns.
+void OnFitSpectra(Context& c);
+void OnFitXray(Context& c);
+void OnFitNuclXray(Context& c);
+
+// FIT options > Stop calculations (32788): the stop dialog (how it is closed
+// is not looked at), then STOP.INP gets its value, " %u \n": 0 stops a
+// running fit, which finishes with the best parameters found so far.
+// Cancelled, the dialog writes the previous value again.
+void OnStopCalculations(Context& c);
+
+// "Fit_par" (32796) and FIT options > Check list (32815): NEXT.INP in the
+// editor, not waited for and not read back (the engines read it when they
+// start); m_strFitPar becomes "NEXT.INP"; the working directory is made
+// current again.
+void OnFitPar(Context& c);
+void OnCheckList(Context& c);
+
+// Settings > Clean previous result (32791): deletes BUFFsp1.RES..BUFFsp4.RES,
+// CEMfit.res, N_Refl.res and PROMP2.res; a file that is not there is passed
+// over silently. The curves on screen and the counters stay.
+void OnCleanPreviousResult(Context& c);
+
+// Command 32797 (in the command table, sent by no menu item or button):
+// "Orvane5" in a message box.
+void OnCommand32797(Context& c);
+
+}  // namespace orv::fe

@@ -1,0 +1,342 @@
+// The calculate commands with the fake engine: the parameter list around a
+// plain calculation, what each command deletes, counts and names, and the
+// runs that fail.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frontend/core/parlist.h"
+#include "frontend/runs/calculate.h"
+#include "frontend/runs/enginerun.h"
+#include "frontend/runs/runs_fixture.h"
+
+namespace {
+
+using orv::fe::COrvaneView;
+namespace fs = std::filesystem;
+using orvtest::fs::path;
+using orvtest::RunFrontEnd;
+using Messages = std::vector<std::string>;
+
+const std::string kPlain = " 1 \n 0  0  0.00000  0 0  0.00 \n";
+
+TEST(PlainCalculation, TheEngineSeesThePlainListAndNextInpEndsAsItBegan) {
+  const std::string examples = orvtest::readFile(orvtest::sourceDir() / "examples" / "NEXT.INP");
+  struct Case {
+    const char* name;
+    std::string list;
+    bool parameter;  // the first set names one: the query is shown
+    int fit;         // m_fit in effect (the query's answer when it is shown)
+    bool cancel = false;  // the query closed without Run: m_fit stays
+  };
+  const Case cases[] = {
+      {"the example list, plain", examples, true, 0},
+      {"the example list, a fit", examples, true, 1},
+      {"the example list, query cancelled", examples, true, 1, true},
+      {"no parameter, plain", kPlain, false, 0},
+      {"no parameter, an earlier Yes holds", kPlain, false, 1},
+      {"a negative in1 is a parameter", "1\n-5 1 1.0 0 0 0\n0 0 0 0 0 0\n", true, 0},
+      {"a set after the end set is not read", "1\n0 0 0 0 0 0   end\n5 1 1.0 0 0 0\n", false, 0},
+      {"CR LF, no final line end", "1\r\n2 1 -5. 0 0 0.\r\n0 0 0. 0 0 0.", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orvtest::writeFile(fe / "NEXT.INP", c.list);
+    fe.plan(orvtest::nuclearRun());
+    v.m_dlgFitQuery.m_fit = c.cancel ? c.fit : 1 - c.fit;
+    if (c.parameter) {
+      if (c.cancel)
+        fe.ui.answer(false, {{1035, "0"}});
+      else
+        fe.ui.answer(true, {{1035, c.fit ? "1" : "0"}});
+    } else {
+      v.m_dlgFitQuery.m_fit = c.fit;
+    }
+    orv::fe::OnCNucl(fe.ctx);
+    EXPECT_TRUE(fe.ui.allAnswered());
+    EXPECT_EQ(fe.ui.dialogs, c.parameter ? Messages{""} : Messages{});
+    EXPECT_EQ(v.m_dlgFitQuery.m_fit, c.fit);
+    const auto calls = fe.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].next, c.fit ? c.list : kPlain);
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), c.list);
+    EXPECT_EQ(fs::exists(fe / "NEXTs.RES"), c.fit == 0);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(v.m_strNuModel, c.fit ? "Layspc.res" : v.m_dlgModel.m_strModelFile);
+  }
+}
+
+TEST(PlainCalculation, WithoutNextInpThePlainListStays) {
+  for (bool spc : {false, true}) {
+    RunFrontEnd fe;
+    orvtest::writeFile(fe / "NEXTs.RES", "1\n5 1 1.0 0 0 0\n0 0 0 0 0 0\n");  // an old list: it must not come back
+    fe.plan(spc ? orvtest::spectraRun() : orvtest::nuclearRun());
+    (spc ? orv::fe::OnCSpc : orv::fe::OnCNucl)(fe.ctx);
+    ASSERT_FALSE(fe.ui.messages().empty());
+    EXPECT_EQ(fe.ui.messages()[0], spc ? "can not find file: NEXT.inp" : "CAN NOT FIND FILE: NEXT.inp");
+    ASSERT_EQ(fe.calls().size(), 1u);
+    EXPECT_EQ(fe.calls()[0].next, kPlain);
+    EXPECT_FALSE(fe.calls()[0].had("NEXTs.RES"));
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), kPlain);
+    EXPECT_FALSE(fs::exists(fe / "NEXTs.RES"));
+  }
+}
+
+TEST(PlainCalculation, AListThatCannotBeKeptAsideStopsTheCommandUntouched) {
+  RunFrontEnd fe;
+  const std::string list = "1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n";
+  orvtest::writeFile(fe / "NEXT.INP", list);
+  orvtest::writeFile(fe / "N_Refl.res", "old");
+  fs::create_directory(fe / "NEXTs.RES");
+  fe.plan(orvtest::nuclearRun());
+  fe.ui.answer(true, {{1035, "0"}});
+  orv::fe::OnCNucl(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{"can not copy file NEXT.INP to NEXTs.RES"});
+  EXPECT_TRUE(fe.calls().empty());
+  EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), list);
+  EXPECT_EQ(orvtest::readFile(fe / "N_Refl.res"), "old");
+  EXPECT_EQ(fe.view->g_nNuclRuns, 0);
+}
+
+// The four commands, each with what its engine writes.
+struct Command {
+  const char* name;
+  void (*run)(orv::fe::Context&);
+  std::string COrvaneView::*engine;
+  std::string plan;
+  std::vector<std::string> deleted;  // before the run
+  std::array<int, 4> runs;           // the counters after one run: spectra, nuclear, X-ray, CEMS
+  std::vector<std::string COrvaneView::*> models, firstModels;
+  bool multipletProfiles;            // MODELN.RES is read at the first run
+  const char* noEngine;
+};
+
+std::vector<Command> commands() {
+  return {
+      {"C-SPC", orv::fe::OnCSpc, &COrvaneView::g_strSpcExe, orvtest::spectraRun(),
+       {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFsp3.RES", "BUFFsp4.RES", "RESULT.res"}, {1, 0, 0, 0},
+       {&COrvaneView::m_strSpcModel}, {&COrvaneView::m_strSpcModel0}, true, "can not find file: Gostrin.exe"},
+      {"C-Nucl", orv::fe::OnCNucl, &COrvaneView::g_strNuclExe, orvtest::nuclearRun(), {"N_Refl.res"}, {0, 1, 1, 0},
+       {&COrvaneView::m_strNuModel, &COrvaneView::m_strXrModel},
+       {&COrvaneView::m_strNuModel0, &COrvaneView::m_strXrModel0}, true, "can not find file: Kindrel.exe"},
+      {"C-Xray", orv::fe::OnCXray, &COrvaneView::g_strXrayExe, orvtest::xrayRun(), {"PROMP2.res"}, {0, 0, 1, 0},
+       {&COrvaneView::m_strXrModel}, {&COrvaneView::m_strXrModel0}, false, "can not find file: TOBexe"},
+      {"C-CEM", orv::fe::OnCCem, &COrvaneView::g_strCemsExe, orvtest::cemsRun(), {"CEMfit.res"}, {0, 0, 0, 1},
+       {&COrvaneView::m_strCemModel}, {&COrvaneView::m_strCemModel0}, true, "can not find file: CEMexe"},
+      {"32832", orv::fe::OnCommand32832, &COrvaneView::g_strCemsExe, orvtest::cemsRun(), {"CEMfit.res"},
+       {0, 0, 0, 1}, {&COrvaneView::m_strCemModel}, {&COrvaneView::m_strCemModel0}, true,
+       "can not find file: CEMexe"},
+  };
+}
+
+const std::vector<std::string> kAllResults = {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFsp3.RES", "BUFFsp4.RES",
+                                              "RESULT.res",  "N_Refl.res",  "PROMP2.res",  "CEMfit.res",
+                                              "RESULTI.res", "EpsCEM.res"};
+
+std::array<int, 4> counters(const COrvaneView& v) { return {v.g_nSpcRuns, v.g_nNuclRuns, v.g_nXrayRuns, v.g_nCemsRuns}; }
+
+TEST(Calculate, DeletesCountsAndNamesAsEachCommandDoes) {
+  for (const Command& cmd : commands()) {
+    SCOPED_TRACE(cmd.name);
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    v.m_dlgModel.m_strModelFile = "film 1.inf";
+    orvtest::writeFile(fe / "NEXT.INP", kPlain);
+    for (const std::string& f : kAllResults) orvtest::writeFile(fe / f, "old\n");
+    fe.plan(cmd.plan);
+
+    cmd.run(fe.ctx);
+    auto calls = fe.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const fake::Call& call = calls[0];
+    // The engine as the front-end starts it.
+    EXPECT_EQ(call.argc, 1);
+    EXPECT_EQ(call.stdinState, "eof");
+    EXPECT_EQ(path(call.cwd), fs::canonical(fe.work));
+    EXPECT_EQ(fe.platform.runs, std::vector<path>{orvtest::kFake});
+    for (const std::string& f : kAllResults) {
+      const bool deleted = std::find(cmd.deleted.begin(), cmd.deleted.end(), f) != cmd.deleted.end();
+      EXPECT_EQ(call.had(f), !deleted) << f;
+    }
+    EXPECT_EQ(counters(v), cmd.runs);
+    for (auto m : cmd.models) EXPECT_EQ(v.*m, "film 1.inf");
+    for (auto m : cmd.firstModels) EXPECT_EQ(v.*m, "film 1.inf");
+    EXPECT_GT(v.g_nEl, 0);  // the initial model's profiles
+    EXPECT_EQ(v.g_nHf > 0, cmd.multipletProfiles);
+
+    // A second run, a fit: the names of the latest curves change, the first
+    // run's stay, the profiles are not read again.
+    v.m_dlgFitQuery.m_fit = 1;
+    v.g_nEl = v.g_nHf = -1;
+    cmd.run(fe.ctx);
+    EXPECT_EQ(fe.calls().size(), 2u);
+    std::array<int, 4> twice = cmd.runs;
+    for (int& n : twice) n *= 2;
+    EXPECT_EQ(counters(v), twice);
+    for (auto m : cmd.models) EXPECT_EQ(v.*m, "Layspc.res");
+    for (auto m : cmd.firstModels) EXPECT_EQ(v.*m, "film 1.inf");
+    EXPECT_EQ(v.g_nEl, -1);
+    EXPECT_EQ(v.g_nHf, -1);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+  }
+}
+
+TEST(Calculate, ProfilesAtTheFirstRunOfAnEngineThatWritesThem) {
+  RunFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  orvtest::writeFile(fe / "NEXT.INP", kPlain);
+  fe.plan(orvtest::xrayRun("1") + orvtest::nuclearRun("2"));
+  // The X-ray engines write no multiplet profiles: MODELN.RES waits for
+  // another engine's first run.
+  orv::fe::OnCXray(fe.ctx);
+  EXPECT_GT(v.g_nEl, 0);
+  EXPECT_EQ(v.g_nHf, 0);
+  v.g_nEl = -1;
+  orv::fe::OnCNucl(fe.ctx);
+  EXPECT_EQ(v.g_nEl, -1);
+  EXPECT_GT(v.g_nHf, 0);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  // The X-ray names were taken by the first X-ray run.
+  EXPECT_EQ(v.m_strXrModel0, v.m_dlgModel.m_strModelFile);
+  EXPECT_EQ(counters(v), (std::array<int, 4>{0, 1, 2, 0}));
+}
+
+TEST(Calculate, AMissingEngineIsSaidBeforeAnythingChanges) {
+  for (const Command& cmd : commands()) {
+    SCOPED_TRACE(cmd.name);
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    const std::string list = "1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n";
+    orvtest::writeFile(fe / "NEXT.INP", list);
+    for (const std::string& f : kAllResults) orvtest::writeFile(fe / f, "old\n");
+    v.*cmd.engine = "No Such Engine";
+    cmd.run(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{std::string(cmd.noEngine) + "\nNo Such Engine was looked for in " +
+                                         fe.work.string() + ", in /nonexistent-program-dir and on PATH."});
+    EXPECT_EQ(fe.ui.dialogs, Messages{});  // not even the query
+    for (const std::string& f : kAllResults) EXPECT_EQ(orvtest::readFile(fe / f), "old\n") << f;
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), list);
+    EXPECT_FALSE(fs::exists(fe / "NEXTs.RES"));
+    EXPECT_EQ(counters(v), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(fe.platform.runs.empty());
+  }
+  // A path names one place.
+  RunFrontEnd fe;
+  fe.view->g_strXrayExe = "bin/TobrikGr";
+  orv::fe::OnCXray(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(),
+            Messages{"can not find file: TOBexe\nbin/TobrikGr was looked for as " + (fe.work / "bin/TobrikGr").string() + "."});
+}
+
+TEST(Calculate, ARunThatFailsIsSaidWithItsOutputAndChangesNothing) {
+  const std::string fake = orvtest::kFake.string();
+  struct Case {
+    const char* name;
+    std::string plan;
+    std::string said;  // after "<engine> "
+  };
+  const Case cases[] = {
+      {"exit status 1",
+       orvtest::nuclearRun() + "* print reading NEXT.INP\n* eprint \\x20Number of sublayers is larger than Nmax!\n* exit 1\n",
+       "ended with exit status 1.\nIts last output:\nreading NEXT.INP\n Number of sublayers is larger than Nmax!"},
+      {"a crash", "* print started\n* signal 11\n",
+       "was ended by signal 11 (Segmentation fault).\nIts last output:\nstarted"},
+      {"no main result", "* copy RESULTI.res " + (orvtest::nuclearGolden() / "RESULTI.res").string() + "\n",
+       "ended without writing N_Refl.res.\nIt wrote no output."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    const std::string list = orvtest::readFile(orvtest::sourceDir() / "examples" / "NEXT.INP");
+    orvtest::writeFile(fe / "NEXT.INP", list);
+    fe.plan(c.plan);
+    fe.ui.answer(true, {{1035, "0"}});
+    orv::fe::OnCNucl(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{fake + " " + c.said});
+    EXPECT_EQ(fe.calls().size(), 1u);
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), list);
+    EXPECT_EQ(counters(v), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(v.m_strNuModel0, "");
+    EXPECT_EQ(v.m_strNuModel, "");
+    EXPECT_EQ(v.g_nEl, 0);
+    EXPECT_EQ(v.m_nNuTh, 0);
+    EXPECT_EQ(v.m_nGraph, 1);
+  }
+}
+
+TEST(Calculate, AnEnginePathWithBlanksAndShellCharacters) {
+  RunFrontEnd fe;
+  const path engine = fe.dir / "my engines" / "fake 'engine' $HOME;x";
+  fs::create_directories(engine.parent_path());
+  fs::copy_file(orvtest::kFake, engine);
+  fe.view->g_strSpcExe = engine.string();
+  orvtest::writeFile(fe / "NEXT.INP", kPlain);
+  fe.plan(orvtest::spectraRun());
+  orv::fe::OnCSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  ASSERT_EQ(fe.calls().size(), 1u);
+  EXPECT_EQ(fe.calls()[0].name, "fake 'engine' $HOME;x");
+  EXPECT_EQ(fe.view->g_nSpcRuns, 1);
+}
+
+TEST(Calculate, CemsLooksForItsMeasuredSpectrumAfterTheEngine) {
+  RunFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  orvtest::writeFile(fe / "NEXT.INP", kPlain);
+  v.m_dlgLoadExp.m_nCemsExp = 1;
+  v.m_dlgLoadExp.m_strCemsExpFile = "none.dat";
+  fe.plan(orvtest::cemsRun());
+  orv::fe::OnCCem(fe.ctx);
+  // Said once by the command, once by Gr-CEM.
+  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE: CEMS_exp_dat", "CAN NOT FIND FILE: CEMS_exp_dat"}));
+  EXPECT_EQ(v.g_nCemsRuns, 1);
+}
+
+TEST(Calculate, ReflectivityCommandsLookForTheirMeasuredCurves) {
+  struct Case {
+    void (*run)(orv::fe::Context&);
+    Messages said;
+  };
+  const Case cases[] = {
+      {orv::fe::OnCNucl,
+       {"CAN NOT FIND FILES with exper.X-ray refl. data", "CAN NOT FIND FILES with exper.nuclear refl. data"}},
+      {orv::fe::OnCXray, {"CAN NOT FIND FILES with exper.X-ray refl. data"}},
+  };
+  for (const Case& c : cases) {
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    v.IntexpP = v.IntexpD = 1;
+    v.g_strNuclExe = v.g_strXrayExe = "No Such Engine";
+    c.run(fe.ctx);
+    Messages said = fe.ui.messages();
+    ASSERT_EQ(said.size(), c.said.size() + 1);
+    said.pop_back();  // the engine's
+    EXPECT_EQ(said, c.said);
+  }
+}
+
+TEST(Calculate, RunFailureTexts) {
+  struct Case {
+    orv::fe::EngineRun run;
+    std::string missing;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{true, false, 0, "", {"a"}}, "", ""},
+      {{true, false, 0, "", {}}, "PROMP2.res", "E ended without writing PROMP2.res.\nIt wrote no output."},
+      {{false, false, 0, "no file /w/E", {}}, "PROMP2.res", "E could not be started: no file /w/E"},
+      {{true, false, 2, "", {"x", ""}}, "PROMP2.res", "E ended with exit status 2.\nIts last output:\nx\n"},
+      {{true, true, 6, "", {}}, "", "E was ended by signal 6 (Aborted).\nIt wrote no output."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(orv::fe::runFailureText("E", c.run, c.missing), c.text);
+}
+
+}  // namespace

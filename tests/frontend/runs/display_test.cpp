@@ -1,0 +1,622 @@
+// The display commands on real engine outputs (tests/data/spectra_golden,
+// pellamsx_golden) and on the hand-made CEMS and X-ray files: counts,
+// columns, scaling and merits, measured curves, missing files and S-Gr. The
+// expected values are taken from the files themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frontend/runs/display.h"
+#include "frontend/runs/runs_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orv::fe::COrvaneView;
+using orvtest::FrontEnd;
+using Messages = std::vector<std::string>;
+using Table = orvtest::Table;
+
+void put(const FrontEnd& fe, const fs::path& from, const std::vector<std::string>& names) {
+  for (const std::string& n : names) fs::copy_file(from / n, fe / n, fs::copy_options::overwrite_existing);
+}
+
+void putSpectra(const FrontEnd& fe) {
+  put(fe, orvtest::spectraGolden(),
+      {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFEN1.RES", "BUFFEN2.RES", "E_spcN.res", "ANGLE.RES", "RESULT.res",
+       "EL_mod.RES", "MODELN.RES"});
+}
+
+// The file without its final line end.
+void dropFinalLineEnd(const fs::path& p) {
+  std::string t = orvtest::readFile(p);
+  ASSERT_EQ(t.back(), '\n');
+  t.pop_back();
+  orvtest::writeFile(p, t);
+}
+
+float largest(const float* begin, int n) { return *std::max_element(begin, begin + n); }
+
+template <class T>
+std::vector<float> column(const T& table, int n, size_t k) {
+  std::vector<float> c;
+  for (int i = 0; i < n; ++i) c.push_back(table[static_cast<size_t>(i)][k]);
+  return c;
+}
+
+std::vector<float> fileColumn(const Table& t, size_t k) {
+  std::vector<float> c;
+  for (const auto& row : t) c.push_back(static_cast<float>(row[k]));
+  return c;
+}
+
+TEST(GrSpc, TheGoldenSpectraWithTheirOwnCountsAlsoWithoutAFinalLineEnd) {
+  for (bool lineEnd : {true, false}) {
+    SCOPED_TRACE(lineEnd ? "with the final line end" : "without it");
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    putSpectra(fe);
+    if (!lineEnd) {
+      for (const char* f : {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFEN1.RES", "BUFFEN2.RES", "E_spcN.res"})
+        dropFinalLineEnd(fe / f);
+    }
+    v.m_dlgLoadExp.m_nExpSpectra = 2;
+    v.m_dlgModel.m_nRefSpectra = 2;
+    v.g_nSpcRuns = 1;
+    orv::fe::OnGrSpc(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(v.m_nGraph, 1);
+    EXPECT_EQ(v.g_nShown, 2);
+    const int counts[2] = {256, 205};
+    for (size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k + 1);
+      const int n = counts[k];
+      EXPECT_EQ(v.m_nSpcTh0[k], n);
+      EXPECT_EQ(v.m_nSpcTh[k], n);
+      EXPECT_EQ(v.m_nSpcExp[k], n);
+      // Both columns are normalised with the measured column's extremes.
+      const Table file = orvtest::numbers(fe / ("BUFFsp" + std::to_string(k + 1) + ".RES"));
+      ASSERT_EQ(file.size(), static_cast<size_t>(n));
+      const std::vector<float> x = fileColumn(file, 0), e = fileColumn(file, 1), t = fileColumn(file, 2);
+      const float lo = *std::min_element(e.begin(), e.end()), hi = *std::max_element(e.begin(), e.end());
+      const std::vector<float> exp = column(v.m_SpcExpY, n, k), th0 = column(v.m_SpcTh0Y, n, k);
+      EXPECT_EQ(*std::min_element(exp.begin(), exp.end()), 0.0f);
+      EXPECT_EQ(*std::max_element(exp.begin(), exp.end()), 1.0f);
+      for (int i = 0; i < n; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        EXPECT_EQ(v.m_SpcExpX[u][k], x[u]);
+        EXPECT_EQ(v.m_SpcThX[u][k], x[u]);
+        EXPECT_FLOAT_EQ(th0[u], (t[u] - lo) / (hi - lo));
+        EXPECT_EQ(v.m_SpcThY[u][k], th0[u]);
+      }
+    }
+    EXPECT_EQ(v.eps0, 0.00253171f);
+    EXPECT_EQ(v.epsn, 0.00253171f);
+    EXPECT_EQ(v.m_dlgModel.m_fAngle1, 3.0f);
+    EXPECT_EQ(v.m_dlgModel.m_fAngle2, 4.0f);
+    EXPECT_EQ(v.g_nEner, 256);
+    EXPECT_EQ(v.g_nAbs, 256);
+  }
+}
+
+TEST(GrSpc, ResultResIsReadByItsLines) {
+  // Three spectra shown, two compared: the total is still the line of one
+  // number.
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  putSpectra(fe);
+  fs::copy_file(fe / "BUFFsp2.RES", fe / "BUFFsp3.RES");
+  fs::copy_file(fe / "BUFFEN2.RES", fe / "BUFFEN3.RES");
+  v.m_dlgLoadExp.m_nExpSpectra = 3;
+  v.m_dlgModel.m_nRefSpectra = 3;
+  v.g_nSpcRuns = 1;
+  orv::fe::OnGrSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.g_nShown, 3);
+  EXPECT_EQ(v.eps0, 0.00253171f);
+  EXPECT_EQ(v.m_nSpcTh0[2], 205);
+
+  // The empty file of a run without measured spectra: present, no merit.
+  orvtest::writeFile(fe / "RESULT.res", "");
+  v.g_nSpcRuns = 2;
+  v.epsn = 7;
+  orv::fe::OnGrSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.epsn, 7.0f);
+}
+
+TEST(GrSpc, WithoutMeasuredSpectraTheComputedOneSpansZeroToOne) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  putSpectra(fe);
+  orvtest::writeFile(fe / "RESULT.res", "");
+  v.m_dlgModel.m_nRefSpectra = 2;
+  v.m_nSpcExp = {7, 7, 7, 7};
+  v.m_SpcExpY[0][0] = 0.5f;
+  v.eps0 = 3;
+  v.g_nSpcRuns = 1;
+  orv::fe::OnGrSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  for (size_t k = 0; k < 2; ++k) {
+    const int n = v.m_nSpcTh0[k];
+    const std::vector<float> th = column(v.m_SpcTh0Y, n, k);
+    EXPECT_EQ(*std::min_element(th.begin(), th.end()), 0.0f);
+    EXPECT_EQ(*std::max_element(th.begin(), th.end()), 1.0f);
+  }
+  EXPECT_EQ(v.m_nSpcExp, (std::array<int, 4>{7, 7, 7, 7}));
+  EXPECT_EQ(v.m_SpcExpY[0][0], 0.5f);
+  EXPECT_EQ(v.eps0, 3.0f);
+}
+
+TEST(GrSpc, EnergySpectraAndAbsorptionOf1024Points) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  putSpectra(fe);
+  orvtest::writeFile(fe / "RESULT.res", "");
+  // The layouts the engines write: BUFFEN (3F20.9), E_spcN.res (F11.3,2F18.12)
+  // with the p absorption before the s absorption.
+  std::string buffen, abs, buffsp;
+  for (int i = 0; i < 1024; ++i) {
+    const double x = -10 + 20.0 * i / 1023;
+    char line[128];
+    std::snprintf(line, sizeof line, "%20.9f%20.9f%20.9f\n", x, 0.5 + 0.0001 * i, 0.25 + 0.0002 * i);
+    buffen += line;
+    std::snprintf(line, sizeof line, "%11.3f%18.12f%18.12f\n", x, 1e-5 * (i + 1), 2e-5 * (1024 - i));
+    abs += line;
+    std::snprintf(line, sizeof line, "%20.9f%20.9f%20.9f\n", x, 0.0, 1.0 + std::sin(i * 0.01));
+    buffsp += line;
+  }
+  for (const char* f : {"BUFFEN1.RES", "BUFFEN2.RES"}) orvtest::writeFile(fe / f, buffen);
+  orvtest::writeFile(fe / "E_spcN.res", abs);
+  orvtest::writeFile(fe / "BUFFsp1.RES", buffsp);
+  v.m_dlgModel.m_nRefSpectra = 2;
+  v.g_nSpcRuns = 1;
+  orv::fe::OnGrSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.m_nSpcTh0[0], 1024);
+  EXPECT_EQ(v.g_nEner, 1024);
+  EXPECT_EQ(v.g_nAbs, 1024);
+  const Table en = orvtest::numbers(fe / "BUFFEN1.RES"), ab = orvtest::numbers(fe / "E_spcN.res");
+  const float top = 2e-5f * 1024;  // the largest of both absorption columns
+  EXPECT_FLOAT_EQ(v.g_fAbsMax, top);
+  for (size_t i : {size_t{0}, size_t{511}, size_t{1023}}) {
+    EXPECT_EQ(v.g_EnerV[i], static_cast<float>(en[i][0]));
+    EXPECT_EQ(v.g_EnerRS[i][1], static_cast<float>(en[i][1]));
+    EXPECT_EQ(v.g_EnerRP[i][1], static_cast<float>(en[i][2]));
+    EXPECT_EQ(v.g_AbsV[i], static_cast<float>(ab[i][0]));
+    EXPECT_FLOAT_EQ(v.g_AbsP[i], static_cast<float>(ab[i][1]) / v.g_fAbsMax);  // column 2
+    EXPECT_FLOAT_EQ(v.g_AbsS[i], static_cast<float>(ab[i][2]) / v.g_fAbsMax);  // column 3
+  }
+  EXPECT_EQ(v.g_AbsS[0], 1.0f);
+}
+
+TEST(GrSpc, BeforeAnyRunOnlyTheGraphAndLabelsChange) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  v.m_nPressSpc = 1;
+  v.m_nGraph = 3;
+  v.m_dlgModel.m_nRefSpectra = 3;
+  v.m_dlgModel.m_fAngle3 = 9.5f;
+  orv::fe::OnGrSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.m_nGraph, 1);
+  EXPECT_EQ(v.m_nPressSpc, 0);
+  EXPECT_EQ(v.g_nShown, 3);
+  EXPECT_EQ(v.g_fAngle[2], 9.5f);
+  EXPECT_EQ(v.Acorr.Xfin, v.S1.Xfin);
+  EXPECT_EQ(v.m_strBuffSp[3], "BUFFsp4.RES");
+  EXPECT_GT(fe.ui.invalidations, 0);
+}
+
+TEST(GrNucl, NuclearCurvesReachOneHundredthAndXrayCurvesOne) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  put(fe, orvtest::nuclearGolden(), {"N_Refl.res", "PROMP2.res", "RESULTI.res"});
+  v.IntexpP = v.IntexpD = 1;
+  v.g_nNuclRuns = v.g_nXrayRuns = 1;
+  orv::fe::OnGrNucl(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.m_nGraph, 2);
+  const Table n = orvtest::numbers(fe / "N_Refl.res"), p = orvtest::numbers(fe / "PROMP2.res");
+  const Table r = orvtest::numbers(fe / "RESULTI.res");
+  ASSERT_EQ(v.m_nNuTh, static_cast<int>(n.size()));
+  ASSERT_EQ(v.m_nXrTh, static_cast<int>(p.size()));
+  EXPECT_EQ(largest(v.m_NuExpY.data(), v.m_nNuExp), 0.01f);
+  EXPECT_EQ(largest(v.m_XrExpY.data(), v.m_nXrExp), 1.0f);
+  const std::vector<float> ne = fileColumn(n, 1), pe = fileColumn(p, 1);
+  const float nmax = *std::max_element(ne.begin(), ne.end()), pmax = *std::max_element(pe.begin(), pe.end());
+  for (size_t i = 0; i < n.size(); ++i) {
+    EXPECT_EQ(v.m_NuThX[i], static_cast<float>(n[i][0]));
+    EXPECT_FLOAT_EQ(v.m_NuThY[i], static_cast<float>(n[i][2]) / nmax / 100);
+    EXPECT_EQ(v.m_NuTh0Y[i], v.m_NuThY[i]);
+  }
+  for (size_t i = 0; i < p.size(); ++i) EXPECT_FLOAT_EQ(v.m_XrThY[i], static_cast<float>(p[i][2]) / pmax);
+  EXPECT_EQ(v.m_nNuTh0, v.m_nNuTh);
+  EXPECT_EQ(v.m_nXrTh0, v.m_nXrTh);
+  EXPECT_EQ(v.epsnp, static_cast<float>(r[0][0]));
+  EXPECT_EQ(v.epsni, static_cast<float>(r[0][2]));
+  EXPECT_EQ(v.eps0i, v.epsni);
+  EXPECT_EQ(v.eps0p, v.epsnp);
+
+  // A later run whose RESULTI.res an X-ray engine wrote (first value =
+  // third): the prompt merit changes, the nuclear one stays; the curves keep
+  // the first run's scale.
+  const float epsni = v.epsni;
+  fs::copy_file(orvtest::xrayFixture() / "RESULTI.res", fe / "RESULTI.res", fs::copy_options::overwrite_existing);
+  v.g_nNuclRuns = 2;
+  orv::fe::OnGrNucl(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.epsni, epsni);
+  EXPECT_EQ(v.epsnp, 0.00078727f);
+  EXPECT_EQ(v.eps0i, epsni);
+  EXPECT_EQ(largest(v.m_NuExpY.data(), v.m_nNuExp), 0.01f);
+}
+
+TEST(GrNucl, WithoutMeasuredCurvesTheComputedMaximumScales) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  put(fe, orvtest::dataDir() / "pellamsx_golden" / "x0n0", {"N_Refl.res", "PROMP2.res"});
+  v.m_NuExpY[0] = 0.5f;  // a measured curve of earlier, not drawn: left alone
+  v.g_nNuclRuns = 1;
+  orv::fe::OnGrNucl(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});  // no RESULTI.res read
+  EXPECT_EQ(largest(v.m_NuThY.data(), v.m_nNuTh), 0.01f);
+  EXPECT_EQ(largest(v.m_XrThY.data(), v.m_nXrTh), 1.0f);
+  EXPECT_EQ(v.m_NuExpY[0], 0.5f);
+}
+
+TEST(GrXray, CurvesOfTheFirstRunReachOne) {
+  for (bool measured : {true, false}) {
+    SCOPED_TRACE(measured ? "measured" : "no measured curve");
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    put(fe, orvtest::xrayFixture(), {"PROMP2.res", "RESULTI.res"});
+    v.IntexpP = measured;
+    v.eps0p = v.epsnp = 5;
+    v.g_nXrayRuns = 1;
+    orv::fe::OnGrXray(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(v.m_nGraph, 3);
+    EXPECT_EQ(v.m_nXrTh0, 57);
+    EXPECT_EQ(v.m_nXrTh, 57);
+    EXPECT_EQ(v.m_nXrExp, 57);
+    const Table p = orvtest::numbers(fe / "PROMP2.res");
+    const std::vector<float> ref = fileColumn(p, measured ? 1 : 2);
+    const float top = *std::max_element(ref.begin(), ref.end());
+    EXPECT_EQ(largest((measured ? v.m_XrExpY : v.m_XrTh0Y).data(), 57), 1.0f);
+    for (size_t i = 0; i < p.size(); ++i) {
+      EXPECT_EQ(v.m_XrTh0X[i], static_cast<float>(p[i][0]));
+      EXPECT_FLOAT_EQ(v.m_XrTh0Y[i], static_cast<float>(p[i][2]) / top);
+      EXPECT_EQ(v.m_XrThY[i], v.m_XrTh0Y[i]);
+    }
+    EXPECT_EQ(v.eps0p, measured ? 0.00078727f : 5.0f);
+    EXPECT_EQ(v.epsnp, measured ? 0.00078727f : 5.0f);
+  }
+}
+
+TEST(MeasuredCurves, CountsCapacitiesAndFilesThatEndEarly) {
+  auto lines = [](int count, int n) {
+    std::string t = std::to_string(count) + "   points: angle, counts\n";
+    for (int i = 0; i < n; ++i) t += std::to_string(1.0 + 0.01 * i) + " " + std::to_string(100 + i) + "\n";
+    return t;
+  };
+  struct Case {
+    const char* name;
+    bool nuclear;         // Gr-Nucl's nuclear curve; else Gr-Xray's X-ray curve
+    std::string text;     // "" for no file
+    int points;           // -1: not loaded
+    Messages said;
+  };
+  const Case cases[] = {
+      {"nuclear, as counted", true, lines(5, 5), 5, {}},
+      {"nuclear, above the capacity", true, lines(1000, 1000), 900, {}},
+      {"nuclear, fewer lines than counted", true, lines(10, 4), 4, {}},
+      {"nuclear, ends after its count line", true, "5   points\n", -1, {"Invalid parameters file"}},
+      {"nuclear, the count line alone", true, "5", -1, {"Invalid parameters file"}},
+      {"nuclear, no count", true, "points\n1 2\n", -1, {"Invalid parameters file"}},
+      {"nuclear, missing", true, "", -1, {"CAN NOT FIND FILE with exper.nucl.refl.data"}},
+      {"X-ray, above the capacity", false, lines(4000, 4000), 3500, {}},
+      {"X-ray, the example's", false, orvtest::readFile(orvtest::sourceDir() / "examples" / "xray.dat"), 176, {}},
+      {"X-ray, missing", false, "", -1, {"CAN NOT FIND FILE with exper.X-ray refl.data"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    if (!c.text.empty()) orvtest::writeFile(fe / "curve.dat", c.text);
+    v.m_strNuExp = v.m_strXrExp = "curve.dat";
+    v.m_nNuExp = v.m_nXrExp = -1;
+    if (c.nuclear) {
+      v.IntexpD = 1;
+      orv::fe::OnGrNucl(fe.ctx);
+    } else {
+      v.IntexpP = 1;
+      orv::fe::OnGrXray(fe.ctx);
+    }
+    EXPECT_EQ(fe.ui.messages(), c.said);
+    const int n = c.nuclear ? v.m_nNuExp : v.m_nXrExp;
+    EXPECT_EQ(n, c.points);
+    if (n > 0) {
+      const float* y = c.nuclear ? v.m_NuExpY.data() : v.m_XrExpY.data();
+      EXPECT_EQ(largest(y, n), c.nuclear ? 0.01f : 1.0f);
+      EXPECT_EQ((c.nuclear ? v.m_NuExpX : v.m_XrExpX)[0], c.points == 176 ? 0.98f : 1.0f);
+    }
+    if (!c.nuclear && n > 0) {
+      // The largest of the points read (the first 3500 of 4000).
+      Table t = orvtest::numbers(fe / "curve.dat");
+      t.erase(t.begin());
+      const std::vector<float> y = fileColumn(Table(t.begin(), t.begin() + n), 1);
+      EXPECT_EQ(v.m_fXrExpMax0, *std::max_element(y.begin(), y.end()));
+    }
+  }
+}
+
+TEST(GrCem, TheRunsMultipletsWhateverTheDialogSays) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  put(fe, orvtest::cemsFixture(), {"CEMfit.res", "EpsCEM.res"});
+  v.m_dlgGeneralDescr.NM = 1;  // the file holds two partial spectra
+  v.m_strCemModel = "cems.inf";
+  for (size_t k = 1; k <= 8; ++k) v.m_CemPart[3][k] = 9;
+  v.g_nCemsRuns = 1;
+  orv::fe::OnGrCem(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.m_nGraph, 4);
+  const Table f = orvtest::numbers(fe / "CEMfit.res");
+  ASSERT_EQ(v.m_nCem, static_cast<int>(f.size()));
+  ASSERT_EQ(f.size(), 128u);
+  for (size_t i = 0; i < f.size(); ++i) {
+    ASSERT_EQ(f[i].size(), 5u);
+    EXPECT_EQ(v.m_CemX[i], static_cast<float>(f[i][0]));
+    EXPECT_EQ(v.m_CemExp[i], static_cast<float>(f[i][1]));
+    EXPECT_EQ(v.m_CemFit[i], static_cast<float>(f[i][2]));
+    EXPECT_EQ(v.m_CemPart[i][1], static_cast<float>(f[i][3]));
+    EXPECT_EQ(v.m_CemPart[i][2], static_cast<float>(f[i][4]));
+    EXPECT_EQ(v.m_CemPart[i][3], 0.0f);
+    EXPECT_EQ(v.m_CemX0[i], v.m_CemX[i]);
+    EXPECT_EQ(v.m_CemFit0[i], v.m_CemFit[i]);
+    EXPECT_EQ(v.m_CemPart0[i][2], v.m_CemPart[i][2]);
+  }
+  EXPECT_EQ(v.EpsCEM, 0.0326f);
+  EXPECT_EQ(v.EpsCEMn, 0.0326f);
+  EXPECT_EQ(v.m_strCemModel0, "cems.inf");
+}
+
+TEST(GrCem, MeasuredChannelsCountFromOne) {
+  struct Case {
+    const char* name;
+    std::string counts;
+    std::vector<float> expected;  // normalised
+  };
+  const Case cases[] = {
+      // largest 40, smallest that is not 0: 10
+      {"any number per line", "10 20 30\n40 0\n", {0, 1.0f / 3, 2.0f / 3, 1, -1.0f / 3}},
+      {"a zero maximum", "0 0\n0\n", {0, 0, 0}},
+      {"all counts equal", "5 5 5", {5, 5, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orvtest::writeFile(fe / "cems.dat", c.counts);
+    v.m_dlgLoadExp.m_nCemsExp = 1;
+    v.m_dlgLoadExp.m_strCemsExpFile = "cems.dat";
+    v.chan0 = 2.5f;
+    v.Hmms = 10;
+    v.Hchan = 4;
+    orv::fe::OnGrCem(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    ASSERT_EQ(v.m_nCem, static_cast<int>(c.expected.size()));
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_FLOAT_EQ(v.m_CemX[i], (static_cast<float>(i) + 1 - 2.5f) * 10 / 4);
+      EXPECT_FLOAT_EQ(v.m_CemExp[i], c.expected[i]);
+    }
+    EXPECT_EQ(v.m_CemX[0], -3.75f);  // channel 1 at (1 - chan0) Hmms / Hchan
+  }
+}
+
+TEST(ZeroMaxima, LeaveTheValuesAsRead) {
+  const std::string zeros3 = "      1.000        0.0000000000        0.0000000000\n"
+                             "      1.250        0.0000000000        0.0000000000\n";
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  for (const char* f : {"N_Refl.res", "PROMP2.res", "BUFFsp1.RES", "BUFFEN1.RES", "E_spcN.res"})
+    orvtest::writeFile(fe / f, zeros3);
+  orvtest::writeFile(fe / "RESULT.res", "");
+  orvtest::writeFile(fe / "ANGLE.RES", "3.0\n");
+  orvtest::writeFile(fe / "RESULTI.res", "0 0 0\n");
+  orvtest::writeFile(fe / "EL_mod.RES", "0 10\n2\n0 0 0\n10 0 0\n");
+  v.m_dlgModel.m_nRefSpectra = 1;
+  v.g_nSpcRuns = v.g_nNuclRuns = v.g_nXrayRuns = 1;
+  orv::fe::OnGrSpc(fe.ctx);
+  orv::fe::OnGrNucl(fe.ctx);
+  orv::fe::OnGrXray(fe.ctx);
+  orv::fe::ReadElModel(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  for (float y : {v.m_SpcTh0Y[1][0], v.m_SpcThY[1][0], v.g_AbsS[1], v.g_AbsP[1], v.m_NuThY[1], v.m_NuTh0Y[1],
+                  v.m_XrThY[1], v.m_XrTh0Y[1], v.g_ElRe[1], v.g_ElIm[1]})
+    EXPECT_EQ(y, 0.0f);
+  EXPECT_EQ(v.m_nSpcTh0[0], 2);
+  EXPECT_EQ(v.m_nNuTh, 2);
+  EXPECT_EQ(v.m_nXrTh, 2);
+  EXPECT_EQ(v.g_nEl, 2);
+}
+
+TEST(Profiles, ElectronicAndMultipletProfiles) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  putSpectra(fe);
+  orv::fe::ReadElModel(fe.ctx);
+  orv::fe::ReadNuclModel(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.g_ElZ1, 0.0f);
+  EXPECT_EQ(v.g_ElZ2, 10.0f);
+  EXPECT_EQ(v.g_nEl, 6);
+  EXPECT_EQ(v.g_fElMax, 14.85f);
+  EXPECT_EQ(v.g_ElRe[2], 1.0f);
+  EXPECT_FLOAT_EQ(v.g_ElIm[2], 0.687f / 14.85f);
+  EXPECT_EQ(v.g_ElDepth[5], 110.0f);
+  EXPECT_EQ(v.g_nHfMult, 1);
+  EXPECT_EQ(v.g_nHf, 6);
+  EXPECT_EQ(v.g_HfDens[2][0], 1.0f);
+  EXPECT_EQ(v.g_HfDens[2][1], 1.0f);  // the sum
+
+  // Two multiplets: their sum after them.
+  orvtest::writeFile(fe / "MODELN.RES", "  0 10\n 1 2 2\n 0 0.25 0.5\n 10 0.125 0\n");
+  orv::fe::ReadNuclModel(fe.ctx);
+  EXPECT_EQ(v.g_nHfMult, 2);
+  EXPECT_EQ(v.g_nHf, 2);
+  EXPECT_EQ(v.g_HfDens[0][2], 0.75f);
+  EXPECT_EQ(v.g_HfDens[1][2], 0.125f);
+
+  // 3000 points: said, 2500 kept.
+  std::string el = "     0.0000    10.0000\n  3000\n", hf = "     0.0000    10.0000\n     1     1  3000\n";
+  for (int i = 0; i < 3000; ++i) {
+    el += std::to_string(i) + " " + std::to_string(1 + i % 7) + " 0.5\n";
+    hf += std::to_string(i) + " 1.0\n";
+  }
+  orvtest::writeFile(fe / "EL_mod.RES", el);
+  orvtest::writeFile(fe / "MODELN.RES", hf);
+  orv::fe::ReadElModel(fe.ctx);
+  orv::fe::ReadNuclModel(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(),
+            (Messages{" Model includes more than 2500 points!", " Model includes more than 2500 points!"}));
+  EXPECT_EQ(v.g_nEl, 2500);
+  EXPECT_EQ(v.g_nHf, 2500);
+  EXPECT_EQ(v.g_ElDepth[2499], 2499.0f);
+  EXPECT_EQ(v.g_fElMax, 7.0f);
+}
+
+TEST(MissingFiles, EachIsSaidAndPassedOver) {
+  struct Case {
+    const char* name;
+    void (*command)(orv::fe::Context&);
+    Messages said;
+  };
+  const Case cases[] = {
+      {"Gr-SPC",
+       orv::fe::OnGrSpc,
+       {"can not find file: RESULT.RES", "CAN NOT FIND FILE: ANGLE.res", "Can not find file: RESULT.res",
+        "can not find file: BUFFEN1.RES", "can not find file: BUFFEN2.RES", "can not find file: E_spcN.RES"}},
+      {"Gr-Nucl",
+       orv::fe::OnGrNucl,
+       {"CAN NOT FIND FILE:  NuclGraph", "CAN NOT FIND FILE:  RESULTI.RES", "CAN NOT FIND FILE:  XrayGraph"}},
+      {"Gr-Xray",
+       orv::fe::OnGrXray,
+       {"CAN NOT FIND FILE: XrayGraph", "CAN NOT FIND FILE: RESULTI.RES", "CAN NOT FIND FILE: XrayGraph",
+        "CAN NOT FIND FILE: RESULTI.RES"}},
+      {"Gr-CEM",
+       orv::fe::OnGrCem,
+       {"CAN NOT FIND FILE: CEMS_exp_dat", "CAN NOT FIND FILE: CEMSgr", "CAN NOT FIND FILE: EpsCEM.res",
+        "CAN NOT FIND FILE: CEMSgr"}},
+      {"profiles", [](orv::fe::Context& c) { orv::fe::ReadElModel(c), orv::fe::ReadNuclModel(c); },
+       {"CAN NOT FIND FILE:  EL_MOD.RES", "CAN NOT FIND FILE:  MODELN.RES"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    v.g_nSpcRuns = v.g_nNuclRuns = v.g_nXrayRuns = v.g_nCemsRuns = 1;
+    v.IntexpD = v.IntexpP = 1;
+    v.m_dlgLoadExp.m_nCemsExp = 1;
+    v.m_dlgModel.m_nRefSpectra = 2;
+    v.m_nSpcTh0 = v.m_nSpcTh = {3, 3, 3, 3};
+    v.m_nNuTh = v.m_nXrTh = v.m_nCem = v.g_nEl = v.g_nEner = 3;
+    v.m_NuThY[0] = v.m_XrThY[0] = 0.5f;
+    c.command(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), c.said);
+    EXPECT_EQ(v.m_nSpcTh0, (std::array<int, 4>{3, 3, 3, 3}));
+    EXPECT_EQ(v.m_nNuTh + v.m_nXrTh + v.m_nCem + v.g_nEl + v.g_nEner, 15);
+    EXPECT_EQ(v.m_NuThY[0], 0.5f);  // not scaled again
+    EXPECT_EQ(v.m_XrThY[0], 0.5f);
+  }
+  // A spectrum file missing beside RESULT.res.
+  FrontEnd fe;
+  orvtest::writeFile(fe / "RESULT.res", "");
+  fe.view->g_nSpcRuns = 2;
+  fe.view->m_dlgModel.m_nRefSpectra = 1;
+  orv::fe::OnGrSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE: ANGLE.res", "can not find file: BUFFsp1.res"}));
+}
+
+TEST(SGr, TheLatestResultsBecomeTheInitialOnes) {
+  // Only a CEMS run: only the CEMS graph is reloaded; the reflectivity
+  // references stay.
+  {
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    put(fe, orvtest::cemsFixture(), {"CEMfit.res", "EpsCEM.res"});
+    putSpectra(fe);  // the profiles
+    v.m_strCemModel = "latest.inf";
+    v.m_strCemModel0 = "first.inf";
+    v.g_nCemsRuns = 3;
+    orv::fe::OnGrCem(fe.ctx);
+    v.m_nGraph = 2;
+    v.m_nNuTh0 = 7;
+    v.m_NuTh0Y[0] = 0.5f;
+    orv::fe::OnSGr(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(v.g_nCemsRuns, 1);
+    EXPECT_EQ(v.g_nSpcRuns + v.g_nNuclRuns + v.g_nXrayRuns, 0);
+    EXPECT_EQ(v.m_nGraph, 4);
+    EXPECT_EQ(v.m_strCemModel0, "latest.inf");
+    EXPECT_EQ(v.m_CemFit0[10], v.m_CemFit[10]);
+    EXPECT_EQ(v.EpsCEM, 0.0326f);
+    EXPECT_EQ(v.m_nNuTh0, 7);
+    EXPECT_EQ(v.m_NuTh0Y[0], 0.5f);
+    EXPECT_EQ(v.g_nEl, 6);
+    EXPECT_EQ(v.g_nHf, 6);  // the CEMS engines write the multiplet profiles too
+  }
+  // Spectra and nuclear runs: every graph with a run is reloaded as at its
+  // first run; the spectra graph, called last, stays.
+  {
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    putSpectra(fe);
+    put(fe, orvtest::nuclearGolden(), {"N_Refl.res", "PROMP2.res", "RESULTI.res"});
+    v.IntexpP = v.IntexpD = 1;
+    v.m_dlgLoadExp.m_nExpSpectra = 2;
+    v.m_dlgModel.m_nRefSpectra = 2;
+    v.g_nSpcRuns = 3;
+    v.g_nNuclRuns = v.g_nXrayRuns = 2;
+    v.m_strSpcModel = v.m_strNuModel = "Layspc.res";
+    orv::fe::OnGrSpc(fe.ctx);  // the latest spectra
+    v.m_nSpcTh0 = {1, 1, 1, 1};
+    v.m_SpcTh0Y[5][1] = -1;
+    v.m_nNuTh0 = 1;
+    v.eps0 = v.eps0i = 0;
+    orv::fe::OnSGr(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(v.g_nSpcRuns, 1);
+    EXPECT_EQ(v.g_nNuclRuns, 1);
+    EXPECT_EQ(v.g_nXrayRuns, 1);
+    EXPECT_EQ(v.g_nCemsRuns, 0);
+    EXPECT_EQ(v.m_nGraph, 1);
+    EXPECT_EQ(v.m_nSpcTh0, v.m_nSpcTh);
+    EXPECT_EQ(v.m_nSpcTh0, (std::array<int, 4>{256, 205, 0, 0}));
+    EXPECT_EQ(v.m_SpcTh0Y[5][1], v.m_SpcThY[5][1]);
+    EXPECT_EQ(v.m_nNuTh0, 21);
+    EXPECT_EQ(v.m_NuTh0Y[3], v.m_NuThY[3]);
+    EXPECT_EQ(v.eps0, 0.00253171f);
+    EXPECT_EQ(v.eps0i, v.epsni);
+    EXPECT_EQ(v.m_strSpcModel0, "Layspc.res");
+    EXPECT_EQ(v.m_strNuModel0, "Layspc.res");
+    EXPECT_EQ(v.g_nEner, 256);
+  }
+  // No run: nothing is reloaded and the graph stays.
+  {
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    putSpectra(fe);
+    v.m_nGraph = 3;
+    orv::fe::OnSGr(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(v.m_nGraph, 3);
+    EXPECT_EQ(v.g_nSpcRuns + v.g_nNuclRuns + v.g_nXrayRuns + v.g_nCemsRuns, 0);
+  }
+}
+
+}  // namespace

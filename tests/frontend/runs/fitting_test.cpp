@@ -1,0 +1,270 @@
+// The Fitting-menu starts with the fake engine waiting for STOP.INP: the
+// detached run, the commands refused meanwhile, Stop calculations, and the
+// results loaded afterwards; the small commands around the runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/commands/listpar.h"
+#include "frontend/commands/workdir.h"
+#include "frontend/core/fitrun.h"
+#include "frontend/runs/calculate.h"
+#include "frontend/runs/display.h"
+#include "frontend/runs/fitting.h"
+#include "frontend/runs/runs_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orv::fe::COrvaneView;
+using orvtest::fs::path;
+using orvtest::RunFrontEnd;
+using Messages = std::vector<std::string>;
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Ends a fake left waiting by a failed test, before its directory goes.
+struct StopAtEnd {
+  const RunFrontEnd& fe;
+  ~StopAtEnd() {
+    orvtest::writeFile(fe / "STOP.INP", " 0 \n");
+    waitFor([this] { return !orv::fe::fitEngineRuns(*fe.view); }, 5000);
+  }
+};
+
+const char* const kRefused =
+    ", started from the Fitting menu, is still running. Wait until it has ended, or stop it with Stop calculations.";
+
+TEST(FittingStart, RunsDetachedUntilStoppedAndItsResultsLoadAfterwards) {
+  RunFrontEnd fe;
+  StopAtEnd stop{fe};
+  COrvaneView& v = *fe.view;
+  const std::string list = orvtest::readFile(orvtest::sourceDir() / "examples" / "NEXT.INP");
+  orvtest::writeFile(fe / "NEXT.INP", list);
+  orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+  fe.plan("* print fit started\n* wait-stop 20000\n" + orvtest::xrayRun() + "* print fit ended\n");
+
+  orv::fe::OnFitXray(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(fe.platform.starts, std::vector<path>{orvtest::kFake});
+  EXPECT_TRUE(fe.platform.runs.empty());
+  EXPECT_EQ(v.m_strXrModel, "Layspc.res");
+  EXPECT_EQ(v.m_nPressXray, 1);
+  EXPECT_EQ(v.g_nXrayRuns, 1);
+  ASSERT_TRUE(waitFor([&fe] { return !fe.calls().empty(); }));
+  EXPECT_TRUE(orv::fe::fitEngineRuns(v));
+
+  // While it runs: no other engine, no NEXT.INP, no results.
+  using Command = void (*)(orv::fe::Context&);
+  const std::pair<const char*, Command> refused[] = {
+      {"Spectra of Reflectivity", orv::fe::OnFitSpectra},
+      {"X-ray Reflectivity", orv::fe::OnFitXray},
+      {"Nuclear+X-ray Reflectivities", orv::fe::OnFitNuclXray},
+      {"C-SPC", orv::fe::OnCSpc},
+      {"C-Nucl", orv::fe::OnCNucl},
+      {"C-Xray", orv::fe::OnCXray},
+      {"C-CEM", orv::fe::OnCCem},
+      {"Gr-SPC", orv::fe::OnGrSpc},
+      {"Gr-Nucl", orv::fe::OnGrNucl},
+      {"Gr-Xray", orv::fe::OnGrXray},
+      {"Gr-CEM", orv::fe::OnGrCem},
+      {"S-Gr", orv::fe::OnSGr},
+      {"List_par", orv::fe::OnListPar},
+      {"Start from zero", orv::fe::OnStartFromZero},
+  };
+  for (const auto& [name, command] : refused) {
+    SCOPED_TRACE(name);
+    fe.ui.shown.clear();
+    command(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{orvtest::kFake.string() + kRefused});
+  }
+  EXPECT_EQ(fe.ui.dialogs, Messages{});
+  EXPECT_EQ(fe.calls().size(), 1u);
+  EXPECT_EQ(v.g_nXrayRuns, 1);
+  EXPECT_EQ(v.m_nGraph, 1);
+  EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), list);
+
+  // Stop calculations: the fit ends.
+  fe.ui.shown.clear();
+  fe.ui.answer(true, {{1000, "0"}});
+  orv::fe::OnStopCalculations(fe.ctx);
+  EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 0 \n");
+  EXPECT_EQ(v.m_dlgStop.m_go, 0);
+  ASSERT_TRUE(waitFor([&v] { return !orv::fe::fitEngineRuns(v); }));
+  EXPECT_EQ(orvtest::readFile(fe / "fake_engine.out"), "fit started\nfit ended\n");
+  const fake::Call call = fe.calls().at(0);
+  EXPECT_EQ(call.argc, 1);
+  EXPECT_EQ(call.stdinState, "eof");
+  EXPECT_EQ(path(call.cwd), fs::canonical(fe.work));
+  EXPECT_EQ(call.next, list);
+
+  // The display command loads what the run wrote: the X-ray curve of 57
+  // points, scaled by its largest computed value (no measured curve).
+  orv::fe::OnGrXray(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.m_nPressXray, 0);
+  EXPECT_EQ(v.m_nGraph, 3);
+  EXPECT_EQ(v.m_nXrTh, 57);
+  EXPECT_EQ(v.m_nXrTh0, 57);
+  EXPECT_EQ(*std::max_element(v.m_XrTh0Y.begin(), v.m_XrTh0Y.begin() + 57), 1.0f);
+}
+
+TEST(FittingStart, AResultFileTheRunHasNotWrittenIsNotLoaded) {
+  RunFrontEnd fe;
+  StopAtEnd stop{fe};
+  COrvaneView& v = *fe.view;
+  orvtest::writeFile(fe / "NEXT.INP", " 1 \n 0  0  0.00000  0 0  0.00 \n");
+  orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+  // The results of an earlier run, an hour old.
+  fs::copy_file(orvtest::nuclearGolden() / "N_Refl.res", fe / "N_Refl.res");
+  fs::copy_file(orvtest::nuclearGolden() / "PROMP2.res", fe / "PROMP2.res");
+  fs::last_write_time(fe / "N_Refl.res", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fe.plan("* wait-stop 20000\n* exit 1\n");  // the fit breaks off: nothing written
+  orv::fe::OnFitNuclXray(fe.ctx);
+  EXPECT_EQ(v.m_nPressNucl, 1);
+  EXPECT_EQ(v.g_nNuclRuns, 1);
+  EXPECT_EQ(v.g_nXrayRuns, 1);
+  ASSERT_TRUE(waitFor([&fe] { return !fe.calls().empty(); }));
+  orvtest::writeFile(fe / "STOP.INP", " 0 \n");
+  ASSERT_TRUE(waitFor([&v] { return !orv::fe::fitEngineRuns(v); }));
+
+  orv::fe::OnGrNucl(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(),
+            Messages{"N_Refl.res has not been written since the fit was started from the Fitting menu; nothing is "
+                     "loaded."});
+  EXPECT_EQ(v.m_nNuTh, 0);
+  EXPECT_EQ(v.m_nPressNucl, 1);
+  EXPECT_EQ(v.m_nGraph, 1);
+
+  // A calculation writes it anew: it loads, and the graph no longer waits.
+  fe.ui.shown.clear();
+  fe.plan(orvtest::nuclearRun("2"));
+  orv::fe::OnCNucl(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(v.m_nNuTh, 21);
+  EXPECT_EQ(v.m_nPressNucl, 0);
+  EXPECT_EQ(v.m_nGraph, 2);
+}
+
+TEST(FittingStart, ChecksAndAMissingEngine) {
+  struct Case {
+    const char* name;
+    void (*start)(orv::fe::Context&);
+    Messages said;  // before the engine's message
+    const char* noEngine;
+  };
+  const Case cases[] = {
+      {"spectra", orv::fe::OnFitSpectra, {}, "can not find file: Gostrin.exe"},
+      {"X-ray", orv::fe::OnFitXray,
+       {"CAN NOT FIND FILES with exper.X-ray refl. data", "CAN NOT FIND FILE: NEXT.inp"}, "can not find file: TOBexe"},
+      {"nuclear", orv::fe::OnFitNuclXray,
+       {"CAN NOT FIND FILES with exper.X-ray refl. data", "CAN NOT FIND FILES with exper.nuclear refl. data",
+        "CAN NOT FIND FILE: NEXT.inp"},
+       "CAN NOT FIND FILE: Kindrel.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    v.IntexpP = v.IntexpD = 1;
+    v.g_strSpcExe = v.g_strXrayExe = v.g_strNuclExe = "Gone";
+    c.start(fe.ctx);
+    Messages said = c.said;
+    said.push_back(std::string(c.noEngine) + "\nGone was looked for in " + fe.work.string() +
+                   ", in /nonexistent-program-dir and on PATH.");
+    EXPECT_EQ(fe.ui.messages(), said);
+    EXPECT_TRUE(fe.platform.starts.empty());
+    EXPECT_EQ(v.m_nPressSpc + v.m_nPressXray + v.m_nPressNucl, 0);
+    EXPECT_EQ(v.g_nSpcRuns + v.g_nXrayRuns + v.g_nNuclRuns, 0);
+    EXPECT_EQ(v.m_strSpcModel + v.m_strXrModel + v.m_strNuModel, "");
+    EXPECT_FALSE(orv::fe::fitEngineRuns(v));
+  }
+}
+
+TEST(StopCalculations, WritesTheValueOfTheDialog) {
+  struct Case {
+    const char* name;
+    bool ok;
+    std::string typed;
+    const char* written;
+    Messages said;
+  };
+  const Case cases[] = {
+      {"stop", true, "0", " 0 \n", {}},
+      {"go on", true, "12", " 12 \n", {}},
+      {"cancelled: the previous value again", false, "5", " 7 \n", {}},
+      {"a negative value is refused", true, "-1", " 7 \n", {"Please enter an integer between 0 and 2147483647."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFrontEnd fe;
+    fe.view->m_dlgStop.m_go = 7;
+    orvtest::writeFile(fe / "STOP.INP", "0\n");
+    fe.ui.answer(c.ok, {{1000, c.typed}});
+    orv::fe::OnStopCalculations(fe.ctx);
+    EXPECT_EQ(fe.ui.dialogs, Messages{std::string(20, ' ') + "Stop calculations"});
+    EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), c.written);
+    EXPECT_EQ(fe.ui.messages(), c.said);
+    EXPECT_GT(fe.ui.invalidations, 0);
+  }
+  // A STOP.INP that cannot be written is said.
+  RunFrontEnd fe;
+  fs::create_directory(fe / "STOP.INP");
+  fe.ui.answer(true, {{1000, "0"}});
+  orv::fe::OnStopCalculations(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{"can not write file: " + (fe / "STOP.INP").string()});
+}
+
+TEST(RunCommands, FitParAndCheckListOpenNextInpWithoutWaiting) {
+  for (auto command : {orv::fe::OnFitPar, orv::fe::OnCheckList}) {
+    RunFrontEnd fe;
+    command(fe.ctx);
+    EXPECT_EQ(fe.view->m_strFitPar, "NEXT.INP");
+    EXPECT_EQ(fe.platform.openEdits, std::vector<path>{fe / "NEXT.INP"});
+    EXPECT_TRUE(fe.platform.waitedEdits.empty());
+    EXPECT_EQ(fe.platform.currentDirs, std::vector<path>{fe.work});
+  }
+}
+
+TEST(RunCommands, CleanPreviousResultDeletesTheMainResultsSilently) {
+  const std::vector<std::string> deleted = {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFsp3.RES", "BUFFsp4.RES",
+                                            "CEMfit.res",  "N_Refl.res",  "PROMP2.res"};
+  const std::vector<std::string> kept = {"BUFFEN1.RES", "EpsCEM.res", "NEXT.INP", "RESULT.res", "RESULTI.res"};  // sorted
+  for (bool present : {false, true}) {
+    SCOPED_TRACE(present ? "all there" : "none there");
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    if (present) {
+      for (const std::string& f : deleted) orvtest::writeFile(fe / f, "x");
+      for (const std::string& f : kept) orvtest::writeFile(fe / f, "x");
+    }
+    v.g_nSpcRuns = 2;
+    v.m_nNuTh = 5;
+    orv::fe::OnCleanPreviousResult(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(orvtest::listFiles(fe.work), present ? kept : std::vector<std::string>{});
+    EXPECT_EQ(v.g_nSpcRuns, 2);
+    EXPECT_EQ(v.m_nNuTh, 5);
+  }
+}
+
+TEST(RunCommands, Command32797SaysOrvane5) {
+  RunFrontEnd fe;
+  orv::fe::OnCommand32797(fe.ctx);
+  ASSERT_EQ(fe.ui.shown.size(), 1u);
+  EXPECT_EQ(fe.ui.shown[0].text, "Orvane5");
+  EXPECT_EQ(fe.ui.shown[0].caption, "");
+}
+
+}  // namespace
