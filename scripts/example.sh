@@ -5,8 +5,9 @@
 #   sh scripts/example.sh plain     PellamSx: a plain calculation (NEXT_plain.INP)
 #   sh scripts/example.sh stepwise  Pellam: the stepwise fit of the two thicknesses (NEXT_stepwise.INP)
 # then prints the fitted values, the merits and where the results are; then
-# runs the spectra fit GostrinSx on a fresh copy of examples/spectra/ and the
-# X-ray fit TobrikGr on a fresh copy of examples/xray/.
+# runs the spectra fit GostrinSx on a fresh copy of examples/spectra/, the
+# CEMS fit VarnelSx on a fresh copy of examples/cems/ and the X-ray fit
+# TobrikGr on a fresh copy of examples/xray/.
 #   sh scripts/example.sh xray-simplex   the X-ray example alone, fitted by TobrikSx
 #   sh scripts/example.sh xray-stepwise  the X-ray example alone, fitted by Tobrik
 set -e
@@ -50,7 +51,7 @@ esac
 
 program=PellamSx
 [ "$1" = stepwise ] && program=Pellam
-sh scripts/build.sh $program GostrinSx TobrikGr
+sh scripts/build.sh $program GostrinSx VarnelSx TobrikGr
 
 # The spectra example: GostrinSx fits the field and one angle in a copy of
 # examples/spectra/.
@@ -68,6 +69,23 @@ spectra_example() {
   echo "== Fitted hyperfine field (LAYSPC.RES) and angles (ANGLE.RES, mrad)"
   grep " Bhf(T)" LAYSPC.RES
   cat ANGLE.RES
+}
+
+# The CEMS example: VarnelSx fits the field and the polar angle of the 57Fe
+# film in a copy of examples/cems/.
+cems_example() {
+  cems=$(mktemp -d "${TMPDIR:-/tmp}/orvane-cems.XXXXXX")
+  cp "$root"/examples/cems/* "$cems"/
+  echo "== CEMS working directory: $cems"
+  cd "$cems"
+  cstatus=0
+  "$root/build/release/bin/VarnelSx" > /dev/null || cstatus=$?
+  echo "== VarnelSx ended with status $cstatus"
+  [ $cstatus -eq 0 ] || exit $cstatus
+  echo "== Merit (EpsCEM.res): $(cat EpsCEM.res)"
+  echo "== Fitted field and polar angle of multiplet 1 (LAYSPC.RES)"
+  grep -e " Bhf(T)" -e " BE$" LAYSPC.RES
+  echo "   cost evaluations: $(grep -c 'EPSS in main' VarnelSx.RES)"
 }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-example.XXXXXX")
@@ -89,6 +107,7 @@ if [ $program = Pellam ]; then
   awk '{ printf "== Merits: prompt EPSSP %s, delayed EPSSD %s, total EPSSS %s\n", $1, $2, $3 }' RESULTI.res
   echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol Pellam.RES)"
   spectra_example
+  cems_example
   xray_example TobrikGr
   exit 0
 fi
@@ -109,4 +128,5 @@ fi
 echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol PellamSx.RES)"
 
 spectra_example
+cems_example
 xray_example TobrikGr

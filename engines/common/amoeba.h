@@ -64,6 +64,7 @@ inline constexpr AmoebaVariant AMOEBA_NUCLEAR{{nullptr, nullptr, nullptr, "end o
                                              IterLimit::Protocol};
 inline constexpr AmoebaVariant AMOEBA_SPECTRA{
     {"J,ITF-1=", "for IF J=ITF-1:sp1(J),YVV(in1(J),ip1(J))", " main!", nullptr}, IterLimit::ConsolePause};
+inline constexpr AmoebaVariant AMOEBA_CEMS{AMOEBA_SPECTRA.echo, IterLimit::Protocol};
 inline constexpr AmoebaVariant AMOEBA_XRAY{
     {"J,ITF-1=", "J=ITF-1:sp1(J)", " main!", nullptr}, IterLimit::Protocol, "ITER amoeba ="};
 

@@ -87,10 +87,10 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
 
 }  // namespace
 
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, bool multiplets) {
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const ProfileLayout& layout, bool multiplets) {
   S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
   if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
-  writeDepthProfiles(M, S, multiplets);
+  writeDepthProfiles(M, S, multiplets, layout);
 }
 
 bool electronicStack(MODEL& M, SUBLAYERS& S) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/partomod.h"
+#include "core/profiles.h"
 #include "core/records.h"
 #include "core/textout.h"
 
@@ -58,7 +59,9 @@ void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine = 
 // The profile-point check and the depth profiles EL_mod.RES and, with
 // `multiplets`, MODELN.RES from the stack S: the end of the final
 // calculation, for programs that write the profiles at another moment.
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, bool multiplets = true);
+// `layout`: the layout of the profile lines (core/profiles.h).
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const ProfileLayout& layout = PROFILES_STANDARD,
+                   bool multiplets = true);
 
 // The electronic part of LAYSTACK: the imaginary part ELDIM (with ZD2,
 // KIND2) discretised first, then the sublayer count checked, then the real

@@ -29,6 +29,7 @@ struct ModelEcho {
 const ModelEcho NUCLEAR_ECHO{true, true, false, true, true};
 const ModelEcho SPECTRA_SIMPLEX_ECHO{true, false, true, false, false};
 const ModelEcho SPECTRA_STEPWISE_ECHO{false, false, true, true, false};
+const ModelEcho CEMS_ECHO{false, false, true, true, true};
 const ModelEcho XRAY_GRID_ECHO{true, false, true, false, true, true, 10, 3, false};
 const ModelEcho XRAY_SIMPLEX_ECHO{true, false, true, false, true, true, 10, 3, true};
 const ModelEcho XRAY_STEPWISE_ECHO{true, false, true, false, true, true, 14, 6, false};
@@ -37,6 +38,8 @@ const ProgramTexts<ModelEcho> MODEL_ECHO[] = {{Program::PellamSx, NUCLEAR_ECHO},
                                               {Program::Pellam, NUCLEAR_ECHO},
                                               {Program::GostrinSx, SPECTRA_SIMPLEX_ECHO},
                                               {Program::Gostrin, SPECTRA_STEPWISE_ECHO},
+                                              {Program::VarnelSx, CEMS_ECHO},
+                                              {Program::Varnel, CEMS_ECHO},
                                               {Program::TobrikGr, XRAY_GRID_ECHO},
                                               {Program::TobrikSx, XRAY_SIMPLEX_ECHO},
                                               {Program::Tobrik, XRAY_STEPWISE_ECHO}};
@@ -50,13 +53,15 @@ const char* const LAYER_TITLE_XRAY =
     "       H1A           EL.DENS.        ZD1       ZD2     WIDTH  KIND1 KIND2 KSTEP";
 
 // How LAYSPC.RES is written: the orientation columns of the layer lines from
-// MODEL (or from the table), the fixed texts of the ISQ and IBHF lines and
-// of the layer title, and, with `modelKind` (the X-ray programs), line 1
-// with JMODEL, the layer lines alone for JMODEL >= 2 and WIDTH written
-// limited to the thicknesses it lies in.
+// MODEL (or from the table), the fixed texts of the IBHF line, of the title
+// of the density table, of the ISQ line and of the layer title, and, with
+// `modelKind` (the X-ray programs), line 1 with JMODEL, the layer lines
+// alone for JMODEL >= 2 and WIDTH written limited to the thicknesses it lies
+// in.
 struct LayspcTexts {
   bool orientationFromModel;
   const char* ibhfLine;
+  const char* densityTitle = DENSITY_TITLE;
   const char* isqLine = ISQ_LINE;
   const char* layerTitle = LAYER_TITLE;
   bool modelKind = false;
@@ -66,12 +71,16 @@ const LayspcTexts SIMPLEX_NUCLEAR_LAYSPC{true, IBHF_LINE};
 const LayspcTexts STEPWISE_NUCLEAR_LAYSPC{false, IBHF_LINE};
 const LayspcTexts SIMPLEX_SPECTRA_LAYSPC{true, IBHF_LINE_SPECTRA};
 const LayspcTexts STEPWISE_SPECTRA_LAYSPC{false, IBHF_LINE_SPECTRA};
-const LayspcTexts XRAY_LAYSPC{false, IBHF_LINE_SPECTRA, ISQ_LINE_XRAY, LAYER_TITLE_XRAY, true};
+const LayspcTexts SIMPLEX_CEMS_LAYSPC{true, IBHF_LINE_SPECTRA, DENSITY_TITLE_NK};
+const LayspcTexts STEPWISE_CEMS_LAYSPC{false, IBHF_LINE_SPECTRA, DENSITY_TITLE_NK};
+const LayspcTexts XRAY_LAYSPC{false, IBHF_LINE_SPECTRA, DENSITY_TITLE, ISQ_LINE_XRAY, LAYER_TITLE_XRAY, true};
 
 const ProgramTexts<LayspcTexts> LAYSPC_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR_LAYSPC},
                                                   {Program::Pellam, STEPWISE_NUCLEAR_LAYSPC},
                                                   {Program::GostrinSx, SIMPLEX_SPECTRA_LAYSPC},
                                                   {Program::Gostrin, STEPWISE_SPECTRA_LAYSPC},
+                                                  {Program::VarnelSx, SIMPLEX_CEMS_LAYSPC},
+                                                  {Program::Varnel, STEPWISE_CEMS_LAYSPC},
                                                   {Program::TobrikGr, XRAY_LAYSPC},
                                                   {Program::TobrikSx, XRAY_LAYSPC},
                                                   {Program::Tobrik, XRAY_LAYSPC}};
@@ -446,7 +455,7 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, Program program, const ClosingBlo
     return;
   }
 
-  out.put(DENSITY_TITLE);
+  out.put(t.densityTitle);
   for (int N = 1; N <= M.NNN; ++N) {
     float v[MAXMULT];
     for (int K = 1; K <= MAXMULT; ++K) v[K - 1] = M.V(K, N);

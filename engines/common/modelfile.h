@@ -48,6 +48,11 @@ inline constexpr const char* LAYER_TITLE =
 inline constexpr const char* DENSITY_TITLE =
     "                       V[K,N]   MULTIPLET DENSITIS              (and if IBHF=1:)  BE    GA     Rand  "
     "Plane    WID";
+// The same title with the indices as V[N,K], as the CEMS and X-ray programs
+// write it.
+inline constexpr const char* DENSITY_TITLE_NK =
+    "                       V[N,K]   MULTIPLET DENSITIS              (and if IBHF=1:)  BE    GA     Rand  "
+    "Plane    WID";
 
 // The program's own last lines of LAYSPC.RES.
 using ClosingBlock = std::function<void(TextOut&)>;

@@ -157,10 +157,13 @@ void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
 
 void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPARAMS& c, EGRID* grid) {
   const bool nuclear = variant == ParamVariant::Nuclear;
-  const bool integerJFIT = variant != ParamVariant::Spectra;
+  const bool integerJFIT = nuclear || variant == ParamVariant::XRay;
   InputFile in(FILINP.trimmed());
   pr.empty();
-  pr.ff(" OPEN FILINP= ", FILINP.padded());
+  if (variant == ParamVariant::Cems)
+    pr.ff("", FILINP.padded());
+  else
+    pr.ff(" OPEN FILINP= ", FILINP.padded());
 
   in.read("JWAY", c.JWAY);
   pr.ff(" JWAY = ", c.JWAY);

@@ -61,15 +61,21 @@ struct StepVariant {
   bool bestPassAfterEverySet;
   // The merit line of a variation pass shows EPSSS and EPSD, not EPSD alone.
   bool meritInEpsdLine;
+  // The line that announces a pass with the best table has no empty lines
+  // before it (always so with bestPassAfterEverySet).
+  bool bareBestPassLine = false;
+  // The protocol line of a kept variation.
+  const char* acceptLine = "accept ! EPSN=EPSSS";
   // The stop file is read before a new set only, never before a variation.
   bool stopOnlyBeforeSet = false;
   // The check mode counts its passes as a fit does (the first pass JREP = 0,
   // each step JREP = 3) instead of running every pass with JREP = 1.
   bool checkModeCountsPasses = false;
 };
-inline constexpr StepVariant STEP_REFLECTIVITY{false, false};    // Pellam
-inline constexpr StepVariant STEP_SPECTRA{true, true};           // Gostrin
-inline constexpr StepVariant STEP_XRAY{false, false, true, true};  // Tobrik
+inline constexpr StepVariant STEP_REFLECTIVITY{false, false};  // Pellam
+inline constexpr StepVariant STEP_SPECTRA{true, true};         // Gostrin
+inline constexpr StepVariant STEP_CEMS{false, false, true, "accept ! EPSN=EPSS"};  // Varnel
+inline constexpr StepVariant STEP_XRAY{false, false, false, "accept ! EPSN=EPSSS", true, true};  // Tobrik
 
 // A set whose merit keeps changing ends after this many variations.
 inline constexpr int MAXVARIATIONS = 1000;

@@ -20,12 +20,6 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr const char* RELAY_GRID_FILE = "RELAY_N.res";  // TobrikGr's raw curve
 constexpr const char* RELAY_FILE = "RELAY.res";         // TobrikSx's and Tobrik's
 
-// "V[N,K]": the title of the X-ray programs' density echo, spelt so on
-// purpose ("DENSITIS" as in the model file).
-constexpr const char* XRAY_DENSITY_TITLE =
-    "                       V[N,K]   MULTIPLET DENSITIS              (and if IBHF=1:)  BE    GA     Rand  "
-    "Plane    WID";
-
 // Step 1: the sign rules in T, and the layer values of the model from T.
 void signRules(PTABLE& T, MODEL& M, SignRules rules) {
   for (int N = 1; N <= M.NNN; ++N) {
@@ -109,7 +103,7 @@ bool trial(XrayRun& run, XrayEval& ev, PTABLE& T, const XrayVariant& v, Protocol
 void echoModelLayers(const MODEL& M, const char* title, Protocol& prot) {
   echoLayers(M, title, prot);
   if (M.JMODEL >= 2) return;
-  prot.put(XRAY_DENSITY_TITLE);
+  prot.put(DENSITY_TITLE_NK);
   for (int N = 1; N <= M.NNN; ++N) {
     const bool set = N <= MAXMULT;  // the multiplet rows hold eight sets, degrees as read
     prot.put(densityLine(N, M.V.column(N), set ? M.BE(N) : 0.0f, set ? M.GA(N) : 0.0f, set ? M.RAND(N) : 0.0f,
@@ -263,6 +257,6 @@ PassMerits stepPass(XrayRun& run, XrayEval& ev, const STEPSTATE& st, const PARSE
   return {true, ev.EPSSP, ev.EPSSP, 0};
 }
 
-void writeXrayProfile(XrayRun& run, XrayEval& ev, Protocol& prot) { stackProfiles(run.model, ev.sub, prot, false); }
+void writeXrayProfile(XrayRun& run, XrayEval& ev, Protocol& prot) { stackProfiles(run.model, ev.sub, prot, PROFILES_STANDARD, false); }
 
 }  // namespace orv
