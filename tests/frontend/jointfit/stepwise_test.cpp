@@ -366,3 +366,35 @@ TEST(JointFit, TiedCellAndCorrelationsReachTheModelFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JointFits, ModelFileThatCannotBeWrittenEndsTheFit) {
+  // After the first calculation the model file's name becomes a folder: the
+  // next trial cannot write it. The fit ends there; NEXT.INP and STOP.INP
+  // come back, and the tables keep the best parameters (those of the start).
+  using Fit = void (*)(orv::fe::Context&, const orv::fe::JointProgressHook&);
+  for (const Fit fit : {Fit(orv::fe::OnJointFit), Fit(orv::fe::OnAmoebaJointFit)}) {
+    JointFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    const std::string next = orvtest::readFile(fe / "NEXT.INP");
+    const orv::fe::ParamTable YV = v.YV;
+    fit(fe.ctx, [&fe](const orv::fe::JointProgress& p) {
+      if (!p.done || p.calculations != 1) return;
+      fs::remove(fe / "fefilm.inf");
+      fs::create_directory(fe / "fefilm.inf");
+    });
+    const std::string model = (fe / "fefilm.inf").string();
+    EXPECT_EQ(fe.ui.messages(),
+              (Messages{"can not write file: " + model,
+                        "The joint fit ends: the model file of a trial could not be written. The best parameters "
+                        "found are kept in the tables.",
+                        "can not copy file save.res to fefilm.inf"}));
+    EXPECT_EQ(fe.calls().size(), 2u);
+    EXPECT_EQ(v.YV, YV);
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), next);
+    EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 1 \n");
+  }
+}
+
+}  // namespace
