@@ -17,7 +17,7 @@ unsigned u(int v) { return static_cast<unsigned>(v); }
 }  // namespace
 
 JointSet jointSetOf(const ParamSet& s) {
-  JointSet j{s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2};
+  JointSet j = s;
   if (j.ip2 == 0) j.ip2 = j.ip1;
   if (j.in2 < 0) {
     j.in2 = -j.in2;

@@ -20,13 +20,7 @@ namespace orv::fe {
 // A set of the list as the joint fits use it: an ip2 of 0 is ip1, and a
 // negative in2 is its absolute value with f2 = -1 (the tied cell moves
 // against the main one, whatever f2 the list gives). in2 0: no tied cell.
-struct JointSet {
-  int in1 = 0, ip1 = 0;
-  float sp1 = 0;
-  int in2 = 0, ip2 = 0;
-  float f2 = 0;
-  friend bool operator==(const JointSet&, const JointSet&) = default;
-};
+using JointSet = ParamSet;
 JointSet jointSetOf(const ParamSet& s);
 
 // The sets of NEXT.INP for a joint fit, at most `most` of them: the list
