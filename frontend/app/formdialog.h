@@ -1,0 +1,63 @@
+// FormDialog: any dialog described as data (FormSpec, form.h), shown as a
+// modal Qt dialog.
+//
+// Layout: the rows from top to bottom, each row's controls from left to
+// right, the first label of every row in a column of its own so the fields
+// line up; a field's label stands to its left, a check box carries its label;
+// a group title is a heading of its own row over the rows that follow. The
+// tab order is the order of the controls. The one button under the rows is
+// the form's OK button (its okLabel); Enter presses it.
+//
+// OK takes the typed texts into the record through exchange(): all or
+// nothing. A refused field shows the exchange's message ("Please enter a
+// number.") in a message box, gets the focus with its text selected, and the
+// dialog stays open. Esc and the close box cancel: the record keeps its
+// values, but for what a Button changed at once.
+//
+// A FileButton asks the user through its `pick` (the commands give one that
+// opens the file dialog in the working directory and gives the name without
+// its folder), or, without one, opens a file dialog in the working directory
+// itself; the text goes into the field it fills, and the record changes only
+// on OK. A Button runs its action on the record at once;
+// a field whose member the action changed shows the new value, the others
+// keep what was typed.
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "frontend/core/form.h"
+
+class QLineEdit;
+class QCheckBox;
+
+namespace orv::fe::app {
+
+class FormDialog : public QDialog {
+  Q_OBJECT
+ public:
+  FormDialog(FormSpec& form, std::filesystem::path workDir, QWidget* parent = nullptr);
+
+  // The widget of a control id: a QLineEdit, QCheckBox or QPushButton.
+  QWidget* control(int id) const;
+  // The OK button.
+  QWidget* okButton() const { return ok_; }
+
+  void accept() override;
+
+ private:
+  std::map<int, std::string> typedTexts() const;
+  void pickFile(const FormItem& item);
+  void press(const FormItem& item);
+
+  FormSpec& form_;
+  std::filesystem::path workDir_;
+  std::map<int, QWidget*> controls_;
+  std::map<int, QLineEdit*> edits_;
+  std::map<int, QCheckBox*> checks_;
+  QWidget* ok_ = nullptr;
+};
+
+}  // namespace orv::fe::app

@@ -1,0 +1,84 @@
+// The windows of engine runs.
+//
+// A run the program waits for (the calculate commands, the joint fits) runs
+// inside a modal wait window that names the engine and the working
+// directory. The main window keeps painting but takes no command until the
+// engine has ended. The window's one button, "Stop calculations", writes
+// " 0 \n" to STOP.INP, the file the engine reads between fit steps, so the
+// fit ends with the best parameters found so far.
+//
+// An engine started without waiting (the Fitting menu) gets a console
+// window: not modal, it shows the engine's output file `<program>.out` as it
+// grows, and "running" or "ended". Closing it does not stop the engine.
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+#include <filesystem>
+
+#include "frontend/platform/process.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace orv::fe::app {
+
+// Whether a wait window is open: commands are refused meanwhile.
+bool waitingForEngine();
+
+class WaitWindow : public QDialog {
+  Q_OBJECT
+ public:
+  WaitWindow(const std::filesystem::path& program, const std::filesystem::path& workDir, QWidget* parent);
+
+  QPushButton* stopButton() const { return stop_; }
+
+  // Neither Esc nor the close box ends the wait; the window closes when the
+  // engine has ended.
+  void reject() override {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  friend EngineRun runWithWaitWindow(QWidget*, const std::filesystem::path&, const std::filesystem::path&);
+  std::filesystem::path workDir_;
+  QPushButton* stop_;
+  bool done_ = false;
+};
+
+// Runs the engine and returns when it has ended, with the wait window shown
+// meanwhile.
+EngineRun runWithWaitWindow(QWidget* parent, const std::filesystem::path& program,
+                            const std::filesystem::path& workDir);
+
+class ConsoleWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Shows `file` from byte `offset` on while `engine` runs.
+  ConsoleWindow(std::filesystem::path file, qint64 offset, DetachedEngine engine, const QString& title,
+                QWidget* parent);
+
+  QString text() const;
+  QString state() const;  // "running" or "ended"
+
+ private:
+  void poll();
+  void readMore();
+
+  std::filesystem::path file_;
+  qint64 offset_;
+  DetachedEngine engine_;
+  QPlainTextEdit* output_;
+  QLabel* state_;
+  QTimer* timer_;
+};
+
+// Starts the engine without waiting and opens its console window (when it
+// started).
+DetachedStart startWithConsoleWindow(QWidget* parent, const std::filesystem::path& program,
+                                     const std::filesystem::path& workDir);
+
+}  // namespace orv::fe::app

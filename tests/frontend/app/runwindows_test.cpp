@@ -1,0 +1,180 @@
+// The windows of engine runs, with the fake engine: the wait window of the
+// runs the program waits for, and the console window of the Fitting-menu
+// starts.
+#include "frontend/app/runwindows.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include "app_support.h"
+#include "frontend/app/formdialog.h"
+#include "frontend/fake_engine/fake_engine.h"
+
+namespace {
+
+using namespace orvtest;
+using orv::fe::app::ConsoleWindow;
+using orv::fe::app::WaitWindow;
+
+const fs::path kFake = ORVANE_FAKE_ENGINE;
+
+// A view that counts its paints.
+struct CountingGraphics : orv::fe::app::ViewGraphics {
+  void paint(QPainter&, int, int) override { ++paints; }
+  void resized(int, int) override {}
+  void leftButtonDown(int, int) override {}
+  void rightButtonDown(int, int) override {}
+  std::string paneX() override { return {}; }
+  std::string paneY() override { return {}; }
+  int paints = 0;
+};
+
+// A view that records the commands that reach it.
+struct RecordingView : orv::fe::app::ViewCommands {
+#define ORVANE_RECORD_COMMAND(name) \
+  void name() override { calls.push_back(#name); }
+  ORVANE_VIEW_COMMANDS(ORVANE_RECORD_COMMAND)
+#undef ORVANE_RECORD_COMMAND
+  std::vector<std::string> calls;
+};
+
+TEST(WaitWindow, ViewPaintsCommandsAreRefusedAndStopWritesStopInp) {
+  RunningApp p;
+  CountingGraphics graphics;
+  RecordingView rec;
+  p.app->setGraphics(graphics);
+  p.app->setCommands(rec);
+  activate(p.frame());
+  writeFile(p / fake::kPlan, "* sleep 1000\n");
+  writeFile(p / "STOP.INP", " 1 \n");
+  p.view().ACOMP1 = 6.5f;  // Ctrl+N would restore 2
+
+  QString text, stopText;
+  int paintsBefore = -1, paintsDuring = -1;
+  bool frameRefused = false;
+  QTimer::singleShot(200, [&] {
+    auto* w = qobject_cast<WaitWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    for (QLabel* l : w->findChildren<QLabel*>()) text += l->text();
+    stopText = w->stopButton()->text();
+    paintsBefore = graphics.paints;
+    p.frame().view()->update();
+    frameRefused = !p.frame().command(32771);
+    QTest::mouseClick(p.frame().toolBar()->widgetForAction(p.frame().action(32771)), Qt::LeftButton);
+    QTest::keyClick(&p.frame(), Qt::Key_N, Qt::ControlModifier);
+    QTest::mouseClick(w->stopButton(), Qt::LeftButton);
+  });
+  QTimer::singleShot(600, [&] { paintsDuring = graphics.paints; });
+  QElapsedTimer clock;
+  clock.start();
+  const orv::fe::EngineRun run = orv::fe::app::runWithWaitWindow(&p.frame(), kFake, p.dir.path());
+  EXPECT_GE(clock.elapsed(), 900);
+  EXPECT_TRUE(run.exitedCleanly());
+
+  EXPECT_TRUE(text.contains("fake_engine")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(p.dir.path().string()))) << text.toStdString();
+  EXPECT_EQ(stopText, "Stop calculations");
+  EXPECT_GT(paintsDuring, paintsBefore);
+  EXPECT_TRUE(frameRefused);
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_EQ(p.view().ACOMP1, 6.5f);
+  EXPECT_EQ(readFile(p / "STOP.INP"), " 0 \n");
+  // The window is gone and commands go through again.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(orv::fe::app::waitingForEngine());
+  EXPECT_TRUE(p.frame().command(32771));
+  EXPECT_EQ(rec.calls, std::vector<std::string>{"OnCSpc"});
+}
+
+// The stop reaches the engine: a fit that waits for STOP.INP ends early,
+// and neither Esc nor the close box ends the wait before.
+TEST(WaitWindow, StopEndsAFitThatReadsStopInp) {
+  RunningApp p;
+  writeFile(p / fake::kPlan, "* wait-stop 20000\n* print stopped\n");
+  writeFile(p / "STOP.INP", " 1 \n");
+  bool openAfterEsc = false;
+  QTimer::singleShot(300, [&] {
+    auto* w = qobject_cast<WaitWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_Escape);
+    w->close();
+    openAfterEsc = w->isVisible();
+    w->stopButton()->click();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  const orv::fe::EngineRun run = orv::fe::app::runWithWaitWindow(&p.frame(), kFake, p.dir.path());
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_TRUE(openAfterEsc);
+  EXPECT_TRUE(run.exitedCleanly());
+  EXPECT_EQ(run.tail, std::vector<std::string>{"stopped"});
+}
+
+TEST(ConsoleWindow, ShowsTheEnginesLinesThenEnded) {
+  RunningApp p;
+  writeFile(p / fake::kPlan, "* print first line\n* sleep 800\n* print second line\n");
+  writeFile(p / "fake_engine.out", "an earlier run\n");
+  const orv::fe::DetachedStart start = orv::fe::app::startWithConsoleWindow(&p.frame(), kFake, p.dir.path());
+  ASSERT_TRUE(start.started) << start.error;
+  auto* w = p.frame().findChild<ConsoleWindow*>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowModality(), Qt::NonModal);
+  EXPECT_TRUE(w->windowTitle().contains("fake_engine"));
+  EXPECT_TRUE(waitFor([&] { return w->text().contains("first line"); }));
+  EXPECT_EQ(w->state(), "running");
+  EXPECT_TRUE(waitFor([&] { return w->state() == "ended"; }));
+  EXPECT_EQ(w->text(), "first line\nsecond line\n");
+}
+
+TEST(ConsoleWindow, ClosingItDoesNotStopTheEngine) {
+  RunningApp p;
+  writeFile(p / fake::kPlan, "* wait-stop 20000\n* print done\n");
+  writeFile(p / "STOP.INP", " 1 \n");
+  const orv::fe::DetachedStart start = orv::fe::app::startWithConsoleWindow(&p.frame(), kFake, p.dir.path());
+  ASSERT_TRUE(start.started) << start.error;
+  auto* w = p.frame().findChild<ConsoleWindow*>();
+  ASSERT_NE(w, nullptr);
+  w->close();
+  EXPECT_TRUE(waitFor([&] { return p.frame().findChild<ConsoleWindow*>() == nullptr; }));
+  QTest::qWait(300);
+  EXPECT_TRUE(start.engine.running());
+  writeFile(p / "STOP.INP", " 0 \n");
+  EXPECT_TRUE(waitFor([&] { return !start.engine.running(); }));
+  EXPECT_EQ(readFile(p / "fake_engine.out"), "done\n");
+}
+
+}  // namespace
+
+namespace {
+
+// C-Nucl on a copy of the examples, from its toolbar button: the query
+// before a fit answered with Run, the real nuclear engine run inside the
+// wait window, and its curves loaded.
+TEST(WaitWindow, CNuclRunsTheRealEngineInsideIt) {
+  RunningApp p;
+  copyTree(sourceDir() / "examples", p.dir.path());
+  fs::remove_all(p / "spectra");
+  trigger(p.frame(), 32806);  // Settings > Get previous settings
+  bool waited = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (qobject_cast<WaitWindow*>(QApplication::activeModalWidget())) waited = true;
+  });
+  look.start(10);
+  onModal<orv::fe::app::FormDialog>([&](orv::fe::app::FormDialog* d) {
+    QTest::mouseClick(qobject_cast<QPushButton*>(d->okButton()), Qt::LeftButton);  // "Run", the box not marked
+  });
+  QTest::mouseClick(p.frame().toolBar()->widgetForAction(p.frame().action(32798)), Qt::LeftButton);
+  look.stop();
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(p.view().g_nNuclRuns, 1);
+  EXPECT_GT(p.view().m_nNuTh, 0);
+  EXPECT_EQ(p.view().m_nGraph, 2);
+}
+
+}  // namespace
