@@ -21,7 +21,26 @@ constexpr int kSimplexSets = 30;
 // A trial of the simplex ended the fit on an error.
 struct SimplexEnded {};
 
+std::string merit(float m, bool known) {
+  if (!known) return "-";
+  return std::isinf(m) ? std::string("failed") : cfmt("%f", d(m));
+}
+
 }  // namespace
+
+std::string jointProgressText(const JointProgress& p) {
+  std::string where;
+  if (!p.simplex)
+    where = p.set == 0 ? "Joint_FIT, first calculation" : cfmt("Joint_FIT, set %d, trial %d", p.set, p.trial);
+  else if (p.set == 0)
+    where = cfmt("AMOEBA JOINT fit, start vertex %d", p.trial);
+  else
+    where = cfmt("AMOEBA JOINT fit, iteration %d, calculation %d", p.set, p.trial);
+  // Before a calculation the merits are those of the one before it.
+  const bool known = p.done || p.calculations > 1;
+  return where + "\n" + "epsn " + merit(p.epsn, known) + "   epsni " + merit(p.epsni, known) + "   best " +
+         merit(p.best, known);
+}
 
 void OnJointFit(Context& c, const JointProgressHook& progress) {
   COrvaneView& v = c.view;

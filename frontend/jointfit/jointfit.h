@@ -66,6 +66,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "frontend/core/context.h"
 
@@ -98,6 +99,12 @@ struct JointProgress {
   float best = 0;             // the best joint merit so far (infinite before the first)
 };
 using JointProgressHook = std::function<void(const JointProgress&)>;
+
+// Two lines for the wait window: where the fit stands ("Joint_FIT, set 2,
+// trial 3", "AMOEBA JOINT fit, iteration 4, calculation 1", ...), then the
+// merits of the calculation before and the best so far ("failed" for an
+// infinite merit, "-" before the first).
+std::string jointProgressText(const JointProgress& p);
 
 // FIT options > Fitting > Joint_FIT (32821): the stepwise joint fit. For each
 // set of the list in turn, up to ISTOP trials t = 0, 1, ...:

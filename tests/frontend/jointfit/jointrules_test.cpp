@@ -1,16 +1,19 @@
 // The rules of the stepwise joint fit's trials, on tables: the sign guard,
-// the tied cell, the correlations; and the list as the joint fits take it.
+// the tied cell, the correlations; the list as the joint fits take it; the
+// progress text of the wait window.
 #include "frontend/jointfit/jointrules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "frontend/jointfit/jointfit.h"
 #include "support/test_support.h"
 
 namespace {
@@ -250,6 +253,29 @@ TEST(JointRules, ListAsTheJointFitsTakeIt) {
     EXPECT_EQ(l.refused.empty(), std::string(r.cell).empty());
     if (!l.refused.empty()) EXPECT_TRUE(l.sets.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JointProgress, TextOfTheWaitWindow) {
+  const float inf = INFINITY;
+  struct Case {
+    orv::fe::JointProgress p;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{false, 0, 0, 1, false, inf, inf, inf, inf}, "Joint_FIT, first calculation\nepsn -   epsni -   best -"},
+      {{false, 0, 0, 1, true, 0.36f, 0.064f, 0.424f, 0.424f},
+       "Joint_FIT, first calculation\nepsn 0.360000   epsni 0.064000   best 0.424000"},
+      {{false, 2, 3, 20, false, inf, inf, inf, 0.1f}, "Joint_FIT, set 2, trial 3\nepsn failed   epsni failed   best 0.100000"},
+      {{true, 0, 2, 2, false, 0.36f, 0.064f, 0.424f, 0.424f},
+       "AMOEBA JOINT fit, start vertex 2\nepsn 0.360000   epsni 0.064000   best 0.424000"},
+      {{true, 4, 1, 9, false, 0.5f, inf, inf, 0.2f},
+       "AMOEBA JOINT fit, iteration 4, calculation 1\nepsn 0.500000   epsni failed   best 0.200000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(orv::fe::jointProgressText(c.p), c.text);
 }
 
 }  // namespace
