@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/app/app.h"
+#include "frontend/app/runwindows.h"
 #include "frontend/commands/experiments.h"
 #include "frontend/commands/listpar.h"
 #include "frontend/commands/modelcommands.h"
@@ -12,6 +13,7 @@
 #include "frontend/core/calcoptions.h"
 #include "frontend/core/modelfile.h"
 #include "frontend/core/optionfiles.h"
+#include "frontend/jointfit/jointfit.h"
 #include "frontend/runs/calculate.h"
 #include "frontend/runs/display.h"
 #include "frontend/runs/fitting.h"
@@ -65,8 +67,14 @@ void AppCommands::OnStopCalculations() { orv::fe::OnStopCalculations(c_); }
 void AppCommands::OnFitPar() { orv::fe::OnFitPar(c_); }
 void AppCommands::OnCheckList() { orv::fe::OnCheckList(c_); }
 void AppCommands::OnCommand32797() { orv::fe::OnCommand32797(c_); }
-void AppCommands::OnJointFit() { notConnected("OnJointFit"); }
-void AppCommands::OnAmoebaJointFit() { notConnected("OnAmoebaJointFit"); }
+void AppCommands::OnJointFit() {
+  const JointFitStatus status;
+  orv::fe::OnJointFit(c_, status.hook());
+}
+void AppCommands::OnAmoebaJointFit() {
+  const JointFitStatus status;
+  orv::fe::OnAmoebaJointFit(c_, status.hook());
+}
 
 // Results and graphs.
 void AppCommands::OnGrSpc() { orv::fe::OnGrSpc(c_); }

@@ -25,6 +25,10 @@ namespace {
 
 int g_waits = 0;
 
+// The joint fit's progress while a JointFitStatus lives.
+bool g_jointFit = false;
+std::string g_jointText;
+
 QString qpath(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 // How often the console window looks at the output file, in milliseconds.
@@ -33,6 +37,22 @@ constexpr int kConsolePollMs = 200;
 }  // namespace
 
 bool waitingForEngine() { return g_waits > 0; }
+
+JointFitStatus::JointFitStatus() {
+  g_jointFit = true;
+  g_jointText.clear();
+}
+
+JointFitStatus::~JointFitStatus() {
+  g_jointFit = false;
+  g_jointText.clear();
+}
+
+JointProgressHook JointFitStatus::hook() const {
+  return [](const JointProgress& p) { g_jointText = jointProgressText(p); };
+}
+
+std::string jointFitStatusText() { return g_jointFit ? g_jointText : std::string(); }
 
 WaitWindow::WaitWindow(const fs::path& program, const fs::path& workDir, QWidget* parent)
     : QDialog(parent), workDir_(workDir) {
@@ -46,6 +66,11 @@ WaitWindow::WaitWindow(const fs::path& program, const fs::path& workDir, QWidget
   });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);
+  if (g_jointFit) {
+    joint_ = new QLabel(QString::fromStdString(g_jointText), this);
+    joint_->setObjectName(QStringLiteral("jointProgress"));
+    layout->addWidget(joint_);
+  }
   layout->addWidget(stop_, 0, Qt::AlignHCenter);
 }
 

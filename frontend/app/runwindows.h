@@ -7,6 +7,11 @@
 // " 0 \n" to STOP.INP, the file the engine reads between fit steps, so the
 // fit ends with the best parameters found so far.
 //
+// A joint fit runs both engines once per trial, each inside its own wait
+// window; while the fit runs, every wait window also shows where the fit
+// stands (jointProgressText), and its "Stop calculations" ends the fit after
+// the trial (the fit reads STOP.INP between trials).
+//
 // An engine started without waiting (the Fitting menu) gets a console
 // window: not modal, it shows the engine's output file `<program>.out` as it
 // grows, and "running" or "ended". Closing it does not stop the engine.
@@ -15,7 +20,9 @@
 #include <QDialog>
 #include <QWidget>
 #include <filesystem>
+#include <string>
 
+#include "frontend/jointfit/jointfit.h"
 #include "frontend/platform/process.h"
 
 class QLabel;
@@ -34,6 +41,9 @@ class WaitWindow : public QDialog {
   WaitWindow(const std::filesystem::path& program, const std::filesystem::path& workDir, QWidget* parent);
 
   QPushButton* stopButton() const { return stop_; }
+  // The joint fit's progress (objectName "jointProgress"); null outside a
+  // joint fit.
+  QLabel* jointProgress() const { return joint_; }
 
   // Neither Esc nor the close box ends the wait; the window closes when the
   // engine has ended.
@@ -46,8 +56,25 @@ class WaitWindow : public QDialog {
   friend EngineRun runWithWaitWindow(QWidget*, const std::filesystem::path&, const std::filesystem::path&);
   std::filesystem::path workDir_;
   QPushButton* stop_;
+  QLabel* joint_ = nullptr;
   bool done_ = false;
 };
+
+// While it lives, the wait windows show a joint fit's progress: pass hook()
+// to the fit. One at a time.
+class JointFitStatus {
+ public:
+  JointFitStatus();
+  ~JointFitStatus();
+  JointFitStatus(const JointFitStatus&) = delete;
+  JointFitStatus& operator=(const JointFitStatus&) = delete;
+
+  JointProgressHook hook() const;
+};
+
+// The text a wait window shows under the engine's name: the joint fit's
+// progress while a JointFitStatus lives; else empty.
+std::string jointFitStatusText();
 
 // Runs the engine and returns when it has ended, with the wait window shown
 // meanwhile.

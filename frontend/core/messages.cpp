@@ -98,7 +98,14 @@ std::vector<Text> catalogue() {
       kRunOutput,
       kRunNoOutput,
       kFitStillRuns,
-      kResultNotRewritten};
+      kResultNotRewritten,
+      kJointCell,
+      kJointSetLine,
+      kJointFirstFailed,
+      kJointModelNotWritten,
+      kJointTrialsFailed,
+      kRunNoMerit,
+      kStopNoNumber};
 }
 
 }  // namespace orv::fe::msg

@@ -165,6 +165,28 @@ inline constexpr Text kFitStillRuns =
 inline constexpr Text kResultNotRewritten =
     "%s has not been written since the fit was started from the Fitting menu; nothing is loaded.";
 
+// The joint fits. A list they cannot use (cfmt with the line, and the cell).
+inline constexpr Text kJointCell =
+    "NEXT.INP, line %d: the cell (%d,%d) is outside the parameter table (rows 1..97, columns 1..27). The joint fit "
+    "does not start.";
+inline constexpr Text kJointSetLine =
+    "NEXT.INP, line %d: a parameter set needs six numbers (in1 ip1 sp1 in2 ip2 f2). The joint fit does not start.";
+// The first calculation failed (followed by what the run left).
+inline constexpr Text kJointFirstFailed =
+    "The joint fit ends at its first calculation; NEXT.INP and the model file are as they were.";
+// The model file could not be written for a trial.
+inline constexpr Text kJointModelNotWritten =
+    "The joint fit ends: the model file of a trial could not be written. The best parameters found are kept in "
+    "the tables.";
+// Trials whose engine failed (cfmt with their count and the count of all
+// calculations).
+inline constexpr Text kJointTrialsFailed =
+    "%d of the joint fit's %d calculations failed and counted as the worst merit; Joint.res names them.";
+// A run that ended well but left no merit (cfmt with the engine and the file).
+inline constexpr Text kRunNoMerit = "%s left no merit in %s.";
+// STOP.INP without a number: the joint fit goes on.
+inline constexpr Text kStopNoNumber = "STOP.INP holds no number; the joint fit goes on.";
+
 // Every text above, for the checks that no text stands twice.
 std::vector<Text> catalogue();
 

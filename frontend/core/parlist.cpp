@@ -18,12 +18,16 @@ std::optional<ParamList> readParamList(const std::filesystem::path& p) {
     list.hasHeader = in.value(list.header);
     for (;;) {
       ParamSet s;
-      if (!in.row({s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2})) break;
+      if (!in.row({s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2})) {
+        list.brokenLine = in.linesRead();
+        break;
+      }
       if (s.in1 == 0) {
         list.ended = true;
         break;
       }
       list.sets.push_back(s);
+      list.lines.push_back(in.linesRead());
     }
   } catch (const SettingsEnd&) {
     // the list breaks off here

@@ -69,7 +69,9 @@ struct ParamList {
   bool hasHeader = false;      // line 1 begins with a number
   int header = 0;              // that number
   std::vector<ParamSet> sets;  // the sets before the end set
+  std::vector<int> lines;      // the line each of them ends on (a set may run on over lines)
   bool ended = false;          // the end set was read
+  int brokenLine = 0;          // the line where a set met a word that is not a number; 0: none
 };
 // Nothing when the file cannot be opened. A list that breaks off (the file
 // ends, or a set does not read) gives the sets before it, `ended` false.

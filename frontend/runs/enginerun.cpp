@@ -78,11 +78,16 @@ std::string runFailureText(const std::string& name, const EngineRun& run, const 
   return t;
 }
 
-bool runAndCheck(Context& c, const fs::path& program, const std::string& name, const std::string& mainResult) {
+std::string runForResult(Context& c, const fs::path& program, const std::string& name,
+                         const std::string& mainResult) {
   const EngineRun run = c.platform.runEngine(program, c.view.m_dlgDirectory.m_dir);
   std::error_code ec;
   const bool written = fs::exists(c.file(mainResult), ec);
-  const std::string failure = runFailureText(name, run, written ? std::string() : mainResult);
+  return runFailureText(name, run, written ? std::string() : mainResult);
+}
+
+bool runAndCheck(Context& c, const fs::path& program, const std::string& name, const std::string& mainResult) {
+  const std::string failure = runForResult(c, program, name, mainResult);
   if (failure.empty()) return true;
   c.ui.message(failure);
   return false;

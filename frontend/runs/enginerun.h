@@ -57,8 +57,12 @@ class PlainList {
 std::string runFailureText(const std::string& name, const EngineRun& run, const std::string& missingResult);
 
 // Runs the engine found for `name` in the working directory and waits for
-// its end. True when it ran to its end with status 0 and left `mainResult`;
-// otherwise the failure is said (runFailureText) and false.
+// its end. Empty when it ran to its end with status 0 and left `mainResult`;
+// otherwise how it failed (runFailureText).
+std::string runForResult(Context& c, const std::filesystem::path& program, const std::string& name,
+                         const std::string& mainResult);
+
+// The same, with the failure said; true when the run succeeded.
 bool runAndCheck(Context& c, const std::filesystem::path& program, const std::string& name,
                  const std::string& mainResult);
 

@@ -1,6 +1,6 @@
 // The windows of engine runs, with the fake engine: the wait window of the
 // runs the program waits for, and the console window of the Fitting-menu
-// starts.
+// starts; a joint fit's progress in its wait windows.
 #include "frontend/app/runwindows.h"
 
 #include <QElapsedTimer>
@@ -11,7 +11,10 @@
 
 #include "app_support.h"
 #include "frontend/app/formdialog.h"
+#include "frontend/core/modelfile.h"
 #include "frontend/fake_engine/fake_engine.h"
+#include "frontend/jointfit/joint_fixture.h"
+#include "frontend/jointfit/jointrules.h"
 
 namespace {
 
@@ -175,6 +178,67 @@ TEST(WaitWindow, CNuclRunsTheRealEngineInsideIt) {
   EXPECT_EQ(p.view().g_nNuclRuns, 1);
   EXPECT_GT(p.view().m_nNuTh, 0);
   EXPECT_EQ(p.view().m_nGraph, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Joint_FIT from its menu item, with the two fake engines of the joint-fit
+// tests: every engine run inside a wait window that shows where the fit
+// stands; "Stop calculations" during a trial ends the fit after it.
+TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
+  RunningApp p;
+  for (const char* f : {"fefilm.inf", "FILEM.INP"}) fs::copy_file(sourceDir() / "examples" / f, p / f);
+  writeFile(p / "NEXT.INP", "1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n");
+  writeFile(p / "STOP.INP", " 1 \n");
+  fs::create_directories(p / "bin");
+  fs::create_symlink(kFake, p / "bin" / "spcfake");
+  fs::create_symlink(kFake, p / "bin" / "nucfake");
+  writeFile(p / fake::kPlan, "* sleep 100\n" + JointFrontEnd::standardPlan());
+  orv::fe::COrvaneView& v = p.view();
+  v.m_dlgModel.m_strModelFile = "fefilm.inf";
+  ASSERT_TRUE(orv::fe::ReadModelFile(p.app->context(), "fefilm.inf"));
+  v.g_strSpcExe = (p / "bin" / "spcfake").string();
+  v.g_strNuclExe = (p / "bin" / "nucfake").string();
+  v.m_dlgCompParams.ISTOP = 10;
+
+  // Each wait window once: its engine and the fit's progress.
+  std::vector<std::string> seen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* w = qobject_cast<WaitWindow*>(QApplication::activeModalWidget());
+    if (!w) return;
+    ASSERT_NE(w->jointProgress(), nullptr);
+    const std::string engine = w->findChildren<QLabel*>().at(0)->text().contains("spcfake") ? "spc" : "nuc";
+    const std::string text = engine + ": " + w->jointProgress()->text().toStdString();
+    if (seen.empty() || seen.back() != text) seen.push_back(text);
+    if (orvtest::has(text, "trial 1\n")) w->stopButton()->click();
+  });
+  look.start(10);
+  trigger(p.frame(), 32821);  // FIT options > Fitting > Joint_FIT
+  look.stop();
+
+  const std::vector<std::string> expected = {
+      "spc: Joint_FIT, first calculation\nepsn -   epsni -   best -",
+      "nuc: Joint_FIT, first calculation\nepsn -   epsni -   best -",
+      "spc: Joint_FIT, set 1, trial 0\nepsn 0.360000   epsni 0.064000   best 0.424000",
+      "nuc: Joint_FIT, set 1, trial 0\nepsn 0.360000   epsni 0.064000   best 0.424000",
+      "spc: Joint_FIT, set 1, trial 1\nepsn 0.090000   epsni 0.064000   best 0.154000",
+      "nuc: Joint_FIT, set 1, trial 1\nepsn 0.090000   epsni 0.064000   best 0.154000",
+      // The final C-SPC and C-Nucl, with the fit's last word.
+      "spc: Joint_FIT, set 1, trial 1\nepsn 0.000000   epsni 0.064000   best 0.064000",
+      "nuc: Joint_FIT, set 1, trial 1\nepsn 0.000000   epsni 0.064000   best 0.064000",
+  };
+  EXPECT_EQ(seen, expected);
+  const std::vector<std::string> log = readLines(p / "Joint.res");
+  EXPECT_EQ(log.at(log.size() - 2), "end jf STOP: IFFF= 0 ");
+  EXPECT_EQ(readFile(p / "STOP.INP"), " 1 \n");
+  EXPECT_EQ(orv::fe::cell(v.YV, 1, 1), 36.0f);
+  EXPECT_EQ(v.m_strSpcModel, "Layspc.res");
+  // No status outside the fit.
+  EXPECT_EQ(orv::fe::app::jointFitStatusText(), "");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

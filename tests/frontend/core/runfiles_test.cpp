@@ -112,6 +112,16 @@ TEST(ParamList, ReadAsTheEnginesReadIt) {
   EXPECT_EQ(broken->header, 7);
   EXPECT_EQ(broken->sets, (std::vector<orv::fe::ParamSet>{{3, 1, 0.5f, 0, 0, 1}}));
   EXPECT_FALSE(broken->ended);
+  EXPECT_EQ(broken->brokenLine, 0);  // the file ended: no set is broken
+  // A set may run on over lines, as the engines read it; a word in a set
+  // breaks the list at its line.
+  orvtest::writeFile(d / "NEXT.INP", "1\n 1 1 3.\n   0 0 0\n 2 1 x 0 0 0\n 0 0 0 0 0 0\n");
+  const auto word = orv::fe::readParamList(d / "NEXT.INP");
+  ASSERT_TRUE(word);
+  EXPECT_EQ(word->sets, (std::vector<orv::fe::ParamSet>{{1, 1, 3, 0, 0, 0}}));
+  EXPECT_EQ(word->lines, std::vector<int>{3});
+  EXPECT_EQ(word->brokenLine, 4);
+  EXPECT_FALSE(word->ended);
   orvtest::writeFile(d / "NEXT.INP", "Jcalc\n 0 0 0 0 0 0\n");
   EXPECT_FALSE(orv::fe::readParamList(d / "NEXT.INP")->hasHeader);
 }

@@ -79,7 +79,10 @@ int logStart(const char* argv0, int argc) {
   return call;
 }
 
-bool selects(const std::string& calls, int call) {
+bool selects(const std::string& field, int call, const std::string& name) {
+  const size_t at = field.find('@');
+  if (at != std::string::npos && field.substr(at + 1) != name) return false;
+  const std::string calls = field.substr(0, at);
   if (calls == "*") return true;
   const size_t dash = calls.find('-');
   try {
@@ -128,6 +131,16 @@ std::vector<double> modelThicknesses() {
 using MeritRule = std::function<double(const std::vector<double>& thick, const std::vector<double>& args)>;
 const std::map<std::string, MeritRule>& meritRules() {
   static const std::map<std::string, MeritRule> rules = {
+      // layer i t s: (H_i - t)^2 / s, one layer's distance from t, scaled;
+      // the joint fits give each engine one ("layer 1 36 100" to the
+      // spectra engine, "layer 2 192 1000" to the nuclear one).
+      {"layer",
+       [](const std::vector<double>& h, const std::vector<double>& a) {
+         if (a.size() != 3) fail(99, "layer takes a layer, a thickness and a scale");
+         if (a[0] < 1 || a[0] > static_cast<double>(h.size())) fail(99, "layer names a layer the model does not have");
+         const size_t i = static_cast<size_t>(a[0]);
+         return (h[i - 1] - a[1]) * (h[i - 1] - a[1]) / a[2];
+       }},
       // bowl t1 t2 ...: the sum of (H_i - t_i)^2 over the given layers, least
       // (0) where layer i is t_i thick.
       {"bowl",
@@ -225,7 +238,9 @@ void step(const std::string& action, const std::string& arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int call = logStart(argc > 0 ? argv[0] : "", argc);
+  const char* argv0 = argc > 0 ? argv[0] : "";
+  const int call = logStart(argv0, argc);
+  const std::string name = fs::path(argv0).filename().string();
   std::ifstream plan(fake::kPlan);
   int lineNo = 0;
   for (std::string line; std::getline(plan, line);) {
@@ -234,7 +249,7 @@ int main(int argc, char** argv) {
     std::istringstream in(line);
     std::string calls, action;
     if (!(in >> calls) || calls[0] == '#') continue;
-    if (!selects(calls, call)) continue;
+    if (!selects(calls, call, name)) continue;
     if (!(in >> action)) fail(99, "plan line " + std::to_string(lineNo) + " has no action");
     std::string arg;
     std::getline(in >> std::ws, arg);

@@ -16,7 +16,10 @@
 //
 // fake_plan.txt, in the same directory, tells each call what to do: one step
 // per line, "<calls> <action> [argument]", blank lines and lines starting
-// with # skipped. <calls> is * (every call), n, n- (call n and later) or n-m.
+// with # skipped. <calls> is * (every call), n, n- (call n and later) or n-m,
+// counted over every start of the fake in the directory; "@<name>" after it
+// keeps the step to the starts under that name (the base name of argv[0]: a
+// link to the fake named like an engine stands for that engine, "*@spc").
 // A call runs the steps that match it in the order of the file, then exits
 // with status 0. The argument is the rest of the line after the blanks that
 // follow the action (a leading blank of a text is written \x20).

@@ -12,6 +12,7 @@
 #include "frontend/commands/listpar.h"
 #include "frontend/commands/workdir.h"
 #include "frontend/core/fitrun.h"
+#include "frontend/jointfit/jointfit.h"
 #include "frontend/runs/calculate.h"
 #include "frontend/runs/display.h"
 #include "frontend/runs/fitting.h"
@@ -82,6 +83,8 @@ TEST(FittingStart, RunsDetachedUntilStoppedAndItsResultsLoadAfterwards) {
       {"S-Gr", orv::fe::OnSGr},
       {"List_par", orv::fe::OnListPar},
       {"Start from zero", orv::fe::OnStartFromZero},
+      {"Joint_FIT", [](orv::fe::Context& c) { orv::fe::OnJointFit(c); }},
+      {"AMOEBA JOINT fit", [](orv::fe::Context& c) { orv::fe::OnAmoebaJointFit(c); }},
   };
   for (const auto& [name, command] : refused) {
     SCOPED_TRACE(name);

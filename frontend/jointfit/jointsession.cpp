@@ -1,0 +1,211 @@
+#include "frontend/jointfit/jointsession.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/fitrun.h"
+#include "frontend/core/linereader.h"
+#include "frontend/core/messages.h"
+#include "frontend/core/modelfile.h"
+#include "frontend/core/stopfile.h"
+#include "frontend/runs/calculate.h"
+#include "frontend/runs/enginerun.h"
+#include "frontend/runs/resultfiles.h"
+#include "frontend/runs/runfiles.h"
+
+namespace orv::fe {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+bool JointLog::create(const std::filesystem::path& p) {
+  close();
+  f_ = std::fopen(p.c_str(), "wb");
+  return f_ != nullptr;
+}
+
+void JointLog::write(const std::string& text) {
+  if (!f_ || text.empty()) return;
+  std::fwrite(text.data(), 1, text.size(), f_);
+  std::fflush(f_);
+}
+
+void JointLog::close() {
+  if (f_) std::fclose(f_);
+  f_ = nullptr;
+}
+
+JointSession::JointSession(Context& c, bool simplex, const JointProgressHook& progress)
+    : c_(c), simplex_(simplex), progress_(progress), best_(kInf), last_{kInf, kInf, kInf, {}} {}
+
+JointSession::~JointSession() {
+  if (filesTaken_) restoreFiles();
+}
+
+bool JointSession::start(int mostSets) {
+  if (refuseWhileFitting(c_)) return false;
+  COrvaneView& v = c_.view;
+  const std::optional<ParamList> list = readParamList(c_.file(kNextFile));
+  if (!list) {
+    c_.ui.message(msg::kNoNextInp);
+    return false;
+  }
+  JointList joint = jointListOf(*list, mostSets);
+  if (!joint.refused.empty()) {
+    c_.ui.message(joint.refused);
+    return false;
+  }
+  sets_ = std::move(joint.sets);
+  const std::optional<std::filesystem::path> spc = findEngineOrSay(c_, v.g_strSpcExe, msg::kNoGostrinExe);
+  if (!spc) return false;
+  const std::optional<std::filesystem::path> nucl = findEngineOrSay(c_, v.g_strNuclExe, msg::kNoKindrelExe);
+  if (!nucl) return false;
+  spcProgram_ = *spc;
+  nuclProgram_ = *nucl;
+
+  // The user's files are kept before anything is written.
+  modelFile_ = v.m_dlgModel.m_strModelFile;
+  if (!copyFileOrSay(c_, kNextFile, kJointNextSaved) || !copyFileOrSay(c_, modelFile_, kJointModelSaved))
+    return false;
+  if (!log_.create(c_.file(kJointLog))) {
+    c_.ui.message(cfmt(msg::kCannotWrite.data(), kJointLog));
+    return false;
+  }
+  filesTaken_ = true;
+  // Every engine run of the fit is a plain calculation.
+  const std::string plain = simplex_ ? cfmt(" %u \n", 1u) + cfmt(" %u  %u  %.5f  %u %u  %.2f  \n", 0u, 0u, 0.0, 0u, 0u, 0.0)
+                                     : plainListText();
+  if (!writeFileOrSay(c_, c_.file(kNextFile), plain)) {
+    restoreFiles();
+    return false;
+  }
+  v.m_dlgNewModel.m_name = modelFile_;
+  return true;
+}
+
+std::optional<std::string> JointSession::runSpectra(float& epsn) {
+  COrvaneView& v = c_.view;
+  for (const std::string& f : {v.g_strBuffSp1, v.g_strBuffSp2, v.g_strBuffSp3, v.g_strBuffSp4, std::string(kResultFile)})
+    c_.platform.remove(c_.file(f));
+  const std::string failure = runForResult(c_, spcProgram_, v.g_strSpcExe, v.g_strBuffSp1);
+  if (!failure.empty()) return failure;
+  // An empty RESULT.res: no measured spectrum was compared.
+  const std::optional<SpectraMerits> merits = readSpectraMerits(c_.file(kResultFile));
+  if (!merits || !merits->total) return cfmt(msg::kRunNoMerit.data(), v.g_strSpcExe.c_str(), kResultFile);
+  epsn = *merits->total;
+  return std::nullopt;
+}
+
+std::optional<std::string> JointSession::runNuclear(float& epsni) {
+  COrvaneView& v = c_.view;
+  c_.platform.remove(c_.file(v.g_strNuclRes));
+  c_.platform.remove(c_.file(kResultIFile));
+  const std::string failure = runForResult(c_, nuclProgram_, v.g_strNuclExe, v.g_strNuclRes);
+  if (!failure.empty()) return failure;
+  const std::optional<std::vector<float>> merits = readNumbers(c_.file(kResultIFile), 3);
+  if (!merits || merits->size() < 3) return cfmt(msg::kRunNoMerit.data(), v.g_strNuclExe.c_str(), kResultIFile);
+  epsni = (*merits)[2];
+  return std::nullopt;
+}
+
+JointTrial JointSession::calculate(bool writeModel, int set, int trial) {
+  COrvaneView& v = c_.view;
+  ++calculations_;
+  JointProgress p;
+  p.simplex = simplex_;
+  p.set = set;
+  p.trial = trial;
+  p.calculations = calculations_;
+  p.epsn = last_.epsn;
+  p.epsni = last_.epsni;
+  p.merit = last_.merit;
+  p.best = best_;
+  if (progress_) progress_(p);
+
+  JointTrial t{kInf, kInf, kInf, {}};
+  if (writeModel && !WriteModelFile(c_)) {
+    t.failure = std::string(msg::kJointModelNotWritten);
+    fail(t.failure);
+    return t;
+  }
+  std::optional<std::string> failure = runSpectra(t.epsn);
+  if (!failure) {
+    v.epsn = t.epsn;
+    failure = runNuclear(t.epsni);
+    if (!failure) v.epsni = t.epsni;
+  }
+  if (failure) {
+    t.failure = *failure;
+    ++failures_;
+    log_.write(" trial failed: " + firstLine(t.failure) + "\n");
+    if (calculations_ == 1) fail(std::string(msg::kJointFirstFailed) + "\n" + t.failure);
+  } else {
+    t.merit = t.epsn + t.epsni;
+  }
+  last_ = t;
+  p.done = true;
+  p.epsn = t.epsn;
+  p.epsni = t.epsni;
+  p.merit = t.merit;
+  p.best = std::min(best_, t.merit);
+  if (progress_) progress_(p);
+  return t;
+}
+
+unsigned JointSession::readStop() {
+  LineReader in;
+  const bool opened = in.open(c_.file(kStopFile));
+  int value = 0;
+  bool read = false;
+  if (opened) {
+    try {
+      read = in.value(value);
+    } catch (const SettingsEnd&) {
+      // an empty file holds no number
+    }
+  }
+  if (!read) {
+    if (!stopSaid_) c_.ui.message(opened ? msg::kStopNoNumber : msg::kNoStopInp);
+    stopSaid_ = true;
+    return lastStop_;
+  }
+  lastStop_ = static_cast<unsigned>(value);
+  return lastStop_;
+}
+
+void JointSession::fail(const std::string& text) {
+  c_.ui.message(text);
+  restoreFiles();
+  ended_ = true;
+}
+
+void JointSession::restoreFiles() {
+  log_.close();
+  if (!filesTaken_) return;
+  filesTaken_ = false;
+  copyFileOrSay(c_, kJointModelSaved, modelFile_);
+  copyFileOrSay(c_, kJointNextSaved, kNextFile);
+  WriteStopFile(c_, 1);
+}
+
+void JointSession::finish() {
+  COrvaneView& v = c_.view;
+  WriteModelFile(c_);
+  OnCSpc(c_);
+  OnCNucl(c_);
+  if (simplex_) log_.write(cfmt(" FINAL count YPRR=  %f \n", static_cast<double>(v.epsni + v.epsn)));
+  restoreFiles();
+  c_.platform.copy(c_.file(kFittedModelFile), c_.file(kJointFittedModel));
+  v.m_strSpcModel = v.m_strNuModel = v.m_strXrModel = kFittedModelName;
+  ended_ = true;
+  c_.ui.invalidate();
+  if (failures_ > 0) c_.ui.message(cfmt(msg::kJointTrialsFailed.data(), failures_, calculations_));
+}
+
+}  // namespace orv::fe

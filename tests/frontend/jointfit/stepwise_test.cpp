@@ -1,0 +1,400 @@
+// Joint_FIT with the fake engines of known merits: the trials and what is
+// taken, the log, the engine calls, the files around the fit, the stops and
+// the failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/jointfit/jointfit.h"
+#include "frontend/jointfit/jointrules.h"
+#include "frontend/jointfit/joint_fixture.h"
+
+namespace {
+
+using orv::fe::COrvaneView;
+using orvtest::JointFrontEnd;
+namespace fs = std::filesystem;
+using Messages = std::vector<std::string>;
+
+const std::string kPlainList = " 1 \n 0  0  0.00000  0 0  0.00 \n";
+
+// The files of the working directory that a joint fit must give back.
+struct UserFiles {
+  std::string model, next;
+  explicit UserFiles(const JointFrontEnd& fe)
+      : model(orvtest::readFile(fe / "fefilm.inf")), next(orvtest::readFile(fe / "NEXT.INP")) {}
+  void expectBack(const JointFrontEnd& fe) const {
+    EXPECT_EQ(orvtest::readFile(fe / "fefilm.inf"), model);
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), next);
+    EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 1 \n");
+  }
+};
+
+TEST(JointFit, TrialsOfTheFirstSetAsWorkedOutByHand) {
+  JointFrontEnd fe;  // the example's list: (1,1,+3) then (2,1,-5); ISTOP 15, EPFIN 1e-6
+  COrvaneView& v = *fe.view;
+  const UserFiles before(fe);
+  orv::fe::OnJointFit(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+
+  // Merits 0.36 + 0.064 at the start. The cap steps from its best value by
+  // a step that turns to -0.7 of itself after every worse trial: 30+3 and
+  // 33+3 are better and taken, then 36+3, 36-2.1, 36+1.47, 36-1.029,
+  // 36+0.7203, ... are all worse. ISTOP 15 ends the set before EPFIN can (the
+  // 15th trial still changes the merit by 6e-5 of it).
+  struct Trial {
+    double cap, step;
+    bool taken;
+  };
+  const Trial set1[15] = {{33, 3, true},           {36, 3, true},           {39, 3, false},
+                          {33.9, -2.1, false},     {37.47, 1.47, false},    {34.971, -1.029, false},
+                          {36.7203, 0.7203, false}, {35.49579, -0.50421, false}, {36.352947, 0.352947, false},
+                          {35.752937, -0.247063, false}, {36.172944, 0.172944, false}, {35.878939, -0.121061, false},
+                          {36.084743, 0.084743, false}, {35.940680, -0.059320, false}, {36.041524, 0.041524, false}};
+  const auto trials = orvtest::trialLines(fe.log());
+  ASSERT_EQ(trials.size(), 30u);
+  double best = 0.424;
+  for (size_t t = 0; t < 15; ++t) {
+    SCOPED_TRACE(t);
+    const std::vector<double>& l = trials[t];
+    EXPECT_EQ(l[0], 1);
+    EXPECT_EQ(l[1], 1);
+    EXPECT_EQ(l[12], static_cast<double>(t));
+    EXPECT_NEAR(l[4], set1[t].step, 1.5e-6);
+    EXPECT_NEAR(l[6], set1[t].cap, 1e-5);
+    const double m = (set1[t].cap - 36) * (set1[t].cap - 36) / 100 + 0.064;
+    EXPECT_NEAR(l[11], m, 2e-6);
+    EXPECT_NEAR(l[10], best, 2e-6);  // the best merit before the trial
+    EXPECT_EQ(set1[t].taken, m < best - 1e-9);
+    if (set1[t].taken) best = m;
+  }
+  // The film: 195, 190 better; 185 worse; 190+3.5; ... halving in on 192.
+  const double film[4] = {195, 190, 185, 193.5};
+  for (size_t t = 0; t < 4; ++t) EXPECT_NEAR(trials[15 + t][6], film[t], 1e-5) << t;
+
+  EXPECT_EQ(orv::fe::cell(v.YV, 1, 1), 36.0f);
+  EXPECT_NEAR(orv::fe::cell(v.YV, 2, 1), 192.0, 0.5);
+  EXPECT_EQ(v.YVS, v.YV);
+
+  // 1 + 15 + 15 calculations of two engines each, then C-SPC and C-Nucl;
+  // every run a plain calculation, spectra engine first.
+  const auto calls = fe.calls();
+  ASSERT_EQ(calls.size(), 2u * (1 + 30 + 1));
+  for (size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(calls[i].name, i % 2 == 0 ? "spcfake" : "nucfake");
+    EXPECT_EQ(calls[i].next, kPlainList);
+  }
+
+  before.expectBack(fe);
+  EXPECT_EQ(orvtest::readFile(fe / "NEXTJ.res"), before.next);
+  EXPECT_EQ(orvtest::readFile(fe / "save.res"), before.model);
+  // BUFF.res is the model of the final calculation, with the fitted values.
+  EXPECT_EQ(orvtest::readFile(fe / "BUFF.res"), orvtest::readFile(fe / "LAYSPC.RES"));
+  const auto fitted = orvtest::readLines(fe / "BUFF.res");
+  EXPECT_TRUE(orvtest::has(fitted.at(11), "   36.0000 ")) << fitted.at(11);
+  EXPECT_EQ(v.m_dlgNewModel.m_name, "fefilm.inf");
+  for (const std::string* name : {&v.m_strSpcModel, &v.m_strNuModel, &v.m_strXrModel}) EXPECT_EQ(*name, "Layspc.res");
+  EXPECT_EQ(v.g_nSpcRuns, 1);  // the final C-SPC
+  EXPECT_EQ(v.g_nNuclRuns, 1);
+}
+
+TEST(JointFit, FirstLinesOfTheLog) {
+  JointFrontEnd fe;
+  orv::fe::OnJointFit(fe.ctx);
+  // Worked out from the merits 0.36 + 0.064 at 30 and 200 A and the step 3;
+  // the values are floats.
+  const std::vector<std::string> golden = {
+      " initial epsn,epsni,epssn: 0.3600000.064000 0.424000",
+      " in1,ip1,YVS[in1][ip1]= 1 1 30.000000",
+      " in1,ip1,YVS[in1][ip1],step1,YV[in1][ip1]= 1 1 30.000000  3.000000  33.000000",
+      "   1 1 0 1  3.000000  0.000000  33.000000  0.000000  0.090000   0.064000   0.424000   0.154000  0 ",
+      " in1,ip1,YVS[in1][ip1],step1,YV[in1][ip1]= 1 1 33.000000  3.000000  36.000000",
+      "   1 1 0 1  3.000000  0.000000  36.000000  0.000000  0.000000   0.064000   0.154000   0.064000  1 ",
+      " in1,ip1,YVS[in1][ip1],step1,YV[in1][ip1]= 1 1 36.000000  3.000000  39.000000",
+      "   1 1 0 1  3.000000  0.000000  39.000000  0.000000  0.090000   0.064000   0.064000   0.154000  2 ",
+      // 33.9 as a float is 33.9000015...
+      " in1,ip1,YVS[in1][ip1],step1,YV[in1][ip1]= 1 1 36.000000  -2.100000  33.900002",
+  };
+  const auto log = fe.log();
+  ASSERT_GE(log.size(), golden.size());
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(golden.size())), golden);
+  // The set line of the film, after the 15 trials of the cap.
+  EXPECT_EQ(orvtest::linesStarting(log, " in1,ip1,YVS[in1][ip1]= "),
+            (Messages{" in1,ip1,YVS[in1][ip1]= 1 1 30.000000", " in1,ip1,YVS[in1][ip1]= 2 1 200.000000"}));
+}
+
+TEST(JointFit, ProgressOfEveryCalculation) {
+  JointFrontEnd fe;
+  fe.next("1\n2 1 -5. 0 0 0.\n0 0 0 0 0 0\n");
+  fe.view->m_dlgCompParams.ISTOP = 3;
+  std::vector<orv::fe::JointProgress> seen;
+  orv::fe::OnJointFit(fe.ctx, [&seen](const orv::fe::JointProgress& p) { seen.push_back(p); });
+  // The first calculation, then trials 0..2 of set 1, each before and after.
+  ASSERT_EQ(seen.size(), 8u);
+  const float inf = INFINITY;
+  struct Step {
+    int set, trial;
+    bool done;
+    float epsn, epsni, best;
+  };
+  // The film at 200, then 195 and 190 (better), 185 (worse).
+  const Step expected[8] = {{0, 0, false, inf, inf, inf},          {0, 0, true, 0.36f, 0.064f, 0.424f},
+                            {1, 0, false, 0.36f, 0.064f, 0.424f},  {1, 0, true, 0.36f, 0.009f, 0.369f},
+                            {1, 1, false, 0.36f, 0.009f, 0.369f},  {1, 1, true, 0.36f, 0.004f, 0.364f},
+                            {1, 2, false, 0.36f, 0.004f, 0.364f},  {1, 2, true, 0.36f, 0.049f, 0.364f}};
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    const orv::fe::JointProgress& p = seen[i];
+    EXPECT_FALSE(p.simplex);
+    EXPECT_EQ(p.set, expected[i].set);
+    EXPECT_EQ(p.trial, expected[i].trial);
+    EXPECT_EQ(p.done, expected[i].done);
+    EXPECT_EQ(p.calculations, static_cast<int>(i / 2 + 1));
+    EXPECT_FLOAT_EQ(p.epsn, expected[i].epsn);
+    EXPECT_FLOAT_EQ(p.epsni, expected[i].epsni);
+    EXPECT_FLOAT_EQ(p.merit, expected[i].epsn + expected[i].epsni);
+    EXPECT_FLOAT_EQ(p.best, expected[i].best);
+  }
+}
+
+TEST(JointFit, StopValueZeroEndsTheFitAfterItsTrial) {
+  JointFrontEnd fe("3 write-stop \\x200 \\n\n");  // the spectra engine of the first trial
+  COrvaneView& v = *fe.view;
+  const UserFiles before(fe);
+  orv::fe::OnJointFit(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  const auto log = fe.log();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[4], "end jf STOP: IFFF= 0 ");
+  EXPECT_EQ(log[5], "  IFFF= 0 ");
+  // The trial was better and is kept; then the end: C-SPC and C-Nucl.
+  EXPECT_EQ(orv::fe::cell(v.YV, 1, 1), 33.0f);
+  EXPECT_EQ(fe.calls().size(), 6u);
+  before.expectBack(fe);
+  EXPECT_TRUE(orvtest::has(orvtest::readLines(fe / "BUFF.res").at(11), "   33.0000 "));
+}
+
+TEST(JointFit, StopValueTwoReloadsTheSpectraAfterEveryTrial) {
+  JointFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  fe.next("1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n");
+  v.m_dlgCompParams.ISTOP = 3;
+  orvtest::writeFile(fe / "STOP.INP", " 2 \n");
+  v.g_nSpcRuns = 2;  // spectra were calculated before: Gr-SPC loads the latest
+  v.m_nGraph = 3;
+  v.m_nSpcTh[0] = 0;
+  // Before each calculation: the graph on screen and the points of the first
+  // spectrum; then both set back, so that a reload shows at the next one.
+  std::vector<std::pair<int, int>> seen;
+  orv::fe::OnJointFit(fe.ctx, [&](const orv::fe::JointProgress& p) {
+    if (p.done) return;
+    seen.emplace_back(v.m_nGraph, v.m_nSpcTh[0]);
+    v.m_nGraph = 3;
+    v.m_nSpcTh[0] = 0;
+  });
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  const int points = static_cast<int>(orvtest::readLines(orvtest::spectraGolden() / "BUFFsp1.RES").size());
+  // No reload after the first calculation; one after trials 0 and 1 (and 2).
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{3, 0}, {3, 0}, {1, points}, {1, points}}));
+  EXPECT_EQ(orvtest::trialLines(fe.log()).size(), 3u);
+  EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 1 \n");
+}
+
+TEST(JointFit, MissingOrEmptyStopFileGoesOnWithOneMessage) {
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing);
+    JointFrontEnd fe;
+    fe.view->m_dlgCompParams.ISTOP = 3;
+    if (missing)
+      fs::remove(fe / "STOP.INP");
+    else
+      orvtest::writeFile(fe / "STOP.INP", "go\n");
+    orv::fe::OnJointFit(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(),
+              Messages{missing ? "CAN NOT FIND FILE: STOP.INP" : "STOP.INP holds no number; the joint fit goes on."});
+    EXPECT_EQ(orvtest::trialLines(fe.log()).size(), 6u);
+    EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 1 \n");
+  }
+}
+
+TEST(JointFit, AFailedTrialRanksWorstAndTheFitGoesOn) {
+  JointFrontEnd fe("5 exit 1\n");  // the spectra engine of the second trial
+  COrvaneView& v = *fe.view;
+  fe.next("1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n");
+  v.m_dlgCompParams.ISTOP = 4;
+  const UserFiles before(fe);
+  orv::fe::OnJointFit(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(),
+            Messages{"1 of the joint fit's 5 calculations failed and counted as the worst merit; Joint.res names them."});
+  const auto log = fe.log();
+  EXPECT_EQ(orvtest::linesStarting(log, " trial failed: "),
+            Messages{" trial failed: " + fe.spcFake.string() + " ended with exit status 1."});
+  // The failed trial (36 A) is worse than the best: the step turns, and the
+  // next trial is 33 - 2.1. Its line carries the infinite merit.
+  const auto lines = orvtest::linesStarting(log, "   1 1 0 1 ");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(orvtest::has(lines[1], "  36.000000  0.000000  inf   inf   0.154000   inf  1 ")) << lines[1];
+  EXPECT_TRUE(orvtest::has(lines[2], " -2.100000  0.000000  30.900000 ")) << lines[2];
+  // The nuclear engine did not run for the failed trial.
+  EXPECT_EQ(fe.calls().size(), 2u * 5 - 1 + 2);
+  EXPECT_NEAR(orv::fe::cell(v.YV, 1, 1), 33 - 2.1 * -0.7, 1e-5);  // the last trial, better again
+  before.expectBack(fe);
+}
+
+TEST(JointFit, FailedFirstCalculationEndsTheFitWithTheFilesBack) {
+  struct Case {
+    const char* name;
+    std::string plan;
+    bool spectra;        // the spectra engine failed (else the nuclear one)
+    std::string reason;  // the second line of the message, after the engine's name
+  };
+  const Case cases[] = {
+      {"spectra engine exits 1", "1 exit 1\n", true, " ended with exit status 1."},
+      {"nuclear engine leaves no curve", "2 exit 0\n", false, " ended without writing N_Refl.res."},
+      // No measured spectrum compared: the spectra engine writes RESULT.res empty.
+      {"empty RESULT.res",
+       "1 copy BUFFsp1.RES " + (orvtest::spectraGolden() / "BUFFsp1.RES").string() +
+           "\n1 copy RESULT.res empty.res\n1 exit 0\n",
+       true, " left no merit in RESULT.res."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JointFrontEnd fe(c.plan);
+    orvtest::writeFile(fe / "empty.res", "");
+    COrvaneView& v = *fe.view;
+    const UserFiles before(fe);
+    const orv::fe::ParamTable YV = v.YV;
+    const std::string names = v.m_strSpcModel + v.m_strNuModel;
+    orv::fe::OnJointFit(fe.ctx);
+    const Messages shown = fe.ui.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].substr(0, shown[0].find('\n', shown[0].find('\n') + 1)),
+              "The joint fit ends at its first calculation; NEXT.INP and the model file are as they were.\n" +
+                  (c.spectra ? fe.spcFake : fe.nucFake).string() + c.reason);
+    EXPECT_EQ(fe.calls().size(), c.spectra ? 1u : 2u);  // and no final calculation
+    EXPECT_EQ(v.YV, YV);
+    before.expectBack(fe);
+    EXPECT_FALSE(fs::exists(fe / "BUFF.res"));
+    EXPECT_EQ(v.m_strSpcModel + v.m_strNuModel, names);
+  }
+}
+
+TEST(JointFit, StartRefusedBeforeAnyFileChanges) {
+  struct Case {
+    const char* name;
+    std::string next;
+    std::function<void(JointFrontEnd&)> prepare;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"cell outside the table", "1\n1 1 3. 0 0 0.\n 2 28 1. 0 0 0.\n0 0 0 0 0 0\n", nullptr,
+       "NEXT.INP, line 3: the cell (2,28) is outside the parameter table (rows 1..97, columns 1..27). The joint fit "
+       "does not start."},
+      {"tied cell outside the table", "1\n1 1 3. -98 1 1.\n0 0 0 0 0 0\n", nullptr,
+       "NEXT.INP, line 2: the cell (98,1) is outside the parameter table (rows 1..97, columns 1..27). The joint fit "
+       "does not start."},
+      {"negative row", "1\n-1 1 3. 0 0 0.\n0 0 0 0 0 0\n", nullptr,
+       "NEXT.INP, line 2: the cell (-1,1) is outside the parameter table (rows 1..97, columns 1..27). The joint fit "
+       "does not start."},
+      {"set that does not read", "1\n1 1 3. 0 0 0.\n2 1 five 0 0 0\n", nullptr,
+       "NEXT.INP, line 3: a parameter set needs six numbers (in1 ip1 sp1 in2 ip2 f2). The joint fit does not start."},
+      {"no NEXT.INP", "", [](JointFrontEnd& fe) { fs::remove(fe / "NEXT.INP"); }, "CAN NOT FIND FILE: NEXT.inp"},
+      {"no model file to keep", "1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n",
+       [](JointFrontEnd& fe) { fe.view->m_dlgModel.m_strModelFile = "gone.inf"; },
+       "can not copy file gone.inf to save.res"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JointFrontEnd fe;
+    fe.next(c.next);
+    if (c.prepare) c.prepare(fe);
+    const auto files = orvtest::listFiles(fe.work);
+    orv::fe::OnJointFit(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{c.message});
+    EXPECT_TRUE(fe.calls().empty());
+    EXPECT_FALSE(fs::exists(fe / "Joint.res"));
+    if (fs::exists(fe / "NEXT.INP")) EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), c.next);
+    for (const std::string& f : orvtest::listFiles(fe.work))
+      if (f != "NEXTJ.res") EXPECT_NE(std::find(files.begin(), files.end(), f), files.end()) << f;
+  }
+  // A missing engine is said as the calculate commands say it.
+  JointFrontEnd fe;
+  fe.view->g_strNuclExe = (fe.dir / "bin" / "none").string();
+  orv::fe::OnJointFit(fe.ctx);
+  ASSERT_EQ(fe.ui.messages().size(), 1u);
+  EXPECT_EQ(fe.ui.messages()[0].substr(0, 30), "can not find file: Kindrel.exe");
+  EXPECT_FALSE(fs::exists(fe / "Joint.res"));
+}
+
+TEST(JointFit, TiedCellAndCorrelationsReachTheModelFile) {
+  struct Case {
+    const char* name;
+    std::string next;
+    int ICORR, IMAN;
+    double film;  // layer 2 in the trial
+    size_t columnLines;  // " K,YV[K][13]=" lines
+  };
+  const Case cases[] = {
+      // A negative in2 moves the film against the cap, -step whatever f2 says.
+      {"tied cell", "1\n1 1 2. -2 0 5.\n0 0 0 0 0 0\n", 0, 0, 198, 0},
+      // The pair (1, 1) puts the cap's value into column 1 of every other
+      // layer, and logs column 13 of the three layers.
+      {"correlation", "1\n1 1 2. 0 0 0.\n0 0 0 0 0 0\n", 1, 1, 32, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JointFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    fe.next(c.next);
+    v.m_dlgCompParams.ISTOP = 1;
+    v.m_dlgCompParams.ICORR = {c.ICORR, 0, 0, 0, 0};
+    v.m_dlgCompParams.IMAN = {c.IMAN, 0, 0, 0, 0};
+    orv::fe::OnJointFit(fe.ctx);
+    const auto trial = orvtest::trialLines(fe.log());
+    ASSERT_EQ(trial.size(), 1u);
+    EXPECT_EQ(trial[0][6], 32);
+    // The engines saw the film's value through the model file.
+    EXPECT_NEAR(trial[0][8], 0.16, 1e-6);
+    EXPECT_NEAR(trial[0][9], (c.film - 192) * (c.film - 192) / 1000, 1e-4);
+    EXPECT_EQ(orvtest::linesStarting(fe.log(), " K,YV[K][13]=").size(), c.columnLines);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JointFits, ModelFileThatCannotBeWrittenEndsTheFit) {
+  // After the first calculation the model file's name becomes a folder: the
+  // next trial cannot write it. The fit ends there; NEXT.INP and STOP.INP
+  // come back, and the tables keep the best parameters (those of the start).
+  using Fit = void (*)(orv::fe::Context&, const orv::fe::JointProgressHook&);
+  for (const Fit fit : {Fit(orv::fe::OnJointFit), Fit(orv::fe::OnAmoebaJointFit)}) {
+    JointFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    const std::string next = orvtest::readFile(fe / "NEXT.INP");
+    const orv::fe::ParamTable YV = v.YV;
+    fit(fe.ctx, [&fe](const orv::fe::JointProgress& p) {
+      if (!p.done || p.calculations != 1) return;
+      fs::remove(fe / "fefilm.inf");
+      fs::create_directory(fe / "fefilm.inf");
+    });
+    const std::string model = (fe / "fefilm.inf").string();
+    EXPECT_EQ(fe.ui.messages(),
+              (Messages{"can not write file: " + model,
+                        "The joint fit ends: the model file of a trial could not be written. The best parameters "
+                        "found are kept in the tables.",
+                        "can not copy file save.res to fefilm.inf"}));
+    EXPECT_EQ(fe.calls().size(), 2u);
+    EXPECT_EQ(v.YV, YV);
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), next);
+    EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 1 \n");
+  }
+}
+
+}  // namespace
