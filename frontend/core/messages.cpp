@@ -98,7 +98,8 @@ std::vector<Text> catalogue() {
       kRunOutput,
       kRunNoOutput,
       kFitStillRuns,
-      kResultNotRewritten};
+      kResultNotRewritten,
+      kPrinterNotStarted};
 }
 
 }  // namespace orv::fe::msg

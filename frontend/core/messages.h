@@ -165,6 +165,9 @@ inline constexpr Text kFitStillRuns =
 inline constexpr Text kResultNotRewritten =
     "%s has not been written since the fit was started from the Fitting menu; nothing is loaded.";
 
+// A print job that the printer does not take.
+inline constexpr Text kPrinterNotStarted = "The printer could not be started; nothing is printed.";
+
 // Every text above, for the checks that no text stands twice.
 std::vector<Text> catalogue();
 
