@@ -205,9 +205,9 @@ void CReflSpectraDlg::Paint(const COrvaneView& v, Canvas& dc) const {
   const int n = v.g_nSpectra;
   Plot g(m_plotter, dc, m_cx, m_cy, {-v.Emodmax, v.Emodmax, 0, static_cast<float>(n)});
   g.axes(v.Emodstep, 1);
-  if (!afterSpectraOrNuclearRun(v)) return;
+  if (!afterSpectraOrNuclearRun(v) || n <= 0) return;
   const std::vector<float> v0 = firstPlus(v.g_EnerV, v.g_nEner);
-  for (int k = 0; k < std::clamp(v.g_nShown, 0, kSpectra); ++k) {
+  for (int k = 0; k < std::min(n, kSpectra); ++k) {
     const Spectrum& s = m_spectra[at(k)];
     if (s.found) {
       const float band = static_cast<float>(n - 1 - k);
