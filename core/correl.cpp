@@ -2,9 +2,7 @@
 
 namespace orv {
 
-namespace {
-
-float partnerValue(int manner, float p, float sp1, float old, float stored) {
+float correlatedValue(int manner, float p, float sp1, float old, float stored) {
   switch (manner) {
     case 1: return old + sp1;
     case 2: return p + sp1;
@@ -13,8 +11,6 @@ float partnerValue(int manner, float p, float sp1, float old, float stored) {
     default: return p;
   }
 }
-
-}  // namespace
 
 void CORREL(int IFC, const F1<short, MAXCORR>& ICORR, const F1<short, MAXCORR>& IMAN, int in1,
             int ip1, float sp1, float old, const PTABLE& REF, int NNN, int NM, PTABLE& RES,
@@ -38,14 +34,14 @@ void CORREL(int IFC, const F1<short, MAXCORR>& ICORR, const F1<short, MAXCORR>& 
       prot.put(Line().A(" in1,ICORR(L),IMAN(L)=").I(in1, 5).I(link, 5).I(manner, 5));
       for (int K = 1; K <= NM; ++K) {
         if (K == ip1) continue;
-        RES(in1, K) = partnerValue(manner, REF(in1, K), sp1, old, stored);
+        RES(in1, K) = correlatedValue(manner, REF(in1, K), sp1, old, stored);
         prot.ff("in1,K,YVV(in1,K)=", in1, K, RES(in1, K));
       }
     } else if (link > 0 && link == ip1) {
       prot.put(Line().A(" ip1,ICORR(L),IMAN(L)=").I(ip1, 5).I(link, 5).I(manner, 5));
       for (int K = 1; K <= NNN; ++K) {
         if (K == in1) continue;
-        RES(K, ip1) = partnerValue(manner, REF(K, ip1), sp1, old, stored);
+        RES(K, ip1) = correlatedValue(manner, REF(K, ip1), sp1, old, stored);
         prot.ff(" K,ip1,YVV(K,ip1)=", K, ip1, RES(K, ip1));
       }
     }

@@ -21,6 +21,11 @@
 
 namespace orv {
 
+// The manner rule: the new value of a partner whose value is p, for the
+// cell stepped by sp1 from old to `stored` (manners 1..4 as above; any other
+// manner, and manners 3 and 4 with old = 0, give p).
+float correlatedValue(int manner, float p, float sp1, float old, float stored);
+
 // Applies the IFC entries of the list. Partner values are computed from REF
 // (the table after the step) and written into RES (a copy of REF made by the
 // caller, not REF itself), so entries do not see each other's results; when

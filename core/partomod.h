@@ -29,8 +29,11 @@ struct PartomodVariant {
 inline constexpr PartomodVariant PARTOMOD_SIMPLEX_NUCLEAR{true, false, false, false, true, false};
 // Pellam; the program copies the interface columns itself (copyInterfaceColumns).
 inline constexpr PartomodVariant PARTOMOD_STEPWISE_NUCLEAR{false, false, false, false, true, false};
-// GostrinSx and VarnelSx: only the in-place sign rules change the table.
+// GostrinSx: only the in-place sign rules change the table.
 inline constexpr PartomodVariant PARTOMOD_SIMPLEX_SPECTRA{true, true, true, true, false, false};
+// VarnelSx: as GostrinSx, but the widths stay as the table holds them (the
+// discretisation limits its own copies).
+inline constexpr PartomodVariant PARTOMOD_SIMPLEX_CEMS{true, false, true, true, false, false};
 // Gostrin; interface columns copied by the program.
 inline constexpr PartomodVariant PARTOMOD_STEPWISE_SPECTRA{false, false, true, true, true, false};
 // Varnel.

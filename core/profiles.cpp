@@ -13,14 +13,14 @@ bool periodRepeated(int NNst, int N2Nst, int NRR) { return NRR >= 2 && N2Nst < N
 // stands for the vacuum (all values 0).
 template <class LineFn>
 void staircase(int NNst, int N1Nst, int N2Nst, int NRR, int NV, const F1<double, MAXSUB>& HS, double PERIOD,
-               LineFn line) {
+               bool lineAboveTop, LineFn line) {
   if (!periodRepeated(NNst, N2Nst, NRR)) NRR = 1;
   const float T = static_cast<float>(NV * HS(1));  // thickness above the nominal surface
   F1<double, MAXSUB> z;                            // lower boundaries, Angstrom
   z(1) = HS(1) - T;
   for (int i = 2; i <= NNst; ++i) z(i) = z(i - 1) + HS(i);
 
-  line((-T - HS(1)) / 10.0, 0);
+  if (lineAboveTop) line((-T - HS(1)) / 10.0, 0);
   line((0.0 - T) / 10.0, 0);  // 0 - T: no negative zero without a zone above the surface
   line((0.0 - T) / 10.0, 1);
   for (int i = 1; i <= NNst; ++i) {
@@ -49,25 +49,27 @@ int profilePointCount(int NNst, int N1Nst, int N2Nst, int NRR) {
 }
 
 void WRPROFEL(TextOut& f, int NNst, int N1Nst, int N2Nst, int NRR, int NV, const F1<double, MAXSUB>& HS,
-              const F1<double, MAXSUB>& Q1, const F1<double, MAXSUB>& Q2, double PERIOD) {
-  staircase(NNst, N1Nst, N2Nst, NRR, NV, HS, PERIOD, [&](double depth, int n) {
+              const F1<double, MAXSUB>& Q1, const F1<double, MAXSUB>& Q2, double PERIOD,
+              const ProfileLayout& layout) {
+  const int w = layout.width, d = layout.decimals;
+  staircase(NNst, N1Nst, N2Nst, NRR, NV, HS, PERIOD, layout.lineAboveTop, [&](double depth, int n) {
     const double a = n ? std::fabs(Q1(n)) : 0.0;
     const double b = n ? Q2(n) : 0.0;
-    f.put(Line().F(depth, 11, 5).F(a, 11, 5).F(b, 11, 5));
+    f.put(Line().F(depth, w, d).F(a, w, d).F(b, w, d));
   });
 }
 
 void WRPROFHF(TextOut& f, int NNst, int N1Nst, int N2Nst, int NRR, int NV, const F1<double, MAXSUB>& HS,
-              const F2<float, MAXMULT, MAXSUB>& VS, int NM, double PERIOD) {
-  staircase(NNst, N1Nst, N2Nst, NRR, NV, HS, PERIOD, [&](double depth, int n) {
+              const F2<float, MAXMULT, MAXSUB>& VS, int NM, double PERIOD, const ProfileLayout& layout) {
+  staircase(NNst, N1Nst, N2Nst, NRR, NV, HS, PERIOD, layout.lineAboveTop, [&](double depth, int n) {
     Line l;
-    l.F(depth, 11, 5);
+    l.F(depth, layout.width, layout.decimals);
     for (int K = 1; K <= NM; ++K) l.F(n ? VS(K, n) : 0.0f, 9, 4);
     f.put(l);
   });
 }
 
-void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets) {
+void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets, const ProfileLayout& layout) {
   // Depths of the top of the block and of the bottom of its first period.
   float Z1 = 0;
   for (int N = 1; N < M.N1N; ++N) Z1 = static_cast<float>(Z1 + M.H1A(N) / 10.0);
@@ -83,18 +85,19 @@ void writeDepthProfiles(const MODEL& M, const SUBLAYERS& S, bool multiplets) {
   for (int N = M.N1N; N <= M.N2N; ++N) period = static_cast<float>(period + M.H1A(N));
 
   const int Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
+  const int lines = layout.lineAboveTop ? Npr + 1 : Npr;
   {
     TextOut f("EL_mod.RES");
     f.put(Line().F(Z1, 11, 4).F(Z2, 11, 4));
-    f.put(Line().I(Npr + 1, 6));
-    WRPROFEL(f, S.NNst, S.N1Nst, S.N2Nst, S.NRR, NV, S.HS, S.ELre, S.ELim, period);
+    f.put(Line().I(lines, 6));
+    WRPROFEL(f, S.NNst, S.N1Nst, S.N2Nst, S.NRR, NV, S.HS, S.ELre, S.ELim, period, layout);
     f.close();
   }
   if (multiplets) {
     TextOut f("MODELN.RES");
     f.put(Line().F(Z1, 11, 4).F(Z2, 11, 4));
-    f.put(Line().I(1, 6).I(M.NM, 6).I(Npr + 1, 6));
-    WRPROFHF(f, S.NNst, S.N1Nst, S.N2Nst, S.NRR, NV, S.HS, S.VS, M.NM, period);
+    f.put(Line().I(1, 6).I(M.NM, 6).I(lines, 6));
+    WRPROFHF(f, S.NNst, S.N1Nst, S.N2Nst, S.NRR, NV, S.HS, S.VS, M.NM, period, layout);
     f.close();
   }
 }

@@ -5,13 +5,14 @@
 #   sh scripts/example.sh plain     PellamSx: a plain calculation (NEXT_plain.INP)
 #   sh scripts/example.sh stepwise  Pellam: the stepwise fit of the two thicknesses (NEXT_stepwise.INP)
 # then prints the fitted values, the merits and where the results are; then
-# runs the spectra fit GostrinSx on a fresh copy of examples/spectra/.
+# runs the spectra fit GostrinSx on a fresh copy of examples/spectra/ and the
+# CEMS fit VarnelSx on a fresh copy of examples/cems/.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 program=PellamSx
 [ "$1" = stepwise ] && program=Pellam
-sh scripts/build.sh $program GostrinSx
+sh scripts/build.sh $program GostrinSx VarnelSx
 
 # The spectra example: GostrinSx fits the field and one angle in a copy of
 # examples/spectra/.
@@ -29,6 +30,23 @@ spectra_example() {
   echo "== Fitted hyperfine field (LAYSPC.RES) and angles (ANGLE.RES, mrad)"
   grep " Bhf(T)" LAYSPC.RES
   cat ANGLE.RES
+}
+
+# The CEMS example: VarnelSx fits the field and the polar angle of the 57Fe
+# film in a copy of examples/cems/.
+cems_example() {
+  cems=$(mktemp -d "${TMPDIR:-/tmp}/orvane-cems.XXXXXX")
+  cp "$root"/examples/cems/* "$cems"/
+  echo "== CEMS working directory: $cems"
+  cd "$cems"
+  cstatus=0
+  "$root/build/release/bin/VarnelSx" > /dev/null || cstatus=$?
+  echo "== VarnelSx ended with status $cstatus"
+  [ $cstatus -eq 0 ] || exit $cstatus
+  echo "== Merit (EpsCEM.res): $(cat EpsCEM.res)"
+  echo "== Fitted field and polar angle of multiplet 1 (LAYSPC.RES)"
+  grep -e " Bhf(T)" -e " BE$" LAYSPC.RES
+  echo "   cost evaluations: $(grep -c 'EPSS in main' VarnelSx.RES)"
 }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvane-example.XXXXXX")
@@ -50,6 +68,7 @@ if [ $program = Pellam ]; then
   awk '{ printf "== Merits: prompt EPSSP %s, delayed EPSSD %s, total EPSSS %s\n", $1, $2, $3 }' RESULTI.res
   echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol Pellam.RES)"
   spectra_example
+  cems_example
   exit 0
 fi
 
@@ -69,3 +88,4 @@ fi
 echo "== Results: $work (PROMP2.res, N_Refl.res, RESULTI.res, LAYSPC.RES; protocol PellamSx.RES)"
 
 spectra_example
+cems_example

@@ -63,6 +63,7 @@ inline constexpr AmoebaVariant AMOEBA_NUCLEAR{{nullptr, nullptr, nullptr, "end o
                                              IterLimit::Protocol};
 inline constexpr AmoebaVariant AMOEBA_SPECTRA{
     {"J,ITF-1=", "for IF J=ITF-1:sp1(J),YVV(in1(J),ip1(J))", " main!", nullptr}, IterLimit::ConsolePause};
+inline constexpr AmoebaVariant AMOEBA_CEMS{AMOEBA_SPECTRA.echo, IterLimit::Protocol};
 
 // Fits the par.ITFIN listed cells (par.list). The start vertices take their
 // values from YV (the table as read): vertex 1 is YV itself, vertex j+1

@@ -26,7 +26,9 @@ const DistTexts SPECTRA{" Field distrinution function", " IDIST,SWD=", true};
 const ProgramTexts<DistTexts> DIST_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR},
                                               {Program::Pellam, STEPWISE_NUCLEAR},
                                               {Program::GostrinSx, SPECTRA},
-                                              {Program::Gostrin, SPECTRA}};
+                                              {Program::Gostrin, SPECTRA},
+                                              {Program::VarnelSx, STEPWISE_NUCLEAR},
+                                              {Program::Varnel, STEPWISE_NUCLEAR}};
 
 [[noreturn]] void refuse(const FileName& file, int line, const char* what, const std::string& message) {
   InputFile::failAt(file.trimmed(), line, what, message);

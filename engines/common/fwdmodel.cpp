@@ -77,10 +77,10 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
 
 }  // namespace
 
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot) {
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const ProfileLayout& layout) {
   S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
   if (S.Npr > 2 * MAXSUB + 1) prot.ff("Npr.GT.(2*NMAX+1) !!!");
-  writeDepthProfiles(M, S, true);
+  writeDepthProfiles(M, S, true, layout);
 }
 
 void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/partomod.h"
+#include "core/profiles.h"
 #include "core/records.h"
 #include "core/textout.h"
 
@@ -54,6 +55,7 @@ void echoModel(const MODEL& M, const char* title, Protocol& prot, int perLine = 
 // The profile-point check and the depth profiles EL_mod.RES and MODELN.RES
 // from the stack S: the end of the final calculation, for programs that write
 // the profiles at another moment.
-void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot);
+// `layout`: the layout of the profile lines (core/profiles.h).
+void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const ProfileLayout& layout = PROFILES_STANDARD);
 
 }  // namespace orv

@@ -22,17 +22,22 @@ struct ModelEcho {
 const ModelEcho NUCLEAR_ECHO{true, true, false, true, true};
 const ModelEcho SPECTRA_SIMPLEX_ECHO{true, false, true, false, false};
 const ModelEcho SPECTRA_STEPWISE_ECHO{false, false, true, true, false};
+const ModelEcho CEMS_ECHO{false, false, true, true, true};
 
 const ProgramTexts<ModelEcho> MODEL_ECHO[] = {{Program::PellamSx, NUCLEAR_ECHO},
                                               {Program::Pellam, NUCLEAR_ECHO},
                                               {Program::GostrinSx, SPECTRA_SIMPLEX_ECHO},
-                                              {Program::Gostrin, SPECTRA_STEPWISE_ECHO}};
+                                              {Program::Gostrin, SPECTRA_STEPWISE_ECHO},
+                                              {Program::VarnelSx, CEMS_ECHO},
+                                              {Program::Varnel, CEMS_ECHO}};
 
 // How LAYSPC.RES is written: the orientation columns of the layer lines from
-// MODEL (or from the table), and the fixed text of the IBHF line.
+// MODEL (or from the table), the fixed text of the IBHF line and the title of
+// the density table.
 struct LayspcTexts {
   bool orientationFromModel;
   const char* ibhfLine;
+  const char* densityTitle = DENSITY_TITLE;
 };
 
 const char* const IBHF_LINE = "         IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer  to each multiplet";
@@ -43,11 +48,19 @@ const LayspcTexts SIMPLEX_NUCLEAR_LAYSPC{true, IBHF_LINE};
 const LayspcTexts STEPWISE_NUCLEAR_LAYSPC{false, IBHF_LINE};
 const LayspcTexts SIMPLEX_SPECTRA_LAYSPC{true, IBHF_LINE_SPECTRA};
 const LayspcTexts STEPWISE_SPECTRA_LAYSPC{false, IBHF_LINE_SPECTRA};
+// "DENSITIS": the title line of the file layout, spelt so on purpose.
+const char* const DENSITY_TITLE_CEMS =
+    "                       V[N,K]   MULTIPLET DENSITIS              (and if IBHF=1:)  BE    GA     Rand  "
+    "Plane    WID";
+const LayspcTexts SIMPLEX_CEMS_LAYSPC{true, IBHF_LINE_SPECTRA, DENSITY_TITLE_CEMS};
+const LayspcTexts STEPWISE_CEMS_LAYSPC{false, IBHF_LINE_SPECTRA, DENSITY_TITLE_CEMS};
 
 const ProgramTexts<LayspcTexts> LAYSPC_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEAR_LAYSPC},
                                                   {Program::Pellam, STEPWISE_NUCLEAR_LAYSPC},
                                                   {Program::GostrinSx, SIMPLEX_SPECTRA_LAYSPC},
-                                                  {Program::Gostrin, STEPWISE_SPECTRA_LAYSPC}};
+                                                  {Program::Gostrin, STEPWISE_SPECTRA_LAYSPC},
+                                                  {Program::VarnelSx, SIMPLEX_CEMS_LAYSPC},
+                                                  {Program::Varnel, STEPWISE_CEMS_LAYSPC}};
 
 // The labels of the nuclear programs' closing block.
 struct NuclearClosingTexts {
@@ -340,7 +353,7 @@ void WRLAYSPC(const MODEL& M, const PTABLE& T, Program program, const ClosingBlo
     out.put(layerLine(N, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
                       M.KIND2(N), M.KSTEP(N)));
 
-  out.put(DENSITY_TITLE);
+  out.put(t.densityTitle);
   for (int N = 1; N <= M.NNN; ++N) {
     float v[MAXMULT];
     for (int K = 1; K <= MAXMULT; ++K) v[K - 1] = M.V(K, N);

@@ -127,7 +127,10 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   const bool nuclear = variant == ParamVariant::Nuclear;
   InputFile in(FILINP.trimmed());
   pr.empty();
-  pr.ff(" OPEN FILINP= ", FILINP.padded());
+  if (variant == ParamVariant::Cems)
+    pr.ff("", FILINP.padded());
+  else
+    pr.ff(" OPEN FILINP= ", FILINP.padded());
 
   in.read("JWAY", c.JWAY);
   pr.ff(" JWAY = ", c.JWAY);

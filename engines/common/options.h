@@ -79,8 +79,10 @@ struct CALCPARAMS {
 // How a program reads the calculation option file.
 //  Nuclear  JFIT read as an integer (truncated); IMMR replaces the point
 //           count of the energy grid that RDOPTS built;
-//  Spectra  JFIT read as a real; IMMR is the spectra engines' own count.
-enum class ParamVariant { Nuclear, Spectra };
+//  Spectra  JFIT read as a real; IMMR is the spectra engines' own count;
+//  Cems     as Spectra, but the name of the file stands bare before the
+//           values (EMAXR, IMMR and GSR are replaced by the CEMS options).
+enum class ParamVariant { Nuclear, Spectra, Cems };
 
 // The reflectivity option file (30 lines) into opts, and the energy grid of
 // the integration into grid, echoed with the labels of `program`. Nstep above

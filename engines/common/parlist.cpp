@@ -31,9 +31,11 @@ struct SimplexList {
 
 const SimplexList NUCLEAR_LIST{30, " number of points in the NET"};
 const SimplexList SPECTRA_LIST{50, nullptr};
+const SimplexList CEMS_LIST{30, nullptr};
 
 const ProgramTexts<SimplexList> SIMPLEX_LISTS[] = {{Program::PellamSx, NUCLEAR_LIST},
-                                                   {Program::GostrinSx, SPECTRA_LIST}};
+                                                   {Program::GostrinSx, SPECTRA_LIST},
+                                                   {Program::VarnelSx, CEMS_LIST}};
 
 [[noreturn]] void setError(const InputFile& f, const std::string& message) { f.fail("", message); }
 

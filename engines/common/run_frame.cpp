@@ -16,6 +16,17 @@ void RDEXEC(RunFrame& fr, ExecNames names) {
   in.skip();  // title
   in.skip();  // spectra engine
   fr.FILINP = in.freeName("the calculation option file name (line 3)");
+  if (names == ExecNames::Cems) {
+    fr.protocol.ff("FILINP =   ", fr.FILINP.padded());
+    in.skip();  // nuclear engine
+    fr.reflName = in.freeName("the reflectivity option file name (line 5)");
+    fr.protocol.ff("FILang =   ", fr.reflName.padded());
+    in.skip();  // X-ray engine
+    in.skip();  // CEMS engine
+    fr.cemsName = in.freeName("the CEMS option file name (line 8)");
+    fr.protocol.ff("CEMINP =   ", fr.cemsName.padded());
+    return;
+  }
   fr.protocol.put(" " + fr.FILINP.padded());
   if (names == ExecNames::CalcAndRefl) {
     in.skip();  // nuclear engine

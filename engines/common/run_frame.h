@@ -24,6 +24,7 @@ struct RunFrame {
   Protocol protocol;                            // <program>.RES
   FileName FILINP;                              // calculation option file (EXEC.INP line 3)
   FileName reflName;                            // reflectivity option file (EXEC.INP line 5)
+  FileName cemsName;                            // CEMS option file (EXEC.INP line 8)
   FileName modelName;                           // model file (FILEM.INP line 1)
   int IFFF = 1;                                 // last value of STOP.INP: 0 = stop
   bool stopUnreadable = false;                  // the last read of STOP.INP found no integer
@@ -31,14 +32,17 @@ struct RunFrame {
 
 // Which names a program takes from EXEC.INP: every engine reads the
 // calculation option file (line 3); the nuclear reflectivity programs also
-// the reflectivity option file (line 5).
-enum class ExecNames { CalcOnly, CalcAndRefl };
+// the reflectivity option file (line 5); the CEMS programs lines 3, 5 (a name
+// they echo but never open) and the CEMS option file (line 8).
+enum class ExecNames { CalcOnly, CalcAndRefl, Cems };
 
 // Creates (or rewrites) the protocol file <program>.RES.
 void openProtocol(RunFrame& fr);
 
 // EXEC.INP: line 3 into FILINP and, with CalcAndRefl, line 5 into reflName;
-// each name echoed on a line of its own.
+// each name echoed on a line of its own. With Cems lines 3, 5 and 8 into
+// FILINP, reflName and cemsName, each echoed after its label ("FILINP =   ",
+// "FILang =   ", "CEMINP =   ").
 void RDEXEC(RunFrame& fr, ExecNames names);
 
 // FILEM.INP: line 1, the first 32 characters, into modelName.

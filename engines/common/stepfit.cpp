@@ -112,7 +112,7 @@ class Driver {
   }
 
   void announceBestPass() {
-    if (!fit_.variant.bestPassAfterEverySet) {
+    if (!fit_.variant.bestPassAfterEverySet && !fit_.variant.bareBestPassLine) {
       prot_.empty();
       prot_.empty();
     }
@@ -171,7 +171,7 @@ class Driver {
     if (notWorse(m.EPSSS, st_.EPSN)) {
       st_.accepted = 1;
       keepAsBest(m);
-      prot_.ff("accept ! EPSN=EPSSS");
+      prot_.ff(fit_.variant.acceptLine);
     } else {
       st_.accepted = 0;
       s.sp1 = YV_(s.in1, s.ip1) == 0.0f ? 0.5f * s.sp1 : -0.7f * s.sp1;

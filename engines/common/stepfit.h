@@ -60,9 +60,15 @@ struct StepVariant {
   bool bestPassAfterEverySet;
   // The merit line of a variation pass shows EPSSS and EPSD, not EPSD alone.
   bool meritInEpsdLine;
+  // The line that announces a pass with the best table has no empty lines
+  // before it (always so with bestPassAfterEverySet).
+  bool bareBestPassLine = false;
+  // The protocol line of a kept variation.
+  const char* acceptLine = "accept ! EPSN=EPSSS";
 };
 inline constexpr StepVariant STEP_REFLECTIVITY{false, false};  // Pellam
 inline constexpr StepVariant STEP_SPECTRA{true, true};         // Gostrin
+inline constexpr StepVariant STEP_CEMS{false, false, true, "accept ! EPSN=EPSS"};  // Varnel
 
 // A set whose merit keeps changing ends after this many variations.
 inline constexpr int MAXVARIATIONS = 1000;

@@ -31,29 +31,9 @@ void RDEXPLIST(Protocol& pr, SPEXPDATA& exp) {
   }
 }
 
-void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang) {
-  InputFile in(FILEM_FILE);
-  in.skip();  // the model-file name, read by RDFILEM
-  in.read("NSPC (the number of glancing angles, line 2)", ang.NSPC);
-  pr.ff(" number of calc. relectivity spectra   ", ang.NSPC);  // "relectivity": the protocol's spelling, kept
-  if (ang.NSPC < 1 || ang.NSPC > MAXNSPC)
-    in.fail("NSPC", "NSPC = " + std::to_string(ang.NSPC) + " glancing angles: between 1 and " +
-                        std::to_string(MAXNSPC) + " spectra can be computed");
-  if (NEXP != 0 && NEXP < ang.NSPC) ang.NSPC = NEXP;
-  for (int J = 1; J <= ang.NSPC; ++J) {
-    double mrad = 0;
-    in.read("a glancing angle (mrad)", mrad);
-    ang.UT(J) = mrad / 1000.0;
-  }
-}
-
 void WROLDANG(const SPANGLES& ang) {
   TextOut out(OLDANG_FILE);
   for (int J = 1; J <= ang.NSPC; ++J) out.put(Line().F(ang.UT(J) * 1000.0, 10, 4));
-}
-
-void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV) {
-  for (int J = 1; J <= ang.NSPC; ++J) YV(NNN + ROW_S, colAngle(J)) = static_cast<float>(ang.UT(J) * 1000.0);
 }
 
 void makeConvGrid(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPECTRA& spc) {

@@ -9,6 +9,7 @@
 #include "core/limits.h"
 #include "core/records.h"
 #include "core/textout.h"
+#include "engines/common/angles.h"
 #include "engines/common/options.h"
 #include "engines/common/reader.h"
 
@@ -17,7 +18,6 @@ namespace orv {
 inline constexpr const char* EXPLIST_FILE = "FIL_exp.INP";
 inline constexpr const char* OLDANG_FILE = "OLD_ANG.RES";
 
-inline constexpr int MAXNSPC = 4;    // glancing angles, and measured spectra
 inline constexpr int NCONV = 1024;   // points of the convolution grid, whatever IMM is
 inline constexpr int NKERN = 101;    // points of the source-line kernel
 
@@ -47,25 +47,11 @@ struct SPEXPDATA {
   int JEXP = 0;                       // points of the last file read (0 without spectra)
 };
 
-// The glancing angles of a run.
-struct SPANGLES {
-  int NSPC = 0;                   // computed spectra, 1..4
-  F1<double, MAXNSPC> UT;         // radians, as read
-};
-
 // FIL_exp.INP: NEXP (0..4) and the names of the measured spectrum files.
 void RDEXPLIST(Protocol& pr, SPEXPDATA& exp);
 
-// FILEM.INP from line 2: the number of angles (1..4), reduced to NEXP when
-// 0 < NEXP < the number read, and that many angles in mrad, one per line.
-void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang);
-
 // OLD_ANG.RES: the angles as read, in mrad, one per line.
 void WROLDANG(const SPANGLES& ang);
-
-// Row NNN + ROW_S, columns colAngle(1..NSPC) of the table receive the angles
-// in mrad.
-void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV);
 
 // Right after the calculation option file: checks EMAXR (> 0) and IMMR
 // (2..1024) and builds the convolution grid (DS and XCONV). A value outside

@@ -38,6 +38,20 @@ inline constexpr int REFL_EMAXI = 29;
 inline constexpr int REFL_ESTEPI = 30;
 inline constexpr int REFL_LINES = 30;
 
+// CEMS.INP, the CEMS options (the front-end's 17-line layout).
+inline constexpr int CEMS_NSPCE = 2;
+inline constexpr int CEMS_GS = 3;
+inline constexpr int CEMS_EMAX = 4;
+inline constexpr int CEMS_IMM = 5;
+inline constexpr int CEMS_EXPFILE = 7;
+inline constexpr int CEMS_JEXPC = 8;
+inline constexpr int CEMS_HMMS = 9;
+inline constexpr int CEMS_HCHAN = 10;
+inline constexpr int CEMS_CHAN0 = 11;
+inline constexpr int CEMS_E1LIM = 12;
+inline constexpr int CEMS_E2LIM = 13;
+inline constexpr int CEMS_JFITC = 14;
+
 // FILEM.INP.
 inline constexpr int FILEM_MODEL = 1;
 inline constexpr int FILEM_NSPC = 2;
@@ -62,5 +76,10 @@ struct ModelLines {
 // examples/fefilm.inf and the film.inf of tests/data/pellamsx: an Al cap, the
 // 57Fe film (layer 2) and the Si substrate.
 inline constexpr ModelLines THREE_LAYERS{3};
+
+// examples/cems/cemsfilm.inf and the film.inf of tests/data/cems: an Al cap,
+// the 57Fe film (layer 2, multiplet 1), the interface layer (layer 3,
+// multiplet 2) and the Si substrate.
+inline constexpr ModelLines FOUR_LAYERS{4};
 
 }  // namespace orvtest::lines

@@ -79,6 +79,17 @@ Table numbers(const fs::path& p) {
   return t;
 }
 
+Table columns(const fs::path& p, int skip) {
+  Table cols;
+  const Table rows = numbers(p);
+  for (size_t i = static_cast<size_t>(skip); i < rows.size(); ++i)
+    for (size_t c = 0; c < rows[i].size(); ++c) {
+      if (cols.size() <= c) cols.emplace_back();
+      cols[c].push_back(rows[i][c]);
+    }
+  return cols;
+}
+
 CwdGuard::CwdGuard(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
 
 CwdGuard::~CwdGuard() {

@@ -55,6 +55,8 @@ std::vector<std::string> readLines(const fs::path& p);
 // word that is not a number).
 using Table = std::vector<std::vector<double>>;
 Table numbers(const fs::path& p);
+// The same numbers column by column, the first `skip` lines left out.
+Table columns(const fs::path& p, int skip = 0);
 
 // Makes a directory the current one for the life of the guard, so that the
 // phases find their files by the relative names the engines use.

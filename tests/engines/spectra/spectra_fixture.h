@@ -69,16 +69,7 @@ struct SpectraDir {
   orvtest::RunResult run(const std::string& program) const { return orvtest::runEngine(program, dir.path()); }
 
   // The numbers of a result file, column by column (header lines skipped).
-  std::vector<std::vector<double>> columns(const std::string& file, int skip = 0) const {
-    std::vector<std::vector<double>> cols;
-    const orvtest::Table rows = orvtest::numbers(dir / file);
-    for (size_t i = static_cast<size_t>(skip); i < rows.size(); ++i)
-      for (size_t c = 0; c < rows[i].size(); ++c) {
-        if (cols.size() <= c) cols.emplace_back();
-        cols[c].push_back(rows[i][c]);
-      }
-    return cols;
-  }
+  orvtest::Table columns(const std::string& file, int skip = 0) const { return orvtest::columns(dir / file, skip); }
 };
 
 }  // namespace spectratest

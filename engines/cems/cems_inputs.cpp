@@ -1,0 +1,191 @@
+#include "engines/cems/cems_inputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <string>
+
+#include "core/curves.h"
+#include "core/errors.h"
+
+namespace orv {
+
+namespace {
+
+std::string num(double v) { return fmtG(v); }
+
+// The line of CEMS.INP that ends the comparison window (E2lim; E1lim is the
+// line before it).
+constexpr int LINE_E2LIM = 13;
+
+}  // namespace
+
+void RDCEMSINP(const FileName& name, Protocol& pr, CEMSOPTS& o) {
+  InputFile in(name.trimmed());
+  pr.empty();
+  pr.ff("  FilCEM.inp=", name.padded());
+  in.skip();  // title
+  in.read("NSPCE", o.NSPCE);
+  pr.ff(" NSPCE=", o.NSPCE);
+  in.read("GS", o.GS);
+  if (!(o.GS >= 0))
+    in.fail("GS", "GS = " + num(o.GS) + ": the half-width of the source line must not be negative");
+  in.read("EMAX", o.EMAX);
+  pr.ff(" EMAX=", o.EMAX);
+  if (!(o.EMAX > 0))
+    in.fail("EMAX", "EMAX = " + num(o.EMAX) + ": the half-range of the velocity grid must be positive");
+  in.read("IMM", o.IMM);
+  pr.ff(" IMM=", o.IMM);
+  if (o.IMM < 2 || o.IMM > MAXSPC)
+    in.fail("IMM", "IMM = " + std::to_string(o.IMM) + " points of the velocity grid: it must lie between 2 and " +
+                       std::to_string(MAXSPC));
+  if (o.NSPCE == 0) return;
+
+  in.skip();
+  o.expName = in.fixedName("the name of the measured spectrum (line 7)");
+  pr.ff("", o.expName.padded());
+  in.read("JEXPC", o.JEXPC);
+  pr.ff(" Jexp=", o.JEXPC);
+  if (o.JEXPC < 1 || o.JEXPC > MAXSPC)
+    in.fail("JEXPC", "JEXPC = " + std::to_string(o.JEXPC) + " channels: it must lie between 1 and " +
+                         std::to_string(MAXSPC));
+  in.read("Hmms", o.Hmms);
+  pr.ff(" Hmms=", o.Hmms);
+  if (o.Hmms == 0) in.fail("Hmms", "Hmms = 0: the channel scale Hmms/Hchan would be 0");
+  in.read("Hchan", o.Hchan);
+  pr.ff(" Hchan=", o.Hchan);
+  if (o.Hchan == 0) in.fail("Hchan", "Hchan = 0: the channel scale Hmms/Hchan divides by it");
+  in.read("chan0", o.chan0);
+  pr.ff(" chan0=", o.chan0);
+  in.read("E1lim", o.E1lim);
+  in.read("E2lim", o.E2lim);
+  pr.ff(" EMAX,E1lim,E2lim=", o.EMAX, o.E1lim, o.E2lim);
+  in.read("JFITC", o.JFITC);
+  pr.ff(" JFITC=   ", o.JFITC);
+}
+
+void makeCemsGrid(const CEMSOPTS& o, Protocol& pr, CEMSGRID& g) {
+  g.IMM = o.IMM;
+  g.step = 2.0f * o.EMAX / static_cast<float>(o.IMM);
+  for (int i = 1; i <= g.IMM; ++i) g.XXM(i) = -o.EMAX + static_cast<float>(i) * g.step;
+  g.LS = static_cast<int>(10.0f * o.GS / g.step);
+  pr.put("       ENERGY SCALE");
+  pr.put(Line().A(" number of points for energy spectrum calculation").I(g.IMM, 5));
+  pr.ff(" XXM(1) =", g.XXM(1));
+  pr.ff(" XXM(IMM)=", g.XXM(g.IMM));
+}
+
+void findCemsWindow(const float* x, int n, float E1lim, float E2lim, int& JZ1, int& JZ2) {
+  JZ1 = 1;
+  JZ2 = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (x[i - 1] < E1lim) JZ1 = i;
+    if (x[i - 1] < E2lim) JZ2 = i;
+  }
+}
+
+namespace {
+
+// Exactly n counts of the file, any number per line, into y(1..n).
+void readCounts(const std::string& name, int n, float* y) {
+  std::ifstream f(name);
+  if (!f) throw InputError("input error: cannot open file '" + name + "' (the measured CEMS spectrum)");
+  std::string line;
+  int lineNo = 0, found = 0;
+  while (found < n && std::getline(f, line)) {
+    ++lineNo;
+    size_t p = 0;
+    while (found < n) {
+      p = line.find_first_not_of(" \t,\r", p);
+      if (p == std::string::npos) break;
+      const size_t e = std::min(line.find_first_of(" \t,\r", p), line.size());
+      const std::string token = line.substr(p, e - p);
+      double v = 0;
+      if (!parseReal(token, v) || std::fabs(v) > 3.4e38)
+        InputFile::failAt(name, lineNo, "a count of the measured spectrum",
+                          "'" + token + "' is not a count (a finite number)");
+      y[found++] = static_cast<float>(v);
+      p = e;
+    }
+  }
+  if (found < n)
+    InputFile::failAt(name, lineNo, "",
+                      "the file holds " + std::to_string(found) + " counts, but JEXPC = " + std::to_string(n) +
+                          " channels are to be compared");
+}
+
+}  // namespace
+
+void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Protocol& pr, CEMSEXP& e) {
+  const std::string name = o.expName.trimmed();
+  const int n = o.JEXPC;
+  e.JEXP = n;
+  e.X.fill(0.0f);
+  e.Y.fill(0.0f);
+  readCounts(name, n, e.Y.data());
+  pr.empty();
+  pr.ff(" Open exp.file");
+  pr.put(Line().A(" read number JEXP = ").I(n, 5));
+
+  const float scale = o.Hmms / o.Hchan;
+  for (int i = 1; i <= n; ++i) e.X(i) = (static_cast<float>(i) - o.chan0) * scale;
+  pr.ff(" STEP in mm/s", n >= 2 ? e.X(2) - e.X(1) : scale);
+
+  // Ranks by rising velocity (the scale is linear: the channel order or its
+  // reverse).
+  for (int k = 1; k <= n; ++k) e.order(k) = scale > 0 ? k : n + 1 - k;
+  for (int k = 1; k <= n; ++k) e.XR(k) = e.X(e.order(k));
+  findCemsWindow(e.XR.data(), n, o.E1lim, o.E2lim, e.JZ1, e.JZ2);
+  if (e.JZ2 >= e.JZ1) {
+    e.first = std::min(e.order(e.JZ1), e.order(e.JZ2));
+    e.last = std::max(e.order(e.JZ1), e.order(e.JZ2));
+  } else {
+    e.first = e.last = 0;
+  }
+  pr.put(Line().A(" number of points for comparison LIM=").I(e.JZ2 - e.JZ1 + 1, 6));
+  pr.put(" start and final number for comp. of exp. with theory  ");
+  pr.put(Line()
+             .I(e.first, 5)
+             .I(e.last, 5)
+             .F(e.first ? e.X(e.first) : 0.0f, 10, 3)
+             .F(e.last ? e.X(e.last) : 0.0f, 10, 3));
+
+  MINMAX(e.Y.data(), n, e.YEN, e.YEM);
+  pr.put(Line().A(" YEN,YEM=").F(e.YEN, 20, 9).F(e.YEM, 20, 9));
+  if (!(e.YEM > e.YEN))
+    InputFile::failAt(name, 1, "",
+                      "all " + std::to_string(n) + " counts equal " + num(e.YEN) +
+                          ": the spectrum has no shape to normalise (YEM - YEN = 0)");
+  TextOut exper;
+  if (experFile) exper.open(EXPER_FILE);
+  for (int i = 1; i <= n; ++i) {
+    e.Y(i) = (e.Y(i) - e.YEN) / (e.YEM - e.YEN);
+    if (experFile) exper.put(freeForm("", e.X(i), e.Y(i)));
+  }
+  if (experFile) exper.close();
+  for (int k = 1; k <= n; ++k) e.YR(k) = e.Y(e.order(k));
+
+  // The merit leaves out channels at the lowest count (normalised 0).
+  int used = 0;
+  bool beyond = false;
+  for (int k = e.JZ1; k <= e.JZ2; ++k) {
+    if (e.YR(k) != 0.0f) ++used;
+    if (std::fabs(e.XR(k)) > o.EMAX) beyond = true;
+  }
+  if (used < 3)
+    InputFile::failAt(cemsName.trimmed(), LINE_E2LIM, "E1lim, E2lim (lines 12 and 13)",
+                      "the comparison window from E1lim = " + num(o.E1lim) + " to E2lim = " + num(o.E2lim) +
+                          " mm/s holds " + std::to_string(used) +
+                          " channels with a count above the lowest; at least 3 are needed");
+  if (beyond) {
+    const std::string w = " Comparison window reaches beyond the velocity grid (EMAX = " + num(o.EMAX) +
+                          " mm/s): the theory is extrapolated there";
+    pr.put(w);
+    std::cout << w << '\n' << std::flush;
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,56 @@
+#include "engines/cems/cems_results.h"
+
+#include "core/textout.h"
+
+namespace orv {
+
+std::string theoryFileName(const std::string& program) { return program + "t.res"; }
+
+void WRTHEORY(const std::string& name, int IMM, const float* XXM, const float* total, const PARTIALS& partial,
+              int NM) {
+  TextOut out(name);
+  for (int i = 1; i <= IMM; ++i) {
+    Line l;
+    l.F(XXM[i - 1], 12, 5).F(total[i - 1], 15, 7);
+    for (int K = 1; K <= NM; ++K) l.F(partial(i, K), 15, 7);
+    out.put(l);
+  }
+  out.close();
+}
+
+void WRCEMFIT(int IMM, const float* XXM, const float* total, const PARTIALS& partial, int NM) {
+  TextOut out(CEMFIT_FILE);
+  for (int i = 1; i <= IMM; ++i) {
+    Line l;
+    l.F(XXM[i - 1], 11, 3).F(0.0, 11, 6).F(total[i - 1], 11, 6);
+    for (int K = 1; K <= NM; ++K) l.F(partial(i, K), 11, 6);
+    out.put(l);
+  }
+  out.close();
+}
+
+void WRCEMFIT(int n, const float* X, const float* Y, const float* fitted, const PARTIALS& partial, int NM) {
+  TextOut out(CEMFIT_FILE);
+  for (int i = 1; i <= n; ++i) {
+    Line l;
+    l.F(X[i - 1], 11, 3).F(Y[i - 1], 11, 6).F(fitted[i - 1], 11, 6);
+    for (int K = 1; K <= NM; ++K) l.F(partial(i, K), 11, 6);
+    out.put(l);
+  }
+  out.close();
+}
+
+void WRCEMORIG(int n, const float* X, const float* Y, const float* fitted, float YEN, float YEM) {
+  const float R = (YEM - YEN) / YEN;
+  TextOut out(CEMORIG_FILE);
+  for (int i = 0; i < n; ++i) out.put(Line().F(X[i], 11, 3).F(1.0f + R * Y[i], 11, 6).F(1.0f + R * fitted[i], 11, 6));
+  out.close();
+}
+
+void WREPSCEM(float merit) {
+  TextOut out(EPSCEM_FILE);
+  out.put(Line().F(merit, 10, 4));
+  out.close();
+}
+
+}  // namespace orv

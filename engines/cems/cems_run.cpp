@@ -1,0 +1,106 @@
+#include "engines/cems/cems_run.h"
+
+#include <memory>
+
+#include "core/partomod.h"
+#include "engines/common/distrib.h"
+#include "engines/common/isotope.h"
+
+namespace orv {
+
+namespace {
+
+// The weights of a model with one orientation set per multiplet, fixed once
+// from the start table (see readCemsInputs).
+void settleWeights(Program program, const CALCPARAMS& calc, MODEL& M, PARTAB& tab) {
+  if (M.IBHF != 2) return;
+  auto t = std::make_unique<PTABLE>(tab.YV);
+  auto m = std::make_unique<MODEL>(M);
+  Protocol none;
+  const PartomodVariant& v = program == Program::VarnelSx ? PARTOMOD_SIMPLEX_CEMS : PARTOMOD_STEPWISE_CEMS;
+  PARTOMOD(*t, *m, 1, 1, calc.SIG, v, none);
+  for (int K = 1; K <= MAXMULT; ++K) {
+    const float S = K <= M.NM ? m->S(K) : tab.YV(M.NNN + ROW_S, K);
+    tab.YV(M.NNN + ROW_S, K) = S;
+    tab.YVV(M.NNN + ROW_S, K) = S;
+    tab.YVS(M.NNN + ROW_S, K) = S;
+    M.S(K) = S;
+  }
+  M.ISQ = 0;
+}
+
+}  // namespace
+
+void readCemsInputs(RunFrame& fr, CemsRun& run, std::unique_ptr<NextList>* list) {
+  const bool simplex = fitDriver(fr.id) == FitDriver::Simplex;
+  Protocol& pr = fr.protocol;
+  {
+    // Opened before the protocol is created: without the constants the run
+    // ends before the protocol file exists.
+    InputFile constants(CONST_FILE);
+    openProtocol(fr);
+    pr.empty();
+    pr.put(CONST_FILE);
+    RDCONST(constants, pr, fr.id, run.iso);
+  }
+  run.tab.YV.fill(0.0f);
+  run.tab.YVV.fill(0.0f);
+  run.tab.YVS.fill(0.0f);
+  RDEXEC(fr, ExecNames::Cems);
+  RDPARAM(fr.FILINP, pr, ParamVariant::Cems, run.calc, nullptr);
+  RDCEMSINP(fr.cemsName, pr, run.opts);
+  if (!simplex && !run.measured()) run.calc.ITEST = 1;
+
+  pr.empty();
+  pr.ff(" FileM.inp");
+  RDFILEM(fr);
+  RDANGLES(pr, 0, run.ang, 0);
+  if (list) {
+    *list = std::make_unique<NextList>();
+    pr.empty();
+    pr.ff("  next.INP");
+    RDJCALC(**list, run.par, run.calc.ITEST, pr);
+  }
+  if (run.measured()) RDCEMSEXP(run.opts, fr.cemsName, !simplex, pr, run.exp);
+  MKDISTR(run.calc, fr.FILINP, pr, fr.id, run.dist);
+
+  pr.empty();
+  pr.ff("", fr.modelName.padded());
+  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, pr, fr.id);
+  anglesIntoTable(run.ang, run.model.NNN, run.tab.YV);
+  if (simplex) {
+    anglesIntoTable(run.ang, run.model.NNN, run.tab.YVV);
+    anglesIntoTable(run.ang, run.model.NNN, run.tab.YVS);
+  }
+  for (int J = 1; J <= MAXNSPC; ++J) run.model.UT(J) = J <= run.ang.NSPC ? run.ang.UT(J) : 0.0;
+  settleWeights(fr.id, run.calc, run.model, run.tab);
+
+  makeCemsGrid(run.opts, pr, run.grid);
+  if (simplex)
+    pr.ff(" LS=", run.grid.LS, " - number of points over 10.*GS");
+  else
+    pr.ff(" LS=", run.grid.LS);
+}
+
+ClosingBlock cemsClosingBlock(const CemsRun& run, Program program, const FileName& modelName, float AFON,
+                              float merit) {
+  const float JFITC = run.opts.JFITC;
+  const FileName expName = run.opts.expName;
+  if (program == Program::VarnelSx)
+    return [=](TextOut& out) {
+      out.empty();
+      out.empty();
+      out.empty();
+      out.put(Line().A("VarnelSx.exe:     JFITC, AFON, EPSN=").F(JFITC, 12, 8).F(AFON, 12, 8).F(merit, 12, 8));
+      out.put(freeForm(" name of MODEL file:    ", modelName.padded()));
+      out.put(freeForm(" exp.file:", expName.padded()));
+    };
+  return [=](TextOut& out) {
+    out.empty();
+    out.empty();
+    out.empty();
+    out.put(Line().A("Sorvel.exe:     JFITC, AFON, EPSN").F(JFITC, 8, 3).F(AFON, 12, 8).F(merit, 12, 8));
+  };
+}
+
+}  // namespace orv

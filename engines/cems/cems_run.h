@@ -1,0 +1,58 @@
+// The records of a CEMS run and the input phases that the simplex program
+// VarnelSx and the stepwise program Varnel share, with the closing block each
+// appends to LAYSPC.RES.
+#pragma once
+
+#include <memory>
+
+#include "core/records.h"
+#include "engines/cems/cems_inputs.h"
+#include "engines/common/angles.h"
+#include "engines/common/modelfile.h"
+#include "engines/common/options.h"
+#include "engines/common/parlist.h"
+#include "engines/common/run_frame.h"
+
+namespace orv {
+
+// One run's records, in fixed storage.
+struct CemsRun {
+  ISOCONST iso;
+  CALCPARAMS calc;
+  CEMSOPTS opts;
+  CEMSEXP exp;
+  CEMSGRID grid;
+  DISTRIB dist;
+  MODEL model;
+  PARTAB tab;
+  PARSET par;
+  SPANGLES ang;
+
+  bool measured() const { return opts.NSPCE != 0; }
+};
+
+// The input phases of both programs (fr.id: VarnelSx or Varnel), in order:
+// protocol (<program>.RES) and isotope constants, the parameter tables
+// cleared, EXEC.INP (lines 3, 5 and 8), the calculation options, CEMS.INP,
+// FILEM.INP with its angles, the parameter list opened into *list with its
+// line 1 read as Jcalc (Varnel; VarnelSx passes none and reads the list whole
+// later), the measured
+// spectrum (Varnel also writes exper.res), the field distribution, the model
+// file, the angles into the tables, the multiplet weights settled, and the
+// velocity grid. Varnel without a measured spectrum runs in the check mode
+// (ITEST = 1).
+//
+// The multiplet weights: a model with IBHF = 2 and ISQ = 1 gets its weights
+// S(K) from the areas of its densities once, by a conversion of the start
+// table with the file's ISQ; the weights go into row NNN + ROW_S of the
+// tables and ISQ becomes 0, so every trial of a fit is normalised the same
+// way (LAYSPC.RES shows ISQ = 0). The switches of the sublayer grid (ISQS,
+// INORMS) stay as read.
+void readCemsInputs(RunFrame& fr, CemsRun& run, std::unique_ptr<NextList>* list = nullptr);
+
+// The closing block of LAYSPC.RES: VarnelSx's (JFITC, AFON, the merit, the
+// model and the measured file) or Varnel's (JFITC, AFON, EPSN).
+ClosingBlock cemsClosingBlock(const CemsRun& run, Program program, const FileName& modelName, float AFON,
+                              float merit);
+
+}  // namespace orv

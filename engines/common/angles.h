@@ -1,0 +1,30 @@
+// The glancing angles of FILEM.INP (lines 2 on) and their place in the
+// parameter table: the spectra programs compute a spectrum at each; the CEMS
+// programs only carry them through the table into LAYSPC.RES.
+#pragma once
+
+#include "core/farray.h"
+#include "core/records.h"
+#include "core/textout.h"
+
+namespace orv {
+
+inline constexpr int MAXNSPC = 4;  // glancing angles, and measured spectra of the spectra programs
+
+// The glancing angles of a run.
+struct SPANGLES {
+  int NSPC = 0;                   // angles read, 0..4
+  F1<double, MAXNSPC> UT;         // radians, as read
+};
+
+// FILEM.INP from line 2: the number of angles (`fewest`..4), reduced to NEXP
+// when 0 < NEXP < the number read, and that many angles in mrad, one per
+// line. A count outside the range ends the run with an InputError naming
+// FILEM.INP, the line and the value.
+void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang, int fewest = 1);
+
+// Row NNN + ROW_S, columns colAngle(1..NSPC) of the table receive the angles
+// in mrad.
+void anglesIntoTable(const SPANGLES& ang, int NNN, PTABLE& YV);
+
+}  // namespace orv
