@@ -35,8 +35,10 @@ class Plot {
   void thick(std::span<const float> x, std::span<const float> y, Rgb colour) {
     p_.DrawData(dc_, cx_, cy_, a_.xmin, a_.xmax, a_.ymin, a_.ymax, x, y, colour, 0, PenStyle::Solid);
   }
-  // The first `count` characters, on the background the last call left.
+  // The first `count` characters, black on white as in the main graph: on
+  // the colour the last curve left (a thick blue, say) they could not be read.
   void text(int x, int y, const std::string& s, int count = -1) {
+    dc_.setBackground(kWhite);
     dc_.text(x, y, s, count < 0 ? static_cast<int>(s.size()) : count);
   }
 

@@ -247,9 +247,10 @@ TEST(ReflSpectraWindow, BandsFromTheTopWithTheirAngles) {
   EXPECT_EQ(lines(dc, kDottedBlue), blue);
   for (const Pixel& p : red[0]) ASSERT_TRUE(p.y >= f.pixel(0, 2)->y && p.y <= f.pixel(0, 1)->y) << p.y;
 
-  // The labels whole, at k 380 / 2 + 40, on the colour of the last curve.
-  EXPECT_EQ(windowTexts(dc), (std::vector<Shown>{{" 3.00 mrad ", 510, 40, 11, kCurveBlue},
-                                                 {" 13.00 mrad ", 510, 230, 12, kCurveBlue}}));
+  // The labels whole, at k 380 / 2 + 40, black on white whatever curve
+  // was drawn last.
+  EXPECT_EQ(windowTexts(dc), (std::vector<Shown>{{" 3.00 mrad ", 510, 40, 11, kWhite},
+                                                 {" 13.00 mrad ", 510, 230, 12, kWhite}}));
   const std::vector<std::string> ticks = tickLabels(dc);
   EXPECT_EQ(std::vector<std::string>(ticks.begin() + 5, ticks.begin() + 8), (std::vector<std::string>{"0.0", "1.0", "2.0"}));
 }
@@ -265,15 +266,14 @@ TEST(ReflSpectraWindow, AMissingSpectrumLeavesItsBandEmptyAndIsSaidOnce) {
   w.OnSize(fe.ctx, kCx, kCy);
   EXPECT_EQ(fe.ui.messages(), Messages{"CAN NOT FIND FILE: BUFFEN1.RES"});
   const RecordingCanvas dc = paint(w, *fe.view);
-  // Only spectrum 2, in the lower band; both labels, the first on the
-  // margin colour the axes left.
+  // Only spectrum 2, in the lower band; both labels, on white.
   const orvtest::Table t = orvtest::numbers(fe / "BUFFEN2.RES");
   EXPECT_EQ(lines(dc, kThickRed), std::vector<Line>{mapped(fe.energyFrame(2), column(t, 0), column(t, 1))});
   EXPECT_EQ(lines(dc, kDottedRed).size(), 1u);
   const std::vector<Shown> texts = windowTexts(dc);
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0].background, kMarginColour);
-  EXPECT_EQ(texts[1].background, kCurveBlue);
+  EXPECT_EQ(texts[0].background, kWhite);
+  EXPECT_EQ(texts[1].background, kWhite);
 }
 
 // Electron density.
@@ -349,7 +349,7 @@ TEST(ElDensityWindow, LatestProfileScaledByTheFirstRun) {
     EXPECT_EQ(lines(dc, kThickRed), std::vector<Line>{mapped(f, column(points, 0), re)});
     EXPECT_EQ(lines(dc, kThickBlue), std::vector<Line>{mapped(f, column(points, 0), im)});
     EXPECT_EQ(lines(dc, kDottedOlive).size() + lines(dc, kDottedTeal).size(), c.firstRunCurves);
-    EXPECT_EQ(windowTexts(dc), (std::vector<Shown>{{"Depth (nm)", 280, 425, 10, kCurveBlue}}));
+    EXPECT_EQ(windowTexts(dc), (std::vector<Shown>{{"Depth (nm)", 280, 425, 10, kWhite}}));
   }
 }
 
@@ -400,11 +400,11 @@ TEST(HfiWindow, ThreeMultipletsOverAFirstRunOfTwo) {
   EXPECT_EQ(lines(dc, kThickRed), red);
   EXPECT_EQ(lines(dc, kThickBlue), std::vector<Line>{mapped(f, z, sum)});
   // The band labels at (k - 1) 380 / 3 + 40, their first 8 characters.
-  EXPECT_EQ(windowTexts(dc), (std::vector<Shown>{{"Depth (nm)", 280, 425, 10, kCurveBlue},
-                                                 {" Multiplets:", 505, 20, 12, kCurveBlue},
-                                                 {" No. 1  ", 535, 40, 8, kCurveBlue},
-                                                 {" No. 2  ", 535, 166, 8, kCurveBlue},
-                                                 {" No. 3  ", 535, 293, 8, kCurveBlue}}));
+  EXPECT_EQ(windowTexts(dc), (std::vector<Shown>{{"Depth (nm)", 280, 425, 10, kWhite},
+                                                 {" Multiplets:", 505, 20, 12, kWhite},
+                                                 {" No. 1  ", 535, 40, 8, kWhite},
+                                                 {" No. 2  ", 535, 166, 8, kWhite},
+                                                 {" No. 3  ", 535, 293, 8, kWhite}}));
 }
 
 TEST(HfiWindow, MissingProfileShowsTheFirstRunAndWritesNothing) {
