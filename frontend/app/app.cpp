@@ -13,7 +13,9 @@
 #include <clocale>
 
 #include "frontend/app/editor.h"
+#include "frontend/app/graphwindow.h"
 #include "frontend/app/mainframe.h"
+#include "frontend/app/printing.h"
 #include "frontend/app/runwindows.h"
 
 namespace orv::fe::app {
@@ -147,6 +149,13 @@ void COrvaneApp::OnFileSave() {
 void COrvaneApp::OnAppAbout() {
   CAboutDlg about(frame_.get());
   about.exec();
+}
+
+void COrvaneApp::showGraphWindow(CGraphWindow& window) { app::showGraphWindow(window, ctx_, frame_.get()); }
+
+void COrvaneApp::OnFilePrint() {
+  ViewWidget* view = frame_->view();
+  printView(frame_.get(), view->graphics(), view->width(), view->height());
 }
 
 }  // namespace orv::fe::app

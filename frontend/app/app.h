@@ -23,6 +23,7 @@
 #include "frontend/app/recentfiles.h"
 #include "frontend/app/viewwidget.h"
 #include "frontend/core/context.h"
+#include "frontend/plot/graphwindows.h"
 #include "frontend/platform/process.h"
 
 class QApplication;
@@ -67,6 +68,8 @@ class AppCommands : public ViewCommands {
  private:
   // A command whose handler is not part of the program yet: says so.
   void notConnected(std::string_view handler);
+  // How the graph commands show their windows.
+  ShowGraphWindow showWindow();
 
   COrvaneApp& app_;
   Context& c_;
@@ -110,6 +113,14 @@ class COrvaneApp {
 
   void OnAppAbout();
 
+  // The graph windows of the Energy graphs and MODEL graphs menus, kept for
+  // the whole run, and how one is shown: modally, over the main window.
+  GraphWindows& graphWindows() { return windows_; }
+  void showGraphWindow(CGraphWindow& window);
+
+  // Ctrl+P: the print dialog, then the view's graph on the printer.
+  void OnFilePrint();
+
   // Sends a command id to its handler.
   void command(int id);
 
@@ -124,6 +135,7 @@ class COrvaneApp {
   AppCommands appCommands_;
   ViewCommands* commands_;
   MainGraph graph_;
+  GraphWindows windows_;
   RecentFileList recent_;
   std::unique_ptr<CMainFrame> frame_;
   QString document_;  // empty: untitled

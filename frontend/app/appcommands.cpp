@@ -14,6 +14,7 @@
 #include "frontend/core/modelfile.h"
 #include "frontend/core/optionfiles.h"
 #include "frontend/jointfit/jointfit.h"
+#include "frontend/plot/graphwindows.h"
 #include "frontend/runs/calculate.h"
 #include "frontend/runs/display.h"
 #include "frontend/runs/fitting.h"
@@ -22,6 +23,10 @@ namespace orv::fe::app {
 
 void AppCommands::notConnected(std::string_view handler) {
   c_.ui.message(std::string(handler) + " is not connected yet.");
+}
+
+ShowGraphWindow AppCommands::showWindow() {
+  return [this](CGraphWindow& w) { app_.showGraphWindow(w); };
 }
 
 // Settings.
@@ -83,13 +88,15 @@ void AppCommands::OnGrXray() { orv::fe::OnGrXray(c_); }
 void AppCommands::OnGrCem() { orv::fe::OnGrCem(c_); }
 void AppCommands::OnSGr() { orv::fe::OnSGr(c_); }
 void AppCommands::OnSAxis() { orv::fe::OnSAxis(c_); }
-void AppCommands::OnEnergyAbsorption() { notConnected("OnEnergyAbsorption"); }
-void AppCommands::OnEnergyReflectivity() { notConnected("OnEnergyReflectivity"); }
-void AppCommands::OnHfiGraph() { notConnected("OnHfiGraph"); }
-void AppCommands::OnElDensity() { notConnected("OnElDensity"); }
-void AppCommands::OnFilePrint() { notConnected("OnFilePrint"); }
-void AppCommands::OnFilePrintPreview() { notConnected("OnFilePrintPreview"); }
-void AppCommands::OnFilePrintSetup() { notConnected("OnFilePrintSetup"); }
+void AppCommands::OnEnergyAbsorption() { orv::fe::OnEnergyAbsorption(c_, app_.graphWindows(), showWindow()); }
+void AppCommands::OnEnergyReflectivity() { orv::fe::OnEnergyReflectivity(c_, app_.graphWindows(), showWindow()); }
+void AppCommands::OnHfiGraph() { orv::fe::OnHfiGraph(c_, app_.graphWindows(), showWindow()); }
+void AppCommands::OnElDensity() { orv::fe::OnElDensity(c_, app_.graphWindows(), showWindow()); }
+void AppCommands::OnFilePrint() { app_.OnFilePrint(); }
+// Print preview and print setup: no menu item, button or key sends them, and
+// the print dialog sets the printer up.
+void AppCommands::OnFilePrintPreview() {}
+void AppCommands::OnFilePrintSetup() {}
 
 // The shell's own.
 void AppCommands::OnCommand32800() {}

@@ -105,7 +105,8 @@ std::vector<Text> catalogue() {
       kJointModelNotWritten,
       kJointTrialsFailed,
       kRunNoMerit,
-      kStopNoNumber};
+      kStopNoNumber,
+      kPrinterNotStarted};
 }
 
 }  // namespace orv::fe::msg

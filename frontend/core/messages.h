@@ -186,6 +186,8 @@ inline constexpr Text kJointTrialsFailed =
 inline constexpr Text kRunNoMerit = "%s left no merit in %s.";
 // STOP.INP without a number: the joint fit goes on.
 inline constexpr Text kStopNoNumber = "STOP.INP holds no number; the joint fit goes on.";
+// A print job that the printer does not take.
+inline constexpr Text kPrinterNotStarted = "The printer could not be started; nothing is printed.";
 
 // Every text above, for the checks that no text stands twice.
 std::vector<Text> catalogue();

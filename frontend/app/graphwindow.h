@@ -1,0 +1,36 @@
+// The graph windows of frontend/plot/graphwindows.h as modal Qt dialogs. The
+// dialog has no control: it draws its window's graph over the whole client
+// area through a QPainterCanvas, tells the window its new size (which reads
+// the result files again, silently), opens the scale dialog on a right click
+// and repaints after it; Escape and the close box close it. A paint reads no
+// file and shows no message.
+#pragma once
+
+#include <QDialog>
+
+#include "frontend/core/context.h"
+#include "frontend/plot/graphwindows.h"
+
+namespace orv::fe::app {
+
+class GraphWindowDialog : public QDialog {
+  Q_OBJECT
+ public:
+  GraphWindowDialog(CGraphWindow& window, Context& c, QWidget* parent = nullptr);
+
+  CGraphWindow& window() const { return window_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  CGraphWindow& window_;
+  Context& c_;
+};
+
+// Shows the window modally, at its opening size, until the user closes it.
+void showGraphWindow(CGraphWindow& window, Context& c, QWidget* parent);
+
+}  // namespace orv::fe::app
