@@ -1,8 +1,9 @@
-// Timing of the CEMS programs on one core: the conversion-electron yield
-// (CEMScal) with and without the line preparation that precedes it, one
-// evaluation of the cost function FUNKAMC (model, stack, lines, yield,
-// convolution, fit to the measured channels), and the whole runs of
-// VarnelSx and Varnel on examples/cems. The kernel and evaluation benchmarks
+// Timing of the CEMS programs: the conversion-electron yield (CEMScal) with
+// and without the line preparation that precedes it, one evaluation of the
+// cost function FUNKAMC (model, stack, lines, yield, convolution, fit to the
+// measured channels), the same without protocol text (cemsCost) at one
+// thread and at every core, and the whole runs of VarnelSx and Varnel on
+// examples/cems. The kernel and evaluation benchmarks
 // report their time per (sublayer x energy point); the runs their cost
 // evaluations.
 //
@@ -27,6 +28,7 @@
 #include "core/cemscal.h"
 #include "engines/cems/cems_eval.h"
 #include "kernel_fixtures.h"
+#include "threads.h"
 
 using namespace orv;
 using namespace orvtest;
@@ -234,13 +236,16 @@ void BM_FUNKAMC(benchmark::State& state) {
 }
 BENCHMARK(BM_FUNKAMC)->ArgName("stress")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same evaluation without protocol text.
+// The same evaluation without protocol text, at one thread and at every core.
 void BM_cemsCost(benchmark::State& state) {
   CemsCase c(state.range(0) != 0);
+  orvbench::Threads threads(static_cast<int>(state.range(1)));
   for (auto _ : state) benchmark::DoNotOptimize(cemsCost(*c.run, *c.ev, c.trial, nullptr));
   evaluationCounters(state, c);
 }
-BENCHMARK(BM_cemsCost)->ArgName("stress")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cemsCost)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  orvbench::oneAndAllCoresOf(b, "stress", {0, 1});
+});
 
 // Lines of a protocol that hold `text`.
 int countLines(const fs::path& p, const char* text) {

@@ -4,7 +4,8 @@
 //   BM_SpectraEvaluation  one evaluation of the cost function with four
 //                         1024-point spectra (model, stack, lines, the four
 //                         spectra, convolution; no measured spectra), with
-//                         the time per sublayer and energy point;
+//                         the time per sublayer and energy point, at one
+//                         thread and at every core;
 //   BM_SpectraKernels     the four reflectivity spectra alone;
 //   BM_ExampleFit         the example fit, GostrinSx run whole in a fresh
 //                         copy of examples/spectra/.
@@ -17,6 +18,7 @@
 
 #include "core/nucrefl.h"
 #include "engines/spectra/spectra_eval.h"
+#include "threads.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ Example& example() {
 
 void BM_SpectraEvaluation(benchmark::State& state) {
   Example& e = example();
+  orvbench::Threads threads(static_cast<int>(state.range(0)));
   const fs::path old = fs::current_path();
   fs::current_path(e.dir);  // EnerTest_main.res is rewritten by every evaluation
   for (auto _ : state) benchmark::DoNotOptimize(FUNKAMS(e.run, e.ev, e.run.tab.YVV, e.quiet));
@@ -73,7 +76,7 @@ void BM_SpectraEvaluation(benchmark::State& state) {
   state.counters["t/(sublayer*point)"] =
       benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SpectraEvaluation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpectraEvaluation)->Unit(benchmark::kMillisecond)->Apply(orvbench::oneAndAllCores);
 
 void BM_SpectraKernels(benchmark::State& state) {
   Example& e = example();

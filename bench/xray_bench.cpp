@@ -5,7 +5,8 @@
 //   BM_XrayGridEvaluation  one evaluation as TobrikGr's grid search makes it
 //                          (stack, reflectivity at every angle, divergence,
 //                          footprint, normalisation on the grid, shift search),
-//                          with the time per sublayer and angle;
+//                          with the time per sublayer and angle, at one
+//                          thread and at every core;
 //   BM_XrayFunkamx         the same as TobrikSx's cost FUNKAMX (the theory
 //                          normalised at the measured points in every trial);
 //   BM_XreflAlone          the reflectivity of the example's stack at its 976
@@ -22,6 +23,7 @@
 
 #include "core/xrefl.h"
 #include "engines/xray/xray_eval.h"
+#include "threads.h"
 
 namespace {
 
@@ -74,11 +76,12 @@ void perUnit(benchmark::State& state, const Example& e) {
 
 void BM_XrayGridEvaluation(benchmark::State& state) {
   Example& e = example();
+  orvbench::Threads threads(static_cast<int>(state.range(0)));
   PTABLE trial = e.run.tab.YV;
   for (auto _ : state) benchmark::DoNotOptimize(gridTrial(e.run, e.ev, trial, e.quiet).EPSSP);
   perUnit(state, e);
 }
-BENCHMARK(BM_XrayGridEvaluation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XrayGridEvaluation)->Unit(benchmark::kMillisecond)->Apply(orvbench::oneAndAllCores);
 
 void BM_XrayFunkamx(benchmark::State& state) {
   Example& e = example();

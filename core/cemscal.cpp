@@ -103,7 +103,12 @@ void CEMScal(const NucLines& lines, const SUBLAYERS& sub, const F1<double, MAXSU
   if (listing && rows >= 1 && lines.NNst >= 1 && lines.VSUM(1) != 0) listDistributions(lines, *listing);
 
   const double amp = std::fabs(lines.A0);
+  // Every energy point on its own: the threads share only what they read,
+  // and each writes its own rows.
+#pragma omp parallel
+  {
   LineSums sums;
+#pragma omp for schedule(static)
   for (int j = 1; j <= rows; ++j) {
     lineSums(lines, static_cast<double>(XXM[j - 1]), sums);
     float sum1 = 0, sum2 = 0;
@@ -132,6 +137,7 @@ void CEMScal(const NucLines& lines, const SUBLAYERS& sub, const F1<double, MAXSU
     }
     SP(j, SPTABLE::POL1) = sum1;
     SP(j, SPTABLE::POL2) = sum2;
+  }
   }
 }
 

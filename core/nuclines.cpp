@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/cmatrix.h"
 #include "core/hameig.h"
@@ -131,6 +132,20 @@ void prepareTensors(const ISOCONST& iso, const Levels& lev, float BE, float GA, 
   for (int e = 0; e < 4 * NLINE; ++e) out.T(e + 1, L) = T[e];
 }
 
+// An earlier orientation set of the sublayers equal to set L bit for bit
+// (the previous one first), or 0.
+int sameSetBefore(const SUBLAYERS& sub, int L) {
+  const auto same = [&](int a) {
+    const float x[5] = {sub.BE(a), sub.GA(a), sub.RAND(a), sub.PLAN(a), sub.WID(a)};
+    const float y[5] = {sub.BE(L), sub.GA(L), sub.RAND(L), sub.PLAN(L), sub.WID(L)};
+    return std::memcmp(x, y, sizeof x) == 0;
+  };
+  if (L > 1 && same(L - 1)) return L - 1;
+  for (int a = 1; a < L - 1; ++a)
+    if (same(a)) return a;
+  return 0;
+}
+
 }  // namespace
 
 void prepareLines(const ISOCONST& iso, const MODEL& mod, const DISTRIB& dist,
@@ -198,6 +213,15 @@ void prepareLines(const ISOCONST& iso, const MODEL& mod, const DISTRIB& dist,
           out.E(c + 4 * (i - 1), L) = e;
         }
       P0 = cmul(P0, std::polar(1.0, -static_cast<double>(mod.A_gal(L))));
+    }
+    if (!perMultiplet) {
+      // Sublayers of one layer repeat its orientation set: its tensors are
+      // copied, not summed over the azimuths again.
+      const int same = sameSetBefore(sub, L);
+      if (same > 0) {
+        for (int e = 1; e <= 4 * NLINE; ++e) out.T(e, L) = out.T(e, same);
+        continue;
+      }
     }
     prepareTensors(iso, lev, sub.BE(L), sub.GA(L), sub.RAND(L), sub.PLAN(L), sub.WID(L), P0, L,
                    out);

@@ -1,6 +1,8 @@
 #include "core/nucrefl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/cmatrix.h"
 #include "core/layer4.h"
@@ -59,6 +61,28 @@ inline Modes modes(const cdouble* chi, double s2) {
   return m;
 }
 
+// The angle-free part of modes(): the same operations, kept for every angle.
+inline void splitModes(ChiPoint& p) {
+  const cdouble* chi = p.chi;
+  const cdouble t = 0.5 * (chi[0] + chi[3]);
+  const cdouble D = cmul(t, t) + cmul(chi[1], chi[2]) - cmul(chi[0], chi[3]);
+  const cdouble R0 = csqrtp(D);
+  p.tp = t + R0;
+  p.tm = t - R0;
+}
+
+// Storage whose elements are always written before they are read: not
+// zero-filled when a kernel is set up for an angle.
+template <class T, int N>
+struct Slots {
+  union {
+    T v[N];
+  };
+  Slots() {}
+  T& operator[](int i) { return v[i]; }
+  const T& operator[](int i) const { return v[i]; }
+};
+
 // ------------------------------------------------- recursion (JWAY != 1)
 
 // A sublayer for the recursion: its admittance matrix K and its propagation
@@ -71,8 +95,10 @@ struct Opt5 {
   bool iso = true;
 };
 
-void makeOpt5(const cdouble* chi, double s2, double d, bool substrate, Opt5& o) {
-  const Modes m = modes(chi, s2);
+void makeOpt5(const cdouble* chi, cdouble q1, cdouble q2, double s2, double d, bool substrate, Opt5& o) {
+  struct {
+    cdouble q1, q2;
+  } m{q1, q2};
   const cdouble qq = cmul(m.q1, m.q2), qs = m.q1 + m.q2;
   const cdouble r = crecip(s2 + chi[0] + qq);  // 1/N11
   const cdouble k11 = cmul(cmul(qq, qs), r);
@@ -90,6 +116,16 @@ void makeOpt5(const cdouble* chi, double s2, double d, bool substrate, Opt5& o) 
     // The eigenvalues of W are q1 and q2.
     CMEXP2Q(W, 0.5 * (m.q1 - m.q2), d, o.Ep);
   }
+}
+
+void makeOpt5(const cdouble* chi, double s2, double d, bool substrate, Opt5& o) {
+  const Modes m = modes(chi, s2);
+  makeOpt5(chi, m.q1, m.q2, s2, d, substrate, o);
+}
+
+// A resonant class at one energy.
+inline void makeOpt5(const ChiPoint& p, double s2, double d, bool substrate, Opt5& o) {
+  makeOpt5(p.chi, csqrtp(s2 + p.tp), csqrtp(s2 + p.tm), s2, d, substrate, o);
 }
 
 // The reflection matrix from the substrate up. L[s], s = 1..NNst.
@@ -266,60 +302,96 @@ inline void electronicChi(const SUBLAYERS& sub, int s, cdouble* chi) {
   chi[3] = sub.CHI(s);
 }
 
-// Susceptibility of sublayer s at the energy of `sums`; adds the sublayer's
-// resonant absorption (weighted by its repetitions) to a1, a2.
-inline void sublayerChi(const NucLines& lines, const LineSums& sums, const SUBLAYERS& sub,
-                        const Geometry& g, int s, cdouble* chi, double& a1, double& a2) {
-  resonantChi(lines, sums, sub, s, chi);
-  const double w = sub.HSK(s) * (inPeriod(g, s) ? g.NRR : 1);
-  a1 += w * std::fabs(chi[0].imag());
-  a2 += w * std::fabs(chi[3].imag());
-  chi[0] += sub.CHI(s);
-  chi[3] += sub.CHI(s);
+template <class T>
+inline bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Sublayers a and b get the same resonant susceptibility, mode split and
+// propagation matrices at every energy and angle.
+bool sameInputs(const NucLines& lines, const SUBLAYERS& sub, int a, int b) {
+  if ((a == sub.NNst) != (b == sub.NNst)) return false;
+  if (!sameBits(sub.HSK(a), sub.HSK(b)) || !sameBits(sub.CHI(a), sub.CHI(b))) return false;
+  for (int K = 1; K <= lines.NM; ++K)
+    if (!sameBits(sub.VS(K, a), sub.VS(K, b))) return false;
+  if (lines.IBHF != 2)
+    for (int e = 1; e <= 4 * NLINE; ++e)
+      if (!sameBits(lines.T(e, a), lines.T(e, b))) return false;
+  return true;
+}
+
+// Susceptibility and mode split of sublayer s at the energy of `sums`, and
+// the absolute imaginary parts of its resonant diagonal elements.
+inline void chiPoint(const NucLines& lines, const LineSums& sums, const SUBLAYERS& sub, int s, ChiPoint& p,
+                     double& ar1, double& ar2) {
+  resonantChi(lines, sums, sub, s, p.chi);
+  ar1 = std::fabs(p.chi[0].imag());
+  ar2 = std::fabs(p.chi[3].imag());
+  p.chi[0] += sub.CHI(s);
+  p.chi[3] += sub.CHI(s);
+  splitModes(p);
+}
+
+// The classes of one energy point, computed where they are needed.
+struct PointWork {
+  LineSums sums;
+  Slots<ChiPoint, MAXSUB> pts;
+  double ar1[MAXSUB], ar2[MAXSUB];
+
+  const ChiPoint* at(const NucLines& lines, const SUBLAYERS& sub, const SublayerClasses& cl, double x) {
+    lineSums(lines, x, sums);
+    for (int c = 0; c < cl.n; ++c) chiPoint(lines, sums, sub, cl.rep[c], pts[c], ar1[c], ar2[c]);
+    return pts.v;
+  }
+};
+
+// The resonant absorption of the stack from the classes' parts, summed over
+// the sublayers in order, the repeated period counted NRR times.
+void absorption(const SUBLAYERS& sub, const Geometry& g, const SublayerClasses& cl, const PointWork& w, double& a1,
+                double& a2) {
+  a1 = a2 = 0;
+  for (int s = 1; s <= g.NNst; ++s) {
+    const int c = cl.of(s);
+    if (c < 0) continue;
+    const double wt = sub.HSK(s) * (inPeriod(g, s) ? g.NRR : 1);
+    a1 += wt * w.ar1[c];
+    a2 += wt * w.ar2[c];
+  }
 }
 
 class Kernel5 {
  public:
-  Kernel5(const NucLines& lines, const SUBLAYERS& sub, const Geometry& g)
-      : lines_(lines), sub_(sub), g_(g) {
+  Kernel5(const SUBLAYERS& sub, const SublayerClasses& cl, const Geometry& g) : sub_(sub), cl_(cl), g_(g) {
     for (int s = 1; s <= g.NNst; ++s) {
       cdouble chi[4];
       electronicChi(sub, s, chi);
       makeOpt5(chi, g.s2, sub.HSK(s), s == g.NNst, el_[s]);
       elp_[s] = &el_[s];
+      const int c = cl.of(s);
+      p_[s] = c < 0 ? &el_[s] : &res_[c];
     }
   }
-  void electronic(cdouble* R) const { reduce5(g_, elp_, R); }
-  void at(double x, cdouble* R, double& a1, double& a2) {
-    lineSums(lines_, x, sums_);
-    a1 = a2 = 0;
-    for (int s = 1; s <= g_.NNst; ++s) {
-      if (lines_.VSUM(s) == 0) {
-        p_[s] = &el_[s];
-        continue;
-      }
-      cdouble chi[4];
-      sublayerChi(lines_, sums_, sub_, g_, s, chi, a1, a2);
-      makeOpt5(chi, g_.s2, sub_.HSK(s), s == g_.NNst, res_[s]);
-      p_[s] = &res_[s];
+  void electronic(cdouble* R) const { reduce5(g_, elp_.v, R); }
+  void at(const ChiPoint* pts, cdouble* R) {
+    for (int c = 0; c < cl_.n; ++c) {
+      const int s = cl_.rep[c];
+      makeOpt5(pts[c], g_.s2, sub_.HSK(s), s == g_.NNst, res_[c]);
     }
-    reduce5(g_, p_, R);
+    reduce5(g_, p_.v, R);
   }
 
  private:
-  const NucLines& lines_;
   const SUBLAYERS& sub_;
+  const SublayerClasses& cl_;
   const Geometry& g_;
-  LineSums sums_;
-  Opt5 el_[MAXSUB + 1], res_[MAXSUB + 1];
-  const Opt5* elp_[MAXSUB + 1] = {};
-  const Opt5* p_[MAXSUB + 1] = {};
+  Slots<Opt5, MAXSUB + 1> el_;
+  Slots<Opt5, MAXSUB> res_;
+  Slots<const Opt5*, MAXSUB + 1> elp_, p_;
 };
 
 class Kernel4 {
  public:
-  Kernel4(const NucLines& lines, const SUBLAYERS& sub, const Geometry& g)
-      : lines_(lines), sub_(sub), g_(g) {
+  Kernel4(const SUBLAYERS& sub, const SublayerClasses& cl, const Geometry& g) : sub_(sub), cl_(cl), g_(g) {
     cdouble chi[4];
     for (int s = 1; s <= g.NNst - 1; ++s) {
       electronicChi(sub, s, chi);
@@ -331,68 +403,45 @@ class Kernel4 {
   void electronic(cdouble* R) const {
     reduce4(g_, [&](int s) -> const Layer4& { return el_[s]; }, G3el_, R);
   }
-  void at(double x, cdouble* R, double& a1, double& a2) {
-    lineSums(lines_, x, sums_);
-    a1 = a2 = 0;
-    for (int s = 1; s <= g_.NNst; ++s) {
-      res_[s] = lines_.VSUM(s) != 0;
-      if (res_[s]) sublayerChi(lines_, sums_, sub_, g_, s, chi_[s], a1, a2);
+  void at(const ChiPoint* pts, cdouble* R) {
+    for (int c = 0; c < cl_.n; ++c) {
+      const int s = cl_.rep[c];
+      if (s != g_.NNst) layer4(pts[c].chi, g_.s2, sub_.HSK(s), lm_[c]);
     }
     cdouble G3[4];
-    if (res_[g_.NNst])
-      substrate4(chi_[g_.NNst], g_.s2, G3);
+    const int cs = cl_.of(g_.NNst);
+    if (cs >= 0)
+      substrate4(pts[cs].chi, g_.s2, G3);
     else
       CMCOPY2(G3el_, G3);
     reduce4(
         g_,
         [&](int s) -> const Layer4& {
-          if (!res_[s]) return el_[s];
-          layer4(chi_[s], g_.s2, sub_.HSK(s), lm_);
-          return lm_;
+          const int c = cl_.of(s);
+          return c < 0 ? el_[s] : lm_[c];
         },
         G3, R);
   }
 
  private:
-  const NucLines& lines_;
   const SUBLAYERS& sub_;
+  const SublayerClasses& cl_;
   const Geometry& g_;
-  LineSums sums_;
-  Layer4 el_[MAXSUB + 1];
+  Slots<Layer4, MAXSUB + 1> el_;
+  Slots<Layer4, MAXSUB> lm_;
   cdouble G3el_[4];
-  cdouble chi_[MAXSUB + 1][4];
-  bool res_[MAXSUB + 1] = {};
-  Layer4 lm_;
 };
 
-// Builds the kernel of the method for the angle and hands it to fn.
+// Builds the kernel of the method for the angle of g and hands it to fn.
 template <class Fn>
-void withKernel(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, Fn&& fn) {
-  const Geometry g = makeGeometry(sub, theta);
+void withKernel(const SUBLAYERS& sub, const SublayerClasses& cl, int JWAY, const Geometry& g, Fn&& fn) {
   if (JWAY == 1) {
-    Kernel4 k(lines, sub, g);
+    Kernel4 k(sub, cl, g);
     fn(k);
   } else {
-    Kernel5 k(lines, sub, g);
+    Kernel5 k(sub, cl, g);
     fn(k);
   }
-}
-
-// Runs the kernel over the grid; `start(Rel)` receives the electronic
-// reflection matrix first, `sink(ie, R, a1, a2)` is the output stage.
-template <class Start, class Sink>
-void runGrid(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
-             const float* XXM, Start&& start, Sink&& sink) {
-  withKernel(lines, sub, JWAY, theta, [&](auto& kernel) {
-    cdouble R[4];
-    kernel.electronic(R);
-    start(R);
-    for (int ie = 0; ie < IMM; ++ie) {
-      double a1, a2;
-      kernel.at(XXM[ie], R, a1, a2);
-      sink(ie, R, a1, a2);
-    }
-  });
 }
 
 bool stackValid(const NucLines& lines, const SUBLAYERS& sub) {
@@ -401,41 +450,41 @@ bool stackValid(const NucLines& lines, const SUBLAYERS& sub) {
 
 inline bool finite(float v) { return std::isfinite(v); }
 
-}  // namespace
+void fillNaN(int IMM, float* RS, float* RP, NUCAVG& avg) {
+  const float nan = std::nanf("");
+  for (int ie = 0; ie < IMM; ++ie) RS[ie] = RP[ie] = nan;
+  avg = {nan, nan, nan, nan, nan};
+}
 
-int NUCREFL(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
-            const float* XXM, float* RS, float* RP, NUCAVG& avg) {
-  avg = NUCAVG();
-  if (IMM <= 0) return 0;
-  if (!stackValid(lines, sub)) {
-    const float nan = std::nanf("");
-    for (int ie = 0; ie < IMM; ++ie) RS[ie] = RP[ie] = nan;
-    avg = {nan, nan, nan, nan, nan};
-    return IMM;
-  }
+// NUCREFL over the grid, the classes of energy point ie given by points(ie).
+template <class Points>
+int nucAngle(const SUBLAYERS& sub, const SublayerClasses& cl, int JWAY, double theta, int IMM, const float* XXM,
+             Points&& points, float* RS, float* RP, NUCAVG& avg) {
+  const Geometry g = makeGeometry(sub, theta);
   const double s2 = std::sin(theta) * std::sin(theta);
-  cdouble Rel[4];
   double prev[4] = {0, 0, 0, 0};
   float sum[4] = {0, 0, 0, 0};
   int bad = 0;
-  runGrid(
-      lines, sub, JWAY, theta, IMM, XXM, [&](const cdouble* R) { CMCOPY2(R, Rel); },
-      [&](int ie, const cdouble* R, double, double) {
-        // Delayed intensities from the nuclear part of the reflection matrix.
-        const double cur[4] = {cabs2(R[0] - Rel[0]), cabs2(R[1] - Rel[1]) / s2,
-                               cabs2(R[2] - Rel[2]) * s2, cabs2(R[3] - Rel[3])};
-        RS[ie] = static_cast<float>(cabs2(R[0]) + cabs2(R[1]) / s2);
-        RP[ie] = static_cast<float>(cabs2(R[3]) + cabs2(R[2]) * s2);
-        if (ie == 0) {
-          avg.RE1 = RS[0];
-        } else {
-          const double dx = static_cast<double>(XXM[ie] - XXM[ie - 1]);
-          for (int k = 0; k < 4; ++k) sum[k] = static_cast<float>(sum[k] + (cur[k] + prev[k]) / 2 * dx);
-        }
-        for (int k = 0; k < 4; ++k) prev[k] = cur[k];
-        if (!finite(RS[ie]) || !finite(RP[ie]) || !std::isfinite(cur[0] + cur[1] + cur[2] + cur[3]))
-          ++bad;
-      });
+  withKernel(sub, cl, JWAY, g, [&](auto& kernel) {
+    cdouble Rel[4], R[4];
+    kernel.electronic(Rel);
+    for (int ie = 0; ie < IMM; ++ie) {
+      kernel.at(points(ie), R);
+      // Delayed intensities from the nuclear part of the reflection matrix.
+      const double cur[4] = {cabs2(R[0] - Rel[0]), cabs2(R[1] - Rel[1]) / s2, cabs2(R[2] - Rel[2]) * s2,
+                             cabs2(R[3] - Rel[3])};
+      RS[ie] = static_cast<float>(cabs2(R[0]) + cabs2(R[1]) / s2);
+      RP[ie] = static_cast<float>(cabs2(R[3]) + cabs2(R[2]) * s2);
+      if (ie == 0) {
+        avg.RE1 = RS[0];
+      } else {
+        const double dx = static_cast<double>(XXM[ie] - XXM[ie - 1]);
+        for (int k = 0; k < 4; ++k) sum[k] = static_cast<float>(sum[k] + (cur[k] + prev[k]) / 2 * dx);
+      }
+      for (int k = 0; k < 4; ++k) prev[k] = cur[k];
+      if (!finite(RS[ie]) || !finite(RP[ie]) || !std::isfinite(cur[0] + cur[1] + cur[2] + cur[3])) ++bad;
+    }
+  });
   if (IMM == 1) {
     for (int k = 0; k < 4; ++k) sum[k] = static_cast<float>(prev[k]);
   } else {
@@ -449,6 +498,81 @@ int NUCREFL(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta,
   return bad;
 }
 
+}  // namespace
+
+void classifySublayers(const NucLines& lines, const SUBLAYERS& sub, SublayerClasses& cl) {
+  cl.n = 0;
+  const int NNst = std::clamp(std::min(lines.NNst, sub.NNst), 0, MAXSUB);
+  for (int s = 1; s <= NNst; ++s) {
+    cl.of(s) = -1;
+    if (lines.VSUM(s) == 0) continue;
+    int c = -1;
+    if (s > 1 && cl.of(s - 1) >= 0 && sameInputs(lines, sub, cl.rep[cl.of(s - 1)], s)) {
+      c = cl.of(s - 1);
+    } else {
+      for (int k = 0; k < cl.n && c < 0; ++k)
+        if (sameInputs(lines, sub, cl.rep[k], s)) c = k;
+    }
+    if (c < 0) {
+      c = cl.n++;
+      cl.rep[c] = s;
+    }
+    cl.of(s) = c;
+  }
+}
+
+void prepareEnergies(const NucLines& lines, const SUBLAYERS& sub, int IMM, const float* XXM, NucEnergies& en) {
+  en.IMM = std::clamp(IMM, 0, MAXEINT);
+  en.valid = stackValid(lines, sub);
+  en.classes.n = 0;
+  if (!en.valid) return;
+  SublayerClasses& cl = en.classes;
+  classifySublayers(lines, sub, cl);
+  const std::size_t need = static_cast<std::size_t>(en.IMM) * cl.n;
+  if (en.points.size() < need) en.points.resize(need);
+  ChiPoint* pts = en.points.data();
+  const int n = cl.n, imm = en.IMM;
+#pragma omp parallel
+  {
+    LineSums sums;
+#pragma omp for schedule(static)
+    for (int ie = 0; ie < imm; ++ie) {
+      lineSums(lines, static_cast<double>(XXM[ie]), sums);
+      double ar1, ar2;
+      for (int c = 0; c < n; ++c)
+        chiPoint(lines, sums, sub, cl.rep[c], pts[static_cast<std::size_t>(ie) * n + c], ar1, ar2);
+    }
+  }
+}
+
+int NUCREFL(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
+            const float* XXM, float* RS, float* RP, NUCAVG& avg) {
+  avg = NUCAVG();
+  if (IMM <= 0) return 0;
+  if (!stackValid(lines, sub)) {
+    fillNaN(IMM, RS, RP, avg);
+    return IMM;
+  }
+  SublayerClasses cl;
+  classifySublayers(lines, sub, cl);
+  PointWork w;
+  return nucAngle(
+      sub, cl, JWAY, theta, IMM, XXM,
+      [&](int ie) { return w.at(lines, sub, cl, static_cast<double>(XXM[ie])); }, RS, RP, avg);
+}
+
+int NUCREFL(const NucEnergies& en, const SUBLAYERS& sub, int JWAY, double theta, const float* XXM, float* RS,
+            float* RP, NUCAVG& avg) {
+  avg = NUCAVG();
+  const int IMM = en.IMM;
+  if (IMM <= 0) return 0;
+  if (!en.valid) {
+    fillNaN(IMM, RS, RP, avg);
+    return IMM;
+  }
+  return nucAngle(sub, en.classes, JWAY, theta, IMM, XXM, [&](int ie) { return en.at(ie); }, RS, RP, avg);
+}
+
 int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
             const float* XXM, float* A1, float* A2, float* YTSS, float* YTSP, float* YTPS,
             float* YTPP) {
@@ -459,20 +583,34 @@ int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta,
     return IMM;
   }
   const double s2 = std::sin(theta) * std::sin(theta);
-  int bad = 0;
-  runGrid(
-      lines, sub, JWAY, theta, IMM, XXM, [](const cdouble*) {},
-      [&](int ie, const cdouble* R, double a1, double a2) {
+  SublayerClasses cl;
+  classifySublayers(lines, sub, cl);
+  const Geometry g = makeGeometry(sub, theta);
+  // Every energy point on its own: the threads share only what they read.
+#pragma omp parallel
+  {
+    PointWork w;
+    withKernel(sub, cl, JWAY, g, [&](auto& kernel) {
+#pragma omp for schedule(static)
+      for (int ie = 0; ie < IMM; ++ie) {
+        cdouble R[4];
+        kernel.at(w.at(lines, sub, cl, static_cast<double>(XXM[ie])), R);
+        double a1, a2;
+        absorption(sub, g, cl, w, a1, a2);
         A1[ie] = static_cast<float>(a1);
         A2[ie] = static_cast<float>(a2);
         YTSS[ie] = static_cast<float>(cabs2(R[0]));
         YTSP[ie] = static_cast<float>(cabs2(R[1]) / s2);
         YTPS[ie] = static_cast<float>(cabs2(R[2]) * s2);
         YTPP[ie] = static_cast<float>(cabs2(R[3]));
-        if (!finite(YTSS[ie]) || !finite(YTSP[ie]) || !finite(YTPS[ie]) || !finite(YTPP[ie]) ||
-            !finite(A1[ie]) || !finite(A2[ie]))
-          ++bad;
-      });
+      }
+    });
+  }
+  int bad = 0;
+  for (int ie = 0; ie < IMM; ++ie)
+    if (!finite(YTSS[ie]) || !finite(YTSP[ie]) || !finite(YTPS[ie]) || !finite(YTPP[ie]) || !finite(A1[ie]) ||
+        !finite(A2[ie]))
+      ++bad;
   return bad;
 }
 
@@ -494,16 +632,19 @@ int EnerRef(const ISOCONST& iso, const MODEL& mod, const DISTRIB& dist, const SU
 
 void nuclearR(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, double x,
               cdouble R[4]) {
-  withKernel(lines, sub, JWAY, theta, [&](auto& kernel) {
-    double a1, a2;
-    kernel.at(x, R, a1, a2);
-  });
+  SublayerClasses cl;
+  classifySublayers(lines, sub, cl);
+  PointWork w;
+  const ChiPoint* pts = w.at(lines, sub, cl, x);
+  const Geometry g = makeGeometry(sub, theta);
+  withKernel(sub, cl, JWAY, g, [&](auto& kernel) { kernel.at(pts, R); });
 }
 
 void electronicR(const SUBLAYERS& sub, int JWAY, double theta, cdouble R[4]) {
-  NucLines none;
-  none.NNst = sub.NNst;
-  withKernel(none, sub, JWAY, theta, [&](auto& kernel) { kernel.electronic(R); });
+  SublayerClasses none;
+  for (int s = 1; s <= std::clamp(sub.NNst, 0, MAXSUB); ++s) none.of(s) = -1;
+  const Geometry g = makeGeometry(sub, theta);
+  withKernel(sub, none, JWAY, g, [&](auto& kernel) { kernel.electronic(R); });
 }
 
 }  // namespace orv

@@ -29,15 +29,63 @@
 // Every kernel returns the number of energy points whose intensities are not
 // all finite (0 normally), so that the caller can report it once per run.
 //
-// The kernels keep all work storage in local fixed-size arrays (no heap, no
-// static state): they are re-entrant and several angles may run in parallel.
-// They need about 0.3 MB of stack.
+// Sublayers whose susceptibility inputs are equal bit for bit (densities,
+// orientation set when IBHF is not 2, CHI, thickness, substrate or not) form
+// one class; the resonant susceptibility, the mode split and the propagation
+// matrices are computed once per class and energy and shared by its
+// sublayers, which gives the same bits as computing them per sublayer.
+//
+// The kernels keep their work storage in local fixed-size arrays (no static
+// state): they are re-entrant and several angles may run in parallel. They
+// need about 0.4 MB of stack (EnerRef and the single-angle forms), and touch
+// no heap except the energy table below (NucEnergies), which grows to its
+// size once and is then reused. EnerRef runs its energy points on the OpenMP
+// threads (OMP_NUM_THREADS); the values do not depend on their number.
 #pragma once
+
+#include <vector>
 
 #include "core/nuclines.h"
 #include "core/records.h"
 
 namespace orv {
+
+// What one sublayer class has at one energy: its susceptibility (resonant
+// lines plus CHI, matrix order) and the two angle-free parts of its mode
+// wave numbers, t + R0 and t - R0 (t half the trace, R0 the root of the mode
+// split): q1^2 = sin^2 + tp, q2^2 = sin^2 + tm.
+struct ChiPoint {
+  cdouble chi[4];
+  cdouble tp, tm;
+};
+
+// The classes of the resonant sublayers of a stack.
+struct SublayerClasses {
+  int n = 0;                 // classes
+  F1<int, MAXSUB> of;        // class of sublayer s (0-based), -1 without resonant nuclei
+  int rep[MAXSUB] = {};      // the first sublayer of each class
+};
+void classifySublayers(const NucLines& lines, const SUBLAYERS& sub, SublayerClasses& cl);
+
+// The angle-independent half of the nuclear reflectivity of one evaluation:
+// the line sums, the resonant susceptibilities and the mode splits of every
+// sublayer class at every energy of the grid, made once and read by every
+// angle. Memory: 96 bytes per (energy, class), at most 512 x 300 x 96 bytes
+// = 14.7 MB at the limits of the energy-integration grid and the stack; the
+// storage grows to the largest size needed and is kept (a fit allocates it
+// at its first evaluation only).
+struct NucEnergies {
+  int IMM = 0;
+  bool valid = false;        // the stack and the lines agree (else every point is NaN)
+  SublayerClasses classes;
+  std::vector<ChiPoint> points;  // point (ie, c) at ie * classes.n + c
+  const ChiPoint* at(int ie) const { return points.data() + static_cast<std::size_t>(ie) * classes.n; }
+};
+
+// Fills `en` for the energies XXM[0..IMM-1] (IMM taken within 0..512) from
+// the lines and the stack they were prepared from; the energy points run on
+// the OpenMP threads.
+void prepareEnergies(const NucLines& lines, const SUBLAYERS& sub, int IMM, const float* XXM, NucEnergies& en);
 
 // The energy averages of one angle.
 struct NUCAVG {
@@ -75,6 +123,13 @@ int NUCREFL(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta,
 int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
             const float* XXM, float* A1, float* A2, float* YTSS, float* YTSP, float* YTPS,
             float* YTPP);
+
+// The same with the energy table of the grid XXM[0..en.IMM-1] made by
+// prepareEnergies() from the same lines and stack: the angle loop of an
+// evaluation prepares once and runs every angle from the table (read-only),
+// each angle on one thread. Same values, bit for bit, as the forms above.
+int NUCREFL(const NucEnergies& en, const SUBLAYERS& sub, int JWAY, double theta, const float* XXM, float* RS,
+            float* RP, NUCAVG& avg);
 
 // The reflection matrix of the stack (matrix order) at one energy, and the
 // electronic one (resonant susceptibility removed); for checks.

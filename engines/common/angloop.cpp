@@ -1,5 +1,7 @@
 #include "engines/common/angloop.h"
 
+#include <algorithm>
+
 #include "core/errors.h"
 #include "core/nucrefl.h"
 #include "core/xrefl.h"
@@ -12,20 +14,30 @@ void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, int JWAY,
   const SUBLAYERS& S = ev.sub;
   CURVES& c = ev.c;
   prepareLines(iso, M, dist, S, ev.lines);
-  c.nonFinite = 0;
-  for (int J = 1; J <= Nstep; ++J) {
-    float* RS = J == 1 ? c.RS1.data() : ev.workRS.data();
-    float* RP = J == 1 ? c.RP1.data() : ev.workRP.data();
-    NUCAVG avg;
-    c.nonFinite += NUCREFL(ev.lines, S, JWAY, g.UTMR(J), e.IMM, e.XXM.data(), RS, RP, avg);
-    c.SUMeSs(J) = avg.SUMeSs;
-    c.SUMeSp(J) = avg.SUMeSp;
-    c.SUMePs(J) = avg.SUMePs;
-    c.SUMePp(J) = avg.SUMePp;
-    c.RE1(J) = avg.RE1;
-    c.YRELAY(J) = avg.SUMePs + avg.SUMePp;
-    c.YTX(J) = XREFL(g.UTMR(J), S);
+  prepareEnergies(ev.lines, S, e.IMM, e.XXM.data(), ev.energies);
+  const NucEnergies& en = ev.energies;
+  int bad[MAXANG + 1];
+  const int n = std::clamp(Nstep, 0, MAXANG);
+#pragma omp parallel
+  {
+    float workRS[MAXEINT], workRP[MAXEINT];  // the spectra of the angles after the first
+#pragma omp for schedule(static)
+    for (int J = 1; J <= n; ++J) {
+      float* RS = J == 1 ? c.RS1.data() : workRS;
+      float* RP = J == 1 ? c.RP1.data() : workRP;
+      NUCAVG avg;
+      bad[J] = NUCREFL(en, S, JWAY, g.UTMR(J), e.XXM.data(), RS, RP, avg);
+      c.SUMeSs(J) = avg.SUMeSs;
+      c.SUMeSp(J) = avg.SUMeSp;
+      c.SUMePs(J) = avg.SUMePs;
+      c.SUMePp(J) = avg.SUMePp;
+      c.RE1(J) = avg.RE1;
+      c.YRELAY(J) = avg.SUMePs + avg.SUMePp;
+      c.YTX(J) = XREFL(g.UTMR(J), S);
+    }
   }
+  c.nonFinite = 0;
+  for (int J = 1; J <= n; ++J) c.nonFinite += bad[J];
 }
 
 bool forwardTrial(PTABLE& YVV, const PartomodVariant& variant, const ReflInputs& in, int Nstep, MODEL& M,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/nuclines.h"
+#include "core/nucrefl.h"
 #include "core/partomod.h"
 #include "core/records.h"
 #include "core/textout.h"
@@ -20,7 +21,7 @@ namespace orv {
 struct ReflEval {
   SUBLAYERS sub;                      // the stack of the evaluated table
   NucLines lines;                     // resonance lines of the stack
-  F1<float, MAXEINT> workRS, workRP;  // spectra of the angles after the first
+  NucEnergies energies;               // what every angle shares (heap, grown at the first evaluation)
   CURVES c;                           // the curves and what the comparison made of them
 };
 
@@ -31,6 +32,11 @@ struct ReflEval {
 // to c.RS1, c.RP1; c.nonFinite counts the energy points whose intensities
 // were not finite. Writes nothing; the curves are left as computed (not
 // averaged, not normalised).
+//
+// The angles run on the OpenMP threads (OMP_NUM_THREADS, default every
+// core), each with its own work storage on its stack; every angle writes
+// only its own entries, and the non-finite count is summed after the loop,
+// so the curves are the same bits for any number of threads.
 void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, int JWAY, const EGRID& e, const AGRID& g,
              int Nstep, ReflEval& ev);
 

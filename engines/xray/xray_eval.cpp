@@ -61,12 +61,14 @@ bool trialStack(XrayRun& run, XrayEval& ev, PTABLE& T, SignRules rules, Protocol
 }
 
 // Step 3: R at every calculation angle.
+// The angles run on the OpenMP threads; the count comes after the loop.
 void rawCurve(XrayRun& run, XrayEval& ev, Protocol& prot) {
+  const int n = run.opts.Nstep;
+#pragma omp parallel for schedule(static)
+  for (int k = 1; k <= n; ++k) ev.R(k) = XREFL(run.grid.UTMR(k), ev.sub);
   int bad = 0;
-  for (int k = 1; k <= run.opts.Nstep; ++k) {
-    ev.R(k) = XREFL(run.grid.UTMR(k), ev.sub);
+  for (int k = 1; k <= n; ++k)
     if (!std::isfinite(ev.R(k))) ++bad;
-  }
   ev.nonFinite = bad;
   noteNonFinite(bad, 0, run.notedNonFinite, prot, "angles");
 }

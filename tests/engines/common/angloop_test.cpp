@@ -4,6 +4,7 @@
 #include "engines/common/cmpexp.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <string>
@@ -112,7 +113,9 @@ TEST(ModelEcho, Layout) {
 }
 
 // A fit evaluates its cost hundreds of times, and one evaluation must not
-// touch the heap.
+// touch the heap, at one thread or several: the energy table and the
+// threads are made by the first evaluation of a run (the warm-up below) and
+// reused by every later one.
 TEST(AngleLoop, EvaluationAllocatesNothing) {
   Records r;
   EXPDATA ex;  // both curves measured: the computed ones, scaled
@@ -127,11 +130,17 @@ TEST(AngleLoop, EvaluationAllocatesNothing) {
     ex.YEXPX(i) = r.c.YTX(i) / r.c.YTX(1);
     ex.YEXPD(i) = r.c.YRELAY(i) * 3;
   }
-  PTABLE trial = r.tab.YVV;
-  const long before = orvtest::allocations();
-  forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev);
-  CMPEXP(r.agrid, r.opts.Nstep, r.c, ex, r.opts, CompareEcho::None, r.none);
-  putMerits(r.none, r.c.EPSSP, r.c.EPSSD, r.c.EPSSS);
-  EXPECT_EQ(orvtest::allocations() - before, 0);
-  EXPECT_TRUE(std::isfinite(r.c.EPSSS));
+  const int threadsBefore = omp_get_max_threads();
+  for (int threads : {1, 3}) {
+    omp_set_num_threads(threads);
+    PTABLE trial = r.tab.YVV;
+    forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev);  // warm-up
+    const long before = orvtest::allocations();
+    forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev);
+    CMPEXP(r.agrid, r.opts.Nstep, r.c, ex, r.opts, CompareEcho::None, r.none);
+    putMerits(r.none, r.c.EPSSP, r.c.EPSSD, r.c.EPSSS);
+    EXPECT_EQ(orvtest::allocations() - before, 0) << threads << " threads";
+    EXPECT_TRUE(std::isfinite(r.c.EPSSS));
+  }
+  omp_set_num_threads(threadsBefore);
 }
