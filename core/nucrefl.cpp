@@ -810,23 +810,36 @@ int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta,
   SublayerClasses cl;
   classifySublayers(lines, sub, cl);
   const Geometry g = makeGeometry(sub, theta);
-  // Every energy point on its own: the threads share only what they read.
+  // Every group of four energy points on its own (the recursion runs them
+  // side by side): the threads share only what they read.
+  const int groups = (IMM + 3) / 4;
 #pragma omp parallel
   {
-    PointWork w;
+    PointWork w[4];
     withKernel(sub, cl, JWAY, g, [&](auto& kernel) {
 #pragma omp for schedule(static)
-      for (int ie = 0; ie < IMM; ++ie) {
-        cdouble R[4];
-        kernel.at(w.at(lines, sub, cl, static_cast<double>(XXM[ie])), R);
-        double a1, a2;
-        absorption(sub, g, cl, w, a1, a2);
-        A1[ie] = static_cast<float>(a1);
-        A2[ie] = static_cast<float>(a2);
-        YTSS[ie] = static_cast<float>(cabs2(R[0]));
-        YTSP[ie] = static_cast<float>(cabs2(R[1]) / s2);
-        YTPS[ie] = static_cast<float>(cabs2(R[2]) * s2);
-        YTPP[ie] = static_cast<float>(cabs2(R[3]));
+      for (int gi = 0; gi < groups; ++gi) {
+        const int i0 = 4 * gi, n = std::min(4, IMM - i0);
+        cdouble R4[4][4];
+        if (n == 4) {
+          const ChiPoint* p[4];
+          for (int l = 0; l < 4; ++l) p[l] = w[l].at(lines, sub, cl, static_cast<double>(XXM[i0 + l]));
+          kernel.at4(p, R4);
+        } else {
+          for (int l = 0; l < n; ++l) kernel.at(w[l].at(lines, sub, cl, static_cast<double>(XXM[i0 + l])), R4[l]);
+        }
+        for (int l = 0; l < n; ++l) {
+          const int ie = i0 + l;
+          const cdouble* R = R4[l];
+          double a1, a2;
+          absorption(sub, g, cl, w[l], a1, a2);
+          A1[ie] = static_cast<float>(a1);
+          A2[ie] = static_cast<float>(a2);
+          YTSS[ie] = static_cast<float>(cabs2(R[0]));
+          YTSP[ie] = static_cast<float>(cabs2(R[1]) / s2);
+          YTPS[ie] = static_cast<float>(cabs2(R[2]) * s2);
+          YTPP[ie] = static_cast<float>(cabs2(R[3]));
+        }
       }
     });
   }

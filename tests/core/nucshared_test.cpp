@@ -166,7 +166,16 @@ TEST(SharedWork, TableThreadsAndSingleAngleFormsGiveTheSameBits) {
           EXPECT_EQ(EnerRef(*lines, f.sub, JWAY, theta, n, x.data(), out[0].data(), out[1].data(),
                             out[2].data(), out[3].data(), out[4].data(), out[5].data()),
                     0);
-          if (threads == 1) one = out;
+          if (threads == 1) {
+            one = out;
+            // Each point as the one-energy kernel gives it.
+            for (int i = 0; i < n; ++i) {
+              cdouble R[4];
+              nuclearR(*lines, f.sub, JWAY, theta, x[i], R);
+              EXPECT_EQ(out[2][i], static_cast<float>(R[0].real() * R[0].real() + R[0].imag() * R[0].imag())) << what << " point " << i;
+              EXPECT_EQ(out[5][i], static_cast<float>(R[3].real() * R[3].real() + R[3].imag() * R[3].imag())) << what << " point " << i;
+            }
+          }
           for (int k = 0; k < 6; ++k) EXPECT_TRUE(sameBits(out[k], one[k])) << what << " threads " << threads;
         }
         omp_set_num_threads(threadsBefore);
