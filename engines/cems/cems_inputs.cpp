@@ -10,6 +10,7 @@
 
 #include "core/curves.h"
 #include "core/errors.h"
+#include "engines/common/measured.h"
 
 namespace orv {
 
@@ -49,9 +50,9 @@ void RDCEMSINP(const FileName& name, Protocol& pr, CEMSOPTS& o) {
   pr.ff("", o.expName.padded());
   in.read("JEXPC", o.JEXPC);
   pr.ff(" Jexp=", o.JEXPC);
-  if (o.JEXPC < 1 || o.JEXPC > MAXSPC)
-    in.fail("JEXPC", "JEXPC = " + std::to_string(o.JEXPC) + " channels: it must lie between 1 and " +
-                         std::to_string(MAXSPC));
+  if (o.JEXPC < MIN_MEASURED_POINTS || o.JEXPC > MAXSPC)
+    in.fail("JEXPC", "JEXPC = " + std::to_string(o.JEXPC) + " channels: it must lie between " +
+                         std::to_string(MIN_MEASURED_POINTS) + " and " + std::to_string(MAXSPC));
   in.read("Hmms", o.Hmms);
   pr.ff(" Hmms=", o.Hmms);
   if (o.Hmms == 0) in.fail("Hmms", "Hmms = 0: the channel scale Hmms/Hchan would be 0");
@@ -175,11 +176,20 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Prot
     if (e.YR(k) != 0.0f) ++used;
     if (std::fabs(e.XR(k)) > o.EMAX) beyond = true;
   }
-  if (used < 3)
-    InputFile::failAt(cemsName.trimmed(), LINE_E2LIM, "E1lim, E2lim (lines 12 and 13)",
-                      "the comparison window from E1lim = " + num(o.E1lim) + " to E2lim = " + num(o.E2lim) +
-                          " mm/s holds " + std::to_string(used) +
-                          " channels with a count above the lowest; at least 3 are needed");
+  WindowCheck w;
+  w.optionFile = cemsName.trimmed();
+  w.line1 = LINE_E2LIM - 1;
+  w.line2 = LINE_E2LIM;
+  w.name1 = "E1lim";
+  w.name2 = "E2lim";
+  w.lo = o.E1lim;
+  w.hi = o.E2lim;
+  w.unit = "mm/s";
+  w.curveFile = name;
+  w.first = n >= 1 ? e.XR(1) : 0.0f;
+  w.last = n >= 1 ? e.XR(n) : 0.0f;
+  w.counted = "channels with a count above the lowest";
+  checkWindow(w, used);
   if (beyond) {
     const std::string w = " Comparison window reaches beyond the velocity grid (EMAX = " + num(o.EMAX) +
                           " mm/s): the theory is extrapolated there";

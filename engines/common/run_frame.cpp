@@ -1,5 +1,6 @@
 #include "engines/common/run_frame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -77,6 +78,63 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
   prot.put(line);
 }
 
+void checkFinalMerit(RunFrame& fr, float merit, const char* name) {
+  if (std::isfinite(merit)) return;
+  const std::string cause = " the final merit " + std::string(name) + " = " + fmtG(merit) +
+                            " is not finite: the model could not be evaluated (the protocol " + fr.program +
+                            ".RES shows where: values that are not finite in the computed curves, or a stack beyond "
+                            "the sublayer limit); the result files hold no fitted result";
+  fr.protocol.put(cause);
+  fr.protocol.close();
+  throw RunStop(" " + fr.program + ":" + cause);
+}
+
+namespace {
+
+const char* const PELLAMSX_END[] = {"INT_NuclAm.res", "EspcTest.res", "N_Refl.res", "EL_mod.RES", "MODELN.RES",
+                                    "LAYSPC.RES", nullptr};
+const char* const PELLAM_END[] = {"RESULTI.res", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES", nullptr};
+const char* const GOSTRINSX_END[] = {"RESULT.res", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "ANGLE.RES", nullptr};
+const char* const GOSTRIN_END[] = {"EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "ANGLE.RES", nullptr};
+const char* const VARNELSX_END[] = {"VarnelSxt.res", "CEMfit.res", "EpsCEM.res", "EL_mod.RES", "MODELN.RES",
+                                    "LAYSPC.RES", nullptr};
+const char* const VARNEL_END[] = {"EL_mod.RES", "MODELN.RES", "LAYSPC.RES", nullptr};
+const char* const TOBRIKGR_END[] = {"RELAY_N.res", "PROMP2.res", "EL_mod.RES", "LAYSPC.RES", nullptr};
+const char* const TOBRIKSX_END[] = {"RELAY.res", "PROMP2.res", "EL_mod.RES", "LAYSPC.RES", nullptr};
+const char* const TOBRIK_END[] = {"EL_mod.RES", "LAYSPC.RES", nullptr};
+
+}  // namespace
+
+const char* const* endFilesOf(Program p) {
+  switch (p) {
+    case Program::PellamSx: return PELLAMSX_END;
+    case Program::Pellam: return PELLAM_END;
+    case Program::GostrinSx: return GOSTRINSX_END;
+    case Program::Gostrin: return GOSTRIN_END;
+    case Program::VarnelSx: return VARNELSX_END;
+    case Program::Varnel: return VARNEL_END;
+    case Program::TobrikGr: return TOBRIKGR_END;
+    case Program::TobrikSx: return TOBRIKSX_END;
+    case Program::Tobrik: return TOBRIK_END;
+  }
+  return TOBRIK_END;
+}
+
+void checkEndFilesWritable(Program p) {
+  for (const char* const* name = endFilesOf(p); *name; ++name) {
+    std::error_code ec;
+    if (!std::filesystem::exists(*name, ec)) continue;
+    std::FILE* f = std::filesystem::is_directory(*name, ec) ? nullptr : std::fopen(*name, "a");
+    if (f) {
+      std::fclose(f);
+      continue;
+    }
+    throw OutputError(std::string("output error: the result file '") + *name +
+                      "' exists and cannot be written (read-only, or a directory): " + programName(p) +
+                      " writes it at the end of the run, so nothing is computed; make it writable or remove it");
+  }
+}
+
 long long hundredthsBetween(std::chrono::steady_clock::time_point from,
                             std::chrono::steady_clock::time_point to) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count() / 10;
@@ -95,6 +153,7 @@ int runProgram(Program id, ProgramBody body) {
   fr.program = programName(id);
   const char* program = programName(id);
   try {
+    checkEndFilesWritable(id);
     body(fr);
     fr.protocol.close();
     return 0;

@@ -27,7 +27,12 @@ struct Exper {
   EXPDATA ex;
   Protocol pr;
 
-  Exper() { pr.open((dir / "T.RES").string()); }
+  Exper() {
+    pr.open((dir / "T.RES").string());
+    // Windows wide enough for every curve here, unless a test sets its own.
+    opts.ACOMP2 = opts.ACOMP2D = 100;
+    opts.lines = {17, 18, 13, 14, 21, 22};
+  }
   void setGrid(float ut0, float step, int n) {
     opts.UT0 = ut0;
     opts.Ustep = step;
@@ -47,7 +52,7 @@ struct Exper {
     opts.NSPCEX = 1;
     opts.xrayFile = FileName(name);
   }
-  void read(Program l = Program::PellamSx) { RDEXPER(opts, grid, pr, l, ex); }
+  void read(Program l = Program::PellamSx) { RDEXPER(FileName("Refl.INP"), opts, grid, pr, l, ex); }
   std::string protocol() {
     pr.close();
     return orvtest::readFile(dir / "T.RES");
@@ -103,7 +108,6 @@ TEST(MeasuredCurves, WindowLimitsClampedToDataAndGrid) {
   } cases[] = {
       {0.5f, 0.1f, 56, 0, 10, 1, 5, 1, 5},      // limits outside the data
       {2, 0.1f, 21, 0, 10, 2, 4, 2, 4},         // grid 2 .. 4 inside the data
-      {0.1f, 0.1f, 5, 0, 10, 1, 0.5f, 1, 0},    // grid below the data: no point qualifies
       {0.5f, 0.1f, 56, 2.5f, 4.5f, 2.5f, 4.5f, 2, 4},
   };
   for (const Case& c : cases) {
@@ -180,8 +184,9 @@ TEST(MeasuredCurves, UnusableFilesEndTheRunNamingTheFile) {
     const char* message;
   } cases[] = {
       {"a count of 5 with 4 points", {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, 5, "ends"},
-      {"a count of 0", {}, 0, "at least one point"},
-      {"a negative count", {{1, 1}}, -3, "at least one point"},
+      {"a count of 0", {}, 0, "at least 2 points"},
+      {"a negative count", {{1, 1}}, -3, "at least 2 points"},
+      {"one point", {{1, 1}}, AS_MANY, "holds 1 point: a measured curve or spectrum needs at least 2 points"},
       {"a zero maximum", {{1, 0}, {2, 0}}, AS_MANY, "must be positive"},
       {"a negative maximum", {{1, -1}, {2, -2}}, AS_MANY, "must be positive"},
   };
