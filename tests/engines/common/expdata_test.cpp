@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/common/cmpexp.h"
 #include "support/test_support.h"
 
 using orvtest::has;
@@ -132,6 +133,93 @@ TEST(MeasuredCurves, WindowLimitsClampedToDataAndGrid) {
       EXPECT_EQ(J1, c.jz1) << c.ut0 << " " << prompt;
       EXPECT_EQ(J2, c.jz2) << c.ut0 << " " << prompt;
     }
+  }
+}
+
+// A window of fewer than 3 measured points is refused at read time, for the
+// prompt and the delayed curve alike, naming the option file, the lines and
+// the limits as given, the curve and its measured range (1 to 5 mrad).
+TEST(MeasuredCurves, WindowsOfFewerThanThreePointsAreRefused) {
+  struct Case {
+    const char* what;
+    float ut0;  // the calculation grid: 56 angles from ut0 in steps of 0.1
+    float a1, a2;
+    const char* held;
+  } cases[] = {
+      {"the wrong way round", 0.5f, 4.5f, 2.5f, "holds 0 measured points"},
+      {"-1 as the upper end", 0.5f, 1, -1, "holds 0 measured points"},
+      {"above the data", 0.5f, 10, 20, "holds 1 measured points"},
+      {"below the data", 0.5f, -5, 0.5f, "holds 0 measured points"},
+      {"two points", 0.5f, 3.5f, 4.5f, "holds 2 measured points"},
+      {"a grid below the data", -5.5f, 0, 10, "holds 0 measured points"},
+  };
+  for (const Case& c : cases) {
+    for (bool prompt : {true, false}) {
+      Exper e;
+      e.setGrid(c.ut0, 0.1f, 56);
+      e.curve("c.dat", FIVE);
+      if (prompt) {
+        e.xray("c.dat");
+        e.opts.ACOMP1 = c.a1;
+        e.opts.ACOMP2 = c.a2;
+      } else {
+        e.nuclear("c.dat");
+        e.opts.ACOMP1D = c.a1;
+        e.opts.ACOMP2D = c.a2;
+      }
+      const std::string n1 = prompt ? "ACOMP1" : "ACOMP1D", n2 = prompt ? "ACOMP2" : "ACOMP2D";
+      const std::string line1 = prompt ? "13" : "21", line2 = prompt ? "14" : "22";
+      const std::string m = inputError([&] { e.read(); });
+      for (const std::string& part :
+           {"Refl.INP', line " + line1, n1 + " = " + fmtG(c.a1), n2 + " = " + fmtG(c.a2), "line " + line2 + " for " + n2,
+            std::string(c.held), std::string("'c.dat' (measured from 1 to 5 mrad)"), std::string("at least 3")})
+        EXPECT_TRUE(has(m, part)) << c.what << " " << prompt << ": " << part << "\n" << m;
+    }
+  }
+}
+
+// A curve measured from high to low angles is the curve measured upwards:
+// the same points, intensities and windows, with one protocol line.
+TEST(MeasuredCurves, FallingAnglesAreSortedWithTheirIntensities) {
+  std::vector<std::pair<float, float>> falling(FIVE.rbegin(), FIVE.rend());
+  for (bool prompt : {true, false}) {
+    // Each directory is the working one while it is read.
+    const auto readCurve = [prompt](const std::vector<std::pair<float, float>>& pts, std::string& protocol) {
+      Exper e;
+      e.setGrid(0.5f, 0.1f, 56);
+      e.curve("c.dat", pts);
+      if (prompt) e.xray("c.dat");
+      else e.nuclear("c.dat");
+      e.opts.ACOMP1 = e.opts.ACOMP1D = 1.5f;
+      e.opts.ACOMP2 = e.opts.ACOMP2D = 4.5f;
+      e.read(Program::Pellam);
+      protocol = e.protocol();
+      return e.ex;
+    };
+    struct Read {
+      EXPDATA ex;
+      std::string protocol;
+    } up, down;
+    up.ex = readCurve(FIVE, up.protocol);
+    down.ex = readCurve(falling, down.protocol);
+    const MeasuredCurve a = prompt ? promptCurve(up.ex) : delayedCurve(up.ex);
+    const MeasuredCurve b = prompt ? promptCurve(down.ex) : delayedCurve(down.ex);
+    ASSERT_EQ(b.n, 5);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(b.X[i], a.X[i]) << i;
+      EXPECT_EQ(b.Y[i], a.Y[i]) << i;
+    }
+    EXPECT_EQ(b.JZ1, 1);
+    EXPECT_EQ(b.JZ2, 4);
+    EXPECT_EQ(b.JZ1, a.JZ1);
+    EXPECT_EQ(b.JZ2, a.JZ2);
+    const std::string line = " c.dat: the points do not rise in angle; sorted by rising angle\n";
+    EXPECT_FALSE(has(up.protocol, line));
+    const std::string& p = down.protocol;
+    EXPECT_TRUE(has(p, line)) << p;
+    // The echo of the last point is that of the highest angle.
+    EXPECT_TRUE(has(p, prompt ? "JEXPX,XEXPX(JEXPX),YEXPX(JEXPX)=   5 5 0.05\n" : "JEXPN,XEXPN(JEXPN),YEXPD(JEXPN)=   5 5 0.05\n"))
+        << p;
   }
 }
 

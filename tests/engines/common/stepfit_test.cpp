@@ -391,6 +391,34 @@ TEST(StepFit, NonFiniteMeritIsWorse) {
   EXPECT_FLOAT_EQ(h.st.EPSN, 3);
 }
 
+// Neither the table as read nor its step has a finite merit: each set ends
+// after its one step and the pass with the best table, with a line on both
+// outputs, instead of running to its variation limit. A finite step found
+// later still counts.
+TEST(StepFit, SetsWithoutAFiniteMeritEndAfterOneStep) {
+  const float inf = std::numeric_limits<float>::infinity();
+  Harness h;
+  h.merit = [inf](const PTABLE& T) { return T(2, 1) > 0.5f ? parabola(T) : inf; };
+  h.fit.ISTOP = 0;  // no variation limit but MAXVARIATIONS
+  h.run({"1 1 1.0 0 0 0", "2 1 1.0 0 0 0"});
+  // The first pass; set 1: its step and the pass with the best table; set 2:
+  // a finite step, kept, and a second that ties (EPSD 0: the set ends).
+  EXPECT_EQ(h.jreps(), (std::vector<int>{0, 3, 1, 3, 4}));
+  EXPECT_EQ(h.protocolCount(STEP_NOT_FINITE), 1);
+  EXPECT_TRUE(orvtest::has(h.console.str(), std::string(STEP_NOT_FINITE) + "\n"));
+  EXPECT_TRUE(h.st.notFinite);
+  EXPECT_TRUE(std::isfinite(h.st.EPSN));
+  EXPECT_FLOAT_EQ(h.YV(2, 1), 2.0f);  // the second step ties and is kept
+
+  Harness none;
+  none.merit = [inf](const PTABLE&) { return inf; };
+  none.fit.ISTOP = 0;
+  none.run({"1 1 1.0 0 0 0", "2 1 1.0 0 0 0"});
+  EXPECT_EQ(none.trace.size(), 5u);  // the first pass, then a step and a best pass per set
+  EXPECT_EQ(none.protocolCount(STEP_NOT_FINITE), 2);
+  EXPECT_FALSE(std::isfinite(none.st.EPSN));
+}
+
 // A variation pass with the merit 0 cannot be improved on: the set ends.
 TEST(StepFit, ZeroMeritEndsTheSet) {
   Harness h;
