@@ -42,7 +42,7 @@ void checkWindow(const WindowCheck& w, int points) {
   if (*w.held) m += std::string("; ") + w.held;
   m += ") holds " + std::to_string(points < 0 ? 0 : points) + " " + w.counted + " of '" + w.curveFile +
        "' (measured from " + fmtG(w.first) + " to " + fmtG(w.last) + " " + w.unit + "): at least " +
-       std::to_string(MIN_WINDOW_POINTS) + " are needed, " + w.name1 + " below " + w.name2;
+       std::to_string(MIN_WINDOW_POINTS) + " are needed";
   InputFile::failAt(w.optionFile, w.line1, std::string(w.name1) + ", " + w.name2, m);
 }
 

@@ -44,11 +44,11 @@ struct WindowCheck {
   int line1 = 0, line2 = 0;
   const char* name1 = "";
   const char* name2 = "";
-  double lo = 0, hi = 0;
+  float lo = 0, hi = 0;
   const char* unit = "mrad";
   const char* held = "";     // how the limits were held before the points were counted ("": not at all)
   std::string curveFile;     // the measured curve
-  double first = 0, last = 0;  // its abscissa range
+  float first = 0, last = 0;  // its abscissa range
   const char* counted = "measured points";  // what the window counts
 };
 
