@@ -268,8 +268,11 @@ TEST(BadInputs, EndFilesThatCannotBeWrittenAreFoundFirst) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_TRUE(has(r.output, "the result file 'LAYSPC.RES' exists and cannot be written")) << r.output;
     EXPECT_FALSE(fs::exists(w / (program + ".RES")));
-    for (const std::string& f : resultFiles(w.family))
-      if (f != "LAYSPC.RES") EXPECT_FALSE(fs::exists(w / f)) << f;
+    for (const std::string& f : resultFiles(w.family)) {
+      if (f != "LAYSPC.RES") {
+        EXPECT_FALSE(fs::exists(w / f)) << f;
+      }
+    }
     EXPECT_TRUE(fs::is_directory(w / "LAYSPC.RES"));
   }
   if (::geteuid() == 0) return;  // the superuser writes read-only files
@@ -288,7 +291,7 @@ TEST(BadInputs, EndFilesThatCannotBeWrittenAreFoundFirst) {
 // one measured upwards: the run says it sorted the points and writes the
 // same results, byte for byte, as with the file in rising order.
 TEST(BadInputs, FallingCurvesAreSortedAndGiveTheSameResults) {
-  for (const std::string& program : {"PellamSx", "Pellam", "GostrinSx", "Gostrin", "TobrikGr", "TobrikSx", "Tobrik"}) {
+  for (const std::string program : {"PellamSx", "Pellam", "GostrinSx", "Gostrin", "TobrikGr", "TobrikSx", "Tobrik"}) {
     SCOPED_TRACE(program);
     Work rising(program), falling(program);
     reverseCurve(falling.measured(), rising.family != Family::Spectra);
@@ -311,7 +314,7 @@ TEST(BadInputs, FallingCurvesAreSortedAndGiveTheSameResults) {
 // overflow for a thick absorbing film) stops at its start instead of running
 // to its limits, writes its result files, and ends non-zero naming the cause.
 TEST(BadInputs, FitsWithoutAFiniteMeritEndNonZeroAfterTheirFiles) {
-  for (const std::string& program : {"PellamSx", "Pellam", "GostrinSx", "Gostrin"}) {
+  for (const std::string program : {"PellamSx", "Pellam", "GostrinSx", "Gostrin"}) {
     SCOPED_TRACE(program);
     Work w(program);
     orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1         JWAY");
