@@ -160,13 +160,7 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Prot
     InputFile::failAt(name, 1, "",
                       "all " + std::to_string(n) + " counts equal " + num(e.YEN) +
                           ": the spectrum has no shape to normalise (YEM - YEN = 0)");
-  TextOut exper;
-  if (experFile) exper.open(EXPER_FILE);
-  for (int i = 1; i <= n; ++i) {
-    e.Y(i) = (e.Y(i) - e.YEN) / (e.YEM - e.YEN);
-    if (experFile) exper.put(freeForm("", e.X(i), e.Y(i)));
-  }
-  if (experFile) exper.close();
+  for (int i = 1; i <= n; ++i) e.Y(i) = (e.Y(i) - e.YEN) / (e.YEM - e.YEN);
   for (int k = 1; k <= n; ++k) e.YR(k) = e.Y(e.order(k));
 
   // The merit leaves out channels at the lowest count (normalised 0).
@@ -190,6 +184,12 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Prot
   w.last = n >= 1 ? e.XR(n) : 0.0f;
   w.counted = "channels with a count above the lowest";
   checkWindow(w, used);
+  // Written once the spectrum is known to be usable.
+  if (experFile) {
+    TextOut exper(EXPER_FILE);
+    for (int i = 1; i <= n; ++i) exper.put(freeForm("", e.X(i), e.Y(i)));
+    exper.close();
+  }
   if (beyond) {
     const std::string w = " Comparison window reaches beyond the velocity grid (EMAX = " + num(o.EMAX) +
                           " mm/s): the theory is extrapolated there";

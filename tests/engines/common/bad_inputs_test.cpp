@@ -47,8 +47,8 @@ std::vector<std::string> resultFiles(Family f) {
       return {"RESULT.res", "BUFFEN1.RES", "BUFFsp1.RES", "E_spcN.res", "EnerTest.res", "EnerTest_main.res",
               "EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "ANGLE.RES"};
     case Family::Cems:
-      return {"Varnelt.res", "VarnelSxt.res", "CEMfit.res", "CEMorig.res", "EpsCEM.res", "EL_mod.RES",
-              "MODELN.RES", "LAYSPC.RES"};
+      return {"exper.res",  "Varnelt.res", "VarnelSxt.res", "CEMfit.res", "CEMorig.res",
+              "EpsCEM.res", "EL_mod.RES",  "MODELN.RES",    "LAYSPC.RES"};
     case Family::Xray:
       return {"RELAY.res", "RELAY_N.res", "PROMP2.res", "RESULTI.res", "EL_mod.RES", "LAYSPC.RES"};
   }
