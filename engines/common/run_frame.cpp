@@ -123,11 +123,15 @@ const char* const* endFilesOf(Program p) {
 void checkEndFilesWritable(Program p) {
   for (const char* const* name = endFilesOf(p); *name; ++name) {
     std::error_code ec;
-    if (!std::filesystem::exists(*name, ec)) continue;
-    std::FILE* f = std::filesystem::is_directory(*name, ec) ? nullptr : std::fopen(*name, "a");
-    if (f) {
-      std::fclose(f);
-      continue;
+    const std::filesystem::file_status st = std::filesystem::status(*name, ec);
+    if (!std::filesystem::exists(st)) continue;
+    // Only a regular file is opened: a pipe of that name would wait for a reader.
+    if (!std::filesystem::is_directory(st)) {
+      if (!std::filesystem::is_regular_file(st)) continue;
+      if (std::FILE* f = std::fopen(*name, "a")) {
+        std::fclose(f);
+        continue;
+      }
     }
     throw OutputError(std::string("output error: the result file '") + *name +
                       "' exists and cannot be written (read-only, or a directory): " + programName(p) +
