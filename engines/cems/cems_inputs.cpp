@@ -170,20 +170,19 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Prot
     if (e.YR(k) != 0.0f) ++used;
     if (std::fabs(e.XR(k)) > o.EMAX) beyond = true;
   }
-  WindowCheck w;
-  w.optionFile = cemsName.trimmed();
-  w.line1 = LINE_E2LIM - 1;
-  w.line2 = LINE_E2LIM;
-  w.name1 = "E1lim";
-  w.name2 = "E2lim";
-  w.lo = o.E1lim;
-  w.hi = o.E2lim;
-  w.unit = "mm/s";
-  w.curveFile = name;
-  w.first = n >= 1 ? e.XR(1) : 0.0f;
-  w.last = n >= 1 ? e.XR(n) : 0.0f;
-  w.counted = "channels with a count above the lowest";
-  checkWindow(w, used);
+  checkWindow({.optionFile = cemsName.trimmed(),
+               .line1 = LINE_E2LIM - 1,
+               .line2 = LINE_E2LIM,
+               .name1 = "E1lim",
+               .name2 = "E2lim",
+               .lo = o.E1lim,
+               .hi = o.E2lim,
+               .unit = "mm/s",
+               .curveFile = name,
+               .first = e.XR(1),
+               .last = e.XR(n),
+               .counted = "channels with a count above the lowest"},
+              used);
   // Written once the spectrum is known to be usable.
   if (experFile) {
     TextOut exper(EXPER_FILE);

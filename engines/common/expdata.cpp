@@ -111,9 +111,7 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   if (nm.lastLabel) prot.ff(nm.lastLabel, count, X[count], Y[count]);
 
   // The comparison window, inside the measured angles and the grid.
-  WindowCheck w;
-  w.lo = c.A1;
-  w.hi = c.A2;
+  const float lo = c.A1, hi = c.A2;
   if (c.A1 < X[1]) c.A1 = X[1];
   if (c.A2 > X[count]) c.A2 = X[count];
   if (c.A1 < UTM[0]) c.A1 = UTM[0];
@@ -124,16 +122,18 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
     if (X[i] <= c.A1) c.J1 = i;
     if (X[i] <= c.A2) c.J2 = i;
   }
-  w.optionFile = optionFile;
-  w.line1 = c.line1;
-  w.line2 = c.line2;
-  w.name1 = c.name1;
-  w.name2 = c.name2;
-  w.held = "points counted within the measured and the calculation angles";
-  w.curveFile = file;
-  w.first = X[1];
-  w.last = X[count];
-  checkWindow(w, c.J2 - c.J1 + 1);
+  checkWindow({.optionFile = optionFile,
+               .line1 = c.line1,
+               .line2 = c.line2,
+               .name1 = c.name1,
+               .name2 = c.name2,
+               .lo = lo,
+               .hi = hi,
+               .held = "points counted within the measured and the calculation angles",
+               .curveFile = file,
+               .first = X[1],
+               .last = X[count]},
+              c.J2 - c.J1 + 1);
 }
 
 }  // namespace

@@ -95,19 +95,18 @@ void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPE
 
     findWindow(exp.XEXPJ.column(J), n, calc.XEXP1, calc.XEXP2, exp.JZ1(J), exp.JZ2(J));
     pr.put(Line().A(" JZ1,JZ2 - points for comparison exp. with theor.").I(exp.JZ1(J), 5).I(exp.JZ2(J), 5));
-    WindowCheck w;
-    w.optionFile = FILINP.trimmed();
-    w.line1 = calc.lines.XEXP1;
-    w.line2 = calc.lines.XEXP2;
-    w.name1 = "XEXP1";
-    w.name2 = "XEXP2";
-    w.lo = calc.XEXP1;
-    w.hi = calc.XEXP2;
-    w.unit = "mm/s";
-    w.curveFile = name;
-    w.first = X[0];
-    w.last = X[n - 1];
-    checkWindow(w, exp.JZ2(J) - exp.JZ1(J) + 1);
+    checkWindow({.optionFile = FILINP.trimmed(),
+                 .line1 = calc.lines.XEXP1,
+                 .line2 = calc.lines.XEXP2,
+                 .name1 = "XEXP1",
+                 .name2 = "XEXP2",
+                 .lo = calc.XEXP1,
+                 .hi = calc.XEXP2,
+                 .unit = "mm/s",
+                 .curveFile = name,
+                 .first = X[0],
+                 .last = X[n - 1]},
+                exp.JZ2(J) - exp.JZ1(J) + 1);
 
     float ymin = 0, ymax = 0;
     MINMAX(exp.YEXPJ.column(J), n, ymin, ymax);

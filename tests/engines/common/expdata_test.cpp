@@ -53,6 +53,18 @@ struct Exper {
     opts.NSPCEX = 1;
     opts.xrayFile = FileName(name);
   }
+  // The prompt or the delayed curve `name` switched on, with its window.
+  void window(bool prompt, const std::string& name, float a1, float a2) {
+    if (prompt) {
+      xray(name);
+      opts.ACOMP1 = a1;
+      opts.ACOMP2 = a2;
+    } else {
+      nuclear(name);
+      opts.ACOMP1D = a1;
+      opts.ACOMP2D = a2;
+    }
+  }
   void read(Program l = Program::PellamSx) { RDEXPER(FileName("Refl.INP"), opts, grid, pr, l, ex); }
   std::string protocol() {
     pr.close();
@@ -116,15 +128,7 @@ TEST(MeasuredCurves, WindowLimitsClampedToDataAndGrid) {
       Exper e;
       e.setGrid(c.ut0, c.step, c.n);
       e.curve("c.dat", FIVE);
-      if (prompt) {
-        e.xray("c.dat");
-        e.opts.ACOMP1 = c.a1;
-        e.opts.ACOMP2 = c.a2;
-      } else {
-        e.nuclear("c.dat");
-        e.opts.ACOMP1D = c.a1;
-        e.opts.ACOMP2D = c.a2;
-      }
+      e.window(prompt, "c.dat", c.a1, c.a2);
       e.read();
       const float A1 = prompt ? e.opts.ACOMP1 : e.opts.ACOMP1D, A2 = prompt ? e.opts.ACOMP2 : e.opts.ACOMP2D;
       const int J1 = prompt ? e.ex.JZ1 : e.ex.JZ1D, J2 = prompt ? e.ex.JZ2 : e.ex.JZ2D;
@@ -158,15 +162,7 @@ TEST(MeasuredCurves, WindowsOfFewerThanThreePointsAreRefused) {
       Exper e;
       e.setGrid(c.ut0, 0.1f, 56);
       e.curve("c.dat", FIVE);
-      if (prompt) {
-        e.xray("c.dat");
-        e.opts.ACOMP1 = c.a1;
-        e.opts.ACOMP2 = c.a2;
-      } else {
-        e.nuclear("c.dat");
-        e.opts.ACOMP1D = c.a1;
-        e.opts.ACOMP2D = c.a2;
-      }
+      e.window(prompt, "c.dat", c.a1, c.a2);
       const std::string n1 = prompt ? "ACOMP1" : "ACOMP1D", n2 = prompt ? "ACOMP2" : "ACOMP2D";
       const std::string line1 = prompt ? "13" : "21", line2 = prompt ? "14" : "22";
       const std::string m = inputError([&] { e.read(); });
