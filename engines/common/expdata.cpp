@@ -90,8 +90,8 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
     std::printf("\n\n%s\n%13s\n\n\n", nm.tooMany, "");
     std::fflush(stdout);
     if (nm.tooManyEnds)
-      in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) + " points: a measured curve holds 1 to " +
-                            std::to_string(c.capacity) + " points");
+      in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) + " points: a measured curve holds " +
+                            std::to_string(MIN_MEASURED_POINTS) + " to " + std::to_string(c.capacity) + " points");
     count = c.capacity;
   }
   c.n = count;
