@@ -91,37 +91,43 @@ void checkFinalMerit(RunFrame& fr, float merit, const char* name) {
 
 namespace {
 
-const char* const PELLAMSX_END[] = {"INT_NuclAm.res", "EspcTest.res", "N_Refl.res", "EL_mod.RES", "MODELN.RES",
-                                    "LAYSPC.RES", nullptr};
-const char* const PELLAM_END[] = {"RESULTI.res", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES", nullptr};
-const char* const GOSTRINSX_END[] = {"RESULT.res", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "ANGLE.RES", nullptr};
-const char* const GOSTRIN_END[] = {"EL_mod.RES", "MODELN.RES", "LAYSPC.RES", "ANGLE.RES", nullptr};
-const char* const VARNELSX_END[] = {"VarnelSxt.res", "CEMfit.res", "EpsCEM.res", "EL_mod.RES", "MODELN.RES",
-                                    "LAYSPC.RES", nullptr};
-const char* const VARNEL_END[] = {"EL_mod.RES", "MODELN.RES", "LAYSPC.RES", nullptr};
-const char* const TOBRIKGR_END[] = {"RELAY_N.res", "PROMP2.res", "EL_mod.RES", "LAYSPC.RES", nullptr};
-const char* const TOBRIKSX_END[] = {"RELAY.res", "PROMP2.res", "EL_mod.RES", "LAYSPC.RES", nullptr};
-const char* const TOBRIK_END[] = {"EL_mod.RES", "LAYSPC.RES", nullptr};
+// The result files of each program: every file it may write in the
+// calculation and after the fit, whatever its options (the input echoes
+// written while the inputs are read are not among them).
+const char* const PELLAMSX_FILES[] = {"PROMP2.res", "N_Refl.res",  "RESULTI.res", "INT_NuclAm.res", "EspcTest.res",
+                                      "EL_mod.RES", "MODELN.RES", "LAYSPC.RES",  nullptr};
+const char* const PELLAM_FILES[] = {"PROMP2.res", "N_Refl.res",  "RESULTI.res", "INT_Nucl.res", "EspcTest.res",
+                                    "EL_mod.RES", "MODELN.RES", "LAYSPC.RES",  nullptr};
+const char* const SPECTRA_FILES[] = {"RESULT.res",  "BUFFEN1.RES", "BUFFEN2.RES", "BUFFEN3.RES",       "BUFFEN4.RES",
+                                     "BUFFsp1.RES", "BUFFsp2.RES", "BUFFsp3.RES", "BUFFsp4.RES",       "E_spcN.res",
+                                     "EnerTest.res", "EnerTest_main.res", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES",
+                                     "ANGLE.RES",   nullptr};
+const char* const VARNELSX_FILES[] = {"VarnelSxt.res", "CEMfit.res", "CEMorig.res", "EpsCEM.res",
+                                      "EL_mod.RES",    "MODELN.RES", "LAYSPC.RES",  nullptr};
+const char* const VARNEL_FILES[] = {"Varnelt.res", "CEMfit.res", "CEMorig.res", "EpsCEM.res",
+                                    "EL_mod.RES",  "MODELN.RES", "LAYSPC.RES",  nullptr};
+const char* const TOBRIKGR_FILES[] = {"RELAY_N.res", "PROMP2.res", "RESULTI.res", "EL_mod.RES", "LAYSPC.RES", nullptr};
+const char* const TOBRIK_FILES[] = {"RELAY.res", "PROMP2.res", "RESULTI.res", "EL_mod.RES", "LAYSPC.RES", nullptr};
 
 }  // namespace
 
-const char* const* endFilesOf(Program p) {
+const char* const* resultFilesOf(Program p) {
   switch (p) {
-    case Program::PellamSx: return PELLAMSX_END;
-    case Program::Pellam: return PELLAM_END;
-    case Program::GostrinSx: return GOSTRINSX_END;
-    case Program::Gostrin: return GOSTRIN_END;
-    case Program::VarnelSx: return VARNELSX_END;
-    case Program::Varnel: return VARNEL_END;
-    case Program::TobrikGr: return TOBRIKGR_END;
-    case Program::TobrikSx: return TOBRIKSX_END;
-    case Program::Tobrik: return TOBRIK_END;
+    case Program::PellamSx: return PELLAMSX_FILES;
+    case Program::Pellam: return PELLAM_FILES;
+    case Program::GostrinSx:
+    case Program::Gostrin: return SPECTRA_FILES;
+    case Program::VarnelSx: return VARNELSX_FILES;
+    case Program::Varnel: return VARNEL_FILES;
+    case Program::TobrikGr: return TOBRIKGR_FILES;
+    case Program::TobrikSx:
+    case Program::Tobrik: return TOBRIK_FILES;
   }
-  return TOBRIK_END;
+  return TOBRIK_FILES;
 }
 
-void checkEndFilesWritable(Program p) {
-  for (const char* const* name = endFilesOf(p); *name; ++name) {
+void checkResultFilesWritable(Program p) {
+  for (const char* const* name = resultFilesOf(p); *name; ++name) {
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(*name, ec);
     if (!std::filesystem::exists(st)) continue;
@@ -135,7 +141,7 @@ void checkEndFilesWritable(Program p) {
     }
     throw OutputError(std::string("output error: the result file '") + *name +
                       "' exists and cannot be written (read-only, or a directory): " + programName(p) +
-                      " writes it at the end of the run, so nothing is computed; make it writable or remove it");
+                      " writes it, so nothing is computed; make it writable or remove it");
   }
 }
 
@@ -157,7 +163,7 @@ int runProgram(Program id, ProgramBody body) {
   fr.program = programName(id);
   const char* program = programName(id);
   try {
-    checkEndFilesWritable(id);
+    checkResultFilesWritable(id);
     body(fr);
     fr.protocol.close();
     return 0;

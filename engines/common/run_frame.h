@@ -70,16 +70,18 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
 // run ends with a non-zero status although its files are there.
 void checkFinalMerit(RunFrame& fr, float merit, const char* name);
 
-// The result files a program writes after its fit in every run (LAYSPC.RES
-// among them): a list ended by nullptr.
-const char* const* endFilesOf(Program p);
+// The result files a program may write, whatever its options, LAYSPC.RES
+// among them: a list ended by nullptr. (The input echoes written while the
+// inputs are read, such as OLD_ANG.RES, are not among them.)
+const char* const* resultFilesOf(Program p);
 
-// Before any work: each of the program's end files that exists already must
-// be writable, or the run ends with an OutputError naming it (a read-only
-// LAYSPC.RES of an earlier run would otherwise be found only after the whole
-// fit). The files are opened for appending and closed: nothing is created,
+// Before any work: each of the program's result files that exists already
+// must be writable, or the run ends with an OutputError naming it (a
+// read-only LAYSPC.RES of an earlier run would otherwise be found only after
+// the whole fit, and a stale file would be taken for this run's result). The
+// regular files are opened for appending and closed: nothing is created,
 // truncated or changed.
-void checkEndFilesWritable(Program p);
+void checkResultFilesWritable(Program p);
 
 // Hundredths of a second between two moments of the monotonic clock.
 long long hundredthsBetween(std::chrono::steady_clock::time_point from,
@@ -90,8 +92,8 @@ long long hundredthsBetween(std::chrono::steady_clock::time_point from,
 void timeReport(RunFrame& fr);
 
 // The entry of every engine program: starts the run clock, checks that the
-// end files can be written (checkEndFilesWritable), runs the body, and turns
-// an early end into a console message and a non-zero exit status.
+// result files can be written (checkResultFilesWritable), runs the body, and
+// turns an early end into a console message and a non-zero exit status.
 // The protocol keeps the lines written before the end.
 using ProgramBody = void (*)(RunFrame&);
 int runProgram(Program program, ProgramBody body);

@@ -259,7 +259,7 @@ TEST(BadInputs, StepwiseListCheckedWholeAtTheStart) {
 // place, which even the superuser cannot write; a read-only file where the
 // tests run as another user) is found before any work: no protocol, no
 // result file, the earlier file left as it stands.
-TEST(BadInputs, EndFilesThatCannotBeWrittenAreFoundFirst) {
+TEST(BadInputs, ResultFilesThatCannotBeWrittenAreFoundFirst) {
   for (const std::string& program : ALL) {
     SCOPED_TRACE(program);
     Work w(program);

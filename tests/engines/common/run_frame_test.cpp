@@ -162,19 +162,19 @@ TEST(RunFrame, TimeReportIsAnEmptyLineAndAnI8Field) {
 
 // A result file of an earlier run that cannot be written is found before any
 // work; a file that is writable, or missing, is left exactly as it was.
-TEST(RunFrame, EndFilesAreCheckedWritableWithoutTouchingThem) {
+TEST(RunFrame, ResultFilesAreCheckedWritableWithoutTouchingThem) {
   for (Program p : {Program::PellamSx, Program::Pellam, Program::GostrinSx, Program::Gostrin, Program::VarnelSx,
                     Program::Varnel, Program::TobrikGr, Program::TobrikSx, Program::Tobrik}) {
     bool layspc = false;
-    for (const char* const* f = endFilesOf(p); *f; ++f) layspc = layspc || std::string(*f) == "LAYSPC.RES";
+    for (const char* const* f = resultFilesOf(p); *f; ++f) layspc = layspc || std::string(*f) == "LAYSPC.RES";
     EXPECT_TRUE(layspc) << programName(p);
 
     TempDir d;
     CwdGuard cwd(d.path());
     orvtest::writeFile("LAYSPC.RES", "an earlier fit\n");
-    checkEndFilesWritable(p);  // writable: nothing happens
+    checkResultFilesWritable(p);  // writable: nothing happens
     EXPECT_EQ(orvtest::readFile("LAYSPC.RES"), "an earlier fit\n");
-    for (const char* const* f = endFilesOf(p); *f; ++f)
+    for (const char* const* f = resultFilesOf(p); *f; ++f)
       EXPECT_EQ(std::filesystem::exists(*f), std::string(*f) == "LAYSPC.RES") << *f;
 
     // A directory in its place cannot be written, even by the superuser.
@@ -182,7 +182,7 @@ TEST(RunFrame, EndFilesAreCheckedWritableWithoutTouchingThem) {
     std::filesystem::create_directory("LAYSPC.RES");
     std::string m;
     try {
-      checkEndFilesWritable(p);
+      checkResultFilesWritable(p);
     } catch (const OutputError& e) {
       m = e.what();
     }
