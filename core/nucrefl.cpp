@@ -107,7 +107,6 @@ void makeOpt5(const cdouble* chi, cdouble q1, cdouble q2, double s2, double d, b
   o.K[1] = -cmul(chi[1], r);
   o.K[2] = k12;
   o.K[3] = cmul(qs, r);
-  o.iso = true;  // the substrate is never propagated
   if (substrate) return;
   o.iso = static_cast<float>(std::sqrt(cabs2(m.q1))) == static_cast<float>(std::sqrt(cabs2(m.q2)));
   if (o.iso) {
@@ -203,194 +202,6 @@ void reduce5(const Geometry& g, const Opt5* const* L, cdouble* R) {
     }
   }
 }
-
-// ------------------------------- the recursion at four energies at once
-//
-// The same operations as reduce5, in the same order, on four energy points
-// side by side (one vector lane each), so that every lane gives the bits of
-// reduce5 at its energy. The control flow of the recursion depends on the
-// stack alone; where a value would take another path (an exactly singular
-// matrix, a divisor outside the range of the plain quotient, sublayers whose
-// two modes are equal at some energies only) each lane takes its own.
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-typedef double v4d __attribute__((vector_size(32)));
-typedef long long v4l __attribute__((vector_size(32)));
-
-struct C4 {
-  v4d r, i;
-};
-
-ORV_INLINE C4 splat(cdouble a) {
-  return {v4d{a.real(), a.real(), a.real(), a.real()}, v4d{a.imag(), a.imag(), a.imag(), a.imag()}};
-}
-ORV_INLINE C4 operator+(C4 a, C4 b) { return {a.r + b.r, a.i + b.i}; }
-ORV_INLINE C4 operator-(C4 a, C4 b) { return {a.r - b.r, a.i - b.i}; }
-ORV_INLINE C4 operator-(C4 a) { return {-a.r, -a.i}; }
-ORV_INLINE C4 mul(C4 a, C4 b) { return {a.r * b.r - a.i * b.i, a.r * b.i + a.i * b.r}; }
-// 1.0 - a as the complex library forms it: -a, then 1.0 added to the real part.
-ORV_INLINE C4 oneMinus(C4 a) {
-  const v4d one = {1.0, 1.0, 1.0, 1.0};
-  return {-a.r + one, -a.i};
-}
-ORV_INLINE cdouble lane(C4 a, int l) { return {a.r[l], a.i[l]}; }
-ORV_INLINE void setLane(C4& a, int l, cdouble v) {
-  a.r[l] = v.real();
-  a.i[l] = v.imag();
-}
-
-ORV_INLINE void mm4(const C4* A, const C4* B, C4* C) {
-  const C4 c0 = mul(A[0], B[0]) + mul(A[2], B[1]);
-  const C4 c1 = mul(A[1], B[0]) + mul(A[3], B[1]);
-  const C4 c2 = mul(A[0], B[2]) + mul(A[2], B[3]);
-  const C4 c3 = mul(A[1], B[2]) + mul(A[3], B[3]);
-  C[0] = c0;
-  C[1] = c1;
-  C[2] = c2;
-  C[3] = c3;
-}
-
-// CMINV2 lane by lane.
-ORV_INLINE void inv4(const C4* A, C4* B) {
-  const C4 a11 = A[0], a21 = A[1], a12 = A[2], a22 = A[3];
-  const C4 det = mul(a11, a22) - mul(a12, a21);
-  bool plain = true;
-  for (int l = 0; l < 4; ++l) {
-    const double br = det.r[l], bi = det.i[l];
-    if (br == 0 && bi == 0) [[unlikely]]
-      degenerateMatrix();
-    const double m = std::fabs(br) + std::fabs(bi);
-    if (!(m > 1e-150 && m < 1e150)) plain = false;
-  }
-  C4 r;
-  if (plain) [[likely]] {
-    // crecip: (1, 0) / det by one real division.
-    const v4d one = {1, 1, 1, 1}, zero = {0, 0, 0, 0};
-    const v4d q = one / (det.r * det.r + det.i * det.i);
-    r = {(one * det.r + zero * det.i) * q, (zero * det.r - one * det.i) * q};
-  } else {
-    for (int l = 0; l < 4; ++l) setLane(r, l, crecip(lane(det, l)));
-  }
-  B[0] = mul(a22, r);
-  B[1] = -mul(a21, r);
-  B[2] = -mul(a12, r);
-  B[3] = mul(a11, r);
-}
-
-// A sublayer at four energies: Opt5 lane by lane. `iso` holds each lane's
-// choice, `allIso`/`noIso` whether they agree.
-struct Opt5x4 {
-  C4 K[4];
-  C4 Ep[4];
-  C4 e;
-  v4l iso;
-  bool allIso, noIso;
-};
-
-void pack(const Opt5* const o[4], Opt5x4& x) {
-  int n = 0;
-  for (int l = 0; l < 4; ++l) {
-    for (int k = 0; k < 4; ++k) {
-      setLane(x.K[k], l, o[l]->K[k]);
-      setLane(x.Ep[k], l, o[l]->Ep[k]);
-    }
-    setLane(x.e, l, o[l]->e);
-    x.iso[l] = o[l]->iso ? -1 : 0;
-    n += o[l]->iso;
-  }
-  x.allIso = n == 4;
-  x.noIso = n == 0;
-}
-
-void broadcast(const Opt5& o, Opt5x4& x) {
-  for (int k = 0; k < 4; ++k) {
-    x.K[k] = splat(o.K[k]);
-    x.Ep[k] = splat(o.Ep[k]);
-  }
-  x.e = splat(o.e);
-  x.iso = v4l{-1, -1, -1, -1} * (o.iso ? 1 : 0);
-  x.allIso = o.iso;
-  x.noIso = !o.iso;
-}
-
-// reduce5 at four energies. The vector lanes become 256-bit registers where
-// the processor has AVX2, two 128-bit halves elsewhere; both give the same bits.
-[[gnu::target_clones("avx2", "default")]] void reduce5x4(const Geometry& g, const Opt5x4* const* L, C4* R) {
-  C4 X[4], Z[4], Rtot[4];
-  for (int k = 0; k < 4; ++k) X[k] = L[g.NNst]->K[k];
-  C4 G0[4];
-  for (int k = 0; k < 4; ++k) G0[k] = splat(g.G0[k]);
-  bool first = true;
-  int rep = g.NRR;
-  int s = g.NNst - 1;
-  for (;;) {
-    const C4* K = (s == 0) ? G0 : L[s]->K;
-    C4 inv[4], KmX[4], Rint[4];
-    inv[0] = X[0] + K[0];
-    inv[1] = X[1] - K[1];
-    inv[2] = X[2] - K[2];
-    inv[3] = X[3] + K[3];
-    inv4(inv, inv);
-    for (int k = 0; k < 4; ++k) KmX[k] = K[k] - X[k];
-    mm4(inv, KmX, Rint);
-    if (first) {
-      for (int k = 0; k < 4; ++k) Rtot[k] = Rint[k];
-      first = false;
-    } else {
-      const C4 k1 = K[0] + K[0], k2 = K[3] + K[3], x1 = X[0] + X[0], x2 = X[3] + X[3];
-      const C4 P1[4] = {mul(inv[0], k1), mul(inv[1], k1), mul(inv[2], k2), mul(inv[3], k2)};
-      const C4 P3[4] = {mul(inv[0], x1), mul(inv[1], x1), mul(inv[2], x2), mul(inv[3], x2)};
-      const C4 SKS[4] = {KmX[0], -KmX[1], -KmX[2], KmX[3]};
-      C4 P2[4], T1[4];
-      mm4(inv, SKS, P2);
-      for (auto& v : P2) v = -v;
-      mm4(Z, P2, T1);
-      T1[0] = oneMinus(T1[0]);
-      T1[1] = -T1[1];
-      T1[2] = -T1[2];
-      T1[3] = oneMinus(T1[3]);
-      inv4(T1, T1);
-      mm4(P3, T1, T1);
-      mm4(T1, Z, T1);
-      mm4(T1, P1, T1);
-      for (int k = 0; k < 4; ++k) Rtot[k] = Rint[k] + T1[k];
-    }
-    if (s == 0) {
-      for (int k = 0; k < 4; ++k) R[k] = Rtot[k];
-      return;
-    }
-    const Opt5x4& o = *L[s];
-    C4 Zi[4], Zm[4];
-    if (!o.noIso)
-      for (int k = 0; k < 4; ++k) Zi[k] = mul(o.e, mul(Rtot[k], o.e));
-    if (!o.allIso) {
-      const C4 Em[4] = {o.Ep[0], -o.Ep[1], -o.Ep[2], o.Ep[3]};
-      mm4(Rtot, o.Ep, Zm);
-      mm4(Em, Zm, Zm);
-    }
-    for (int k = 0; k < 4; ++k) {
-      if (o.allIso) {
-        Z[k] = Zi[k];
-      } else if (o.noIso) {
-        Z[k] = Zm[k];
-      } else {
-        Z[k].r = o.iso ? Zi[k].r : Zm[k].r;
-        Z[k].i = o.iso ? Zi[k].i : Zm[k].i;
-      }
-    }
-    for (int k = 0; k < 4; ++k) X[k] = K[k];
-    if (rep != 1 && s == g.N1) {
-      s = g.N2;
-      --rep;
-    } else {
-      --s;
-    }
-  }
-}
-
-#pragma GCC diagnostic pop
 
 // ------------------------------------------ transfer matrices (JWAY = 1)
 
@@ -558,8 +369,6 @@ class Kernel5 {
       elp_[s] = &el_[s];
       const int c = cl.of(s);
       p_[s] = c < 0 ? &el_[s] : &res_[c];
-      if (c < 0) broadcast(el_[s], el4_[s]);
-      p4_[s] = c < 0 ? &el4_[s] : &res4_[c];
     }
   }
   void electronic(cdouble* R) const { reduce5(g_, elp_.v, R); }
@@ -570,23 +379,6 @@ class Kernel5 {
     }
     reduce5(g_, p_.v, R);
   }
-  // The same at four energies: R[l] from pts[l].
-  void at4(const ChiPoint* const pts[4], cdouble (*R)[4]) {
-    for (int c = 0; c < cl_.n; ++c) {
-      const int s = cl_.rep[c];
-      Slots<Opt5, 4> o;
-      const Opt5* op[4];
-      for (int l = 0; l < 4; ++l) {
-        makeOpt5(pts[l][c], g_.s2, sub_.HSK(s), s == g_.NNst, o[l]);
-        op[l] = &o[l];
-      }
-      pack(op, res4_[c]);
-    }
-    C4 R4[4];
-    reduce5x4(g_, p4_.v, R4);
-    for (int l = 0; l < 4; ++l)
-      for (int k = 0; k < 4; ++k) R[l][k] = lane(R4[k], l);
-  }
 
  private:
   const SUBLAYERS& sub_;
@@ -595,9 +387,6 @@ class Kernel5 {
   Slots<Opt5, MAXSUB + 1> el_;
   Slots<Opt5, MAXSUB> res_;
   Slots<const Opt5*, MAXSUB + 1> elp_, p_;
-  Slots<Opt5x4, MAXSUB + 1> el4_;
-  Slots<Opt5x4, MAXSUB> res4_;
-  Slots<const Opt5x4*, MAXSUB + 1> p4_;
 };
 
 class Kernel4 {
@@ -632,9 +421,6 @@ class Kernel4 {
           return c < 0 ? el_[s] : lm_[c];
         },
         G3, R);
-  }
-  void at4(const ChiPoint* const pts[4], cdouble (*R)[4]) {
-    for (int l = 0; l < 4; ++l) at(pts[l], R[l]);
   }
 
  private:
@@ -671,29 +457,19 @@ void fillNaN(int IMM, float* RS, float* RP, NUCAVG& avg) {
 }
 
 // NUCREFL over the grid, the classes of energy point ie given by points(ie).
-// With `four`, points(ie) stays valid while three more are asked for, and
-// the recursion runs four energies at once.
 template <class Points>
 int nucAngle(const SUBLAYERS& sub, const SublayerClasses& cl, int JWAY, double theta, int IMM, const float* XXM,
-             Points&& points, bool four, float* RS, float* RP, NUCAVG& avg) {
+             Points&& points, float* RS, float* RP, NUCAVG& avg) {
   const Geometry g = makeGeometry(sub, theta);
   const double s2 = std::sin(theta) * std::sin(theta);
   double prev[4] = {0, 0, 0, 0};
   float sum[4] = {0, 0, 0, 0};
   int bad = 0;
   withKernel(sub, cl, JWAY, g, [&](auto& kernel) {
-    cdouble Rel[4];
+    cdouble Rel[4], R[4];
     kernel.electronic(Rel);
-    cdouble R4[4][4];
     for (int ie = 0; ie < IMM; ++ie) {
-      const int l = four ? ie % 4 : 0;
-      if (!four || IMM - (ie - l) < 4) {
-        kernel.at(points(ie), R4[0]);
-      } else if (l == 0) {
-        const ChiPoint* const p[4] = {points(ie), points(ie + 1), points(ie + 2), points(ie + 3)};
-        kernel.at4(p, R4);
-      }
-      const cdouble* R = (!four || IMM - (ie - l) < 4) ? R4[0] : R4[l];
+      kernel.at(points(ie), R);
       // Delayed intensities from the nuclear part of the reflection matrix.
       const double cur[4] = {cabs2(R[0] - Rel[0]), cabs2(R[1] - Rel[1]) / s2, cabs2(R[2] - Rel[2]) * s2,
                              cabs2(R[3] - Rel[3])};
@@ -782,7 +558,7 @@ int NUCREFL(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta,
   PointWork w;
   return nucAngle(
       sub, cl, JWAY, theta, IMM, XXM,
-      [&](int ie) { return w.at(lines, sub, cl, static_cast<double>(XXM[ie])); }, false, RS, RP, avg);
+      [&](int ie) { return w.at(lines, sub, cl, static_cast<double>(XXM[ie])); }, RS, RP, avg);
 }
 
 int NUCREFL(const NucEnergies& en, const SUBLAYERS& sub, int JWAY, double theta, const float* XXM, float* RS,
@@ -794,7 +570,7 @@ int NUCREFL(const NucEnergies& en, const SUBLAYERS& sub, int JWAY, double theta,
     fillNaN(IMM, RS, RP, avg);
     return IMM;
   }
-  return nucAngle(sub, en.classes, JWAY, theta, IMM, XXM, [&](int ie) { return en.at(ie); }, true, RS, RP, avg);
+  return nucAngle(sub, en.classes, JWAY, theta, IMM, XXM, [&](int ie) { return en.at(ie); }, RS, RP, avg);
 }
 
 int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
@@ -810,36 +586,23 @@ int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta,
   SublayerClasses cl;
   classifySublayers(lines, sub, cl);
   const Geometry g = makeGeometry(sub, theta);
-  // Every group of four energy points on its own (the recursion runs them
-  // side by side): the threads share only what they read.
-  const int groups = (IMM + 3) / 4;
+  // Every energy point on its own: the threads share only what they read.
 #pragma omp parallel
   {
-    PointWork w[4];
+    PointWork w;
     withKernel(sub, cl, JWAY, g, [&](auto& kernel) {
 #pragma omp for schedule(static)
-      for (int gi = 0; gi < groups; ++gi) {
-        const int i0 = 4 * gi, n = std::min(4, IMM - i0);
-        cdouble R4[4][4];
-        if (n == 4) {
-          const ChiPoint* p[4];
-          for (int l = 0; l < 4; ++l) p[l] = w[l].at(lines, sub, cl, static_cast<double>(XXM[i0 + l]));
-          kernel.at4(p, R4);
-        } else {
-          for (int l = 0; l < n; ++l) kernel.at(w[l].at(lines, sub, cl, static_cast<double>(XXM[i0 + l])), R4[l]);
-        }
-        for (int l = 0; l < n; ++l) {
-          const int ie = i0 + l;
-          const cdouble* R = R4[l];
-          double a1, a2;
-          absorption(sub, g, cl, w[l], a1, a2);
-          A1[ie] = static_cast<float>(a1);
-          A2[ie] = static_cast<float>(a2);
-          YTSS[ie] = static_cast<float>(cabs2(R[0]));
-          YTSP[ie] = static_cast<float>(cabs2(R[1]) / s2);
-          YTPS[ie] = static_cast<float>(cabs2(R[2]) * s2);
-          YTPP[ie] = static_cast<float>(cabs2(R[3]));
-        }
+      for (int ie = 0; ie < IMM; ++ie) {
+        cdouble R[4];
+        kernel.at(w.at(lines, sub, cl, static_cast<double>(XXM[ie])), R);
+        double a1, a2;
+        absorption(sub, g, cl, w, a1, a2);
+        A1[ie] = static_cast<float>(a1);
+        A2[ie] = static_cast<float>(a2);
+        YTSS[ie] = static_cast<float>(cabs2(R[0]));
+        YTSP[ie] = static_cast<float>(cabs2(R[1]) / s2);
+        YTPS[ie] = static_cast<float>(cabs2(R[2]) * s2);
+        YTPP[ie] = static_cast<float>(cabs2(R[3]));
       }
     });
   }

@@ -37,16 +37,10 @@
 //
 // The kernels keep their work storage in local fixed-size arrays (no static
 // state): they are re-entrant and several angles may run in parallel. They
-// need up to 0.7 MB of stack per thread, and touch no heap except the energy
-// table below (NucEnergies), which grows to its size once and is then
-// reused. EnerRef runs its energy points on the OpenMP threads
-// (OMP_NUM_THREADS); the values do not depend on their number.
-//
-// The recursion (JWAY other than 1) runs four energy points at once, one per
-// vector lane, with the operations of the one-point recursion in the same
-// order (no fused multiply-add, no reordering): each lane gives the bits of
-// the one-point recursion. The binaries run on any x86-64; where the
-// processor has AVX2 the lanes fill one 256-bit register.
+// need about 0.4 MB of stack (EnerRef and the single-angle forms), and touch
+// no heap except the energy table below (NucEnergies), which grows to its
+// size once and is then reused. EnerRef runs its energy points on the OpenMP
+// threads (OMP_NUM_THREADS); the values do not depend on their number.
 #pragma once
 
 #include <vector>
