@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,29 +163,40 @@ void StopFeeder::finish() {
 }
 
 // One value per opening of the pipe by the engine. The write end is opened
-// only while a reader has the pipe open, written and closed at once; the next
-// value waits until that reader has closed the pipe (an inotify close event),
-// so a value never reaches the read after its own, and a reader that opens
-// again at once is served as soon as the previous one has gone.
+// while a reader has the pipe open and the value written; the write end stays
+// open until a reader has taken the value out of the pipe, and the next value
+// waits until that reader has closed the pipe (an inotify close event), so a
+// value never reaches the read after its own. Two things make this hold:
+//  - the value has no line end, so a reader needs the end of the file to
+//    finish its line and cannot close and open again while this write end is
+//    open (it would find the pipe open, and then only the end of the file);
+//  - a closing reader is reported before the kernel lets go of it, so the
+//    write end may open on a reader that is just going: the value then stays
+//    in the pipe for the reader that opens next.
 void StopFeeder::serve() {
   using namespace std::chrono_literals;
-  const int watch = ::inotify_init1(IN_NONBLOCK);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch < 0) return;
   if (::inotify_add_watch(watch, path_.c_str(), IN_CLOSE_NOWRITE) < 0) {
     ::close(watch);
     return;
   }
+  auto unread = [](int fd) {
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+  };
   size_t k = 0;
   while (!done_) {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       if (errno != ENXIO) break;
       std::this_thread::sleep_for(200us);
       continue;
     }
-    const std::string text = std::to_string(k < values_.size() ? values_[k] : 1) + "\n";
+    const std::string text = std::to_string(k < values_.size() ? values_[k] : 1);
     const ssize_t n = ::write(fd, text.data(), text.size());
     (void)n;
+    while (unread(fd) > 0 && !done_) std::this_thread::sleep_for(200us);
     ::close(fd);
     ++k;
     reads_ = static_cast<int>(k);
