@@ -70,7 +70,7 @@ struct CurveSlot {
 // comparison window.
 void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, const float* UTM, int Nstep,
                Protocol& prot, CurveSlot c) {
-  InputFile in(name.trimmed());
+  InputFile in(name);
   if (t.open) prot.ff(t.open, name.padded());
 
   int count = 0;
@@ -90,7 +90,12 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   c.n = count;
   float* X = c.X - 1;  // X[i], Y[i]: point i
   float* Y = c.Y - 1;
-  for (int i = 1; i <= count; ++i) in.read("a measured point (angle, intensity)", X[i], Y[i]);
+  DataLines lines;
+  for (int i = 1; i <= count; ++i) {
+    in.read("a measured point (angle, intensity)", X[i], Y[i]);
+    lines.note(in);
+  }
+  lines.check(in.name());
 
   float ymin = 0;
   MINMAX(c.Y, count, ymin, c.ymax);

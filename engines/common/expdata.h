@@ -43,8 +43,9 @@ struct EXPDATA {
 //
 // More than MAXANG points: a console message, the first MAXANG points are
 // used. A missing file, a file ending before its counted points, a count
-// below 1 or a largest intensity that is not positive end the run with an
-// InputError naming the file. The echo is that of `program` (the stepwise
+// below 1, a point line with more values than the other point lines (a
+// decimal comma) or a largest intensity that is not positive end the run
+// with an InputError naming the file. The echo is that of `program` (the stepwise
 // program echoes minimum and maximum).
 void RDEXPER(RUNOPTS& opts, const AGRID& grid, Protocol& prot, Program program, EXPDATA& ex);
 

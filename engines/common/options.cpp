@@ -65,7 +65,7 @@ void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
 
 void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGRID& grid) {
   const OptsTexts& t = textsOf(OPTS_TEXTS, program, "RDOPTS");
-  InputFile in(name.trimmed());
+  InputFile in(name);
 
   in.skip();  // title
   in.read("NSPCEX", o.NSPCEX);
@@ -134,7 +134,7 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
 }
 
 void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
-  InputFile in(name.trimmed());
+  InputFile in(name);
   in.skip();  // title
   in.read("NSPCE", o.NSPCEX);
   pr.ff(" number of experimental files", o.NSPCEX);
@@ -158,7 +158,7 @@ void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
 void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPARAMS& c, EGRID* grid) {
   const bool nuclear = variant == ParamVariant::Nuclear;
   const bool integerJFIT = nuclear || variant == ParamVariant::XRay;
-  InputFile in(FILINP.trimmed());
+  InputFile in(FILINP);
   pr.empty();
   if (variant == ParamVariant::Cems)
     pr.ff("", FILINP.padded());

@@ -69,10 +69,12 @@ void makeReflGrid(const CALCPARAMS& calc, Protocol& pr, SPECTRA& spc);
 void findWindow(const float* x, int n, float XEXP1, float XEXP2, int& JZ1, int& JZ2);
 
 // The measured spectra of the files named in FIL_exp.INP: up to 1024 points
-// of velocity and count per file, sorted by increasing velocity when the
-// file runs the other way, normalised to a largest count of 1. A file that
-// holds no point, or whose largest count is not positive, ends the run with
-// an InputError naming it.
+// of velocity and count per file (more: a console line, the first 1024 are
+// used), sorted by increasing velocity when the file runs the other way,
+// normalised to a largest count of 1. A file that holds no point, a line
+// with more values than the file's other lines (a decimal comma), or a
+// largest count that is not positive ends the run with an InputError naming
+// the file.
 void RDSPECTRA(const CALCPARAMS& calc, Protocol& pr, SPEXPDATA& exp);
 
 }  // namespace orv
