@@ -7,7 +7,7 @@
 // result files of a later phase behind.
 //
 //   robustness_campaign --bin DIR --data DIR [--seed N] [--extra N]
-//                       [--jobs N] [--timeout SECONDS] [--keep DIR]
+//                       [--jobs N] [--timeout SECONDS] [--keep DIR] [--only RUN]
 //
 // The fixed part covers, for every family, each input file with each kind of
 // damage, the programs of the family taking the pairs in turn, so that each
@@ -15,7 +15,9 @@
 // at random (program, file, kind and place). Every run is drawn from the seed
 // before any starts: the same seed makes the same runs. The run's verdict is
 // printed as class counts, and each failure with its program, file, damage
-// and console output; the status is 1 when any run failed.
+// and console output; the status is 1 when any run failed. --keep keeps the
+// working directories of failed runs, --only makes one run of the list
+// again (by the number a failure is reported with).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -89,6 +91,7 @@ struct Run {
 enum Verdict {
   NORMAL,             // status 0, results finite
   NORMAL_WARNED,      // the same, with an input warning on the console
+  NORMAL_STOPPED,     // the same, after the stop file asked for the end
   REFUSED,            // non-zero status, a message naming a file, no later results
   CRASH,              // a signal, a sanitizer report, or a status other than 0 or 1
   TIMEOUT,            // killed after the time limit
@@ -99,7 +102,7 @@ enum Verdict {
   VERDICTS
 };
 
-const char* const VERDICT_NAMES[VERDICTS] = {"normal",          "normal with a warning",
+const char* const VERDICT_NAMES[VERDICTS] = {"normal",          "normal with a warning", "normal after a stop",
                                              "refused",         "crash",
                                              "timeout",         "exit 0 with a non-finite or asterisk field",
                                              "refusal naming no file", "refusal leaving result files",
@@ -279,8 +282,10 @@ struct Outcome {
 };
 
 // Runs `program` in `dir` with the console into `console`; the exit status,
-// -1 for a timeout, -2 - signal for a signal.
-int runProgram(const fs::path& exe, const fs::path& dir, const fs::path& console, double timeout) {
+// -1 for a timeout, -2 - signal for a signal. A run still going after a third
+// of the time limit gets a 0 in STOP.INP (`stopped`), and must end before
+// the limit.
+int runProgram(const fs::path& exe, const fs::path& dir, const fs::path& console, double timeout, bool& stopped) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
@@ -295,10 +300,21 @@ int runProgram(const fs::path& exe, const fs::path& dir, const fs::path& console
   }
   const auto start = std::chrono::steady_clock::now();
   int status = 0;
+  stopped = false;
   for (;;) {
     const pid_t w = waitpid(pid, &status, WNOHANG);
     if (w == pid) break;
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > timeout) {
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!stopped && t > timeout / 3) {
+      // A fit may be meant to run until it is stopped (a negative end
+      // threshold): the user's stop, as the front-end writes it.
+      std::error_code ec;
+      if (!fs::is_directory(dir / "STOP.INP", ec)) {
+        std::ofstream(dir / "STOP.INP", std::ios::trunc) << "0\n";
+        stopped = true;
+      }
+    }
+    if (t > timeout) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return -1;
@@ -407,6 +423,7 @@ struct Options {
   int extra = 0;
   int jobs = 2;
   double timeout = 60;
+  long only = -1;  // the one run to make again (its number in a report)
 };
 
 }  // namespace
@@ -422,6 +439,7 @@ int main(int argc, char** argv) {
     else if (a == "--jobs") opt.jobs = std::max(1, std::stoi(v));
     else if (a == "--timeout") opt.timeout = std::stod(v);
     else if (a == "--keep") opt.keep = v;
+    else if (a == "--only") opt.only = std::stol(v);
     else {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;
@@ -429,7 +447,7 @@ int main(int argc, char** argv) {
   }
   if (opt.bin.empty() || opt.data.empty()) {
     std::fprintf(stderr, "usage: robustness_campaign --bin DIR --data DIR [--seed N] [--extra N] [--jobs N]"
-                         " [--timeout S] [--keep DIR]\n");
+                         " [--timeout S] [--keep DIR] [--only RUN]\n");
     return 2;
   }
   opt.bin = fs::absolute(opt.bin);
@@ -465,6 +483,11 @@ int main(int argc, char** argv) {
     runs.push_back({p, file, d, rng()});
   }
 
+  if (opt.only >= 0) {
+    if (opt.only >= static_cast<long>(runs.size())) return 2;
+    runs = {runs[static_cast<size_t>(opt.only)]};
+  }
+
   // Each program once on its undamaged directory: what a byte-order mark or
   // CRLF line ends must not change.
   const fs::path root = fs::temp_directory_path() / ("orvane-robustness-" + std::to_string(getpid()));
@@ -482,8 +505,10 @@ int main(int argc, char** argv) {
     std::set<std::string> inputs;
     for (const auto& e : fs::directory_iterator(work)) inputs.insert(e.path().filename().string());
     if (r) damage(work / r->file, *r);
-    const int status = runProgram(opt.bin / prog.name, work, cell / "console.txt", opt.timeout);
+    bool stopped = false;
+    const int status = runProgram(opt.bin / prog.name, work, cell / "console.txt", opt.timeout, stopped);
     Outcome o = judge(prog, r ? *r : Run{program, "", DAMAGE_KINDS, 0}, work, inputs, status);
+    if (stopped && o.verdict == NORMAL) o.verdict = NORMAL_STOPPED;
     if (failing(o.verdict) && !opt.keep.empty()) {
       const fs::path to = opt.keep / ("run" + std::to_string(slot));
       fs::remove_all(to);
@@ -546,11 +571,12 @@ int main(int argc, char** argv) {
   std::printf("\n%zu runs (seed %llu, %d jobs) in %.1f s\n", runs.size(), static_cast<unsigned long long>(opt.seed),
               opt.jobs, seconds);
   for (int v = 0; v < VERDICTS; ++v) std::printf("  %-45s %6d\n", VERDICT_NAMES[v], counts[v]);
-  std::printf("\nby damage: normal / warned / refused / failed\n");
+  std::printf("\nby damage: normal / warned / stopped / refused / failed\n");
   for (const auto& [name, c] : byDamage) {
     int bad = 0;
     for (int v = CRASH; v < VERDICTS; ++v) bad += c[v];
-    std::printf("  %-16s %5d %5d %5d %5d\n", name.c_str(), c[NORMAL], c[NORMAL_WARNED], c[REFUSED], bad);
+    std::printf("  %-16s %5d %5d %5d %5d %5d\n", name.c_str(), c[NORMAL], c[NORMAL_WARNED], c[NORMAL_STOPPED],
+                c[REFUSED], bad);
   }
   return failures == 0 ? 0 : 1;
 }
