@@ -10,6 +10,7 @@
 
 #include "core/curves.h"
 #include "core/errors.h"
+#include "engines/common/measured.h"
 
 namespace orv {
 
@@ -49,9 +50,9 @@ void RDCEMSINP(const FileName& name, Protocol& pr, CEMSOPTS& o) {
   pr.ff("", o.expName.padded());
   in.read("JEXPC", o.JEXPC);
   pr.ff(" Jexp=", o.JEXPC);
-  if (o.JEXPC < 1 || o.JEXPC > MAXSPC)
-    in.fail("JEXPC", "JEXPC = " + std::to_string(o.JEXPC) + " channels: it must lie between 1 and " +
-                         std::to_string(MAXSPC));
+  if (o.JEXPC < MIN_MEASURED_POINTS || o.JEXPC > MAXSPC)
+    in.fail("JEXPC", "JEXPC = " + std::to_string(o.JEXPC) + " channels: it must lie between " +
+                         std::to_string(MIN_MEASURED_POINTS) + " and " + std::to_string(MAXSPC));
   in.read("Hmms", o.Hmms);
   pr.ff(" Hmms=", o.Hmms);
   if (o.Hmms == 0) in.fail("Hmms", "Hmms = 0: the channel scale Hmms/Hchan would be 0");
@@ -142,13 +143,7 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Prot
     InputFile::failAt(name, 1, "",
                       "all " + std::to_string(n) + " counts equal " + num(e.YEN) +
                           ": the spectrum has no shape to normalise (YEM - YEN = 0)");
-  TextOut exper;
-  if (experFile) exper.open(EXPER_FILE);
-  for (int i = 1; i <= n; ++i) {
-    e.Y(i) = (e.Y(i) - e.YEN) / (e.YEM - e.YEN);
-    if (experFile) exper.put(freeForm("", e.X(i), e.Y(i)));
-  }
-  if (experFile) exper.close();
+  for (int i = 1; i <= n; ++i) e.Y(i) = (e.Y(i) - e.YEN) / (e.YEM - e.YEN);
   for (int k = 1; k <= n; ++k) e.YR(k) = e.Y(e.order(k));
 
   // The merit leaves out channels at the lowest count (normalised 0).
@@ -158,11 +153,25 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Prot
     if (e.YR(k) != 0.0f) ++used;
     if (std::fabs(e.XR(k)) > o.EMAX) beyond = true;
   }
-  if (used < 3)
-    InputFile::failAt(cemsName.trimmed(), LINE_E2LIM, "E1lim, E2lim (lines 12 and 13)",
-                      "the comparison window from E1lim = " + num(o.E1lim) + " to E2lim = " + num(o.E2lim) +
-                          " mm/s holds " + std::to_string(used) +
-                          " channels with a count above the lowest; at least 3 are needed");
+  checkWindow({.optionFile = cemsName.trimmed(),
+               .line1 = LINE_E2LIM - 1,
+               .line2 = LINE_E2LIM,
+               .name1 = "E1lim",
+               .name2 = "E2lim",
+               .lo = o.E1lim,
+               .hi = o.E2lim,
+               .unit = "mm/s",
+               .curveFile = name,
+               .first = e.XR(1),
+               .last = e.XR(n),
+               .counted = "channels with a count above the lowest"},
+              used);
+  // Written once the spectrum is known to be usable.
+  if (experFile) {
+    TextOut exper(EXPER_FILE);
+    for (int i = 1; i <= n; ++i) exper.put(freeForm("", e.X(i), e.Y(i)));
+    exper.close();
+  }
   if (beyond) {
     const std::string w = " Comparison window reaches beyond the velocity grid (EMAX = " + num(o.EMAX) +
                           " mm/s): the theory is extrapolated there";

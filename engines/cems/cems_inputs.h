@@ -73,7 +73,8 @@ void findCemsWindow(const float* x, int n, float E1lim, float E2lim, int& JZ1, i
 // The measured spectrum named in o: exactly JEXPC counts, any number per
 // line, normalised to 0..1 by their extremes YEN and YEM, with the channel
 // velocities and the comparison window; echoed. With `experFile` every
-// channel's velocity and normalised count also go to exper.res. The run ends
+// channel's velocity and normalised count also go to exper.res, once the
+// spectrum has passed the checks below. The run ends
 // with an InputError naming the file when it is missing, holds fewer than
 // JEXPC counts (the count found is named), holds text among them (line and
 // text named), or holds equal counts only; and naming CEMS.INP lines 12 and

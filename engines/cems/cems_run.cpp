@@ -54,7 +54,7 @@ void readCemsInputs(RunFrame& fr, CemsRun& run, std::unique_ptr<NextList>* list)
   pr.empty();
   pr.ff(" FileM.inp");
   RDFILEM(fr);
-  RDANGLES(pr, 0, run.ang, 0);
+  RDANGLES(pr, 0, run.ang, 0, AngleUse::Carried);
   if (list) {
     *list = std::make_unique<NextList>();
     pr.empty();

@@ -46,6 +46,7 @@ void varnelSx(RunFrame& fr) {
   WREPSCEM(EPSbest);
   writeCemsProfiles(run, eval, PROFILES_STANDARD, fr.protocol);
   WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, EPSbest));
+  checkFinalMerit(fr, EPSbest, "EPSS");
 }
 
 }  // namespace

@@ -151,8 +151,18 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
     prot.empty();
   }
 
+  // A start simplex without one finite cost gives the search nothing to go
+  // by: its spread is undefined, so it would run to ITMAX without a step of
+  // progress. The fit ends at once; the program's final merit tells the rest.
+  f.rank();
+  s.startNotFinite = !std::isfinite(s.YAMO(s.ILO));
+  if (s.startNotFinite) {
+    console(AMOEBA_NOT_FINITE);
+    prot.put(AMOEBA_NOT_FINITE);
+  }
+
   bool stopped = false;
-  for (;;) {
+  while (!s.startNotFinite) {
     f.rank();
     s.RTOL = 2.0 * std::fabs(s.YAMO(s.IHI) - s.YAMO(s.ILO));
     prot.ff("RTOL, FTOL=", s.RTOL, FTOL);
@@ -213,7 +223,7 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
     }
   }
 
-  if (stopped) f.rank();
+  if (stopped || s.startNotFinite) f.rank();
   f.write(Fit::Vertex{s, s.ILO});
   for (int j = 1; j <= n; ++j) prot.ff(" best !", s.PAMO(s.ILO, j), s.YAMO(s.ILO));
   prot.ff(variant.iterationsLabel, s.ITER);

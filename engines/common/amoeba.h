@@ -33,7 +33,11 @@ struct SIMPLEX {
   int ILO = 1, IHI = 1, INHI = 1;         // lowest, highest and next-highest vertex
   double RTOL = 0;                        // 2*|YAMO(IHI) - YAMO(ILO)|
   int NEVAL = 0;                          // cost evaluations made
+  bool startNotFinite = false;            // no start vertex had a finite cost: the fit ended at its start
 };
+
+inline constexpr const char* AMOEBA_NOT_FINITE =
+    " AMOEBA: no vertex of the start simplex has a finite merit: the fit cannot improve it and ends here";
 
 // The protocol lines of the start vertices, as texts (a text left empty,
 // nullptr, is a line the program does not write). Per parameter of a vertex:
@@ -73,7 +77,10 @@ inline constexpr AmoebaVariant AMOEBA_XRAY{
 // moves parameter j by its step sp1. Every evaluation starts from the table
 // `start`. At the end YVV is `start` with the best vertex written into it.
 // With ITFIN = 0 nothing happens (YVV is left as it is). A tied cell
-// (in2, ip2; in2 != 0) always receives the value of its parameter.
+// (in2, ip2; in2 != 0) always receives the value of its parameter. When no
+// start vertex has a finite cost the fit ends after the start simplex with
+// the line AMOEBA_NOT_FINITE on the console and in the protocol (and
+// s.startNotFinite set): the search would have no spread to converge on.
 void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YVV, SIMPLEX& s,
             const CostFunction& cost, const StopCheck& stop, const AmoebaVariant& variant, Protocol& prot);
 

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang, int fewest) {
+void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang, int fewest, AngleUse use) {
   InputFile in(FILEM_FILE);
   in.skip();  // the model-file name, read by RDFILEM
   in.read("NSPC (the number of glancing angles, line 2)", ang.NSPC);
@@ -19,6 +19,9 @@ void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang, int fewest) {
   for (int J = 1; J <= ang.NSPC; ++J) {
     double mrad = 0;
     in.read("a glancing angle (mrad)", mrad);
+    if (use == AngleUse::Computed && !(mrad > 0))
+      in.fail("a glancing angle (mrad)", "glancing angle " + std::to_string(J) + " = " + fmtG(mrad) +
+                                             " mrad: a spectrum is computed at it, so it must be positive");
     ang.UT(J) = mrad / 1000.0;
   }
 }

@@ -17,11 +17,17 @@ struct SPANGLES {
   F1<double, MAXNSPC> UT;         // radians, as read
 };
 
+// What a program does with the angles: computes a spectrum at each (every
+// angle must be positive: the reflectivity at 0 divides by sin 0), or only
+// carries them into LAYSPC.RES (any value stands).
+enum class AngleUse { Computed, Carried };
+
 // FILEM.INP from line 2: the number of angles (`fewest`..4), reduced to NEXP
 // when 0 < NEXP < the number read, and that many angles in mrad, one per
-// line. A count outside the range ends the run with an InputError naming
-// FILEM.INP, the line and the value.
-void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang, int fewest = 1);
+// line. A count outside the range, or with AngleUse::Computed an angle that
+// is not positive, ends the run with an InputError naming FILEM.INP, the
+// line and the value.
+void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang, int fewest = 1, AngleUse use = AngleUse::Computed);
 
 // Row NNN + ROW_S, columns colAngle(1..NSPC) of the table receive the angles
 // in mrad.

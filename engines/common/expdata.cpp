@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/curves.h"
+#include "engines/common/measured.h"
 #include "engines/common/reader.h"
 
 namespace orv {
@@ -52,7 +53,8 @@ const ProgramTexts<ExperTexts> EXPER_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCL
 const CurveTexts XRAY_TEXTS{nullptr, nullptr, " YEXPMAX", false};
 
 // Where one curve goes: its arrays of `capacity` points (1-based through
-// X(i) = X[i-1]), its count and maximum, its comparison limits and window.
+// X(i) = X[i-1]), its count and maximum, its comparison limits with their
+// names and lines in the option file, and its window.
 struct CurveSlot {
   float* X;
   float* Y;
@@ -63,28 +65,33 @@ struct CurveSlot {
   float& A2;
   int& J1;
   int& J2;
+  const char* name1;
+  const char* name2;
+  int line1, line2;
 };
 
-// Reads one curve into c, divides it by its maximum, clamps the comparison
-// limits to the measured angles and to the grid UTM(1..Nstep) and finds the
-// comparison window.
+// Reads one curve into c, puts its points in rising angle order, divides it
+// by its maximum, clamps the comparison limits to the measured angles and to
+// the grid UTM(1..Nstep) and finds the comparison window, which must hold at
+// least MIN_WINDOW_POINTS points (optionFile: where the limits are given).
 void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, const float* UTM, int Nstep,
-               Protocol& prot, CurveSlot c) {
+               const std::string& optionFile, Protocol& prot, CurveSlot c) {
+  const std::string file = name.trimmed();
   InputFile in(name);
   if (t.open) prot.ff(t.open, name.padded());
 
   int count = 0;
   in.read(nm.count, count);
   if (t.count) prot.ff(t.count, count);
-  if (count < 1)
-    in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) +
-                          ": a measured curve needs at least one point");
+  if (count < MIN_MEASURED_POINTS)
+    checkMeasuredPoints(file, in.lineNumber(),
+                        std::string("the measured curve (") + nm.count + " = " + std::to_string(count) + ")", count);
   if (count > c.capacity) {
     std::printf("\n\n%s\n%13s\n\n\n", nm.tooMany, "");
     std::fflush(stdout);
     if (nm.tooManyEnds)
-      in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) + " points: a measured curve holds 1 to " +
-                            std::to_string(c.capacity) + " points");
+      in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) + " points: a measured curve holds " +
+                            std::to_string(MIN_MEASURED_POINTS) + " to " + std::to_string(c.capacity) + " points");
     count = c.capacity;
   }
   c.n = count;
@@ -95,7 +102,8 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
     in.read("a measured point (angle, intensity)", X[i], Y[i]);
     lines.note(in);
   }
-  lines.check(in.name());
+  lines.check(file);
+  if (sortRising(c.X, c.Y, count)) prot.put(risingOrderLine(file, "angle"));
 
   float ymin = 0;
   MINMAX(c.Y, count, ymin, c.ymax);
@@ -108,6 +116,7 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   if (nm.lastLabel) prot.ff(nm.lastLabel, count, X[count], Y[count]);
 
   // The comparison window, inside the measured angles and the grid.
+  const float lo = c.A1, hi = c.A2;
   if (c.A1 < X[1]) c.A1 = X[1];
   if (c.A2 > X[count]) c.A2 = X[count];
   if (c.A1 < UTM[0]) c.A1 = UTM[0];
@@ -118,38 +127,43 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
     if (X[i] <= c.A1) c.J1 = i;
     if (X[i] <= c.A2) c.J2 = i;
   }
+  checkWindow({.optionFile = optionFile,
+               .line1 = c.line1,
+               .line2 = c.line2,
+               .name1 = c.name1,
+               .name2 = c.name2,
+               .lo = lo,
+               .hi = hi,
+               .held = "points counted within the measured and the calculation angles",
+               .curveFile = file,
+               .first = X[1],
+               .last = X[count]},
+              c.J2 - c.J1 + 1);
 }
 
 }  // namespace
 
-void RDEXPER(RUNOPTS& o, const AGRID& grid, Protocol& prot, Program program, EXPDATA& ex) {
+void RDEXPER(const FileName& reflName, RUNOPTS& o, const AGRID& grid, Protocol& prot, Program program,
+             EXPDATA& ex) {
   const ExperTexts& t = textsOf(EXPER_TEXTS, program, "RDEXPER");
+  const std::string optionFile = reflName.trimmed();
   if (o.NSPCEX != 0)
-    readCurve(o.xrayFile, PROMPT, t.prompt, grid.UTM.data(), o.Nstep, prot,
-              {ex.XEXPX.data(), ex.YEXPX.data(), MAXANG, ex.JEXPX, ex.YEXPMAXX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2});
+    readCurve(o.xrayFile, PROMPT, t.prompt, grid.UTM.data(), o.Nstep, optionFile, prot,
+              {ex.XEXPX.data(), ex.YEXPX.data(), MAXANG, ex.JEXPX, ex.YEXPMAXX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2,
+               "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2});
   if (o.NSPCEN != 0) {
-    readCurve(o.nuclFile, DELAYED, t.delayed, grid.UTM.data(), o.Nstep, prot,
+    readCurve(o.nuclFile, DELAYED, t.delayed, grid.UTM.data(), o.Nstep, optionFile, prot,
               {ex.XEXPN.data(), ex.YEXPD.data(), MAXANG, ex.JEXPN, ex.YEXPMAXN, o.ACOMP1D, o.ACOMP2D, ex.JZ1D,
-               ex.JZ2D});
+               ex.JZ2D, "ACOMP1D", "ACOMP2D", o.lines.ACOMP1D, o.lines.ACOMP2D});
     prot.ff("ACOMP1D,JZ1D=", o.ACOMP1D, ex.JZ1D);
     prot.ff("ACOMP2D,JZ2D=", o.ACOMP2D, ex.JZ2D);
   }
 }
 
 void RDEXPERX(const FileName& reflName, RUNOPTS& o, const XGRID& grid, Protocol& prot, XEXPDATA& ex) {
-  readCurve(o.xrayFile, XRAY_CURVE, XRAY_TEXTS, grid.UTM.data(), o.Nstep, prot,
-            {ex.XEXP.data(), ex.YEXP.data(), MAXXRAY, ex.JEXP, ex.YEXPMAX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2});
-  // Every trial shift fits a scale and a background to the window: with no
-  // point or one the fits divide by zero, and two points are fitted exactly
-  // by every shift, so that no shift can be told from another.
-  const int points = ex.JZ2 - ex.JZ1 + 1;
-  if (points < 3)
-    InputFile::failAt(reflName.trimmed(), o.lines.ACOMP1, "ACOMP1, ACOMP2",
-                      "the comparison window ACOMP1 = " + fmtG(o.ACOMP1) + " to ACOMP2 = " + fmtG(o.ACOMP2) +
-                          " mrad (line " + std::to_string(o.lines.ACOMP2) +
-                          " for ACOMP2; limits held within the measured and the calculation angles) holds " +
-                          std::to_string(points < 0 ? 0 : points) +
-                          " measured points: the scale and background fit needs at least 3");
+  readCurve(o.xrayFile, XRAY_CURVE, XRAY_TEXTS, grid.UTM.data(), o.Nstep, reflName.trimmed(), prot,
+            {ex.XEXP.data(), ex.YEXP.data(), MAXXRAY, ex.JEXP, ex.YEXPMAX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2,
+             "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2});
 }
 
 void gridWindow(RUNOPTS& o, const XGRID& grid, XEXPDATA& ex) {

@@ -22,7 +22,7 @@ namespace orv {
 // Intensities are stored divided by the largest intensity of their file.
 struct EXPDATA {
   int JEXPX = 0;              // points of the prompt curve
-  F1<float, MAXANG> XEXPX;    // angles, mrad, in file order
+  F1<float, MAXANG> XEXPX;    // angles, mrad, rising
   F1<float, MAXANG> YEXPX;    // intensity / YEXPMAXX
   float YEXPMAXX = 0;         // largest intensity of the file, counts
   int JZ1 = 0, JZ2 = 0;       // comparison window: first and last point index
@@ -34,36 +34,41 @@ struct EXPDATA {
   int JZ1D = 0, JZ2D = 0;
 };
 
-// Reads the curves that are switched on (NSPCEX, NSPCEN of opts), divides each by its
-// maximum, clamps the comparison limits ACOMP1, ACOMP2 (prompt) and ACOMP1D,
-// ACOMP2D (delayed) of opts to the measured angles and to the calculation
-// grid, and finds each comparison window: JZ1 the last point at or below the
-// lower limit (1 when none is), JZ2 the last point at or below the upper
-// limit (0 when none is).
+// Reads the curves that are switched on (NSPCEX, NSPCEN of opts), puts the
+// points of each in rising angle order (one protocol line when a file runs
+// the other way), divides each by its maximum, clamps the comparison limits
+// ACOMP1, ACOMP2 (prompt) and ACOMP1D, ACOMP2D (delayed) of opts to the
+// measured angles and to the calculation grid, and finds each comparison
+// window: JZ1 the last point at or below the lower limit (1 when none is),
+// JZ2 the last point at or below the upper limit (0 when none is).
 //
 // More than MAXANG points: a console message, the first MAXANG points are
 // used. A missing file, a file ending before its counted points, a count
-// below 1, a point line with more values than the other point lines (a
-// decimal comma) or a largest intensity that is not positive end the run
-// with an InputError naming the file. The echo is that of `program` (the stepwise
+// below 2, a point line with more values than the other point lines (a
+// decimal comma), a largest intensity that is not positive end the run with
+// an InputError naming the file; a window of fewer than 3 measured points (the
+// limits the wrong way round, off the data, an end at -1) with one naming
+// reflName, the option file that holds the limits, their lines and values,
+// and the measured range. The echo is that of `program` (the stepwise
 // program echoes minimum and maximum).
-void RDEXPER(RUNOPTS& opts, const AGRID& grid, Protocol& prot, Program program, EXPDATA& ex);
+void RDEXPER(const FileName& reflName, RUNOPTS& opts, const AGRID& grid, Protocol& prot, Program program,
+             EXPDATA& ex);
 
 // The measured curve of an X-ray run, in the same file layout, up to
 // MAXXRAY points; intensities divided by their maximum.
 struct XEXPDATA {
   int JEXP = 0;                // points
-  F1<float, MAXXRAY> XEXP;     // angles, mrad, in file order
+  F1<float, MAXXRAY> XEXP;     // angles, mrad, rising
   F1<float, MAXXRAY> YEXP;     // intensity / YEXPMAX
   float YEXPMAX = 0;           // largest intensity of the file
   int JZ1 = 0, JZ2 = 0;        // comparison window: first and last point index
 };
 
 // Reads the X-ray curve named in opts (call it when NSPCEX is not 0), echoes
-// its maximum (" YEXPMAX"), and clamps ACOMP1, ACOMP2 and finds the window
-// as RDEXPER does. A count outside 1..MAXXRAY (beyond it, after the console
-// line " JEXP should not be larger 3500 !!!"), a largest intensity that is
-// not positive, or a window of fewer than 3 measured points (reflName: the
+// its maximum (" YEXPMAX"), sorts it, clamps ACOMP1, ACOMP2 and finds the
+// window as RDEXPER does. A count outside 2..MAXXRAY (beyond it, after the
+// console line " JEXP should not be larger 3500 !!!"), a largest intensity
+// that is not positive, or a window of fewer than 3 measured points (reflName: the
 // option file that holds the limits) ends the run with an InputError.
 void RDEXPERX(const FileName& reflName, RUNOPTS& opts, const XGRID& grid, Protocol& prot, XEXPDATA& ex);
 

@@ -69,6 +69,7 @@ class Search {
     net_.NETS = 0;
     net_.NEVAL = 0;
     net_.stopped = false;
+    net_.notFinite = false;
     for (int k = 1; k <= MAXNET; ++k) {
       net_.IB(k) = 1;
       net_.IBs(k) = 0;
@@ -88,12 +89,21 @@ class Search {
     for (;;) {
       ++net_.NETS;
       net_.EPSN0 = net_.EPSN;
+      finiteInNet_ = false;
       if (correlate_) ref_ = YV_;
       if (!nest(1)) {
         net_.stopped = true;
         break;
       }
       endOfNet();
+      // A NET without one finite merit has no best point to centre the next
+      // one on: the search cannot improve and would only repeat it.
+      if (!finiteInNet_) {
+        prot_.put(GRID_NOT_FINITE);
+        console_ << GRID_NOT_FINITE << '\n' << std::flush;
+        net_.notFinite = true;
+        break;
+      }
       // A NET that started from 0 cannot have changed the merit.
       net_.EPSD = net_.EPSN0 == 0.0f ? 0.0f : (net_.EPSN0 - net_.EPSN) / net_.EPSN0;
       prot_.put(Line().A("  EPSD =").F(net_.EPSD, 10, 7));
@@ -175,6 +185,7 @@ class Search {
 
     ++net_.NEVAL;
     const GridMerit m = cost_(YVV_);
+    if (std::isfinite(m.EPSSP)) finiteInNet_ = true;
     if (m.EPSSP <= net_.EPSN) {  // a tie is the new best; a merit that is not a number is not
       YVS_ = YVV_;
       net_.AFONs = m.AFON;
@@ -259,6 +270,7 @@ class Search {
   std::ostream& console_;
   PTABLE ref_{};                // the centre, with one slot's cells at their trial values
   std::vector<PTABLE> before_;  // before_[k]: YVV before slot k writes its point (k >= 2)
+  bool finiteInNet_ = false;    // the current NET met a finite merit
 };
 
 }  // namespace

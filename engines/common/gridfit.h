@@ -54,7 +54,11 @@ struct NETSTATE {
   int NETS = 0;                   // NETs begun
   long long NEVAL = 0;            // evaluations made
   bool stopped = false;           // the stop check ended the search
+  bool notFinite = false;         // a NET met no finite merit and ended the search
 };
+
+inline constexpr const char* GRID_NOT_FINITE =
+    " no point of the NET has a finite merit: the search cannot improve and ends here";
 
 // The slots from a list read by RDNEXTGRID: NNET = p.header, JNET = p.ITFIN,
 // slots 1..JNET from p.list with NB = NNET; the other slots NB = 1, sp1 = 0 and
@@ -112,6 +116,9 @@ GridCorrelation gridCorrelationOf(const CALCPARAMS& calc, int NNN, int NM, Proto
 //  - The edge move of a centre between NETs is a step too: its tied cell moves
 //    by f2 times the move and the correlation follows it, slot by slot. With
 //    NNET = 1 there is no edge to move from.
+//  - A NET in which no merit is finite ends the search after it, with the
+//    line GRID_NOT_FINITE in the protocol and on the console (net.notFinite);
+//    whatever EPFINP says, there is no best point to go on from.
 //  - A NET that starts from a best merit of 0 ends the search after it (the
 //    merit cannot fall further; its EPSD is written as 0). Otherwise a
 //    negative EPFINP lets only the stop check end the search.

@@ -61,6 +61,20 @@ void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
   pr.empty();
 }
 
+// The calculation angle grid must fit its capacity and, with more than one
+// angle, rise: the divergence averaging, the interpolation and the footprint
+// correction walk a rising grid, and a step of 0 divides by zero.
+void checkAngleGrid(const std::string& file, const RUNOPTS& o, int capacity) {
+  if (o.Nstep < 1 || o.Nstep > capacity)
+    InputFile::failAt(file, o.lines.Nstep, "Nstep",
+                      "Nstep = " + std::to_string(o.Nstep) + " angles: the calculation grid holds 1 to " +
+                          std::to_string(capacity) + " angles");
+  if (o.Nstep > 1 && !(o.Ustep > 0))
+    InputFile::failAt(file, o.lines.Ustep, "Ustep",
+                      "Ustep = " + fmtG(o.Ustep) + " mrad with Nstep = " + std::to_string(o.Nstep) +
+                          " angles: the calculation angles must rise (Ustep > 0)");
+}
+
 }  // namespace
 
 void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGRID& grid) {
@@ -85,17 +99,19 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
   in.read("UT0", o.UT0);
   pr.ff(" UT0 -starting angle for integral curves (mrad)", o.UT0);
   in.read("Ustep", o.Ustep);
+  o.lines.Ustep = in.lineNumber();
   pr.ff(" step (mrad) ", o.Ustep);
   in.read("Nstep", o.Nstep);
-  if (o.Nstep < 1 || o.Nstep > MAXANG)
-    in.fail("Nstep", "Nstep = " + std::to_string(o.Nstep) + " angles: the calculation grid holds 1 to " +
-                         std::to_string(MAXANG) + " angles");
+  o.lines.Nstep = in.lineNumber();
+  checkAngleGrid(in.name(), o, MAXANG);
   pr.ff(" number of points for calculation ", o.Nstep);
   in.read("JFITD", o.JFITD);
   pr.ff(" JFITD = ", o.JFITD);
   in.read("ACOMP1D", o.ACOMP1D);
+  o.lines.ACOMP1D = in.lineNumber();
   pr.ff(" ACOMP1D =  ", o.ACOMP1D);
   in.read("ACOMP2D", o.ACOMP2D);
+  o.lines.ACOMP2D = in.lineNumber();
   pr.ff(" ACOMP2D =  ", o.ACOMP2D);
   in.read("EPFIND", o.EPFIND);
   pr.put(Line().A("   EPFIND - limit for iterations of EPSS ").F(o.EPFIND, 12, 7));
@@ -144,15 +160,7 @@ void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
   in.skip();  // its file name
   in.skip();  // and a section title
   readXrayLines(in, pr, o);
-
-  if (o.Nstep < 1 || o.Nstep > MAXXRAY)
-    InputFile::failAt(in.name(), o.lines.Nstep, "Nstep",
-                      "Nstep = " + std::to_string(o.Nstep) + " angles: the calculation grid holds 1 to " +
-                          std::to_string(MAXXRAY) + " angles");
-  if (o.Nstep > 1 && !(o.Ustep > 0))
-    InputFile::failAt(in.name(), o.lines.Ustep, "Ustep",
-                      "Ustep = " + fmtG(o.Ustep) + " mrad with Nstep = " + std::to_string(o.Nstep) +
-                          " angles: the calculation angles must rise (Ustep > 0)");
+  checkAngleGrid(in.name(), o, MAXXRAY);
 }
 
 void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPARAMS& c, EGRID* grid) {
@@ -212,7 +220,9 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
     pr.ff(" JFIT =  ", c.JFIT);
   }
   in.read("XEXP1", c.XEXP1);
+  c.lines.XEXP1 = in.lineNumber();
   in.read("XEXP2", c.XEXP2);
+  c.lines.XEXP2 = in.lineNumber();
   pr.put(Line().F(c.XEXP1, 10, 2).F(c.XEXP2, 10, 2).A("   XEXP1,XEXP2 start and final values for comparison"));
   pr.put("                        of the theory and the experiment");
   in.skip();

@@ -34,10 +34,11 @@ struct RUNOPTS {
   float FJEPP = 0, FJEPD = 0;      // weights of the prompt and delayed merits
   float EminI = 0, EmaxI = 0, EstepI = 0;  // integration range, mm/s
 
-  // The lines of the file that hold the X-ray grid and comparison limits,
-  // for the messages of the checks made after they are read.
+  // The lines of the file that hold the calculation grid (the nuclear grid
+  // in the nuclear programs) and the comparison limits, for the messages of
+  // the checks made after they are read.
   struct Lines {
-    int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0;
+    int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0, ACOMP1D = 0, ACOMP2D = 0;
   } lines;
 };
 
@@ -69,7 +70,7 @@ struct CALCPARAMS {
   float SIG = 0;         // width of the density regularisation, Angstrom
   int KP = 0;
   float JFIT = 0;        // fit mode (integer in the nuclear programs)
-  float XEXP1 = 0, XEXP2 = 0;  // comparison window of the spectra engines
+  float XEXP1 = 0, XEXP2 = 0;  // comparison window of the spectra engines, mm/s
   F1<float, 4> WEIGHT;   // weights of the spectra
   float EPFIN = 0;
   float AF = 0;
@@ -82,7 +83,7 @@ struct CALCPARAMS {
   // The lines of the file that hold the values later phases check (the
   // distribution, the grids of the spectra engines), for their messages.
   struct Lines {
-    int EMAXR = 0, IMMR = 0, JAV1 = 0, IDIST = 0;
+    int EMAXR = 0, IMMR = 0, JAV1 = 0, IDIST = 0, XEXP1 = 0, XEXP2 = 0;
   } lines;
 };
 
@@ -97,8 +98,9 @@ struct CALCPARAMS {
 enum class ParamVariant { Nuclear, Spectra, Cems, XRay };
 
 // The reflectivity option file (30 lines) into opts, and the energy grid of
-// the integration into grid, echoed with the labels of `program`. Nstep above
-// MAXANG, or an energy grid that does not pass EmaxI within MAXEINT points,
+// the integration into grid, echoed with the labels of `program`. Nstep
+// outside 1..MAXANG, more than one angle that does not rise (Ustep <= 0), or
+// an energy grid that does not pass EmaxI within MAXEINT points,
 // ends the run with an InputError.
 void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& opts, EGRID& grid);
 

@@ -107,7 +107,47 @@ void RDNEXT(PARSET& p, Program program, Protocol& prot) {
 
 NextList::NextList() : f_(std::make_unique<InputFile>(NEXT_FILE)) {}
 
+namespace {
+
+// The next set of a stepwise list into s: 0 values found when the file ends
+// where a set would begin; a file that ends inside a set is an InputError.
+bool readStepSet(InputFile& f, PSET& s) {
+  const int found = f.readUpToEnd(SET_WHAT, s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
+  if (found == 0) return false;
+  if (found < 6) f.fail(SET_WHAT, "the file ends inside a parameter set");
+  return true;
+}
+
+// A set of a stepwise list in its normal form (in1 != 0): a negative in1
+// gives ISGN1 = -1, a negative in2 the factor -1, ip2 = 0 the column ip1; the
+// cells must lie in the table.
+PSET normalisedStepSet(const InputFile& f, const PSET& s, int& ISGN1) {
+  PSET n = s;
+  ISGN1 = s.in1 < 0 ? -1 : 1;
+  if (n.ip2 == 0) n.ip2 = n.ip1;
+  if (n.in2 < 0) n.f2 = -1;
+  n.in1 = std::abs(n.in1);
+  n.in2 = std::abs(n.in2);
+  checkCell(f, "in1", n.in1, "ip1", n.ip1);
+  if (n.in2 != 0) checkCell(f, "in2", n.in2, "ip2", n.ip2);
+  return n;
+}
+
+// The whole list as the fit will read it, up to its end set or the end of
+// the file, so that a set that cannot be read ends the run before any work.
+void checkStepList() {
+  InputFile f(NEXT_FILE);
+  int Jcalc = 0;
+  f.read("Jcalc", Jcalc);
+  PSET s;
+  int ISGN1 = 1;
+  while (readStepSet(f, s) && s.in1 != 0) normalisedStepSet(f, s, ISGN1);
+}
+
+}  // namespace
+
 void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot) {
+  checkStepList();
   list.file().read("Jcalc", p.header);
   prot.ff(" Jcalc=", p.header);
   if (ITEST == 2) p.header = 1;
@@ -116,28 +156,17 @@ void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot) {
 bool RDSET(NextList& list, PARSET& p, Protocol& prot) {
   InputFile& f = list.file();
   PSET s;
-  const int found = f.readUpToEnd(SET_WHAT, s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2);
-  if (found == 0) {
+  if (!readStepSet(f, s)) {
     p.endSetMissing = true;
     return false;
   }
-  if (found < 6) f.fail(SET_WHAT, "the file ends inside a parameter set");
   p.asRead = s;
   prot.empty();
   prot.empty();
   prot.ff(" new parameter test ");
   prot.put(setLine(s));
   if (s.in1 == 0) return false;
-
-  PSET n = s;
-  p.ISGN1 = s.in1 < 0 ? -1 : 1;
-  if (n.ip2 == 0) n.ip2 = n.ip1;
-  if (n.in2 < 0) n.f2 = -1;
-  n.in1 = std::abs(n.in1);
-  n.in2 = std::abs(n.in2);
-  checkCell(f, "in1", n.in1, "ip1", n.ip1);
-  if (n.in2 != 0) checkCell(f, "in2", n.in2, "ip2", n.ip2);
-  p.set = n;
+  p.set = normalisedStepSet(f, s, p.ISGN1);
   return true;
 }
 

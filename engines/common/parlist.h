@@ -74,6 +74,10 @@ class NextList {
 };
 
 // Line 1 of the open list into p.header (Jcalc); ITEST = 2 makes it 1.
+// First the whole list is read once, up to its end set or the end of the
+// file, and checked as RDSET checks each set: a set that cannot be read ends
+// the run here, before the fit has done any work. (The fit still reads the
+// open list set by set.)
 void RDJCALC(NextList& list, PARSET& p, int ITEST, Protocol& prot);
 
 // The next set of the open list. False at the end set (in1 = 0), and also

@@ -1,5 +1,6 @@
 #include "engines/common/run_frame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -89,6 +90,73 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
   prot.put(line);
 }
 
+void checkFinalMerit(RunFrame& fr, float merit, const char* name) {
+  if (std::isfinite(merit)) return;
+  const std::string cause = " the final merit " + std::string(name) + " = " + fmtG(merit) +
+                            " is not finite: the model could not be evaluated (the protocol " + fr.program +
+                            ".RES shows where: values that are not finite in the computed curves, or a stack beyond "
+                            "the sublayer limit); the result files hold no fitted result";
+  fr.protocol.put(cause);
+  fr.protocol.close();
+  throw RunStop(" " + fr.program + ":" + cause);
+}
+
+namespace {
+
+// The result files of each program: every file it may write in the
+// calculation and after the fit, whatever its options (the input echoes
+// written while the inputs are read are not among them).
+const char* const PELLAMSX_FILES[] = {"PROMP2.res", "N_Refl.res",  "RESULTI.res", "INT_NuclAm.res", "EspcTest.res",
+                                      "EL_mod.RES", "MODELN.RES", "LAYSPC.RES",  nullptr};
+const char* const PELLAM_FILES[] = {"PROMP2.res", "N_Refl.res",  "RESULTI.res", "INT_Nucl.res", "EspcTest.res",
+                                    "EL_mod.RES", "MODELN.RES", "LAYSPC.RES",  nullptr};
+const char* const SPECTRA_FILES[] = {"RESULT.res",  "BUFFEN1.RES", "BUFFEN2.RES", "BUFFEN3.RES",       "BUFFEN4.RES",
+                                     "BUFFsp1.RES", "BUFFsp2.RES", "BUFFsp3.RES", "BUFFsp4.RES",       "E_spcN.res",
+                                     "EnerTest.res", "EnerTest_main.res", "EL_mod.RES", "MODELN.RES", "LAYSPC.RES",
+                                     "ANGLE.RES",   nullptr};
+const char* const VARNELSX_FILES[] = {"VarnelSxt.res", "CEMfit.res", "CEMorig.res", "EpsCEM.res",
+                                      "EL_mod.RES",    "MODELN.RES", "LAYSPC.RES",  nullptr};
+const char* const VARNEL_FILES[] = {"Varnelt.res", "CEMfit.res", "CEMorig.res", "EpsCEM.res",
+                                    "EL_mod.RES",  "MODELN.RES", "LAYSPC.RES",  nullptr};
+const char* const TOBRIKGR_FILES[] = {"RELAY_N.res", "PROMP2.res", "RESULTI.res", "EL_mod.RES", "LAYSPC.RES", nullptr};
+const char* const TOBRIK_FILES[] = {"RELAY.res", "PROMP2.res", "RESULTI.res", "EL_mod.RES", "LAYSPC.RES", nullptr};
+
+}  // namespace
+
+const char* const* resultFilesOf(Program p) {
+  switch (p) {
+    case Program::PellamSx: return PELLAMSX_FILES;
+    case Program::Pellam: return PELLAM_FILES;
+    case Program::GostrinSx:
+    case Program::Gostrin: return SPECTRA_FILES;
+    case Program::VarnelSx: return VARNELSX_FILES;
+    case Program::Varnel: return VARNEL_FILES;
+    case Program::TobrikGr: return TOBRIKGR_FILES;
+    case Program::TobrikSx:
+    case Program::Tobrik: return TOBRIK_FILES;
+  }
+  return TOBRIK_FILES;
+}
+
+void checkResultFilesWritable(Program p) {
+  for (const char* const* name = resultFilesOf(p); *name; ++name) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(*name, ec);
+    if (!std::filesystem::exists(st)) continue;
+    // Only a regular file is opened: a pipe of that name would wait for a reader.
+    if (!std::filesystem::is_directory(st)) {
+      if (!std::filesystem::is_regular_file(st)) continue;
+      if (std::FILE* f = std::fopen(*name, "a")) {
+        std::fclose(f);
+        continue;
+      }
+    }
+    throw OutputError(std::string("output error: the result file '") + *name +
+                      "' exists and cannot be written (read-only, or a directory): " + programName(p) +
+                      " writes it, so nothing is computed; make it writable or remove it");
+  }
+}
+
 long long hundredthsBetween(std::chrono::steady_clock::time_point from,
                             std::chrono::steady_clock::time_point to) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count() / 10;
@@ -111,6 +179,7 @@ int runProgram(Program id, ProgramBody body) {
     ~Warnings() { setWarningProtocol(nullptr); }
   } warnings;
   try {
+    checkResultFilesWritable(id);
     body(fr);
     fr.protocol.close();
     return 0;

@@ -66,6 +66,26 @@ int RDSTOP(RunFrame& fr);
 // The run goes on: its curves show NaN where the values were lost.
 void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char* points = "energies");
 
+// The last check of a run, made once its result files are written: a final
+// merit `name` = `merit` that is not finite (no table the fit tried could be
+// evaluated, or the fitted one cannot) is written to the protocol and ends
+// the run with a RunStop naming the program, the merit and the cause, so the
+// run ends with a non-zero status although its files are there.
+void checkFinalMerit(RunFrame& fr, float merit, const char* name);
+
+// The result files a program may write, whatever its options, LAYSPC.RES
+// among them: a list ended by nullptr. (The input echoes written while the
+// inputs are read, such as OLD_ANG.RES, are not among them.)
+const char* const* resultFilesOf(Program p);
+
+// Before any work: each of the program's result files that exists already
+// must be writable, or the run ends with an OutputError naming it (a
+// read-only LAYSPC.RES of an earlier run would otherwise be found only after
+// the whole fit, and a stale file would be taken for this run's result). The
+// regular files are opened for appending and closed: nothing is created,
+// truncated or changed.
+void checkResultFilesWritable(Program p);
+
 // Hundredths of a second between two moments of the monotonic clock.
 long long hundredthsBetween(std::chrono::steady_clock::time_point from,
                             std::chrono::steady_clock::time_point to);
@@ -74,11 +94,11 @@ long long hundredthsBetween(std::chrono::steady_clock::time_point from,
 // in hundredths of a second.
 void timeReport(RunFrame& fr);
 
-// The entry of every engine program: starts the run clock, runs the body,
-// and turns an early end into a console message and a non-zero exit status
-// (a stack beyond the sublayer limit adds a line naming the model file and
-// the sublayers it needs). The protocol keeps the lines written before the
-// end.
+// The entry of every engine program: starts the run clock, checks that the
+// result files can be written (checkResultFilesWritable), runs the body, and
+// turns an early end into a console message and a non-zero exit status (a
+// stack beyond the sublayer limit adds a line naming the model file and the
+// sublayers it needs). The protocol keeps the lines written before the end.
 using ProgramBody = void (*)(RunFrame&);
 int runProgram(Program program, ProgramBody body);
 

@@ -54,6 +54,7 @@ class Driver {
     st_.accepted = 0;
     st_.stopped = false;
     st_.ended = false;
+    st_.notFinite = false;
     st_.listError.clear();
     par_.endSetMissing = false;
     par_.ISGN1 = 1;
@@ -183,7 +184,18 @@ class Driver {
     const bool small = std::isfinite(st_.EPSD) && std::fabs(st_.EPSD) <= fit_.endThreshold;
     const bool limit = st_.JREP == fit_.ISTOP;
     const bool tooMany = st_.JREP - 2 >= MAXVARIATIONS;
-    if (!small && !limit && !tooMany) return Next::Variation;
+    // Neither the step nor the best table has a finite merit: there is
+    // nothing to judge the next step by, and every further variation of the
+    // set would run to its limit the same way.
+    const bool undefined = !std::isfinite(m.EPSSS) && !std::isfinite(st_.EPSN);
+    if (!small && !limit && !tooMany && !undefined) return Next::Variation;
+    if (undefined) {
+      st_.notFinite = true;
+      prot_.put(STEP_NOT_FINITE);
+      if (openLine_) console_ << '\n';
+      console_ << STEP_NOT_FINITE << '\n' << std::flush;
+      openLine_ = false;
+    }
     if (small) prot_.ff(" EPSD small");
     if (limit) prot_.ff(" JREP=ISTOP");
     if (tooMany && !small && !limit)

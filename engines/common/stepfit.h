@@ -42,6 +42,7 @@ struct STEPSTATE {
   int stopValue = 1;    // last value of the stop file
   bool stopped = false; // the fit ended on the stop file
   bool ended = false;   // a pass ended the fit (PassMerits::endFit)
+  bool notFinite = false;  // a set ended because neither its step nor the best table had a finite merit
   std::string listError;  // the input error of a set that could not be read ("" when none)
 };
 
@@ -131,6 +132,10 @@ StepFit stepFitOf(const StepVariant& variant, float endThreshold, const CALCPARA
 // any finite merit, and its undefined relative change does not end the set; a
 // variation pass with the merit 0 ends its set (the change counts as 0, since
 // no merit is lower); a set ends after MAXVARIATIONS variations at the latest.
+// A variation pass whose merit is not finite, while the best merit is not
+// finite either, ends its set after one step, with the line STEP_NOT_FINITE
+// in the protocol and on the console (st.notFinite): there is nothing to
+// judge a further step by, and each would run to the set's limit.
 // When the first pass built the model only (Jcalc = 0) outside the check mode,
 // the unchanged table is evaluated before the first step, so the fit has a
 // reference merit and a rejected step restores the table as read.
@@ -147,6 +152,9 @@ StepFit stepFitOf(const StepVariant& variant, float endThreshold, const CALCPARA
 // are not lost.
 void STEPFIT(PTABLE& YV, PTABLE& YVS, PARSET& par, NextList& list, STEPSTATE& st, const StepFit& fit,
              Protocol& prot, std::ostream& console);
+
+inline constexpr const char* STEP_NOT_FINITE =
+    " neither the step nor the best table has a finite merit: nothing to judge by, next parameter";
 
 inline constexpr const char* END_SET_MISSING =
     " NEXT.INP ends without its end set (in1 = 0): the fit ends after the sets read";

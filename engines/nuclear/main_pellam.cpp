@@ -56,6 +56,7 @@ void pellam(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   throwListError(state);
   timeReport(fr);
+  checkFinalMerit(fr, state.EPSN, "EPSN");
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ void pellamSx(RunFrame& fr) {
   finalPass(run, finalEval, run.tab.YVV, fr.protocol);
   WRLAYSPC(run.model, run.tab.YVV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
+  checkFinalMerit(fr, finalEval.c.EPSSS, "EPSSS");
 }
 
 }  // namespace

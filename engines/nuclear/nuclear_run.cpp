@@ -18,7 +18,7 @@ void readNuclearInputs(RunFrame& fr, NuclearRun& in) {
   RDPARAM(fr.FILINP, fr.protocol, ParamVariant::Nuclear, in.calc, &in.egrid);
   RDFILEM(fr);
   makeAngleGrid(in.opts, in.agrid);
-  RDEXPER(in.opts, in.agrid, fr.protocol, fr.id, in.ex);
+  RDEXPER(fr.reflName, in.opts, in.agrid, fr.protocol, fr.id, in.ex);
   if (fitDriver(fr.id) == FitDriver::Stepwise && in.opts.NSPCEN == 0) in.calc.ITEST = 1;  // nothing to fit
 }
 

@@ -47,6 +47,7 @@ void gostrin(RunFrame& fr) {
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   throwListError(state);
   timeReport(fr);
+  checkFinalMerit(fr, eval.EPSSS, "EPSSS");
 }
 
 }  // namespace

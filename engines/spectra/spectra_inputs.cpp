@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
 
 #include "core/curves.h"
 #include "core/errors.h"
+#include "engines/common/measured.h"
 #include "engines/common/run_frame.h"
 
 namespace orv {
@@ -66,15 +64,12 @@ void findWindow(const float* x, int n, float XEXP1, float XEXP2, int& JZ1, int& 
     if (x[i - 1] < XEXP2) JZ2 = i;
   }
   if (JZ1 < 1) JZ1 = 1;
-  if (JZ2 < JZ1) {
-    JZ1 = 1;
-    JZ2 = n;
-  }
 }
 
-void RDSPECTRA(const CALCPARAMS& calc, Protocol& pr, SPEXPDATA& exp) {
+void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPEXPDATA& exp) {
   exp.JEXP = 0;
   for (int J = 1; J <= exp.NEXP; ++J) {
+    const std::string name = exp.names(J).trimmed();
     InputFile in(exp.names(J));
     pr.ff(" Open exp.file", exp.names(J).padded());
 
@@ -97,24 +92,32 @@ void RDSPECTRA(const CALCPARAMS& calc, Protocol& pr, SPEXPDATA& exp) {
       ++n;
     }
     if (n == 0) in.fail("", "the measured spectrum holds no point (velocity and count)");
-    lines.check(in.name());
+    lines.check(name);
+    checkMeasuredPoints(name, in.lineNumber(), "the measured spectrum", n);
     pr.ff("JSPC=", J);
     pr.ff("JEXP,XEXPJ(JEXP,JSPC),YEXP(JEXP)=", n, X[n - 1], Y[n - 1]);
 
     // The comparison and the interpolation walk the velocities upwards; the
-    // file may run the other way (once per run: a copy may be made).
-    if (!std::is_sorted(X, X + n)) {
-      std::vector<std::pair<float, float>> points(static_cast<size_t>(n));
-      for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = {X[i], Y[i]};
-      std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (int i = 0; i < n; ++i) std::tie(X[i], Y[i]) = points[static_cast<size_t>(i)];
-    }
+    // file may run the other way.
+    if (sortRising(X, Y, n)) pr.put(risingOrderLine(name, "velocity"));
     for (int i = n; i < MAXSPC; ++i) X[i] = Y[i] = 0.0f;
     exp.NPT(J) = n;
     exp.JEXP = n;
 
     findWindow(exp.XEXPJ.column(J), n, calc.XEXP1, calc.XEXP2, exp.JZ1(J), exp.JZ2(J));
     pr.put(Line().A(" JZ1,JZ2 - points for comparison exp. with theor.").I(exp.JZ1(J), 5).I(exp.JZ2(J), 5));
+    checkWindow({.optionFile = FILINP.trimmed(),
+                 .line1 = calc.lines.XEXP1,
+                 .line2 = calc.lines.XEXP2,
+                 .name1 = "XEXP1",
+                 .name2 = "XEXP2",
+                 .lo = calc.XEXP1,
+                 .hi = calc.XEXP2,
+                 .unit = "mm/s",
+                 .curveFile = name,
+                 .first = X[0],
+                 .last = X[n - 1]},
+                exp.JZ2(J) - exp.JZ1(J) + 1);
 
     float ymin = 0, ymax = 0;
     MINMAX(exp.YEXPJ.column(J), n, ymin, ymax);

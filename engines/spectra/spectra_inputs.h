@@ -62,19 +62,22 @@ void makeConvGrid(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, 
 void makeReflGrid(const CALCPARAMS& calc, Protocol& pr, SPECTRA& spc);
 
 // The comparison window of a spectrum of n points with increasing
-// velocities x(1..n): JZ1 the last point below XEXP1, JZ2 the last point
-// below XEXP2. A window that would be empty (no point below XEXP2, or the
-// limits the wrong way round) is the whole spectrum; one that starts below
-// the first point starts there.
+// velocities x(1..n): JZ1 the last point below XEXP1 (1 when none is), JZ2
+// the last point below XEXP2 (0 when none is). A window of limits the wrong
+// way round, or off the data, holds fewer points than it needs
+// (JZ2 - JZ1 + 1 < 3): RDSPECTRA refuses it.
 void findWindow(const float* x, int n, float XEXP1, float XEXP2, int& JZ1, int& JZ2);
 
 // The measured spectra of the files named in FIL_exp.INP: up to 1024 points
 // of velocity and count per file (more: a console line, the first 1024 are
-// used), sorted by increasing velocity when the file runs the other way,
-// normalised to a largest count of 1. A file that holds no point, a line
-// with more values than the file's other lines (a decimal comma), or a
-// largest count that is not positive ends the run with an InputError naming
-// the file.
-void RDSPECTRA(const CALCPARAMS& calc, Protocol& pr, SPEXPDATA& exp);
+// used), sorted by increasing velocity when the file runs the other way
+// (with one protocol line), normalised to a largest count of 1. A file that
+// holds fewer than 2 points, a line with more values than the file's other
+// lines (a decimal comma), or a largest count that is not positive ends the
+// run with an InputError naming it; a comparison window XEXP1..XEXP2 that
+// holds fewer than 3 of its points with one naming FILINP (the calculation
+// option file), the lines and the limits, the spectrum file and its velocity
+// range.
+void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPEXPDATA& exp);
 
 }  // namespace orv

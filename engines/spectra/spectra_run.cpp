@@ -38,7 +38,7 @@ void readModelAndSpectra(RunFrame& fr, SpectraRun& run) {
   }
   for (int J = 1; J <= MAXNSPC; ++J) run.model.UT(J) = J <= run.ang.NSPC ? run.ang.UT(J) : 0.0;
   makeReflGrid(run.calc, fr.protocol, run.spc);
-  RDSPECTRA(run.calc, fr.protocol, run.exp);
+  RDSPECTRA(run.calc, fr.FILINP, fr.protocol, run.exp);
 }
 
 ClosingBlock spectraClosingBlock(const SpectraRun& run, Program program, const FileName& modelName, float EPSSS) {

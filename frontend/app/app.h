@@ -55,8 +55,7 @@ class QtPlatform : public SystemPlatform {
   std::function<QWidget*()> window_;
 };
 
-// The handlers of the command table in the program: the commands built so
-// far, and notConnected for those still to come.
+// The handlers of the command table in the program, one per entry.
 class AppCommands : public ViewCommands {
  public:
   AppCommands(COrvaneApp& app, Context& c) : app_(app), c_(c) {}
@@ -66,8 +65,6 @@ class AppCommands : public ViewCommands {
 #undef ORVANE_OVERRIDE_COMMAND
 
  private:
-  // A command whose handler is not part of the program yet: says so.
-  void notConnected(std::string_view handler);
   // How the graph commands show their windows.
   ShowGraphWindow showWindow();
 

@@ -1,5 +1,4 @@
-// The program's handler of every entry of the command table. A command that
-// is not part of the program yet goes to notConnected.
+// The program's handler of every entry of the command table.
 #include <string>
 
 #include "frontend/app/app.h"
@@ -20,10 +19,6 @@
 #include "frontend/runs/fitting.h"
 
 namespace orv::fe::app {
-
-void AppCommands::notConnected(std::string_view handler) {
-  c_.ui.message(std::string(handler) + " is not connected yet.");
-}
 
 ShowGraphWindow AppCommands::showWindow() {
   return [this](CGraphWindow& w) { app_.showGraphWindow(w); };

@@ -175,7 +175,7 @@ TEST(CemsCounts, AWindowWithoutThreeCountedChannelsIsRefusedNamingItsLines) {
   d.set("CEMS.INP", CEMS_E2LIM, "-20  E2lim");
   const std::string e = inputError([&] { d.readAll(); });
   EXPECT_TRUE(has(e, "CEMS.INP")) << e;
-  EXPECT_TRUE(has(e, "lines 12 and 13")) << e;
+  EXPECT_TRUE(has(e, "line 12 for E1lim, line 13 for E2lim")) << e;
   EXPECT_TRUE(has(e, "holds 0 channels")) << e;
 }
 

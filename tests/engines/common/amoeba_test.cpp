@@ -203,6 +203,32 @@ TEST(Amoeba, NonFiniteCostsRankWorst) {
   }
 }
 
+// Without one finite cost among the start vertices the spread of the costs is
+// undefined and no step can be judged: the fit ends after the start simplex
+// (n + 1 evaluations, not ITMAX iterations), saying so on both outputs. One
+// finite start vertex is enough for the search to go on.
+TEST(Amoeba, StartSimplexWithoutAFiniteCostEndsTheFit) {
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    Fit f(3, 5, 0.5f, -1);
+    f.run([&](const PTABLE&) { return bad; });
+    EXPECT_EQ(f.seen.size(), 3u);
+    EXPECT_EQ(f.s.ITER, 0);
+    EXPECT_TRUE(f.s.startNotFinite);
+    EXPECT_FLOAT_EQ(f.YVV(1, 1), 3);  // vertex 1, the table as read
+    EXPECT_FLOAT_EQ(f.YVV(2, 1), 5);
+    EXPECT_TRUE(has(f.console, std::string(AMOEBA_NOT_FINITE) + "\n")) << f.console;
+    const std::string p = f.protocol();
+    EXPECT_TRUE(has(p, std::string(AMOEBA_NOT_FINITE) + "\n")) << p;
+    EXPECT_FALSE(has(p, "RTOL")) << p;
+    EXPECT_TRUE(has(p, "ITFIN amoeba = 0\n FIN\n")) << p;
+  }
+  Fit f(3, 5, 0.5f, -1);
+  f.run([](const PTABLE& T) { return T(1, 1) == 3.5f ? bowl(T) : std::numeric_limits<float>::infinity(); });
+  EXPECT_FALSE(f.s.startNotFinite);
+  EXPECT_GT(f.s.ITER, 0);
+  EXPECT_FALSE(has(f.console, AMOEBA_NOT_FINITE));
+}
+
 TEST(Amoeba, ToleranceIsAbsolute) {
   for (double spread : {0.0, 0.0004, 0.0006}) {
     Fit f(3, 5, 0.5f, -1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/common/cmpexp.h"
 #include "support/test_support.h"
 
 using orvtest::has;
@@ -27,7 +28,12 @@ struct Exper {
   EXPDATA ex;
   Protocol pr;
 
-  Exper() { pr.open((dir / "T.RES").string()); }
+  Exper() {
+    pr.open((dir / "T.RES").string());
+    // Windows wide enough for every curve here, unless a test sets its own.
+    opts.ACOMP2 = opts.ACOMP2D = 100;
+    opts.lines = {17, 18, 13, 14, 21, 22};
+  }
   void setGrid(float ut0, float step, int n) {
     opts.UT0 = ut0;
     opts.Ustep = step;
@@ -47,7 +53,19 @@ struct Exper {
     opts.NSPCEX = 1;
     opts.xrayFile = FileName(name);
   }
-  void read(Program l = Program::PellamSx) { RDEXPER(opts, grid, pr, l, ex); }
+  // The prompt or the delayed curve `name` switched on, with its window.
+  void window(bool prompt, const std::string& name, float a1, float a2) {
+    if (prompt) {
+      xray(name);
+      opts.ACOMP1 = a1;
+      opts.ACOMP2 = a2;
+    } else {
+      nuclear(name);
+      opts.ACOMP1D = a1;
+      opts.ACOMP2D = a2;
+    }
+  }
+  void read(Program l = Program::PellamSx) { RDEXPER(FileName("Refl.INP"), opts, grid, pr, l, ex); }
   std::string protocol() {
     pr.close();
     return orvtest::readFile(dir / "T.RES");
@@ -103,7 +121,6 @@ TEST(MeasuredCurves, WindowLimitsClampedToDataAndGrid) {
   } cases[] = {
       {0.5f, 0.1f, 56, 0, 10, 1, 5, 1, 5},      // limits outside the data
       {2, 0.1f, 21, 0, 10, 2, 4, 2, 4},         // grid 2 .. 4 inside the data
-      {0.1f, 0.1f, 5, 0, 10, 1, 0.5f, 1, 0},    // grid below the data: no point qualifies
       {0.5f, 0.1f, 56, 2.5f, 4.5f, 2.5f, 4.5f, 2, 4},
   };
   for (const Case& c : cases) {
@@ -111,15 +128,7 @@ TEST(MeasuredCurves, WindowLimitsClampedToDataAndGrid) {
       Exper e;
       e.setGrid(c.ut0, c.step, c.n);
       e.curve("c.dat", FIVE);
-      if (prompt) {
-        e.xray("c.dat");
-        e.opts.ACOMP1 = c.a1;
-        e.opts.ACOMP2 = c.a2;
-      } else {
-        e.nuclear("c.dat");
-        e.opts.ACOMP1D = c.a1;
-        e.opts.ACOMP2D = c.a2;
-      }
+      e.window(prompt, "c.dat", c.a1, c.a2);
       e.read();
       const float A1 = prompt ? e.opts.ACOMP1 : e.opts.ACOMP1D, A2 = prompt ? e.opts.ACOMP2 : e.opts.ACOMP2D;
       const int J1 = prompt ? e.ex.JZ1 : e.ex.JZ1D, J2 = prompt ? e.ex.JZ2 : e.ex.JZ2D;
@@ -128,6 +137,85 @@ TEST(MeasuredCurves, WindowLimitsClampedToDataAndGrid) {
       EXPECT_EQ(J1, c.jz1) << c.ut0 << " " << prompt;
       EXPECT_EQ(J2, c.jz2) << c.ut0 << " " << prompt;
     }
+  }
+}
+
+// A window of fewer than 3 measured points is refused at read time, for the
+// prompt and the delayed curve alike, naming the option file, the lines and
+// the limits as given, the curve and its measured range (1 to 5 mrad).
+TEST(MeasuredCurves, WindowsOfFewerThanThreePointsAreRefused) {
+  struct Case {
+    const char* what;
+    float ut0;  // the calculation grid: 56 angles from ut0 in steps of 0.1
+    float a1, a2;
+    const char* held;
+  } cases[] = {
+      {"the wrong way round", 0.5f, 4.5f, 2.5f, "holds 0 measured points"},
+      {"-1 as the upper end", 0.5f, 1, -1, "holds 0 measured points"},
+      {"above the data", 0.5f, 10, 20, "holds 1 measured points"},
+      {"below the data", 0.5f, -5, 0.5f, "holds 0 measured points"},
+      {"two points", 0.5f, 3.5f, 4.5f, "holds 2 measured points"},
+      {"a grid below the data", -5.5f, 0, 10, "holds 0 measured points"},
+  };
+  for (const Case& c : cases) {
+    for (bool prompt : {true, false}) {
+      Exper e;
+      e.setGrid(c.ut0, 0.1f, 56);
+      e.curve("c.dat", FIVE);
+      e.window(prompt, "c.dat", c.a1, c.a2);
+      const std::string n1 = prompt ? "ACOMP1" : "ACOMP1D", n2 = prompt ? "ACOMP2" : "ACOMP2D";
+      const std::string line1 = prompt ? "13" : "21", line2 = prompt ? "14" : "22";
+      const std::string m = inputError([&] { e.read(); });
+      for (const std::string& part :
+           {"Refl.INP', line " + line1, n1 + " = " + fmtG(c.a1), n2 + " = " + fmtG(c.a2), "line " + line2 + " for " + n2,
+            std::string(c.held), std::string("'c.dat' (measured from 1 to 5 mrad)"), std::string("at least 3")})
+        EXPECT_TRUE(has(m, part)) << c.what << " " << prompt << ": " << part << "\n" << m;
+    }
+  }
+}
+
+// A curve measured from high to low angles is the curve measured upwards:
+// the same points, intensities and windows, with one protocol line.
+TEST(MeasuredCurves, FallingAnglesAreSortedWithTheirIntensities) {
+  std::vector<std::pair<float, float>> falling(FIVE.rbegin(), FIVE.rend());
+  for (bool prompt : {true, false}) {
+    // Each directory is the working one while it is read.
+    const auto readCurve = [prompt](const std::vector<std::pair<float, float>>& pts, std::string& protocol) {
+      Exper e;
+      e.setGrid(0.5f, 0.1f, 56);
+      e.curve("c.dat", pts);
+      if (prompt) e.xray("c.dat");
+      else e.nuclear("c.dat");
+      e.opts.ACOMP1 = e.opts.ACOMP1D = 1.5f;
+      e.opts.ACOMP2 = e.opts.ACOMP2D = 4.5f;
+      e.read(Program::Pellam);
+      protocol = e.protocol();
+      return e.ex;
+    };
+    struct Read {
+      EXPDATA ex;
+      std::string protocol;
+    } up, down;
+    up.ex = readCurve(FIVE, up.protocol);
+    down.ex = readCurve(falling, down.protocol);
+    const MeasuredCurve a = prompt ? promptCurve(up.ex) : delayedCurve(up.ex);
+    const MeasuredCurve b = prompt ? promptCurve(down.ex) : delayedCurve(down.ex);
+    ASSERT_EQ(b.n, 5);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(b.X[i], a.X[i]) << i;
+      EXPECT_EQ(b.Y[i], a.Y[i]) << i;
+    }
+    EXPECT_EQ(b.JZ1, 1);
+    EXPECT_EQ(b.JZ2, 4);
+    EXPECT_EQ(b.JZ1, a.JZ1);
+    EXPECT_EQ(b.JZ2, a.JZ2);
+    const std::string line = " c.dat: the points do not rise in angle; sorted by rising angle\n";
+    EXPECT_FALSE(has(up.protocol, line));
+    const std::string& p = down.protocol;
+    EXPECT_TRUE(has(p, line)) << p;
+    // The echo of the last point is that of the highest angle.
+    EXPECT_TRUE(has(p, prompt ? "JEXPX,XEXPX(JEXPX),YEXPX(JEXPX)=   5 5 0.05\n" : "JEXPN,XEXPN(JEXPN),YEXPD(JEXPN)=   5 5 0.05\n"))
+        << p;
   }
 }
 
@@ -180,8 +268,9 @@ TEST(MeasuredCurves, UnusableFilesEndTheRunNamingTheFile) {
     const char* message;
   } cases[] = {
       {"a count of 5 with 4 points", {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, 5, "ends"},
-      {"a count of 0", {}, 0, "at least one point"},
-      {"a negative count", {{1, 1}}, -3, "at least one point"},
+      {"a count of 0", {}, 0, "at least 2 points"},
+      {"a negative count", {{1, 1}}, -3, "at least 2 points"},
+      {"one point", {{1, 1}}, AS_MANY, "holds 1 point: a measured curve or spectrum needs at least 2 points"},
       {"a zero maximum", {{1, 0}, {2, 0}}, AS_MANY, "must be positive"},
       {"a negative maximum", {{1, -1}, {2, -2}}, AS_MANY, "must be positive"},
   };
@@ -254,7 +343,7 @@ TEST(MeasuredCurves, XrayCurveLimits) {
     testing::internal::CaptureStdout();
     const std::string m = inputError([&] { e.readXray(); });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n JEXP should not be larger 3500 !!!\n             \n\n\n");
-    EXPECT_TRUE(has(m, "x.dat") && has(m, "line 1") && has(m, "JEXP = 3501") && has(m, "1 to 3500")) << m;
+    EXPECT_TRUE(has(m, "x.dat") && has(m, "line 1") && has(m, "JEXP = 3501") && has(m, "2 to 3500")) << m;
   }
   // The window must hold three points: two are fitted exactly by every shift.
   struct Case {

@@ -254,14 +254,24 @@ TEST(GridFit, NonFiniteMeritsAreNeverTheBest) {
     EXPECT_FLOAT_EQ(h.YV(1, 1), 4.0f);  // the next NET, centred at 3.7, found nothing better
     EXPECT_FLOAT_EQ(h.net.EPSN, 3.0f);
 
-    Harness all;
-    all.YV(1, 1) = 5;
-    all.merit = [bad](const PTABLE&) { return bad; };
-    all.run(3, {set(1, 1, 1.0f)});
-    EXPECT_EQ(all.trace.size(), 3u);
-    EXPECT_FLOAT_EQ(all.YV(1, 1), 5);
-    EXPECT_FLOAT_EQ(all.net.EPSN, NET_START_MERIT);
-    EXPECT_EQ(all.net.IBs(1), 0);
+    // No finite merit in a NET: the search ends after it, saying so, even
+    // where EPFINP < 0 would let only the stop check end it.
+    for (float EPFINP : {0.001f, -1.0f}) {
+      Harness all;
+      all.YV(1, 1) = 5;
+      all.EPFINP = EPFINP;
+      all.stopAtRead = 100;  // a search that went on would be stopped here
+      all.merit = [bad](const PTABLE&) { return bad; };
+      all.run(3, {set(1, 1, 1.0f)});
+      EXPECT_EQ(all.trace.size(), 3u);
+      EXPECT_FLOAT_EQ(all.YV(1, 1), 5);
+      EXPECT_FLOAT_EQ(all.net.EPSN, NET_START_MERIT);
+      EXPECT_EQ(all.net.IBs(1), 0);
+      EXPECT_TRUE(all.net.notFinite);
+      EXPECT_FALSE(all.net.stopped);
+      EXPECT_TRUE(all.protocolHas(GRID_NOT_FINITE));
+      EXPECT_TRUE(orvtest::has(all.console.str(), std::string(GRID_NOT_FINITE) + "\n"));
+    }
   }
 }
 

@@ -115,8 +115,23 @@ TEST(ReflOptions, CalculationGridLimits) {
     Options o;
     orvtest::setLine("Refl.INP", REFL_NSTEP, n);
     const std::string m = inputError([&] { o.readRefl(); });
-    EXPECT_TRUE(has(m, "Refl.INP") && has(m, std::string("Nstep = ") + n) && has(m, "900")) << m;
+    EXPECT_TRUE(has(m, "Refl.INP', line 20") && has(m, std::string("Nstep = ") + n) && has(m, "900")) << m;
   }
+  // More than one angle must rise: a step of 0 divides, a falling grid
+  // breaks the averaging and the interpolation. One angle needs no step.
+  for (const char* step : {"0", "-0.01"}) {
+    Options o;
+    orvtest::setLine("Refl.INP", REFL_USTEP, step);
+    const std::string m = inputError([&] { o.readRefl(); });
+    EXPECT_TRUE(has(m, "Refl.INP', line 19") && has(m, std::string("Ustep = ") + step) && has(m, "must rise")) << m;
+  }
+  Options one;
+  orvtest::setLine("Refl.INP", REFL_USTEP, "0");
+  orvtest::setLine("Refl.INP", REFL_NSTEP, "1");
+  one.readRefl();
+  EXPECT_EQ(one.opts.Nstep, 1);
+  EXPECT_EQ(one.opts.lines.ACOMP1D, 22);
+  EXPECT_EQ(one.opts.lines.ACOMP2D, 23);
 }
 
 TEST(ReflOptions, StepwiseLabelsAndTheFullEchoOrder) {

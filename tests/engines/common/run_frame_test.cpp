@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <limits>
 #include <string>
 
+#include "core/errors.h"
 #include "engines/common/run_frame.h"
 #include "support/test_support.h"
 
@@ -171,3 +174,53 @@ TEST(RunFrame, TimeReportIsAnEmptyLineAndAnI8Field) {
 }
 
 }  // namespace
+
+// A result file of an earlier run that cannot be written is found before any
+// work; a file that is writable, or missing, is left exactly as it was.
+TEST(RunFrame, ResultFilesAreCheckedWritableWithoutTouchingThem) {
+  for (Program p : {Program::PellamSx, Program::Pellam, Program::GostrinSx, Program::Gostrin, Program::VarnelSx,
+                    Program::Varnel, Program::TobrikGr, Program::TobrikSx, Program::Tobrik}) {
+    bool layspc = false;
+    for (const char* const* f = resultFilesOf(p); *f; ++f) layspc = layspc || std::string(*f) == "LAYSPC.RES";
+    EXPECT_TRUE(layspc) << programName(p);
+
+    TempDir d;
+    CwdGuard cwd(d.path());
+    orvtest::writeFile("LAYSPC.RES", "an earlier fit\n");
+    checkResultFilesWritable(p);  // writable: nothing happens
+    EXPECT_EQ(orvtest::readFile("LAYSPC.RES"), "an earlier fit\n");
+    for (const char* const* f = resultFilesOf(p); *f; ++f)
+      EXPECT_EQ(std::filesystem::exists(*f), std::string(*f) == "LAYSPC.RES") << *f;
+
+    // A directory in its place cannot be written, even by the superuser.
+    std::filesystem::remove("LAYSPC.RES");
+    std::filesystem::create_directory("LAYSPC.RES");
+    std::string m;
+    try {
+      checkResultFilesWritable(p);
+    } catch (const OutputError& e) {
+      m = e.what();
+    }
+    EXPECT_TRUE(orvtest::has(m, "'LAYSPC.RES'") && orvtest::has(m, "cannot be written") &&
+                orvtest::has(m, programName(p)))
+        << m;
+  }
+}
+
+TEST(RunFrame, FinalMeritThatIsNotFiniteEndsTheRunAfterItsFiles) {
+  for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    Frame f;
+    checkFinalMerit(f.fr, 0.5f, "EPSSS");  // finite: nothing happens
+    std::string m;
+    try {
+      checkFinalMerit(f.fr, bad, "EPSSS");
+    } catch (const RunStop& e) {
+      m = e.what();
+    }
+    EXPECT_TRUE(orvtest::has(m, " T: the final merit EPSSS = ") && orvtest::has(m, "is not finite") &&
+                orvtest::has(m, "T.RES"))
+        << m;
+    const std::string p = orvtest::readFile(f.d / "T.RES");
+    EXPECT_TRUE(orvtest::has(p, " the final merit EPSSS = ")) << p;
+  }
+}

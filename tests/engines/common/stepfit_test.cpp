@@ -68,7 +68,10 @@ struct Harness {
 
   // Runs the driver over a list whose first line is jcalc and whose sets are
   // the given lines; the end marker is appended unless `ending` replaces it.
-  void run(const std::vector<std::string>& sets, int jcalc = 1, const std::string& ending = "0 0 0 0 0 0\n") {
+  // With `checked` false the first line is read without the check of the
+  // whole list that RDJCALC makes, as if the list changed after the start.
+  void run(const std::vector<std::string>& sets, int jcalc = 1, const std::string& ending = "0 0 0 0 0 0\n",
+           bool checked = true) {
     std::string text = std::to_string(jcalc) + "   Jcalc\n";
     for (const auto& s : sets) text += s + "\n";
     text += ending;
@@ -76,7 +79,8 @@ struct Harness {
     prot.open((dir / "p.res").string());
     orvtest::CwdGuard cwd(dir.path());  // the list is NEXT.INP of the working directory
     NextList list;
-    RDJCALC(list, par, 0, prot);
+    if (checked) RDJCALC(list, par, 0, prot);
+    else list.file().read("Jcalc", par.header);
     STEPFIT(YV, YVS, par, list, st, fit, prot, console);
     prot.close();
   }
@@ -387,6 +391,34 @@ TEST(StepFit, NonFiniteMeritIsWorse) {
   EXPECT_FLOAT_EQ(h.st.EPSN, 3);
 }
 
+// Neither the table as read nor its step has a finite merit: each set ends
+// after its one step and the pass with the best table, with a line on both
+// outputs, instead of running to its variation limit. A finite step found
+// later still counts.
+TEST(StepFit, SetsWithoutAFiniteMeritEndAfterOneStep) {
+  const float inf = std::numeric_limits<float>::infinity();
+  Harness h;
+  h.merit = [inf](const PTABLE& T) { return T(2, 1) > 0.5f ? parabola(T) : inf; };
+  h.fit.ISTOP = 0;  // no variation limit but MAXVARIATIONS
+  h.run({"1 1 1.0 0 0 0", "2 1 1.0 0 0 0"});
+  // The first pass; set 1: its step and the pass with the best table; set 2:
+  // a finite step, kept, and a second that ties (EPSD 0: the set ends).
+  EXPECT_EQ(h.jreps(), (std::vector<int>{0, 3, 1, 3, 4}));
+  EXPECT_EQ(h.protocolCount(STEP_NOT_FINITE), 1);
+  EXPECT_TRUE(orvtest::has(h.console.str(), std::string(STEP_NOT_FINITE) + "\n"));
+  EXPECT_TRUE(h.st.notFinite);
+  EXPECT_TRUE(std::isfinite(h.st.EPSN));
+  EXPECT_FLOAT_EQ(h.YV(2, 1), 2.0f);  // the second step ties and is kept
+
+  Harness none;
+  none.merit = [inf](const PTABLE&) { return inf; };
+  none.fit.ISTOP = 0;
+  none.run({"1 1 1.0 0 0 0", "2 1 1.0 0 0 0"});
+  EXPECT_EQ(none.trace.size(), 5u);  // the first pass, then a step and a best pass per set
+  EXPECT_EQ(none.protocolCount(STEP_NOT_FINITE), 2);
+  EXPECT_FALSE(std::isfinite(none.st.EPSN));
+}
+
 // A variation pass with the merit 0 cannot be improved on: the set ends.
 TEST(StepFit, ZeroMeritEndsTheSet) {
   Harness h;
@@ -555,18 +587,28 @@ TEST(StepFit, EndOfTheFileEndsTheListLikeTheEndSet) {
   EXPECT_EQ(p.back(), "                        E N D  !!!");
 }
 
-// A set that cannot be read ends the fit after the passes of the sets before
-// it, which keep their result; the input error waits in st.listError until
-// the program has written its results.
+// A set that cannot be read is refused when the list is opened (RDJCALC
+// reads it whole), before any pass. One that is met only during the fit (the
+// list changed) ends the fit after the passes of the sets before it, which
+// keep their result; the input error waits in st.listError until the program
+// has written its results.
 TEST(StepFit, UnreadableSetEndsTheFitAndItsErrorWaits) {
   struct Case {
     const char* set;
     const char* says;
-  } cases[] = {{"2 x 1. 0 0 0", "'x'"}, {"2 1", "ends inside a parameter set"}, {"98 1 1. 0 0 0", "in1 = 98"}};
+  } cases[] = {{"2 x 1. 0 0 0", "'x'"}, {"2 1", "ends inside a parameter set"}, {"98 1 1. 0 0 0", "in1 = 98"},
+               {"-1 28 1. 0 0 0", "ip1 = 28"}, {"1 1 1. -98 0 1.", "in2 = 98"}};
   for (const Case& c : cases) {
+    // The list as the run starts with it: refused before any pass.
+    Harness before;
+    before.merit = parabola;
+    const std::string m = orvtest::inputError([&] { before.run({"1 1 1.0 0 0 0", c.set}, 1, ""); });
+    EXPECT_TRUE(orvtest::has(m, "NEXT.INP', line 3") && orvtest::has(m, c.says)) << m;
+    EXPECT_TRUE(before.trace.empty()) << c.set;
+    // A list that changes during the fit: the set ends the fit when it is met.
     Harness h;
     h.merit = parabola;
-    h.run({"1 1 1.0 0 0 0", c.set}, 1, "");
+    h.run({"1 1 1.0 0 0 0", c.set}, 1, "", false);
     EXPECT_FLOAT_EQ(h.YV(1, 1), 2.0f) << c.set;
     EXPECT_EQ(h.trace.back().JREP, 1) << c.set;  // the best pass of the first set
     EXPECT_TRUE(orvtest::has(h.st.listError, "NEXT.INP', line 3")) << h.st.listError;

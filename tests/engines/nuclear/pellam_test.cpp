@@ -56,8 +56,9 @@ TEST(Pellam, PhaseOrderOfAPlainCalculation) {
 // The list is read one set at a time during the fit. A list whose file ends
 // without the end set ends there as at the end set: the fit is finished and
 // every result file written as with the end set, and the protocol and the
-// console say that the end set was missing. A set that cannot be read ends
-// the run with the input error, after the results of the passes made.
+// console say that the end set was missing. A set that cannot be read is
+// found when the run starts, which ends with the input error before any pass
+// or result file.
 TEST(Pellam, ListWithoutEndMarker) {
   struct Case {
     const char* ending;
@@ -78,12 +79,15 @@ TEST(Pellam, ListWithoutEndMarker) {
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_TRUE(has(r.output, c.says)) << r.output;
     const std::string p = orvtest::readFile(ex / "Pellam.RES");
-    EXPECT_TRUE(has(p, "START 666 !!!       JREP =    3"));
+    // A set that cannot be read is met when the run starts, before any pass.
+    EXPECT_EQ(has(p, "START 666 !!!       JREP =    3"), c.status == 0);
     EXPECT_EQ(has(p, " NEXT.INP ends without its end set"), c.status == 0);
     EXPECT_EQ(has(p, "Time of calculations"), c.status == 0);
     for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_Nucl.res", "EspcTest.res", "EL_mod.RES",
-                          "MODELN.RES", "LAYSPC.RES"})
-      EXPECT_EQ(orvtest::readFile(ex / f), orvtest::readFile(marked / f)) << c.ending << f;
+                          "MODELN.RES", "LAYSPC.RES"}) {
+      if (c.status == 0) EXPECT_EQ(orvtest::readFile(ex / f), orvtest::readFile(marked / f)) << c.ending << f;
+      else EXPECT_FALSE(std::filesystem::exists(ex / f)) << c.ending << f;
+    }
   }
 }
 

@@ -361,18 +361,25 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
   }
 }
 
-// The 4x4 transfer matrices overflow for a thick absorbing film: the run goes
-// on, and the protocol notes it once, however many evaluations met it.
+// The 4x4 transfer matrices overflow for a thick absorbing film: the protocol
+// notes it once, however many evaluations met it. No start vertex has a
+// finite merit, so the simplex ends at its start; the result files are
+// written, and the run ends non-zero naming the merit that is not finite.
 TEST(PellamSxRun, NonFiniteIntensitiesAreNotedOnce) {
   Work w;
   orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1 JWAY");
   w.filmThickness("5000.0000");
   w.experiments(1, 1);
-  orvtest::writeFile(w / "STOP.INP", "0\n");
   w.list("1 1 2. 0 0 0.\n");
   const RunResult r = w.run();
-  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(has(r.output, " AMOEBA: no vertex of the start simplex has a finite merit")) << r.output;
+  EXPECT_TRUE(has(r.output, " PellamSx: the final merit EPSSS = ")) << r.output;
+  EXPECT_TRUE(has(r.output, "is not finite")) << r.output;
+  for (const char* f : {"N_Refl.res", "RESULTI.res", "LAYSPC.RES"}) EXPECT_TRUE(fs::exists(w / f)) << f;
   const std::string p = w.protocol();
+  EXPECT_TRUE(has(p, "\n AMOEBA: no vertex of the start simplex has a finite merit")) << p;
+  EXPECT_TRUE(has(p, "ITFIN amoeba = 0\n")) << p;
   const std::string line = " Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1)";
   const size_t first = p.find(line);
   ASSERT_NE(first, std::string::npos) << p;

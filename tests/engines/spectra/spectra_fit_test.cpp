@@ -261,8 +261,11 @@ TEST(SpectraFit, StepwiseListWithoutItsEndSetIsFinished) {
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_TRUE(has(r.output, c.says)) << r.output;
     EXPECT_EQ(has(orvtest::readFile(d / "Gostrin.RES"), " NEXT.INP ends without its end set"), c.status == 0);
-    for (const std::string& f : spectratest::TWO_ANGLE_RESULTS)
-      EXPECT_EQ(orvtest::readFile(d / f), orvtest::readFile(marked / f)) << c.ending << f;
+    // A set that cannot be read is met when the run starts, before any pass.
+    for (const std::string& f : spectratest::TWO_ANGLE_RESULTS) {
+      if (c.status == 0) EXPECT_EQ(orvtest::readFile(d / f), orvtest::readFile(marked / f)) << c.ending << f;
+      else EXPECT_FALSE(std::filesystem::exists(d / f)) << c.ending << f;
+    }
   }
 }
 

@@ -59,7 +59,7 @@ struct Dir {
     RDEXPLIST(pr, exp);
     RDANGLES(pr, exp.NEXP, ang);
     WROLDANG(ang);
-    RDSPECTRA(calc, pr, exp);
+    RDSPECTRA(calc, FileName("Calcul.INP"), pr, exp);
   }
   std::string protocol() {
     pr.close();
@@ -115,12 +115,19 @@ TEST(SpectraAngles, CountsBeyondTheLimitsAreRefusedBeforeAnythingIsWritten) {
   struct Case {
     int nexp;
     int nspc;
+    std::vector<double> mrad;
     const char* part;
-  } cases[] = {{5, 2, "NEXP = 5"}, {-1, 2, "NEXP = -1"}, {0, 5, "NSPC = 5"}, {0, 0, "NSPC = 0"}};
+  } cases[] = {{5, 2, {1, 2}, "NEXP = 5"},
+               {-1, 2, {1, 2}, "NEXP = -1"},
+               {0, 5, {1, 2, 3, 4, 5}, "NSPC = 5"},
+               {0, 0, {}, "NSPC = 0"},
+               // A spectrum is computed at every angle: sin 0 divides.
+               {0, 2, {3, 0}, "line 4: glancing angle 2 = 0 mrad"},
+               {0, 1, {-2.5}, "line 3: glancing angle 1 = -2.5 mrad"}};
   for (const Case& c : cases) {
     Dir d;
     orvtest::writeFile("FIL_exp.INP", std::to_string(c.nexp) + "\na\nb\nc\nd\ne\n");
-    d.filem(c.nspc, {1, 2, 3, 4, 5});
+    d.filem(c.nspc, c.mrad);
     const std::string e = inputError([&] {
       RDEXPLIST(d.pr, d.exp);
       RDANGLES(d.pr, d.exp.NEXP, d.ang);
@@ -129,6 +136,12 @@ TEST(SpectraAngles, CountsBeyondTheLimitsAreRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(has(e, c.part)) << e;
     EXPECT_FALSE(std::filesystem::exists("OLD_ANG.RES"));
   }
+  // The CEMS programs only carry the angles into LAYSPC.RES: any value stands.
+  Dir d;
+  d.filem(2, {0, -1});
+  RDANGLES(d.pr, 0, d.ang, 0, AngleUse::Carried);
+  EXPECT_EQ(d.ang.NSPC, 2);
+  EXPECT_DOUBLE_EQ(d.ang.UT(2), -0.001);
 }
 
 TEST(SpectraWindow, LimitsEightOnAHalfMillimetreScaleGivePointsFourTo36) {
@@ -162,9 +175,10 @@ TEST(SpectraWindow, DecreasingVelocitiesAreSortedWithTheirCounts) {
   EXPECT_FLOAT_EQ(d.exp.YEXPJ(1, 1) * d.exp.YMAX(1), 1041.0f);
   EXPECT_EQ(d.exp.JZ1(1), 4);
   EXPECT_EQ(d.exp.JZ2(1), 36);
+  EXPECT_TRUE(has(d.protocol(), "\n a.dat: the points do not rise in velocity; sorted by rising velocity\n"));
 }
 
-TEST(SpectraWindow, EmptyOrOpenWindowsAreClampedToTheMeasuredPoints) {
+TEST(SpectraWindow, IndicesOfOpenEmptyAndInvertedWindows) {
   std::vector<float> x;
   for (int i = 0; i < 41; ++i) x.push_back(-10.0f + 0.5f * i);
   struct Case {
@@ -173,8 +187,8 @@ TEST(SpectraWindow, EmptyOrOpenWindowsAreClampedToTheMeasuredPoints) {
   } cases[] = {
       {-12, 8, 1, 36},    // starts below the first point
       {-12, 12, 1, 41},   // the whole spectrum
-      {-20, -15, 1, 41},  // nothing below the upper limit: empty, the whole spectrum
-      {5, -5, 1, 41},     // limits the wrong way round
+      {-20, -15, 1, 0},   // nothing below the upper limit: empty
+      {5, -5, 30, 10},    // limits the wrong way round: "negative"
       {3, 3, 26, 26},     // one point
   };
   for (const Case& c : cases) {
@@ -182,6 +196,36 @@ TEST(SpectraWindow, EmptyOrOpenWindowsAreClampedToTheMeasuredPoints) {
     findWindow(x.data(), 41, c.lo, c.hi, a, b);
     EXPECT_EQ(a, c.jz1) << c.lo << " " << c.hi;
     EXPECT_EQ(b, c.jz2) << c.lo << " " << c.hi;
+  }
+}
+
+// A window of fewer than 3 points leaves nothing to fit a scale and a
+// background to; each is refused naming the option file, the lines, the
+// limits, the spectrum and its velocity range (-10 .. 10 mm/s).
+TEST(SpectraWindow, WindowsOfFewerThanThreePointsAreRefused) {
+  struct Case {
+    float lo, hi;
+    const char* held;  // "... holds N measured points"
+  } cases[] = {
+      {5, -5, "holds 0 measured points"},    // the wrong way round (was: the whole spectrum)
+      {-20, -15, "holds 0 measured points"}, // below the data
+      {30, 40, "holds 1 measured points"},   // above the data: the last point alone
+      {3, 3.4f, "holds 2 measured points"},
+  };
+  for (const Case& c : cases) {
+    Dir d;
+    orvtest::writeFile("a.dat", spectrumText(41, -10, 0.5, rising));
+    d.list({"a.dat"});
+    d.filem(1, {3.0});
+    d.calc.XEXP1 = c.lo;
+    d.calc.XEXP2 = c.hi;
+    d.calc.lines.XEXP1 = 19;
+    d.calc.lines.XEXP2 = 20;
+    const std::string e = inputError([&] { d.readAll(); });
+    for (const std::string& part : {std::string("Calcul.INP', line 19"), "XEXP1 = " + fmtG(c.lo),
+                                    "XEXP2 = " + fmtG(c.hi), std::string("line 20 for XEXP2"), std::string(c.held),
+                                    std::string("'a.dat' (measured from -10 to 10 mm/s)"), std::string("at least 3")})
+      EXPECT_TRUE(has(e, part)) << part << "\n" << e;
   }
 }
 
@@ -225,6 +269,7 @@ TEST(SpectraFiles, UnusableSpectraEndTheRunNamingTheFile) {
     const char* part;
   } cases[] = {
       {"", "holds no point"},
+      {"-1 5\n", "line 1: the measured spectrum holds 1 point: a measured curve or spectrum needs at least 2"},
       {"-1 0\n0 0\n1 0\n", "largest count"},
       {"-1 5\nx 6\n", "'x' where a number is expected"},
   };

@@ -167,18 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
                {" Number of sublayers is larger than Nmax!"}}),
     [](const testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
-// Tobrik reads its sets while it fits: a set that cannot be read ends the
-// fit after the passes made, whose results stand, and then the run, with the
-// message.
-TEST(XrayEnds, StepFitEndsAtAnUnreadableSetAfterItsPasses) {
+// Tobrik reads its sets while it fits, but checks the whole list when the
+// run starts: a set that cannot be read ends the run before any pass.
+TEST(XrayEnds, StepFitRefusesAnUnreadableSetBeforeItsPasses) {
   XrayDir d;
   d.next("1", {"2 1 1.0 0 0 0", "98 1 1.0 0 0 0"});
   const orvtest::RunResult r = d.run("Tobrik");
   EXPECT_NE(r.status, 0);
   EXPECT_TRUE(has(r.output, "NEXT.INP") && has(r.output, "line 3") && has(r.output, "in1 = 98")) << r.output;
   for (const char* f : {"PROMP2.res", "RESULTI.res", "RELAY.res", "EL_mod.RES", "LAYSPC.RES"})
-    EXPECT_TRUE(fs::exists(d / f)) << f;
-  EXPECT_GE(linesStartingWith(d.protocol("Tobrik"), "  NREF: JREP ="), 3);
+    EXPECT_FALSE(fs::exists(d / f)) << f;
+  EXPECT_EQ(linesStartingWith(d.protocol("Tobrik"), "  NREF: JREP ="), 0);
 }
 
 // The grid search with no grid point runs no evaluation, says so, and the

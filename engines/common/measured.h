@@ -1,0 +1,60 @@
+// What every reader of a measured curve or spectrum checks the same way,
+// whatever its file layout: the order of its points, their number, and the
+// comparison window of the merit.
+//
+//  - The comparison and the interpolation walk the abscissa (glancing angle
+//    or velocity) upwards; a file may run the other way. sortRising puts the
+//    points in rising order once, at read time; the reader writes one
+//    protocol line when it did (risingOrderLine).
+//  - A curve of one point cannot be interpolated or averaged over the beam
+//    divergence: at least MIN_MEASURED_POINTS are needed.
+//  - A comparison window fits a scale and a background to its points: with
+//    none or one the fit divides by zero, and two are fitted exactly by any
+//    trial, so that a fit cannot tell one model from another. A window of
+//    fewer than MIN_WINDOW_POINTS points is refused at read time, whatever
+//    made it so (limits the wrong way round, off the data, an end at -1).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+inline constexpr int MIN_MEASURED_POINTS = 2;
+inline constexpr int MIN_WINDOW_POINTS = 3;
+
+// Sorts the points (X[i], Y[i]), i = 0..n-1, by rising X; points of equal X
+// keep their file order. True when the order was changed.
+bool sortRising(float* X, float* Y, int n);
+
+// The protocol line of a file whose points were sorted: `abscissa` names
+// what they were sorted by ("angle", "velocity").
+std::string risingOrderLine(const std::string& file, const char* abscissa);
+
+// Ends the run with an InputError naming `file` and `line` (where the count
+// was read, or the last line of the points) unless n is at least
+// MIN_MEASURED_POINTS; `what` names the curve ("the measured curve").
+void checkMeasuredPoints(const std::string& file, int line, std::string_view what, int n);
+
+// The comparison window of one measured curve: the option file and the lines
+// of its two limits, their names and values, and the measured curve it is
+// applied to with its first and last abscissa.
+struct WindowCheck {
+  std::string optionFile;
+  int line1 = 0, line2 = 0;
+  const char* name1 = "";
+  const char* name2 = "";
+  float lo = 0, hi = 0;
+  const char* unit = "mrad";
+  const char* held = "";     // how the limits were held before the points were counted ("": not at all)
+  std::string curveFile;     // the measured curve
+  float first = 0, last = 0;  // its abscissa range
+  const char* counted = "measured points";  // what the window counts
+};
+
+// Ends the run with an InputError naming the option file, the lines and the
+// limits, the curve and its range, unless `points` is at least
+// MIN_WINDOW_POINTS.
+void checkWindow(const WindowCheck& w, int points);
+
+}  // namespace orv
