@@ -1,9 +1,11 @@
 #include "engines/common/expdata.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "core/curves.h"
+#include "engines/common/angles.h"
 #include "engines/common/measured.h"
 #include "engines/common/reader.h"
 
@@ -100,6 +102,8 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   DataLines lines;
   for (int i = 1; i <= count; ++i) {
     in.read("a measured point (angle, intensity)", X[i], Y[i]);
+    if (!(std::fabs(X[i]) < RIGHT_ANGLE_MRAD))
+      in.fail("a measured point (angle, intensity)", "the angle " + fmtG(X[i]) + " mrad" + BELOW_RIGHT_ANGLE);
     lines.note(in);
   }
   lines.check(file);

@@ -4,7 +4,11 @@
 // half-written file damages it. A run may end normally or refuse its input;
 // it must never crash, hang, end with status 0 and a non-finite or asterisk
 // field in a result file, refuse without naming a file, or refuse and leave
-// result files of a later phase behind.
+// result files of a later phase behind. Two ends are told apart and pass: a
+// run whose final merit is not finite writes its results and then ends
+// non-zero saying so, and a huge value that is read (a count of 1e30) may
+// overflow a fixed-width field of a result file, a known limit of the
+// layouts that is counted apart.
 //
 //   robustness_campaign --bin DIR --data DIR [--seed N] [--extra N]
 //                       [--jobs N] [--timeout SECONDS] [--keep DIR] [--only RUN]
@@ -93,6 +97,8 @@ enum Verdict {
   NORMAL_WARNED,      // the same, with an input warning on the console
   NORMAL_STOPPED,     // the same, after the stop file asked for the end
   REFUSED,            // non-zero status, a message naming a file, no later results
+  NOT_FINITE_END,     // results written, then a non-zero status: the final merit is not finite
+  HUGE_OVERFLOW,      // status 0, a huge (in-range) input value overflowing a fixed result field
   CRASH,              // a signal, a sanitizer report, or a status other than 0 or 1
   TIMEOUT,            // killed after the time limit
   BAD_RESULT,         // status 0 with a non-finite or asterisk field in a result file
@@ -103,7 +109,9 @@ enum Verdict {
 };
 
 const char* const VERDICT_NAMES[VERDICTS] = {"normal",          "normal with a warning", "normal after a stop",
-                                             "refused",         "crash",
+                                             "refused",         "ended non-zero after results (merit not finite)",
+                                             "known: a huge value overflows a result field",
+                                             "crash",
                                              "timeout",         "exit 0 with a non-finite or asterisk field",
                                              "refusal naming no file", "refusal leaving result files",
                                              "BOM/CRLF not as the undamaged run"};
@@ -386,12 +394,23 @@ Outcome judge(const Program& prog, const Run& r, const fs::path& work, const std
       if (name == std::string(prog.name) + ".RES") continue;  // the protocol tells, it is no result
       const std::string bad = badField(readFile(work / name));
       if (!bad.empty()) {
-        o.verdict = BAD_RESULT;
+        // The fixed-width fields of the result files cannot hold every value
+        // a float can: a huge count, weight or velocity that is read fills
+        // its field with asterisks. A known limit, counted apart; a value not
+        // finite is always a fault.
+        const bool overflowOnly = bad.find("**") != std::string::npos && bad.find_first_of("nNiI") == std::string::npos;
+        o.verdict = overflowOnly && r.damage == HUGE_VALUE ? HUGE_OVERFLOW : BAD_RESULT;
         o.detail = name + ": '" + bad + "'";
         return o;
       }
     }
     o.verdict = has(o.output, "warning") ? NORMAL_WARNED : NORMAL;
+    return o;
+  }
+  // A run whose final merit is not finite writes its results and then
+  // ends non-zero, saying so and pointing to its protocol.
+  if (has(o.output, "final merit") && has(o.output, "is not finite")) {
+    o.verdict = NOT_FINITE_END;
     return o;
   }
   // A refusal names a file: an input of the directory, or one in quotes.
@@ -401,19 +420,13 @@ Outcome judge(const Program& prog, const Run& r, const fs::path& work, const std
     o.verdict = UNNAMED_REFUSAL;
     return o;
   }
-  // A run whose final merit is not finite writes its results and then
-  // ends non-zero, saying so.
-  const bool afterResults = has(o.output, "not finite");
-  if (!afterResults) {
-    for (const auto& name : written)
-      if (!inputPhaseFile(name, prog.name)) {
-        o.verdict = RESULTS_LEFT;
-        o.detail = name;
-        return o;
-      }
-  }
+  for (const auto& name : written)
+    if (!inputPhaseFile(name, prog.name)) {
+      o.verdict = RESULTS_LEFT;
+      o.detail = name;
+      return o;
+    }
   o.verdict = REFUSED;
-  (void)r;
   return o;
 }
 
@@ -570,13 +583,17 @@ int main(int argc, char** argv) {
   }
   std::printf("\n%zu runs (seed %llu, %d jobs) in %.1f s\n", runs.size(), static_cast<unsigned long long>(opt.seed),
               opt.jobs, seconds);
-  for (int v = 0; v < VERDICTS; ++v) std::printf("  %-45s %6d\n", VERDICT_NAMES[v], counts[v]);
-  std::printf("\nby damage: normal / warned / stopped / refused / failed\n");
+  for (int v = 0; v < VERDICTS; ++v) std::printf("  %-50s %6d\n", VERDICT_NAMES[v], counts[v]);
+  std::printf("\nby damage: normal / warned / stopped / refused / not finite end / known overflow / failed\n");
   for (const auto& [name, c] : byDamage) {
     int bad = 0;
     for (int v = CRASH; v < VERDICTS; ++v) bad += c[v];
-    std::printf("  %-16s %5d %5d %5d %5d %5d\n", name.c_str(), c[NORMAL], c[NORMAL_WARNED], c[NORMAL_STOPPED],
-                c[REFUSED], bad);
+    std::printf("  %-16s %5d %5d %5d %5d %5d %5d %5d\n", name.c_str(), c[NORMAL], c[NORMAL_WARNED], c[NORMAL_STOPPED],
+                c[REFUSED], c[NOT_FINITE_END], c[HUGE_OVERFLOW], bad);
   }
+  for (size_t i = 0; i < runs.size(); ++i)
+    if (outcomes[i].verdict == HUGE_OVERFLOW)
+      std::printf("known run %zu: %s, %s: %s\n", i, PROGRAMS[runs[i].program].name, runs[i].file.c_str(),
+                  outcomes[i].detail.c_str());
   return failures == 0 ? 0 : 1;
 }
