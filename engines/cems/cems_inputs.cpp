@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <numeric>
 #include <string>
@@ -94,7 +93,8 @@ namespace {
 void readCounts(const FileName& name, int n, float* y) {
   InputFile in(name);
   DataLines lines;
-  const int found = in.readSequence("a count of the measured spectrum", y, n, [&lines](const InputFile& f) { lines.note(f); });
+  const int found =
+      in.readSequence("a count of the measured spectrum", y, n, [&lines](const InputFile& f) { lines.note(f); });
   if (found < n)
     in.fail("", "the file holds " + std::to_string(found) + " counts, but JEXPC = " + std::to_string(n) +
                     " channels are to be compared");

@@ -23,7 +23,8 @@ namespace orv {
 // programs YVV and YVS become copies of YV in the columns of the model's
 // multiplets. A value beyond the engines' limits (NNN 1..80, NM 1..8, the
 // block 1 <= N1N <= N2N <= NNN, NRN 1..999 (three digits in LAYSPC.RES),
-// KSTEP at most 300, IBHF 1 or 2, interface kinds 1..5) ends the run with an InputError naming the file, the line and the value.
+// KSTEP at most 300, IBHF 1 or 2, interface kinds 1..5) ends the run with an
+// InputError naming the file, the line and the value.
 //
 // The echo: the nuclear programs show every header value, one combined line
 // per layer, the layer totals, the period and all multiplet rows. The spectra

@@ -17,12 +17,13 @@
 //    followed directly by a comma and a digit ("2,5") is read as two values
 //    and gives a warning naming the file, the line and the text (once per
 //    line), on the console and in the protocol set by setWarningProtocol.
-// A missing file (saying which file and line named it), a directory, an end of file where a value is needed, text where a number
-// is needed, or a number that is not finite or lies beyond the range of its
-// type (nan, inf, 1e999; 1e39 for a single-precision value, 99999999999 for
-// an integer) throws an InputError that names the file, the line and the
-// text (a text longer than about 60 characters is quoted cut). A value too
-// small for its type (1e-999) underflows to 0.
+// A missing file (saying which file and line named it), a directory, an end
+// of file where a value is needed, text where a number is needed, or a
+// number that is not finite or lies beyond the range of its type (nan, inf,
+// 1e999; 1e39 for a single-precision value, 99999999999 for an integer)
+// throws an InputError that names the file, the line and the text (a text
+// longer than about 60 characters is quoted cut). A value too small for its
+// type (1e-999) underflows to 0.
 #pragma once
 
 #include <cstdio>

@@ -6,9 +6,9 @@
 // field in a result file, refuse without naming a file, or refuse and leave
 // result files of a later phase behind. Two ends are told apart and pass: a
 // run whose final merit is not finite writes its results and then ends
-// non-zero saying so, and a huge value that is read (a count of 1e30) may
-// overflow a fixed-width field of a result file, a known limit of the
-// layouts that is counted apart.
+// non-zero saying so, and a huge value that is read (a count of 1e30, or
+// 674 from a decimal comma the run warned of) may overflow a fixed-width
+// field of a result file, a known limit of the layouts counted apart.
 //
 //   robustness_campaign --bin DIR --data DIR [--seed N] [--extra N]
 //                       [--jobs N] [--timeout SECONDS] [--keep DIR] [--only RUN]
@@ -98,7 +98,7 @@ enum Verdict {
   NORMAL_STOPPED,     // the same, after the stop file asked for the end
   REFUSED,            // non-zero status, a message naming a file, no later results
   NOT_FINITE_END,     // results written, then a non-zero status: the final merit is not finite
-  HUGE_OVERFLOW,      // status 0, a huge (in-range) input value overflowing a fixed result field
+  HUGE_OVERFLOW,      // status 0, a huge (in-range) value read as given overflowing a fixed result field
   CRASH,              // a signal, a sanitizer report, or a status other than 0 or 1
   TIMEOUT,            // killed after the time limit
   BAD_RESULT,         // status 0 with a non-finite or asterisk field in a result file
@@ -110,7 +110,7 @@ enum Verdict {
 
 const char* const VERDICT_NAMES[VERDICTS] = {"normal",          "normal with a warning", "normal after a stop",
                                              "refused",         "ended non-zero after results (merit not finite)",
-                                             "known: a huge value overflows a result field",
+                                             "known: a value read as given overflows a field",
                                              "crash",
                                              "timeout",         "exit 0 with a non-finite or asterisk field",
                                              "refusal naming no file", "refusal leaving result files",
@@ -398,8 +398,11 @@ Outcome judge(const Program& prog, const Run& r, const fs::path& work, const std
         // a float can: a huge count, weight or velocity that is read fills
         // its field with asterisks. A known limit, counted apart; a value not
         // finite is always a fault.
+        // So may a value split by a decimal comma in a model file, which
+        // the run warned of.
         const bool overflowOnly = bad.find("**") != std::string::npos && bad.find_first_of("nNiI") == std::string::npos;
-        o.verdict = overflowOnly && r.damage == HUGE_VALUE ? HUGE_OVERFLOW : BAD_RESULT;
+        const bool readAsGiven = r.damage == HUGE_VALUE || (r.damage == DECIMAL_COMMA && has(o.output, "warning"));
+        o.verdict = overflowOnly && readAsGiven ? HUGE_OVERFLOW : BAD_RESULT;
         o.detail = name + ": '" + bad + "'";
         return o;
       }
@@ -514,7 +517,8 @@ int main(int argc, char** argv) {
     const fs::path work = cell / "work";
     fs::remove_all(cell);
     fs::create_directories(work);
-    for (const auto& e : fs::directory_iterator(opt.data / prog.family)) fs::copy_file(e.path(), work / e.path().filename());
+    for (const auto& e : fs::directory_iterator(opt.data / prog.family))
+      fs::copy_file(e.path(), work / e.path().filename());
     std::set<std::string> inputs;
     for (const auto& e : fs::directory_iterator(work)) inputs.insert(e.path().filename().string());
     if (r) damage(work / r->file, *r);
@@ -564,12 +568,13 @@ int main(int argc, char** argv) {
 
   int counts[VERDICTS] = {};
   int failures = 0;
-  for (int p = 0; p < nProg; ++p)
-    if (undamaged[static_cast<size_t>(p)].verdict != NORMAL) {
-      std::printf("UNDAMAGED %s: %s %s\n%s\n", PROGRAMS[p].name, VERDICT_NAMES[undamaged[static_cast<size_t>(p)].verdict],
-                  undamaged[static_cast<size_t>(p)].detail.c_str(), undamaged[static_cast<size_t>(p)].output.c_str());
-      ++failures;
-    }
+  for (int p = 0; p < nProg; ++p) {
+    const Outcome& u = undamaged[static_cast<size_t>(p)];
+    if (u.verdict == NORMAL) continue;
+    std::printf("UNDAMAGED %s: %s %s\n%s\n", PROGRAMS[p].name, VERDICT_NAMES[u.verdict], u.detail.c_str(),
+                u.output.c_str());
+    ++failures;
+  }
   std::map<std::string, std::array<int, VERDICTS>> byDamage;
   for (size_t i = 0; i < runs.size(); ++i) {
     const Outcome& o = outcomes[i];
