@@ -200,7 +200,9 @@ TEST(Reader, IntegersAtTheEndsOfALongLong) {
   for (const auto& c : cases) {
     long long v = 0;
     EXPECT_EQ(parseInteger(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
 
