@@ -151,6 +151,15 @@ StopFeeder::StopFeeder(const fs::path& dir, std::vector<int> values)
   std::error_code ec;
   fs::remove(path_, ec);
   if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("cannot make the pipe " + path_.string());
+  // Both ends before the engine starts, so that no open of the engine goes
+  // unseen.
+  pipe_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+  watch_ = ::inotify_init1(IN_NONBLOCK);
+  if (pipe_ < 0 || watch_ < 0 || ::inotify_add_watch(watch_, path_.c_str(), IN_OPEN) < 0) {
+    if (pipe_ >= 0) ::close(pipe_);
+    if (watch_ >= 0) ::close(watch_);
+    throw std::runtime_error("cannot serve the pipe " + path_.string());
+  }
   thread_ = std::thread([this] { serve(); });
 }
 
@@ -159,50 +168,36 @@ StopFeeder::~StopFeeder() { finish(); }
 void StopFeeder::finish() {
   done_ = true;
   if (thread_.joinable()) thread_.join();
+  if (watch_ >= 0) ::close(watch_);
+  if (pipe_ >= 0) ::close(pipe_);
+  watch_ = pipe_ = -1;
 }
 
-// One value per opening of the pipe by the engine. The write end is opened
-// only while a reader has the pipe open, written and closed at once; the next
-// value waits until that reader has closed the pipe (an inotify close event),
-// so a value never reaches the read after its own, and a reader that opens
-// again at once is served as soon as the previous one has gone.
+// One value per opening of the pipe by the engine. The service holds the
+// pipe open itself for the whole run, so an engine's open never waits and
+// never meets an end of file without a value: each open (an inotify open
+// event) is answered with the next value, one line, which the engine reads
+// and closes. A write end opened and closed per read would let the engine's
+// next read attach while it was still open and find nothing but its end.
 void StopFeeder::serve() {
-  using namespace std::chrono_literals;
-  const int watch = ::inotify_init1(IN_NONBLOCK);
-  if (watch < 0) return;
-  if (::inotify_add_watch(watch, path_.c_str(), IN_CLOSE_NOWRITE) < 0) {
-    ::close(watch);
-    return;
-  }
   size_t k = 0;
   while (!done_) {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) {
-      if (errno != ENXIO) break;
-      std::this_thread::sleep_for(200us);
-      continue;
-    }
-    const std::string text = std::to_string(k < values_.size() ? values_[k] : 1) + "\n";
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    (void)n;
-    ::close(fd);
-    ++k;
-    reads_ = static_cast<int>(k);
-    // Wait for the reader's close.
-    bool closed = false;
-    while (!closed && !done_) {
-      pollfd p{watch, POLLIN, 0};
-      if (::poll(&p, 1, 5) <= 0) continue;
-      alignas(inotify_event) char buf[4096];
-      const ssize_t got = ::read(watch, buf, sizeof buf);
-      for (ssize_t at = 0; at < got;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-        if (e->mask & IN_CLOSE_NOWRITE) closed = true;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    pollfd p{watch_, POLLIN, 0};
+    if (::poll(&p, 1, 5) <= 0) continue;
+    alignas(inotify_event) char buf[4096];
+    const ssize_t got = ::read(watch_, buf, sizeof buf);
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      if (e->mask & IN_OPEN) {
+        const std::string text = std::to_string(k < values_.size() ? values_[k] : 1) + "\n";
+        const ssize_t n = ::write(pipe_, text.data(), text.size());
+        (void)n;
+        ++k;
+        reads_ = static_cast<int>(k);
       }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
     }
   }
-  ::close(watch);
 }
 
 }  // namespace orvtest

@@ -114,6 +114,8 @@ class StopFeeder {
   std::vector<int> values_;
   std::atomic<bool> done_{false};
   std::atomic<int> reads_{0};
+  int pipe_ = -1;   // the service's own end, read and write
+  int watch_ = -1;  // inotify: the opens of the pipe
   std::thread thread_;
 };
 
