@@ -51,7 +51,9 @@
 // back over the model file, NEXTJ.res over NEXT.INP, LAYSPC.RES (the fitted
 // model as the last engine wrote it) is copied to BUFF.res, STOP.INP becomes
 // " 1 \n", and the model names of the spectra, nuclear and X-ray graphs
-// become "Layspc.res". New_M keeps the fitted model under a name of its own.
+// become "Layspc.res" (their first-run names too when the final calculation
+// was the graphs' first run: its curves are then the initial ones). New_M
+// keeps the fitted model under a name of its own.
 // The model file, NEXT.INP and STOP.INP come back also when the fit ends on
 // an error.
 //

@@ -197,12 +197,19 @@ void JointSession::restoreFiles() {
 void JointSession::finish() {
   COrvaneView& v = c_.view;
   WriteModelFile(c_);
+  const bool spcFirst = v.g_nSpcRuns == 0, nuclFirst = v.g_nNuclRuns == 0;
   OnCSpc(c_);
   OnCNucl(c_);
   if (simplex_) log_.write(cfmt(" FINAL count YPRR=  %f \n", static_cast<double>(v.epsni + v.epsn)));
   restoreFiles();
   c_.platform.copy(c_.file(kFittedModelFile), c_.file(kJointFittedModel));
+  // The curves of the final calculation belong to the fitted model, which
+  // stands only in LAYSPC.RES now that the model file is back. When that
+  // calculation was a graph's first run, its curves are the graph's initial
+  // ones, shown with the first-run name.
   v.m_strSpcModel = v.m_strNuModel = v.m_strXrModel = kFittedModelName;
+  if (spcFirst && v.g_nSpcRuns > 0) v.m_strSpcModel0 = kFittedModelName;
+  if (nuclFirst && v.g_nNuclRuns > 0) v.m_strNuModel0 = v.m_strXrModel0 = kFittedModelName;
   ended_ = true;
   c_.ui.invalidate();
   if (failures_ > 0) c_.ui.message(cfmt(msg::kJointTrialsFailed.data(), failures_, calculations_));

@@ -332,7 +332,9 @@ void OnGrXray(Context& c) {
       divide(v.m_XrExpY, v.m_nXrExp, v.m_fXrExpMax0);
       divide(v.m_XrTh0Y, v.m_nXrTh0, v.m_fXrExpMax0);
     }
-    if (const auto m = readMeritsI(c, msg::kNoResultiGrXray); m && measured && !m->empty()) v.eps0p = (*m)[0];
+    if (measured) {
+      if (const auto m = readMeritsI(c, msg::kNoResultiGrXray); m && !m->empty()) v.eps0p = (*m)[0];
+    }
   }
   if (runs >= 1) {
     if (readPrompt(c, msg::kNoXrayGraphGrXray, v.m_XrThX, v.m_XrThY, v.m_nXrTh, v.m_fXrExpMax, v.m_fXrThMax)) {
@@ -341,7 +343,9 @@ void OnGrXray(Context& c) {
       divide(v.m_XrExpY, v.m_nXrExp, d);
       divide(v.m_XrThY, v.m_nXrTh, d);
     }
-    if (const auto m = readMeritsI(c, msg::kNoResultiGrXray); m && measured && !m->empty()) v.epsnp = (*m)[0];
+    if (measured) {
+      if (const auto m = readMeritsI(c, msg::kNoResultiGrXray); m && !m->empty()) v.epsnp = (*m)[0];
+    }
   }
   c.ui.invalidate();
 }

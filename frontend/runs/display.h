@@ -58,7 +58,9 @@ void OnGrNucl(Context& c);
 // run the measured curve is loaded from its file (when its flag is set);
 // from the first run on PROMP2.res, scaled by the first run's measured
 // maximum (the computed one without a measured curve), so the curves of the
-// first run reach 1; RESULTI.res gives eps0p and epsnp (its first value).
+// first run reach 1. With a measured curve RESULTI.res gives eps0p and epsnp
+// (its first value); without one it is not looked for, as the X-ray engines
+// then write no merit (TobrikGr no RESULTI.res at all).
 void OnGrXray(Context& c);
 
 // Gr-CEM (32837): graph 4, the CEMS spectra. With a CEMS experiment set, the

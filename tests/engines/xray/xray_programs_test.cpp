@@ -167,6 +167,47 @@ INSTANTIATE_TEST_SUITE_P(
                {" Number of sublayers is larger than Nmax!"}}),
     [](const testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
+// Each limit itself is accepted. The searches of the last three stop at
+// their first read of STOP.INP.
+TEST(XrayLimits, AtTheLimitTheRunGoesOn) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> programs;  // empty: all three
+    void (*edit)(const XrayDir&);
+    int promptLines;  // 0: as many as the fixture's measured curve
+  };
+  const Case cases[] = {
+      {"3500 measured points", ALL, [](const XrayDir& d) { curveOf(d, 3500, 3500); }, 3500},
+      {"one angle without a step", ALL,
+       [](const XrayDir& d) {
+         orvtest::setLine(d / "Refl.INP", REFL_NSPCEX, "0         NSPCE");
+         orvtest::setLine(d / "Refl.INP", REFL_XRAY_USTEP, "0  Ustep");
+         orvtest::setLine(d / "Refl.INP", REFL_XRAY_NSTEP, "1  Nstep");
+       },
+       1},
+      {"32767 grid points", {"TobrikGr"}, [](const XrayDir& d) { d.next("32767", {"2 1 1.0 0 0 0"}); }, 0},
+      {"10 grid sets", {"TobrikGr"},
+       [](const XrayDir& d) { d.next("2", std::vector<std::string>(10, "2 1 1.0 0 0 0")); }, 0},
+      {"50 simplex sets", {"TobrikSx"},
+       [](const XrayDir& d) { d.next("1", std::vector<std::string>(50, "2 1 1.0 0 0 0")); }, 0},
+  };
+  for (const Case& c : cases) {
+    for (const std::string program : PROGRAMS) {
+      if (!c.programs.empty() && std::find(c.programs.begin(), c.programs.end(), program) == c.programs.end()) continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + program);
+      XrayDir d;
+      oneSet(d, program);
+      orvtest::writeFile(d / "STOP.INP", " 0 \n");
+      c.edit(d);
+      const orvtest::RunResult r = d.run(program);
+      ASSERT_EQ(r.status, 0) << r.output;
+      const size_t measured = orvtest::readLines(d / "curve.dat").size() - 1;
+      EXPECT_EQ(orvtest::readLines(d / "PROMP2.res").size(), c.promptLines ? size_t(c.promptLines) : measured);
+      EXPECT_TRUE(fs::exists(d / "LAYSPC.RES"));
+    }
+  }
+}
+
 // Tobrik reads its sets while it fits, but checks the whole list when the
 // run starts: a set that cannot be read ends the run before any pass.
 TEST(XrayEnds, StepFitRefusesAnUnreadableSetBeforeItsPasses) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/jointfit/jointfit.h"
+#include "frontend/runs/calculate.h"
 #include "frontend/jointfit/jointrules.h"
 #include "frontend/jointfit/joint_fixture.h"
 
@@ -101,6 +102,32 @@ TEST(JointFit, TrialsOfTheFirstSetAsWorkedOutByHand) {
   for (const std::string* name : {&v.m_strSpcModel, &v.m_strNuModel, &v.m_strXrModel}) EXPECT_EQ(*name, "Layspc.res");
   EXPECT_EQ(v.g_nSpcRuns, 1);  // the final C-SPC
   EXPECT_EQ(v.g_nNuclRuns, 1);
+}
+
+// The graphs name the curves of the final calculation "Layspc.res": the
+// fitted model is no longer in the model file. When that calculation was
+// the graphs' first run, its curves are their initial ones, under the
+// first-run names; after earlier runs those keep the model file's name.
+TEST(JointFit, TheGraphsNameTheFittedModel) {
+  for (bool earlierRuns : {false, true}) {
+    SCOPED_TRACE(earlierRuns ? "after C-SPC and C-Nucl" : "first runs");
+    JointFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    fe.next(" 1 \n 0  0  0.00000  0 0  0.00 \n");  // the first calculation and the final one
+    if (earlierRuns) {
+      orv::fe::OnCSpc(fe.ctx);
+      orv::fe::OnCNucl(fe.ctx);
+    }
+    orv::fe::OnJointFit(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    const int runs = earlierRuns ? 2 : 1;
+    EXPECT_EQ(v.g_nSpcRuns, runs);
+    EXPECT_EQ(v.g_nNuclRuns, runs);
+    EXPECT_EQ(v.g_nXrayRuns, runs);
+    for (const std::string* name : {&v.m_strSpcModel, &v.m_strNuModel, &v.m_strXrModel}) EXPECT_EQ(*name, "Layspc.res");
+    const std::string first = earlierRuns ? "fefilm.inf" : "Layspc.res";
+    for (const std::string* name : {&v.m_strSpcModel0, &v.m_strNuModel0, &v.m_strXrModel0}) EXPECT_EQ(*name, first);
+  }
 }
 
 TEST(JointFit, FirstLinesOfTheLog) {

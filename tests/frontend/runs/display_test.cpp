@@ -1,7 +1,7 @@
-// The display commands on real engine outputs (tests/data/spectra_golden,
-// pellamsx_golden) and on the hand-made CEMS and X-ray files: counts,
-// columns, scaling and merits, measured curves, missing files and S-Gr. The
-// expected values are taken from the files themselves.
+// The display commands on what the engines wrote in their own tests
+// (tests/data/spectra_golden, pellamsx_golden, xray_golden, cems_golden):
+// counts, columns, scaling and merits, measured curves, missing files and
+// S-Gr. The expected values are taken from the files themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,12 +245,15 @@ TEST(GrNucl, NuclearCurvesReachOneHundredthAndXrayCurvesOne) {
   // third): the prompt merit changes, the nuclear one stays; the curves keep
   // the first run's scale.
   const float epsni = v.epsni;
-  fs::copy_file(orvtest::xrayFixture() / "RESULTI.res", fe / "RESULTI.res", fs::copy_options::overwrite_existing);
+  fs::copy_file(orvtest::xrayGolden() / "RESULTI.res", fe / "RESULTI.res", fs::copy_options::overwrite_existing);
+  const Table x = orvtest::numbers(fe / "RESULTI.res");
+  ASSERT_EQ(x[0][0], x[0][2]);
+  ASSERT_NE(static_cast<float>(x[0][2]), epsni);
   v.g_nNuclRuns = 2;
   orv::fe::OnGrNucl(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), Messages{});
   EXPECT_EQ(v.epsni, epsni);
-  EXPECT_EQ(v.epsnp, 0.00078727f);
+  EXPECT_EQ(v.epsnp, static_cast<float>(x[0][0]));
   EXPECT_EQ(v.eps0i, epsni);
   EXPECT_EQ(largest(v.m_NuExpY.data(), v.m_nNuExp), 0.01f);
 }
@@ -269,31 +272,42 @@ TEST(GrNucl, WithoutMeasuredCurvesTheComputedMaximumScales) {
 }
 
 TEST(GrXray, CurvesOfTheFirstRunReachOne) {
+  // TobrikGr's files with a measured curve, and without one: then PROMP2.res
+  // has a zero middle column and RESULTI.res is not written, which is no
+  // fault (its merit is not wanted).
   for (bool measured : {true, false}) {
     SCOPED_TRACE(measured ? "measured" : "no measured curve");
     FrontEnd fe;
     COrvaneView& v = *fe.view;
-    put(fe, orvtest::xrayFixture(), {"PROMP2.res", "RESULTI.res"});
+    if (measured) put(fe, orvtest::xrayGolden(), {"PROMP2.res", "RESULTI.res"});
+    else put(fe, orvtest::xrayGolden("TobrikGr_plain"), {"PROMP2.res"});
     v.IntexpP = measured;
     v.eps0p = v.epsnp = 5;
     v.g_nXrayRuns = 1;
     orv::fe::OnGrXray(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), Messages{});
     EXPECT_EQ(v.m_nGraph, 3);
-    EXPECT_EQ(v.m_nXrTh0, 57);
-    EXPECT_EQ(v.m_nXrTh, 57);
-    EXPECT_EQ(v.m_nXrExp, 57);
     const Table p = orvtest::numbers(fe / "PROMP2.res");
+    const int n = static_cast<int>(p.size());
+    ASSERT_GT(n, 30);
+    EXPECT_EQ(v.m_nXrTh0, n);
+    EXPECT_EQ(v.m_nXrTh, n);
+    EXPECT_EQ(v.m_nXrExp, n);
     const std::vector<float> ref = fileColumn(p, measured ? 1 : 2);
     const float top = *std::max_element(ref.begin(), ref.end());
-    EXPECT_EQ(largest((measured ? v.m_XrExpY : v.m_XrTh0Y).data(), 57), 1.0f);
+    EXPECT_EQ(largest((measured ? v.m_XrExpY : v.m_XrTh0Y).data(), n), 1.0f);
     for (size_t i = 0; i < p.size(); ++i) {
+      ASSERT_EQ(p[i].size(), 3u);
       EXPECT_EQ(v.m_XrTh0X[i], static_cast<float>(p[i][0]));
       EXPECT_FLOAT_EQ(v.m_XrTh0Y[i], static_cast<float>(p[i][2]) / top);
       EXPECT_EQ(v.m_XrThY[i], v.m_XrTh0Y[i]);
+      if (measured) {
+        EXPECT_FLOAT_EQ(v.m_XrExpY[i], static_cast<float>(p[i][1]) / top);
+      }
     }
-    EXPECT_EQ(v.eps0p, measured ? 0.00078727f : 5.0f);
-    EXPECT_EQ(v.epsnp, measured ? 0.00078727f : 5.0f);
+    const float merit = measured ? static_cast<float>(orvtest::numbers(fe / "RESULTI.res")[0][0]) : 5.0f;
+    EXPECT_EQ(v.eps0p, merit);
+    EXPECT_EQ(v.epsnp, merit);
   }
 }
 
@@ -355,34 +369,41 @@ TEST(MeasuredCurves, CountsCapacitiesAndFilesThatEndEarly) {
 }
 
 TEST(GrCem, TheRunsMultipletsWhateverTheDialogSays) {
-  FrontEnd fe;
-  COrvaneView& v = *fe.view;
-  put(fe, orvtest::cemsFixture(), {"CEMfit.res", "EpsCEM.res"});
-  v.m_dlgGeneralDescr.NM = 1;  // the file holds two partial spectra
-  v.m_strCemModel = "cems.inf";
-  for (size_t k = 1; k <= 8; ++k) v.m_CemPart[3][k] = 9;
-  v.g_nCemsRuns = 1;
-  orv::fe::OnGrCem(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{});
-  EXPECT_EQ(v.m_nGraph, 4);
-  const Table f = orvtest::numbers(fe / "CEMfit.res");
-  ASSERT_EQ(v.m_nCem, static_cast<int>(f.size()));
-  ASSERT_EQ(f.size(), 128u);
-  for (size_t i = 0; i < f.size(); ++i) {
-    ASSERT_EQ(f[i].size(), 5u);
-    EXPECT_EQ(v.m_CemX[i], static_cast<float>(f[i][0]));
-    EXPECT_EQ(v.m_CemExp[i], static_cast<float>(f[i][1]));
-    EXPECT_EQ(v.m_CemFit[i], static_cast<float>(f[i][2]));
-    EXPECT_EQ(v.m_CemPart[i][1], static_cast<float>(f[i][3]));
-    EXPECT_EQ(v.m_CemPart[i][2], static_cast<float>(f[i][4]));
-    EXPECT_EQ(v.m_CemPart[i][3], 0.0f);
-    EXPECT_EQ(v.m_CemX0[i], v.m_CemX[i]);
-    EXPECT_EQ(v.m_CemFit0[i], v.m_CemFit[i]);
-    EXPECT_EQ(v.m_CemPart0[i][2], v.m_CemPart[i][2]);
+  // VarnelSx's files of two multiplets, with a measured spectrum (one line
+  // per channel) and without one (one line per grid point, 0 as the measured
+  // value, the normalised total as the fitted curve).
+  for (const char* run : {"VarnelSx", "VarnelSx_theory"}) {
+    SCOPED_TRACE(run);
+    FrontEnd fe;
+    COrvaneView& v = *fe.view;
+    put(fe, orvtest::cemsGolden(run), {"CEMfit.res", "EpsCEM.res"});
+    v.m_dlgGeneralDescr.NM = 1;  // the file holds two partial spectra
+    v.m_strCemModel = "cems.inf";
+    for (size_t k = 1; k <= 8; ++k) v.m_CemPart[3][k] = 9;
+    v.g_nCemsRuns = 1;
+    orv::fe::OnGrCem(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(v.m_nGraph, 4);
+    const Table f = orvtest::numbers(fe / "CEMfit.res");
+    ASSERT_EQ(v.m_nCem, static_cast<int>(f.size()));
+    ASSERT_EQ(f.size(), 512u);
+    for (size_t i = 0; i < f.size(); ++i) {
+      ASSERT_EQ(f[i].size(), 5u);
+      EXPECT_EQ(v.m_CemX[i], static_cast<float>(f[i][0]));
+      EXPECT_EQ(v.m_CemExp[i], static_cast<float>(f[i][1]));
+      EXPECT_EQ(v.m_CemFit[i], static_cast<float>(f[i][2]));
+      EXPECT_EQ(v.m_CemPart[i][1], static_cast<float>(f[i][3]));
+      EXPECT_EQ(v.m_CemPart[i][2], static_cast<float>(f[i][4]));
+      EXPECT_EQ(v.m_CemPart[i][3], 0.0f);
+      EXPECT_EQ(v.m_CemX0[i], v.m_CemX[i]);
+      EXPECT_EQ(v.m_CemFit0[i], v.m_CemFit[i]);
+      EXPECT_EQ(v.m_CemPart0[i][2], v.m_CemPart[i][2]);
+    }
+    const float eps = static_cast<float>(orvtest::numbers(fe / "EpsCEM.res").at(0).at(0));
+    EXPECT_EQ(v.EpsCEM, eps);
+    EXPECT_EQ(v.EpsCEMn, eps);
+    EXPECT_EQ(v.m_strCemModel0, "cems.inf");
   }
-  EXPECT_EQ(v.EpsCEM, 0.0326f);
-  EXPECT_EQ(v.EpsCEMn, 0.0326f);
-  EXPECT_EQ(v.m_strCemModel0, "cems.inf");
 }
 
 TEST(GrCem, MeasuredChannelsCountFromOne) {
@@ -548,7 +569,7 @@ TEST(SGr, TheLatestResultsBecomeTheInitialOnes) {
   {
     FrontEnd fe;
     COrvaneView& v = *fe.view;
-    put(fe, orvtest::cemsFixture(), {"CEMfit.res", "EpsCEM.res"});
+    put(fe, orvtest::cemsGolden(), {"CEMfit.res", "EpsCEM.res"});
     putSpectra(fe);  // the profiles
     v.m_strCemModel = "latest.inf";
     v.m_strCemModel0 = "first.inf";
@@ -564,7 +585,7 @@ TEST(SGr, TheLatestResultsBecomeTheInitialOnes) {
     EXPECT_EQ(v.m_nGraph, 4);
     EXPECT_EQ(v.m_strCemModel0, "latest.inf");
     EXPECT_EQ(v.m_CemFit0[10], v.m_CemFit[10]);
-    EXPECT_EQ(v.EpsCEM, 0.0326f);
+    EXPECT_EQ(v.EpsCEM, static_cast<float>(orvtest::numbers(fe / "EpsCEM.res").at(0).at(0)));
     EXPECT_EQ(v.m_nNuTh0, 7);
     EXPECT_EQ(v.m_NuTh0Y[0], 0.5f);
     EXPECT_EQ(v.g_nEl, 6);

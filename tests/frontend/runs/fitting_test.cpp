@@ -112,15 +112,16 @@ TEST(FittingStart, RunsDetachedUntilStoppedAndItsResultsLoadAfterwards) {
   EXPECT_EQ(path(call.cwd), fs::canonical(fe.work));
   EXPECT_EQ(call.next, list);
 
-  // The display command loads what the run wrote: the X-ray curve of 57
-  // points, scaled by its largest computed value (no measured curve).
+  // The display command loads what the run wrote: the X-ray curve, one
+  // point per line, scaled by its largest computed value (no measured curve).
   orv::fe::OnGrXray(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), Messages{});
   EXPECT_EQ(v.m_nPressXray, 0);
   EXPECT_EQ(v.m_nGraph, 3);
-  EXPECT_EQ(v.m_nXrTh, 57);
-  EXPECT_EQ(v.m_nXrTh0, 57);
-  EXPECT_EQ(*std::max_element(v.m_XrTh0Y.begin(), v.m_XrTh0Y.begin() + 57), 1.0f);
+  const int n = static_cast<int>(orvtest::readLines(fe / "PROMP2.res").size());
+  EXPECT_EQ(v.m_nXrTh, n);
+  EXPECT_EQ(v.m_nXrTh0, n);
+  EXPECT_EQ(*std::max_element(v.m_XrTh0Y.begin(), v.m_XrTh0Y.begin() + n), 1.0f);
 }
 
 TEST(FittingStart, AResultFileTheRunHasNotWrittenIsNotLoaded) {

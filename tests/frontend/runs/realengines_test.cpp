@@ -1,9 +1,11 @@
 // The calculate commands with the real engines on copies of the examples,
 // after Get previous settings, as a user starts them: the engine reads the
-// plain list, and the graphs get the curves and merits of its files.
+// plain list, and the graphs get the curves and merits of its files. One
+// engine per kind: PellamSx, GostrinSx, TobrikGr, VarnelSx.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,97 @@ TEST(RealEngines, SpectraPlainCalculationOfTheExample) {
   // The engine's energy grid of 1024 points.
   EXPECT_EQ(v.g_nEner, 1024);
   EXPECT_EQ(v.g_nAbs, 1024);
+}
+
+TEST(RealEngines, XrayPlainCalculationOfTheExample) {
+  orvtest::ExampleFrontEnd fe("xray");
+  COrvaneView& v = *fe.view;
+  orv::fe::OnGetPreviousSettings(fe.ctx);
+  // The X-ray folder holds no CEMS or axes file.
+  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND INPUT FILE for CEMS calcultions", "CAN NOT FIND FILE: AXISF.INP",
+                                        "can not find file: CEMinp"}));
+  fe.ui.shown.clear();
+  ASSERT_EQ(v.IntexpP, 1);
+  v.g_strXrayExe = (orvtest::binDir() / "TobrikGr").string();
+  const std::string next = orvtest::readFile(fe / "NEXT.INP");
+  fe.ui.answer(true, {{1035, "0"}});
+  orv::fe::OnCXray(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), next);
+  EXPECT_EQ(orvtest::echoedSets(fe / "TobrikGr.RES"), (std::vector<orv::fe::ParamSet>{{0, 0, 0, 0, 0, 0}}));
+
+  EXPECT_EQ(v.g_nXrayRuns, 1);
+  EXPECT_EQ(v.g_nNuclRuns, 0);
+  EXPECT_EQ(v.m_nGraph, 3);
+  // One point per measured point, the measured curve scaled to exactly 1,
+  // the computed one by the same divisor.
+  const orvtest::Table prompt = orvtest::numbers(fe / "PROMP2.res");
+  const int n = static_cast<int>(prompt.size());
+  EXPECT_EQ(n, static_cast<int>(orvtest::readLines(fe / "xray.dat").size()) - 1);
+  EXPECT_EQ(v.m_nXrTh0, n);
+  EXPECT_EQ(v.m_nXrTh, n);
+  EXPECT_EQ(v.m_nXrExp, n);
+  EXPECT_EQ(*std::max_element(v.m_XrExpY.begin(), v.m_XrExpY.begin() + n), 1.0f);
+  double top = 0;
+  for (const auto& p : prompt) top = std::max(top, p[1]);
+  for (int i : {0, n / 2, n - 1}) {
+    const size_t u = static_cast<size_t>(i);
+    EXPECT_EQ(v.m_XrThX[u], static_cast<float>(prompt[u][0]));
+    EXPECT_FLOAT_EQ(v.m_XrThY[u], static_cast<float>(prompt[u][2] / top));
+    EXPECT_EQ(v.m_XrTh0Y[u], v.m_XrThY[u]);
+  }
+  const orvtest::Table merits = orvtest::numbers(fe / "RESULTI.res");
+  ASSERT_EQ(merits.size(), 1u);
+  ASSERT_EQ(merits[0].size(), 3u);
+  EXPECT_EQ(v.eps0p, static_cast<float>(merits[0][0]));
+  EXPECT_EQ(v.epsnp, v.eps0p);
+  EXPECT_EQ(v.m_strXrModel0, "film.inf");
+  EXPECT_GT(v.g_nEl, 0);
+  EXPECT_EQ(v.g_nHf, 0);  // the X-ray engines write no multiplet profile
+}
+
+TEST(RealEngines, CemsPlainCalculationOfTheExample) {
+  orvtest::ExampleFrontEnd fe("cems");
+  COrvaneView& v = *fe.view;
+  orv::fe::OnGetPreviousSettings(fe.ctx);
+  // The CEMS folder holds no reflectivity, axes or spectra list file.
+  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND INPUT FILE for reflectivity calcultions", "CAN NOT FIND FILE: DELinp",
+                                        "CAN NOT FIND FILE: AXISF.INP", "CAN NOT FIND FILE: FIL_exp.INP"}));
+  fe.ui.shown.clear();
+  ASSERT_EQ(v.m_dlgLoadExp.m_nCemsExp, 1);
+  v.g_strCemsExe = (orvtest::binDir() / "VarnelSx").string();
+  const std::string next = orvtest::readFile(fe / "NEXT.INP");
+  fe.ui.answer(true, {{1035, "0"}});
+  orv::fe::OnCCem(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), next);
+  EXPECT_EQ(orvtest::echoedSets(fe / "VarnelSx.RES"), (std::vector<orv::fe::ParamSet>{{0, 0, 0, 0, 0, 0}}));
+
+  EXPECT_EQ(v.g_nCemsRuns, 1);
+  EXPECT_EQ(v.m_nGraph, 4);
+  // The engine's channel velocities are those of the measured spectrum as
+  // the front-end places its channels, (i - chan0) Hmms / Hchan from i = 1.
+  const orvtest::Table fit = orvtest::numbers(fe / "CEMfit.res");
+  ASSERT_EQ(fit.size(), 512u);
+  ASSERT_EQ(v.m_nCem, 512);
+  const size_t columns = 3 + static_cast<size_t>(v.m_dlgGeneralDescr.NM);
+  for (size_t i = 0; i < fit.size(); ++i) {
+    ASSERT_EQ(fit[i].size(), columns) << "line " << i + 1;
+    EXPECT_NEAR(fit[i][0], (static_cast<double>(i) + 1 - v.chan0) * v.Hmms / v.Hchan, 5.01e-4) << "channel " << i + 1;
+    EXPECT_EQ(v.m_CemX[i], static_cast<float>(fit[i][0]));
+    EXPECT_EQ(v.m_CemExp[i], static_cast<float>(fit[i][1]));
+    EXPECT_EQ(v.m_CemFit0[i], static_cast<float>(fit[i][2]));
+    for (size_t k = 1; k + 2 < columns; ++k) EXPECT_EQ(v.m_CemPart0[i][k], static_cast<float>(fit[i][k + 2]));
+  }
+  const auto exp = std::minmax_element(v.m_CemExp.begin(), v.m_CemExp.begin() + 512);
+  EXPECT_NEAR(*exp.first, 0.0f, 1e-6);
+  EXPECT_NEAR(*exp.second, 1.0f, 1e-6);
+  EXPECT_EQ(v.EpsCEM, static_cast<float>(orvtest::numbers(fe / "EpsCEM.res").at(0).at(0)));
+  EXPECT_GT(v.EpsCEM, 0.0f);
+  EXPECT_EQ(v.m_strCemModel0, "cemsfilm.inf");
+  EXPECT_GT(v.g_nEl, 0);
+  EXPECT_EQ(v.g_nHfMult, v.m_dlgGeneralDescr.NM);
+  EXPECT_GT(v.g_nHf, 0);
 }
 
 }  // namespace

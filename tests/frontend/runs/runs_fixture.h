@@ -28,18 +28,26 @@ struct RunFrontEnd : FrontEnd {
   std::vector<fake::Call> calls() const { return fake::calls(work); }
 };
 
-// Plan lines for the calls `calls` that copy result files of a real run (or
-// of the hand-made fixtures) from folder `from` under the same names.
+// Plan lines for the calls `calls` that copy the result files of a real run
+// from folder `from` under the same names.
 inline std::string copies(const std::string& calls, const fs::path& from, const std::vector<std::string>& names) {
   std::string t;
   for (const std::string& n : names) t += calls + " copy " + n + " " + (from / n).string() + "\n";
   return t;
 }
 
+// What the engines wrote in the runs of their own tests (the golden copies
+// under tests/data, remade by those tests with ORVANE_UPDATE_GOLDEN=1):
+// GostrinSx on two measured spectra; PellamSx on measured prompt and delayed
+// curves; TobrikGr fitting a measured curve (xrayGolden) and calculating
+// without one (xrayGolden("TobrikGr_plain"): PROMP2.res with a zero middle
+// column, no RESULTI.res); VarnelSx fitting a measured spectrum with two
+// multiplets (cemsGolden) and calculating without one
+// (cemsGolden("VarnelSx_theory")).
 inline fs::path spectraGolden() { return dataDir() / "spectra_golden" / "GostrinSx"; }
 inline fs::path nuclearGolden() { return dataDir() / "pellamsx_golden" / "x1n1"; }
-inline fs::path xrayFixture() { return dataDir() / "frontend" / "xray"; }
-inline fs::path cemsFixture() { return dataDir() / "frontend" / "cems"; }
+inline fs::path xrayGolden(const std::string& run = "TobrikGr") { return dataDir() / "xray_golden" / run; }
+inline fs::path cemsGolden(const std::string& run = "VarnelSx") { return dataDir() / "cems_golden" / run; }
 
 // What a run of each engine writes, for the fake's plan.
 inline std::string spectraRun(const std::string& calls = "*") {
@@ -51,12 +59,10 @@ inline std::string nuclearRun(const std::string& calls = "*") {
   return copies(calls, nuclearGolden(), {"N_Refl.res", "PROMP2.res", "RESULTI.res", "EL_mod.RES", "MODELN.RES"});
 }
 inline std::string xrayRun(const std::string& calls = "*") {
-  return copies(calls, xrayFixture(), {"PROMP2.res", "RESULTI.res"}) +
-         copies(calls, nuclearGolden(), {"EL_mod.RES"});
+  return copies(calls, xrayGolden(), {"PROMP2.res", "RESULTI.res", "EL_mod.RES"});
 }
 inline std::string cemsRun(const std::string& calls = "*") {
-  return copies(calls, cemsFixture(), {"CEMfit.res", "EpsCEM.res"}) +
-         copies(calls, spectraGolden(), {"EL_mod.RES", "MODELN.RES"});
+  return copies(calls, cemsGolden(), {"CEMfit.res", "EpsCEM.res", "EL_mod.RES", "MODELN.RES"});
 }
 
 }  // namespace orvtest
