@@ -27,4 +27,16 @@ class RunStop : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The stop of a stack deeper than the sublayer limit: the message as it
+// stands, and the number of sublayers the model needs, which the program's
+// frame reports with the name of the model file.
+class SublayerLimit : public RunStop {
+ public:
+  SublayerLimit(const char* message, int needed) : RunStop(message), needed_(needed) {}
+  int needed() const { return needed_; }
+
+ private:
+  int needed_;
+};
+
 }  // namespace orv

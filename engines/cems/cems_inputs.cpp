@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <numeric>
 #include <string>
@@ -25,7 +24,7 @@ constexpr int LINE_E2LIM = 13;
 }  // namespace
 
 void RDCEMSINP(const FileName& name, Protocol& pr, CEMSOPTS& o) {
-  InputFile in(name.trimmed());
+  InputFile in(name);
   pr.empty();
   pr.ff("  FilCEM.inp=", name.padded());
   in.skip();  // title
@@ -91,31 +90,15 @@ void findCemsWindow(const float* x, int n, float E1lim, float E2lim, int& JZ1, i
 namespace {
 
 // Exactly n counts of the file, any number per line, into y(1..n).
-void readCounts(const std::string& name, int n, float* y) {
-  std::ifstream f(name);
-  if (!f) throw InputError("input error: cannot open file '" + name + "' (the measured CEMS spectrum)");
-  std::string line;
-  int lineNo = 0, found = 0;
-  while (found < n && std::getline(f, line)) {
-    ++lineNo;
-    size_t p = 0;
-    while (found < n) {
-      p = line.find_first_not_of(" \t,\r", p);
-      if (p == std::string::npos) break;
-      const size_t e = std::min(line.find_first_of(" \t,\r", p), line.size());
-      const std::string token = line.substr(p, e - p);
-      double v = 0;
-      if (!parseReal(token, v) || std::fabs(v) > 3.4e38)
-        InputFile::failAt(name, lineNo, "a count of the measured spectrum",
-                          "'" + token + "' is not a count (a finite number)");
-      y[found++] = static_cast<float>(v);
-      p = e;
-    }
-  }
+void readCounts(const FileName& name, int n, float* y) {
+  InputFile in(name);
+  DataLines lines;
+  const int found =
+      in.readSequence("a count of the measured spectrum", y, n, [&lines](const InputFile& f) { lines.note(f); });
   if (found < n)
-    InputFile::failAt(name, lineNo, "",
-                      "the file holds " + std::to_string(found) + " counts, but JEXPC = " + std::to_string(n) +
-                          " channels are to be compared");
+    in.fail("", "the file holds " + std::to_string(found) + " counts, but JEXPC = " + std::to_string(n) +
+                    " channels are to be compared");
+  lines.check(in.name());
 }
 
 }  // namespace
@@ -126,7 +109,7 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Prot
   e.JEXP = n;
   e.X.fill(0.0f);
   e.Y.fill(0.0f);
-  readCounts(name, n, e.Y.data());
+  readCounts(o.expName, n, e.Y.data());
   pr.empty();
   pr.ff(" Open exp.file");
   pr.put(Line().A(" read number JEXP = ").I(n, 5));

@@ -66,7 +66,7 @@ void readCemsInputs(RunFrame& fr, CemsRun& run, std::unique_ptr<NextList>* list)
 
   pr.empty();
   pr.ff("", fr.modelName.padded());
-  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, pr, fr.id);
+  RDMODEL(fr.modelName, run.model, run.tab, pr, fr.id);
   anglesIntoTable(run.ang, run.model.NNN, run.tab.YV);
   if (simplex) {
     anglesIntoTable(run.ang, run.model.NNN, run.tab.YVV);

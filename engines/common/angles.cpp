@@ -22,6 +22,9 @@ void RDANGLES(Protocol& pr, int NEXP, SPANGLES& ang, int fewest, AngleUse use) {
     if (use == AngleUse::Computed && !(mrad > 0))
       in.fail("a glancing angle (mrad)", "glancing angle " + std::to_string(J) + " = " + fmtG(mrad) +
                                              " mrad: a spectrum is computed at it, so it must be positive");
+    if (use == AngleUse::Computed && !(mrad < RIGHT_ANGLE_MRAD))
+      in.fail("a glancing angle (mrad)",
+              "glancing angle " + std::to_string(J) + " = " + fmtG(mrad) + " mrad" + BELOW_RIGHT_ANGLE);
     ang.UT(J) = mrad / 1000.0;
   }
 }

@@ -1,9 +1,11 @@
 #include "engines/common/expdata.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "core/curves.h"
+#include "engines/common/angles.h"
 #include "engines/common/measured.h"
 #include "engines/common/reader.h"
 
@@ -77,7 +79,7 @@ struct CurveSlot {
 void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, const float* UTM, int Nstep,
                const std::string& optionFile, Protocol& prot, CurveSlot c) {
   const std::string file = name.trimmed();
-  InputFile in(file);
+  InputFile in(name);
   if (t.open) prot.ff(t.open, name.padded());
 
   int count = 0;
@@ -97,7 +99,14 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   c.n = count;
   float* X = c.X - 1;  // X[i], Y[i]: point i
   float* Y = c.Y - 1;
-  for (int i = 1; i <= count; ++i) in.read("a measured point (angle, intensity)", X[i], Y[i]);
+  DataLines lines;
+  for (int i = 1; i <= count; ++i) {
+    in.read("a measured point (angle, intensity)", X[i], Y[i]);
+    if (!(std::fabs(X[i]) < RIGHT_ANGLE_MRAD))
+      in.fail("a measured point (angle, intensity)", "the angle " + fmtG(X[i]) + " mrad" + BELOW_RIGHT_ANGLE);
+    lines.note(in);
+  }
+  lines.check(file);
   if (sortRising(c.X, c.Y, count)) prot.put(risingOrderLine(file, "angle"));
 
   float ymin = 0;

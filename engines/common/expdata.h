@@ -44,8 +44,9 @@ struct EXPDATA {
 //
 // More than MAXANG points: a console message, the first MAXANG points are
 // used. A missing file, a file ending before its counted points, a count
-// below 2, a largest intensity that is not positive end the run with an
-// InputError naming the file; a window of fewer than 3 measured points (the
+// below 2, a point line with more values than the other point lines (a
+// decimal comma), a largest intensity that is not positive end the run with
+// an InputError naming the file; a window of fewer than 3 measured points (the
 // limits the wrong way round, off the data, an end at -1) with one naming
 // reflName, the option file that holds the limits, their lines and values,
 // and the measured range. The echo is that of `program` (the stepwise

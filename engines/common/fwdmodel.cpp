@@ -24,7 +24,7 @@ bool fits(MODEL& M, SUBLAYERS& S, const F1<double, MAXLAY>& Q, const F1<double, 
 
 void discretise(MODEL& M, SUBLAYERS& S, const F1<double, MAXLAY>& Q, const F1<double, MAXLAY>& ZD,
                 const F1<int, MAXLAY>& KIND, F1<double, MAXSUB>& QS) {
-  if (!fits(M, S, Q, ZD, KIND, QS)) throw RunStop(TOO_MANY_SUBLAYERS);
+  if (!fits(M, S, Q, ZD, KIND, QS)) sublayerStop(S);
 }
 
 void copySet(SUBLAYERS& S, int to, int from) {
@@ -86,6 +86,8 @@ void sublayerEcho(const SUBLAYERS& S, Protocol& prot) {
 }
 
 }  // namespace
+
+void sublayerStop(const SUBLAYERS& S) { throw SublayerLimit(TOO_MANY_SUBLAYERS, S.NNst); }
 
 void stackProfiles(const MODEL& M, SUBLAYERS& S, Protocol& prot, const ProfileLayout& layout, bool multiplets) {
   S.Npr = profilePointCount(S.NNst, S.N1Nst, S.N2Nst, S.NRR);
@@ -166,7 +168,7 @@ void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out
 
   NORMV(M.ISQS, M.INORMS, M.HKMAX, M.NNN, S.NNst, M.NM, S.N1Nst, S.N2Nst, S.NRR, S.HS, M.S, S.VS, M.HKS);
 
-  if (!electronicStack(M, S)) throw RunStop(TOO_MANY_SUBLAYERS);
+  if (!electronicStack(M, S)) sublayerStop(S);
 
   // Orientation sets: per multiplet, or per sublayer from its layer.
   if (M.IBHF == 2) {

@@ -12,6 +12,10 @@ namespace orv {
 // The console line with which a run ends when the stack is too deep.
 inline constexpr const char* TOO_MANY_SUBLAYERS = " Number of sublayers is larger than Nmax!";
 
+// Ends the run on a stack S that needs more than MAXSUB sublayers (S.NNst
+// counts them all): a SublayerLimit with that message and the count.
+[[noreturn]] void sublayerStop(const SUBLAYERS& S);
+
 // Builds M from the trial table YVV (PARTOMOD with `variant`, column ip1 and
 // switch ISGN1, regularisation width SIG), discretises the multiplet densities
 // and the electronic susceptibility into S (densities normalised on the

@@ -239,10 +239,11 @@ void finishModel(MODEL& M, PARTAB& P, const ModelEcho& echo, bool simplex, Proto
 
 }  // namespace
 
-void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program) {
+namespace {
+
+void readModel(InputFile& f, MODEL& M, PARTAB& P, Protocol& prot, Program program) {
   const ModelEcho& echo = textsOf(MODEL_ECHO, program, "RDMODEL");
   const bool simplex = fitDriver(program) == FitDriver::Simplex;
-  InputFile f(modelFile);
   PTABLE& YV = P.YV;
   M.JMODEL = 0;
   if (echo.modelKind) {
@@ -260,7 +261,8 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   checkRange(f, "N1N (first layer of the repeated block)", M.N1N, 1, M.NNN);
   checkRange(f, "N2N (last layer of the repeated block)", M.N2N, M.N1N, M.NNN);
   f.read("NRN", M.NRN);
-  if (M.NRN < 1) limitError(f, "NRN (number of repetitions)", M.NRN, "1 and above");
+  // LAYSPC.RES holds NRN in three digits: a larger one could not be read back.
+  checkRange(f, "NRN (number of repetitions)", M.NRN, 1, 999);
   if (echo.counts) {
     prot.empty();
     prot.put(Line().A(" number of layers NNN = ").I(M.NNN, 3));
@@ -296,6 +298,11 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
            M.KIND2(N), M.KSTEP(N));
     checkRange(f, "KIND1 of layer " + std::to_string(N), M.KIND1(N), KIND_LINEAR, KIND_FERMI);
     checkRange(f, "KIND2 of layer " + std::to_string(N), M.KIND2(N), KIND_LINEAR, KIND_FERMI);
+    // A zone of more sublayers than a whole stack holds can never be built
+    // (and the count is rounded up to an even one).
+    if (M.KSTEP(N) > MAXSUB)
+      limitError(f, "KSTEP of layer " + std::to_string(N), M.KSTEP(N),
+                 "what a stack holds (at most " + std::to_string(MAXSUB) + " sublayers)");
     YV(N, COL_H1A) = static_cast<float>(M.H1A(N));
     YV(N, COL_ELDRE) = static_cast<float>(M.ELDRE(N));
     YV(N, COL_ELDIM) = static_cast<float>(M.ELDIM(N));
@@ -422,6 +429,18 @@ void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, 
   }
   YV(NNN + ROW_S, COL_HKMAX) = M.HKMAX;
   finishModel(M, P, echo, simplex, prot);
+}
+
+}  // namespace
+
+void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program) {
+  InputFile f(modelFile);
+  readModel(f, M, P, prot, program);
+}
+
+void RDMODEL(const FileName& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program) {
+  InputFile f(modelFile);
+  readModel(f, M, P, prot, program);
 }
 
 void WRLAYSPC(const MODEL& M, const PTABLE& T, Program program, const ClosingBlock& closing) {

@@ -22,8 +22,9 @@ namespace orv {
 // writes the scratch file rab.res once the whole file is read. In the simplex
 // programs YVV and YVS become copies of YV in the columns of the model's
 // multiplets. A value beyond the engines' limits (NNN 1..80, NM 1..8, the
-// block 1 <= N1N <= N2N <= NNN, NRN >= 1, IBHF 1 or 2, interface kinds 1..5)
-// ends the run with an InputError naming the file, the line and the value.
+// block 1 <= N1N <= N2N <= NNN, NRN 1..999 (three digits in LAYSPC.RES),
+// KSTEP at most 300, IBHF 1 or 2, interface kinds 1..5) ends the run with an
+// InputError naming the file, the line and the value.
 //
 // The echo: the nuclear programs show every header value, one combined line
 // per layer, the layer totals, the period and all multiplet rows. The spectra
@@ -31,7 +32,10 @@ namespace orv {
 // the multiplet rows only S, Bhf..GRd and A_eta; the simplex one leaves out
 // the switches, the layer totals and the period, the stepwise one also the
 // layer count and the block, but keeps the layer totals.
+// A model file named in FILEM.INP is given as its FileName, so that a file
+// that cannot be opened is reported with the line that named it.
 void RDMODEL(const std::string& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program);
+void RDMODEL(const FileName& modelFile, MODEL& M, PARTAB& P, Protocol& prot, Program program);
 
 // The period of the repeated block from the model's current thicknesses: the
 // sum of H1A over N1N..N2N in single precision (RDMODEL keeps it as SHsav).

@@ -1,7 +1,10 @@
 #include "engines/common/options.h"
 
+#include <cmath>
 #include <iostream>
 #include <string>
+
+#include "engines/common/angles.h"
 
 namespace orv {
 
@@ -63,7 +66,8 @@ void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
 
 // The calculation angle grid must fit its capacity and, with more than one
 // angle, rise: the divergence averaging, the interpolation and the footprint
-// correction walk a rising grid, and a step of 0 divides by zero.
+// correction walk a rising grid, and a step of 0 divides by zero; and it
+// ends below 90 degrees.
 void checkAngleGrid(const std::string& file, const RUNOPTS& o, int capacity) {
   if (o.Nstep < 1 || o.Nstep > capacity)
     InputFile::failAt(file, o.lines.Nstep, "Nstep",
@@ -73,13 +77,18 @@ void checkAngleGrid(const std::string& file, const RUNOPTS& o, int capacity) {
     InputFile::failAt(file, o.lines.Ustep, "Ustep",
                       "Ustep = " + fmtG(o.Ustep) + " mrad with Nstep = " + std::to_string(o.Nstep) +
                           " angles: the calculation angles must rise (Ustep > 0)");
+  const double last = static_cast<double>(o.UT0) + static_cast<double>(o.Nstep - 1) * o.Ustep;
+  if (!(std::fabs(o.UT0) < RIGHT_ANGLE_MRAD && last < RIGHT_ANGLE_MRAD))
+    InputFile::failAt(file, o.lines.Nstep, "UT0, Ustep, Nstep",
+                      "the calculation angles UT0 = " + fmtG(o.UT0) + " to " + fmtG(last) + " mrad (Ustep = " +
+                          fmtG(o.Ustep) + ", Nstep = " + std::to_string(o.Nstep) + ")" + BELOW_RIGHT_ANGLE);
 }
 
 }  // namespace
 
 void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGRID& grid) {
   const OptsTexts& t = textsOf(OPTS_TEXTS, program, "RDOPTS");
-  InputFile in(name.trimmed());
+  InputFile in(name);
 
   in.skip();  // title
   in.read("NSPCEX", o.NSPCEX);
@@ -150,7 +159,7 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
 }
 
 void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
-  InputFile in(name.trimmed());
+  InputFile in(name);
   in.skip();  // title
   in.read("NSPCE", o.NSPCEX);
   pr.ff(" number of experimental files", o.NSPCEX);
@@ -166,7 +175,7 @@ void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
 void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPARAMS& c, EGRID* grid) {
   const bool nuclear = variant == ParamVariant::Nuclear;
   const bool integerJFIT = nuclear || variant == ParamVariant::XRay;
-  InputFile in(FILINP.trimmed());
+  InputFile in(FILINP);
   pr.empty();
   if (variant == ParamVariant::Cems)
     pr.ff("", FILINP.padded());

@@ -6,14 +6,34 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace orv {
 
 namespace {
 
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+Protocol* warningProtocol = nullptr;
 
 }  // namespace
+
+std::string quotedText(std::string_view text) {
+  constexpr size_t LIMIT = 60;
+  if (text.size() <= LIMIT) return "'" + std::string(text) + "'";
+  return "'" + std::string(text.substr(0, LIMIT - 3)) + "...' (" + std::to_string(text.size()) + " characters)";
+}
+
+void setWarningProtocol(Protocol* prot) { warningProtocol = prot; }
+
+void inputWarning(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+  if (warningProtocol) warningProtocol->put(text);
+}
+
+void FileName::setOrigin(const std::string& file, int line) { origin_ = file + ", line " + std::to_string(line); }
 
 FileName::FileName(std::string_view s) : text_(s.substr(0, NAMELEN)) {
   text_.resize(NAMELEN, ' ');
@@ -66,15 +86,21 @@ bool parseInteger(std::string_view token, long long& value) {
   double r = 0;
   if (!parseReal(token, r)) return false;
   r = std::trunc(r);
-  if (r < static_cast<double>(LLONG_MIN) || r > static_cast<double>(LLONG_MAX)) return false;
+  // 2^63 itself is no long long, but LLONG_MAX converts to it: the bounds as
+  // exact powers of two.
+  if (r < -9223372036854775808.0 || r >= 9223372036854775808.0) return false;
   value = static_cast<long long>(r);
   return true;
 }
 
-InputFile::InputFile(const std::string& name) : name_(name) {
-  if (name.empty()) throw InputError("input error: an empty file name where a file to read is expected");
+InputFile::InputFile(const std::string& name, std::string_view namedBy) : name_(name) {
+  const std::string by = namedBy.empty() ? std::string() : ", named in " + std::string(namedBy);
+  if (name.empty()) throw InputError("input error: an empty file name where a file to read is expected" + by);
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec))
+    throw InputError("input error: '" + name + "' is a directory, where a file to read is expected" + by);
   f_ = std::fopen(name.c_str(), "r");
-  if (!f_) throw InputError("input error: cannot open the file '" + name + "' (missing or unreadable)");
+  if (!f_) throw InputError("input error: cannot open the file '" + name + "' (missing or unreadable)" + by);
 }
 
 InputFile::~InputFile() {
@@ -92,6 +118,9 @@ bool InputFile::nextLine() {
   }
   if (!any) return false;
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();  // files from Windows
+  // A UTF-8 byte-order mark is no part of the first line. (Taken off the
+  // line, not the stream: the stop file may be a pipe, which cannot rewind.)
+  if (line_no_ == 0 && line_.compare(0, 3, "\xEF\xBB\xBF") == 0) line_.erase(0, 3);
   ++line_no_;
   return true;
 }
@@ -118,7 +147,9 @@ FileName InputFile::fixedName(std::string_view what) {
     ++line_no_;
     fail(what, "the file ends where a file name is expected");
   }
-  return FileName(line_);
+  FileName n(line_);
+  n.setOrigin(name_, line_no_);
+  return n;
 }
 
 FileName InputFile::freeName(std::string_view what) {
@@ -140,7 +171,9 @@ FileName InputFile::freeName(std::string_view what) {
     } else {
       while (i < line_.size() && !isSeparator(line_[i]) && line_[i] != '/') name.push_back(line_[i++]);
     }
-    return FileName(name);
+    FileName n(name);
+    n.setOrigin(name_, line_no_);
+    return n;
   }
 }
 
@@ -181,23 +214,74 @@ std::string InputFile::Statement::token(const char* kind) {
     if (pos_ >= l.size()) continue;
     size_t start = pos_;
     while (pos_ < l.size() && !isSeparator(l[pos_])) ++pos_;
+    f_.noteDecimalComma(start, pos_);
     return l.substr(start, pos_ - start);
   }
+}
+
+void InputFile::noteDecimalComma(size_t start, size_t at) {
+  const std::string& l = line_;
+  if (at == start || warnedLine_ == line_no_) return;
+  if (!(at + 1 < l.size() && l[at] == ',' && isDigit(l[at + 1]))) return;
+  if (!(isDigit(l[at - 1]) || l[at - 1] == '.')) return;  // a value, not a word
+  size_t end = at + 1;
+  while (end < l.size() && isDigit(l[end])) ++end;
+  warnedLine_ = line_no_;
+  const std::string text = l.substr(start, end - start);
+  inputWarning(" warning: file '" + name_ + "', line " + std::to_string(line_no_) + ": " + quotedText(text) +
+               " is read as two values, because a comma separates values; a decimal fraction is written with a"
+               " point");
+}
+
+int InputFile::valuesOnLine() const {
+  int n = 0;
+  size_t p = 0;
+  for (;;) {
+    while (p < line_.size() && isSeparator(line_[p])) ++p;
+    if (p >= line_.size()) return n;
+    const size_t start = p;
+    while (p < line_.size() && !isSeparator(line_[p])) ++p;
+    double v = 0;
+    if (classifyReal(std::string_view(line_).substr(start, p - start), v) == RealToken::NotANumber) return n;
+    ++n;
+  }
+}
+
+void DataLines::note(const InputFile& f) {
+  const int v = f.valuesOnLine();
+  const int c = v > MAXCOUNT ? MAXCOUNT : v;
+  if (lines_[c]++ == 0) first_[c] = {f.lineNumber(), v, f.quotedLine()};
+}
+
+void DataLines::check(const std::string& file) const {
+  int usual = 1;
+  for (int c = 2; c <= MAXCOUNT; ++c)
+    if (lines_[c] > lines_[usual]) usual = c;
+  // Two lines at least show what a line holds.
+  if (lines_[usual] < 2) return;
+  const Seen* more = nullptr;  // the first line with more values than usual
+  for (int c = usual + 1; c <= MAXCOUNT; ++c)
+    if (lines_[c] > 0 && (!more || first_[c].line < more->line)) more = &first_[c];
+  if (more)
+    InputFile::failAt(file, more->line, "",
+                      "the line " + more->text + " holds " + std::to_string(more->values) +
+                          " values, the file's other lines " + std::to_string(usual) +
+                          ": a decimal comma? A comma separates values; write decimal fractions with a point");
 }
 
 void InputFile::Statement::take(long long& v) {
   std::string t = token("an integer");
   if (ended_) return;
-  if (!parseInteger(t, v)) f_.fail(what_, "'" + t + "' where an integer is expected");
+  if (!parseInteger(t, v)) f_.fail(what_, quotedText(t) + " where an integer is expected");
 }
 
 void InputFile::Statement::take(int& v) {
   long long x = 0;
   std::string t = token("an integer");
   if (ended_) return;
-  if (!parseInteger(t, x)) f_.fail(what_, "'" + t + "' where an integer is expected");
+  if (!parseInteger(t, x)) f_.fail(what_, quotedText(t) + " where an integer is expected");
   if (x < INT_MIN || x > INT_MAX)
-    f_.fail(what_, "'" + t + "' is beyond the range of an integer (" + std::to_string(INT_MIN) + ".." +
+    f_.fail(what_, quotedText(t) + " is beyond the range of an integer (" + std::to_string(INT_MIN) + ".." +
                        std::to_string(INT_MAX) + ")");
   v = static_cast<int>(x);
 }
@@ -206,9 +290,9 @@ void InputFile::Statement::take(short& v) {
   long long x = 0;
   std::string t = token("an integer");
   if (ended_) return;
-  if (!parseInteger(t, x)) f_.fail(what_, "'" + t + "' where a 16-bit integer is expected");
+  if (!parseInteger(t, x)) f_.fail(what_, quotedText(t) + " where a 16-bit integer is expected");
   if (x < SHRT_MIN || x > SHRT_MAX)
-    f_.fail(what_, "'" + t + "' is beyond the range of a 16-bit integer (" + std::to_string(SHRT_MIN) + ".." +
+    f_.fail(what_, quotedText(t) + " is beyond the range of a 16-bit integer (" + std::to_string(SHRT_MIN) + ".." +
                        std::to_string(SHRT_MAX) + ")");
   v = static_cast<short>(x);
 }
@@ -222,8 +306,8 @@ void InputFile::Statement::take(double& v) {
 void InputFile::Statement::real(const std::string& t, double& v) {
   switch (classifyReal(t, v)) {
     case RealToken::Finite: return;
-    case RealToken::NotFinite: f_.fail(what_, "'" + t + "' is not a finite number");
-    case RealToken::NotANumber: f_.fail(what_, "'" + t + "' where a number is expected");
+    case RealToken::NotFinite: f_.fail(what_, quotedText(t) + " is not a finite number");
+    case RealToken::NotANumber: f_.fail(what_, quotedText(t) + " where a number is expected");
   }
 }
 
@@ -233,7 +317,7 @@ void InputFile::Statement::take(float& v) {
   if (ended_) return;
   real(t, x);
   if (std::fabs(x) > FLT_MAX)
-    f_.fail(what_, "'" + t + "' is beyond the range of a single-precision number (about 3.4e38)");
+    f_.fail(what_, quotedText(t) + " is beyond the range of a single-precision number (about 3.4e38)");
   v = static_cast<float>(x);
 }
 

@@ -10,12 +10,20 @@
 //    toward zero, because the front-end writes some integers with a point;
 //  - a free-form name ends at a blank, comma, tab or slash, may be quoted, and
 //    is cut to 32 characters; a fixed-field name is the first 32 characters of
-//    its line exactly as they stand.
-// A missing file, an end of file where a value is needed, text where a number
-// is needed, or a number that is not finite or lies beyond the range of its
-// type (nan, inf, 1e999; 1e39 for a single-precision value, 99999999999 for
-// an integer) throws an InputError that names the file, the line and the
-// text. A value too small for its type (1e-999) underflows to 0.
+//    its line exactly as they stand;
+//  - one UTF-8 byte-order mark at the start of a file is skipped (editors
+//    write it, and it would hide the first value);
+//  - a comma separates values, so a decimal comma splits a number: a value
+//    followed directly by a comma and a digit ("2,5") is read as two values
+//    and gives a warning naming the file, the line and the text (once per
+//    line), on the console and in the protocol set by setWarningProtocol.
+// A missing file (saying which file and line named it), a directory, an end
+// of file where a value is needed, text where a number is needed, or a
+// number that is not finite or lies beyond the range of its type (nan, inf,
+// 1e999; 1e39 for a single-precision value, 99999999999 for an integer)
+// throws an InputError that names the file, the line and the text (a text
+// longer than about 60 characters is quoted cut). A value too small for its
+// type (1e-999) underflows to 0.
 #pragma once
 
 #include <cstdio>
@@ -25,25 +33,46 @@
 
 #include "core/errors.h"
 #include "core/limits.h"
+#include "core/textout.h"
 
 namespace orv {
 
 // A file name as the input files give it: 32 characters, blank-padded, as
-// echoed; opened without its trailing blanks.
+// echoed; opened without its trailing blanks. A name read from an input file
+// remembers where it stood ("EXEC.INP, line 3"), for the message when the
+// file it names cannot be opened.
 class FileName {
  public:
   FileName() : text_(NAMELEN, ' ') {}
   explicit FileName(std::string_view s);
   const std::string& padded() const { return text_; }  // exactly 32 characters
   std::string trimmed() const;                          // trailing blanks removed
+  const std::string& origin() const { return origin_; } // "" for a name the program gives itself
+  void setOrigin(const std::string& file, int line);
  private:
   std::string text_;
+  std::string origin_;
 };
+
+// The text of a token or a line as a message quotes it: whole up to about 60
+// characters, else its start and "...".
+std::string quotedText(std::string_view text);
+
+// Where the reader's warnings go besides the console: the protocol of the
+// run (nullptr: the console only). The run frame sets it when it opens the
+// protocol and clears it when the run ends.
+void setWarningProtocol(Protocol* prot);
+
+// A warning of an input phase: one line on the console and in the protocol.
+void inputWarning(const std::string& text);
 
 class InputFile {
  public:
-  // Opens the file for reading; a missing file is an InputError.
-  explicit InputFile(const std::string& name);
+  // Opens the file for reading; a missing file or a directory is an
+  // InputError. `namedBy` says where the name was read ("EXEC.INP, line 3").
+  explicit InputFile(const std::string& name, std::string_view namedBy = {});
+  // A file named in an input file: opened by its trimmed name.
+  explicit InputFile(const FileName& name) : InputFile(name.trimmed(), name.origin()) {}
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -89,6 +118,29 @@ class InputFile {
     for (int i = 0; i < n; ++i) st.take(p[i]);
   }
 
+  // Up to n values into p[0..n-1], as many to a line as stand there, until
+  // the end of the file: the number read. Each line the values come from is
+  // reported to `onLine` (a measured-data check) once, as it is begun.
+  template <class T, class OnLine>
+  int readSequence(std::string_view what, T* p, int n, OnLine onLine) {
+    Statement st(*this, what, true);
+    int found = 0, lastLine = 0;
+    while (found < n) {
+      st.take(p[found]);
+      if (st.ended()) break;
+      if (line_no_ != lastLine) onLine(*this);
+      lastLine = line_no_;
+      ++found;
+    }
+    return found;
+  }
+
+  // The numbers at the start of the line last consumed, up to the first
+  // token that is not one: what a measured-data line holds.
+  int valuesOnLine() const;
+  // The line last consumed, as a message quotes it.
+  std::string quotedLine() const { return quotedText(line_); }
+
   FileName fixedName(std::string_view what);  // the first 32 characters of the next line
   FileName freeName(std::string_view what);   // the first word of the next line
 
@@ -130,11 +182,37 @@ class InputFile {
   };
 
   bool nextLine();  // false at end of file
+  // The warning of a value followed directly by a comma and a digit, once
+  // per line; `at` is where the value ends in the line.
+  void noteDecimalComma(size_t start, size_t at);
 
   std::FILE* f_ = nullptr;
   std::string name_;
   std::string line_;
   int line_no_ = 0;
+  int warnedLine_ = 0;  // the last line that gave a decimal-comma warning
+};
+
+// The check of a measured curve or spectrum that a decimal comma split no
+// value: the number of values most of the file's data lines hold (at least
+// two of them) is what a line holds; a line with more (the values
+// "7,420 109" are three) ends the run with a message naming the file and
+// the line that suggests a decimal comma. Lines with fewer values (a last
+// line of counts) are not judged.
+class DataLines {
+ public:
+  void note(const InputFile& f);  // the line f consumed last
+  void check(const std::string& file) const;
+
+ private:
+  struct Seen {
+    int line;
+    int values;
+    std::string text;
+  };
+  static constexpr int MAXCOUNT = 64;
+  int lines_[MAXCOUNT + 1] = {};  // data lines by their number of values
+  Seen first_[MAXCOUNT + 1] = {}; // the first line with each number of values
 };
 
 // Number parsing shared with the reader: a whole token as a finite real

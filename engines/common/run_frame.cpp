@@ -10,7 +10,10 @@
 
 namespace orv {
 
-void openProtocol(RunFrame& fr) { fr.protocol.open(fr.program + ".RES"); }
+void openProtocol(RunFrame& fr) {
+  fr.protocol.open(fr.program + ".RES");
+  setWarningProtocol(&fr.protocol);
+}
 
 void RDEXEC(RunFrame& fr, ExecNames names) {
   InputFile in(EXEC_FILE);
@@ -66,6 +69,15 @@ int RDSTOP(RunFrame& fr) {
   } else {
     fr.stopUnreadable = false;
     fr.IFFF = value;
+  }
+  if (fr.stopReads++ == 0 && fr.IFFF == 0) {
+    // A 0 left from an earlier stop: the fit ends before it has begun.
+    const std::string w = std::string(" ") + STOP_FILE +
+                          " held 0 when the fit started: the fit stops at its first check (write 1 into it to let"
+                          " the fit run)";
+    std::printf("%s\n", w.c_str());
+    std::fflush(stdout);
+    fr.protocol.put(w);
   }
   return fr.IFFF;
 }
@@ -162,6 +174,10 @@ int runProgram(Program id, ProgramBody body) {
   fr.id = id;
   fr.program = programName(id);
   const char* program = programName(id);
+  // The reader's warnings go to this run's protocol while it is open.
+  struct Warnings {
+    ~Warnings() { setWarningProtocol(nullptr); }
+  } warnings;
   try {
     checkResultFilesWritable(id);
     body(fr);
@@ -171,6 +187,10 @@ int runProgram(Program id, ProgramBody body) {
     std::fprintf(stderr, " %s\n", e.what());
   } catch (const OutputError& e) {
     std::fprintf(stderr, " %s\n", e.what());
+  } catch (const SublayerLimit& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, " The model in the model file '%s' needs %d sublayers; a stack holds at most %d.\n",
+                 fr.modelName.trimmed().c_str(), e.needed(), MAXSUB);
   } catch (const RunStop& e) {
     std::fprintf(stderr, "%s\n", e.what());
   } catch (const std::bad_alloc&) {

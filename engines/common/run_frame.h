@@ -28,6 +28,7 @@ struct RunFrame {
   FileName modelName;                           // model file (FILEM.INP line 1)
   int IFFF = 1;                                 // last value of STOP.INP: 0 = stop
   bool stopUnreadable = false;                  // the last read of STOP.INP found no integer
+  int stopReads = 0;                            // reads of STOP.INP so far
 };
 
 // Which names a program takes from EXEC.INP: every engine reads the
@@ -52,7 +53,9 @@ void RDFILEM(RunFrame& fr);
 // 0 stops the fit. The front-end rewrites this file while a fit runs, so a
 // missing, empty or half-written file must not end a long fit: it counts as
 // "go on" (1), and the protocol gets one line saying so each time the file
-// turns unreadable. A missing file is created empty.
+// turns unreadable. A missing file is created empty. A 0 at the first read
+// of the run (left from an earlier stop) is said on the console and in the
+// protocol: the fit stops before it has begun.
 int RDSTOP(RunFrame& fr);
 
 // The note of a run whose forward model met values that are not finite
@@ -93,8 +96,9 @@ void timeReport(RunFrame& fr);
 
 // The entry of every engine program: starts the run clock, checks that the
 // result files can be written (checkResultFilesWritable), runs the body, and
-// turns an early end into a console message and a non-zero exit status.
-// The protocol keeps the lines written before the end.
+// turns an early end into a console message and a non-zero exit status (a
+// stack beyond the sublayer limit adds a line naming the model file and the
+// sublayers it needs). The protocol keeps the lines written before the end.
 using ProgramBody = void (*)(RunFrame&);
 int runProgram(Program program, ProgramBody body);
 

@@ -48,7 +48,7 @@ void pellam(RunFrame& fr) {
     NextList list;
     RDJCALC(list, run.par, run.calc.ITEST, fr.protocol);
     MKDISTR(run.calc, fr.FILINP, fr.protocol, fr.id, run.dist);
-    RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
+    RDMODEL(fr.modelName, run.model, run.tab, fr.protocol, fr.id);
     fit(fr, list);
   }
   stepResults(run, eval, kept, state);

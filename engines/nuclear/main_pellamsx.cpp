@@ -39,7 +39,7 @@ NuclearClosing closing(const RunFrame& fr) {
 void pellamSx(RunFrame& fr) {
   readNuclearInputs(fr, run);
   MKDISTR(run.calc, fr.FILINP, fr.protocol, fr.id, run.dist);
-  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
+  RDMODEL(fr.modelName, run.model, run.tab, fr.protocol, fr.id);
   RDNEXT(run.par, fr.id, fr.protocol);
   fit(fr);
   finalPass(run, finalEval, run.tab.YVV, fr.protocol);

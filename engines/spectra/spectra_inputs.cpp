@@ -1,6 +1,7 @@
 #include "engines/spectra/spectra_inputs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/curves.h"
@@ -69,19 +70,29 @@ void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPE
   exp.JEXP = 0;
   for (int J = 1; J <= exp.NEXP; ++J) {
     const std::string name = exp.names(J).trimmed();
-    InputFile in(name);
+    InputFile in(exp.names(J));
     pr.ff(" Open exp.file", exp.names(J).padded());
 
     float* X = exp.XEXPJ.column(J);
     float* Y = exp.YEXPJ.column(J);
     int n = 0;
     float x = 0, y = 0;
-    while (n < MAXSPC && in.readUnlessEnd("a point of the measured spectrum (velocity, count)", x, y)) {
+    DataLines lines;
+    const char* point = "a point of the measured spectrum (velocity, count)";
+    while (in.readUnlessEnd(point, x, y)) {
+      if (n == MAXSPC) {
+        // The points beyond the capacity are not compared.
+        std::printf("\n\n JEXP should not be larger %d !!!\n%13s\n\n\n", MAXSPC, "");
+        std::fflush(stdout);
+        break;
+      }
+      lines.note(in);
       X[n] = x;
       Y[n] = y;
       ++n;
     }
     if (n == 0) in.fail("", "the measured spectrum holds no point (velocity and count)");
+    lines.check(name);
     checkMeasuredPoints(name, in.lineNumber(), "the measured spectrum", n);
     pr.ff("JSPC=", J);
     pr.ff("JEXP,XEXPJ(JEXP,JSPC),YEXP(JEXP)=", n, X[n - 1], Y[n - 1]);

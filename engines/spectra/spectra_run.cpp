@@ -30,7 +30,7 @@ void readRunInputs(RunFrame& fr, SpectraRun& run) {
 void readModelAndSpectra(RunFrame& fr, SpectraRun& run) {
   const bool simplex = fitDriver(fr.id) == FitDriver::Simplex;
   MKDISTR(run.calc, fr.FILINP, fr.protocol, fr.id, run.dist);
-  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
+  RDMODEL(fr.modelName, run.model, run.tab, fr.protocol, fr.id);
   anglesIntoTable(run.ang, run.model.NNN, run.tab.YV);
   if (simplex) {
     anglesIntoTable(run.ang, run.model.NNN, run.tab.YVV);

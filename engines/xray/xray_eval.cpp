@@ -200,7 +200,7 @@ void checkStartTable(const XrayRun& run, const PTABLE& T, SignRules signs) {
   auto m = std::make_unique<MODEL>(run.model);
   auto s = std::make_unique<SUBLAYERS>();
   signRules(*t, *m, signs);
-  if (!electronicStack(*m, *s)) throw RunStop(TOO_MANY_SUBLAYERS);
+  if (!electronicStack(*m, *s)) sublayerStop(*s);
 }
 
 void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simplexFinal, int curveSwitch) {
@@ -216,7 +216,7 @@ void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simple
   }
   signRules(YV, M, SignRules::Three);
   echoModelLayers(M, simplexFinal ? " for first calculation " : " for final calculation ", prot);
-  if (!electronicStack(M, ev.sub)) throw RunStop(TOO_MANY_SUBLAYERS);
+  if (!electronicStack(M, ev.sub)) sublayerStop(ev.sub);
   echoElectronicStack(ev.sub, prot);
   scaleThicknesses(ev.sub, run.iso.k0);
   clearResults(ev);
@@ -242,7 +242,7 @@ PassMerits stepPass(XrayRun& run, XrayEval& ev, const STEPSTATE& st, const PARSE
   signRules(run.tab.YV, M, SignRules::Three);
   if (first) echoModelLayers(M, " for first calculation ", prot);
   if (!electronicStack(M, ev.sub)) {
-    if (!judged) throw RunStop(TOO_MANY_SUBLAYERS);
+    if (!judged) sublayerStop(ev.sub);
     prot.put(TOO_MANY_SUBLAYERS);
     return {true, INF, INF, 0};
   }

@@ -30,7 +30,7 @@ void echoXrayWindow(RunFrame& fr, XrayRun& run) {
 }
 
 void readXrayModel(RunFrame& fr, XrayRun& run) {
-  RDMODEL(fr.modelName.trimmed(), run.model, run.tab, fr.protocol, fr.id);
+  RDMODEL(fr.modelName, run.model, run.tab, fr.protocol, fr.id);
 }
 
 XrayClosing xrayClosing(const RunFrame& fr, const XrayRun& run, float AFON, float EPSSS, float AcorS, float period) {

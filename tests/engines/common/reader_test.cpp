@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FixedNameKeepsACommentWithin32", "fefilm.inf  ! the model\n", "f", {pad32("fefilm.inf  ! the model")}},
         ReadCase{"FixedNameCutTo32", name40 + " comment\n", "f", {name40.substr(0, 32)}},
         ReadCase{"WindowsLineEnds", "5\r\n6\r\n", "ii", {"5", "6"}},
+        // One UTF-8 byte-order mark before the first line is no part of it.
+        ReadCase{"ByteOrderMarkBeforeAValue", "\xEF\xBB\xBF" "2 JWAY\n3\n", "ii", {"2", "3"}},
+        ReadCase{"ByteOrderMarkBeforeAName", "\xEF\xBB\xBF" "film.inf\n", "f", {pad32("film.inf")}},
         // A value below the smallest of its type underflows to 0, as a
         // computation would make it; so does a double below the smallest
         // single-precision value when it is read as one.
@@ -135,7 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BeyondSinglePrecision", "2\n-1e39\n", "ig", {"line 2", "'-1e39'", "single-precision"}},
         ErrorCase{"IntegerBeyondItsRange", "99999999999\n", "i", {"line 1", "'99999999999'", "range of an integer"}},
         ErrorCase{"IntegerAsNan", "nan\n", "i", {"line 1", "'nan'", "integer"}},
-        ErrorCase{"IntegerAsOverflowingReal", "1e999\n", "i", {"line 1", "'1e999'", "integer"}}),
+        ErrorCase{"IntegerAsOverflowingReal", "1e999\n", "i", {"line 1", "'1e999'", "integer"}},
+        // Only the first line may begin with the mark.
+        ErrorCase{"ByteOrderMarkOnALaterLine", "1\n\xEF\xBB\xBF" "2\n", "ii", {"line 2", "integer"}},
+        // A token of 5000 characters is quoted by its start and its length.
+        ErrorCase{"LongTokenQuotedCut", std::string(5000, 'x') + "\n", "r",
+                  {"line 1", "'xxxxxxxxxx", "...' (5000 characters) where a number"}}),
     [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 TEST(Reader, MissingFileIsAnInputErrorNamingIt) {
@@ -175,3 +183,109 @@ TEST(Reader, StopFlagReaderReportsInsteadOfThrowing) {
 }
 
 }  // namespace
+
+// 2^63 is the first integer beyond a long long; as a real it is what
+// LLONG_MAX converts to, so the bound must be the power of two itself.
+TEST(Reader, IntegersAtTheEndsOfALongLong) {
+  struct {
+    const char* text;
+    bool ok;
+    long long value;
+  } cases[] = {{"9223372036854775807", true, 9223372036854775807LL},
+               {"-9223372036854775808", true, -9223372036854775807LL - 1},
+               {"9223372036854775808", false, 0},
+               {"9.223372036854775808e18", false, 0},
+               {"-9.3e18", false, 0},
+               {"9.2e18", true, 9200000000000000000LL}};
+  for (const auto& c : cases) {
+    long long v = 0;
+    EXPECT_EQ(parseInteger(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+// A value followed directly by a comma and a digit reads as two values, and
+// the console and the protocol say where; a comma before a blank, or in the
+// comment that follows the values, says nothing.
+TEST(Reader, DecimalCommaWarnsOncePerLine) {
+  orvtest::TempDir d;
+  orvtest::writeFile(d / "in.txt", "8,21 ALFA\n1, 2 3,4,5\n7 x\n6 comment 1,2,3\n");
+  Protocol prot;
+  prot.open((d / "P.RES").string());
+  setWarningProtocol(&prot);
+  testing::internal::CaptureStdout();
+  InputFile f((d / "in.txt").string());
+  float alfa = 0;
+  int a = 0, b = 0, c = 0, e = 0;
+  f.read("ALFA", alfa);
+  f.read("three integers", a, b, c);
+  f.read("one more", e);
+  int g = 0;
+  f.read("the last", g);
+  const std::string out = testing::internal::GetCapturedStdout();
+  setWarningProtocol(nullptr);
+  prot.close();
+  EXPECT_EQ(alfa, 8.0f);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(c, 3);
+  EXPECT_EQ(out,
+            " warning: file '" + (d / "in.txt").string() +
+                "', line 1: '8,21' is read as two values, because a comma separates values; a decimal fraction is "
+                "written with a point\n"
+                " warning: file '" +
+                (d / "in.txt").string() +
+                "', line 2: '3,4' is read as two values, because a comma separates values; a decimal fraction is "
+                "written with a point\n");
+  EXPECT_EQ(orvtest::readFile(d / "P.RES"), out);
+}
+
+// A measured data line with more values than the others: the run ends, with
+// the file, the line and a decimal comma suggested; a last line of fewer
+// values and a file of two lines are no reason.
+TEST(Reader, DataLineWithAValueTooMany) {
+  struct {
+    const char* text;
+    const char* message;
+  } cases[] = {{"1 10\n2 20\n3,5 30\n4 40\n", "line 3: the line '3,5 30' holds 3 values, the file's other lines 2"},
+               {"1 2 3\n4 5 6\n7 8 9 1\n", "line 3"},
+               {"1 2 3\n4 5 6\n7\n", nullptr},
+               {"1 10\n2,5 20\n", nullptr}};
+  for (const auto& c : cases) {
+    orvtest::TempDir d;
+    orvtest::writeFile(d / "m.dat", c.text);
+    InputFile f((d / "m.dat").string());
+    DataLines lines;
+    float y[20];
+    testing::internal::CaptureStdout();
+    f.readSequence("counts", y, 20, [&lines](const InputFile& in) { lines.note(in); });
+    testing::internal::GetCapturedStdout();
+    const std::string m = orvtest::inputError([&] { lines.check("m.dat"); });
+    if (!c.message) {
+      EXPECT_EQ(m, "") << c.text;
+      continue;
+    }
+    EXPECT_TRUE(orvtest::has(m, "m.dat")) << m;
+    EXPECT_TRUE(orvtest::has(m, c.message)) << m;
+    EXPECT_TRUE(orvtest::has(m, "decimal comma")) << m;
+  }
+}
+
+// A file that cannot be opened is named with the file and line that named it.
+TEST(Reader, FileThatCannotBeOpenedSaysWhoNamedIt) {
+  orvtest::TempDir d;
+  orvtest::CwdGuard cwd(d.path());
+  orvtest::writeFile(d / "FILEM.INP", "title\nmodel.inf\n");
+  std::filesystem::create_directory(d / "dir.inf");
+  FileName name;
+  {
+    InputFile f("FILEM.INP");
+    f.skip();
+    name = f.fixedName("the model file name");
+  }
+  EXPECT_EQ(orvtest::inputError([&] { InputFile g(name); }),
+            "input error: cannot open the file 'model.inf' (missing or unreadable), named in FILEM.INP, line 2");
+  EXPECT_EQ(orvtest::inputError([] { InputFile g("dir.inf"); }),
+            "input error: 'dir.inf' is a directory, where a file to read is expected");
+}

@@ -87,13 +87,28 @@ TEST(RunFrame, StopFlagValues) {
   struct {
     const char* text;
     int flag;
-  } cases[] = {{"0\n", 0}, {"1\n", 1}, {"2 stop? no\n", 2}, {"0.0\n", 0}};
+  } cases[] = {{"1\n", 1}, {"0\n", 0}, {"2 stop? no\n", 2}, {"0.0\n", 0}, {"\xEF\xBB\xBF" "0\n", 0}};
   for (const auto& c : cases) {
     orvtest::writeFile(f.d / "STOP.INP", c.text);
     EXPECT_EQ(RDSTOP(f.fr), c.flag) << c.text;
     EXPECT_EQ(f.fr.IFFF, c.flag);
   }
   EXPECT_EQ(f.protocol(), "");  // readable files leave no protocol line
+}
+
+// A 0 at the first read of a run was left from an earlier stop: the fit
+// stops before it has begun, and the console and the protocol say why.
+TEST(RunFrame, StopAtTheFirstReadIsSaid) {
+  Frame f;
+  orvtest::writeFile(f.d / "STOP.INP", "0\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RDSTOP(f.fr), 0);
+  EXPECT_EQ(RDSTOP(f.fr), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string line =
+      " STOP.INP held 0 when the fit started: the fit stops at its first check (write 1 into it to let the fit run)\n";
+  EXPECT_EQ(out, line);
+  EXPECT_EQ(f.protocol(), line);
 }
 
 TEST(RunFrame, UnreadableStopFileLetsTheFitGoOn) {

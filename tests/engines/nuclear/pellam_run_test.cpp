@@ -277,11 +277,12 @@ TEST(PellamRun, SublayerLimit) {
   {
     Work w;
     w.experiments(1, 1);
-    w.film("    2  180.0000   -14.850   0.687      0.000     0.000     2.000     1     1   400");
+    w.film("    2  180.0000   -14.850   0.687      0.000     0.000     2.000     1     1   300");
     w.list("2 1 5. 0 0 0.\n");
     const RunResult r = w.run();
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.output, "* Number of sublayers is larger than Nmax!\n");
+    EXPECT_EQ(r.output, "* Number of sublayers is larger than Nmax!\n"
+                        " The model in the model file 'film.inf' needs 311 sublayers; a stack holds at most 300.\n");
     for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "LAYSPC.RES", "EL_mod.RES"})
       EXPECT_FALSE(fs::exists(w / f)) << f;
   }
@@ -289,7 +290,7 @@ TEST(PellamRun, SublayerLimit) {
     Work w;
     w.experiments(1, 1);
     w.fitOptions();
-    w.film("    2  180.0000   -14.850   0.687      0.000     0.000     0.000     1     1   400");
+    w.film("    2  180.0000   -14.850   0.687      0.000     0.000     0.000     1     1   300");
     w.calcul(CALCUL_ISTOP, "3 ISTOP");  // one variation per set
     w.list("2 19 1. 0 0 0.\n2 1 5. 0 0 0.\n");
     const RunResult r = w.run();

@@ -324,7 +324,7 @@ TEST(PellamSxRun, StopFileEndsTheFitAfterOneIteration) {
   for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "LAYSPC.RES"}) EXPECT_TRUE(fs::exists(w / f)) << f;
 }
 
-// A film whose interface zone has 400 sublayers: with a width of 0 the stack
+// A film whose interface zone has 300 sublayers: with a width of 0 the stack
 // is small, with any width it exceeds 300 sublayers. A trial with a width
 // gets an infinite merit and the fit goes on; a start model with a width ends
 // the run before the fit.
@@ -333,7 +333,7 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
     Work w;
     w.experiments(1, 1);
     orvtest::setLine(w / "film.inf", THREE_LAYERS.layer(2),
-                     "    2  180.0000   -14.850   0.687      0.000     0.000     0.000     1     1   400");
+                     "    2  180.0000   -14.850   0.687      0.000     0.000     0.000     1     1   300");
     w.list("2 19 1. 0 0 0.\n2 1 5. 0 0 0.\n");
     const RunResult r = w.run();
     ASSERT_EQ(r.status, 0) << r.output;
@@ -349,11 +349,12 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
     Work w;
     w.experiments(1, 1);
     orvtest::setLine(w / "film.inf", THREE_LAYERS.layer(2),
-                     "    2  180.0000   -14.850   0.687      0.000     0.000     2.000     1     1   400");
+                     "    2  180.0000   -14.850   0.687      0.000     0.000     2.000     1     1   300");
     w.list("2 1 5. 0 0 0.\n");
     const RunResult r = w.run();
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.output, " Number of sublayers is larger than Nmax!\n");
+    EXPECT_EQ(r.output, " Number of sublayers is larger than Nmax!\n"
+                        " The model in the model file 'film.inf' needs 311 sublayers; a stack holds at most 300.\n");
     EXPECT_FALSE(has(w.protocol(), "start AMOEBA"));
     for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "LAYSPC.RES", "EL_mod.RES"})
       EXPECT_FALSE(fs::exists(w / f)) << f;

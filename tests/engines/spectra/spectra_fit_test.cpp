@@ -207,7 +207,7 @@ TEST(SpectraFit, TheExampleFitFindsTheFieldAndTheAngle) {
 
 namespace {
 
-// The interface zone above the substrate has 400 sublayers: with a width of 0
+// The interface zone above the substrate has 300 sublayers: with a width of 0
 // the stack is small, with any width it needs more than 300 sublayers. A
 // trial with a width costs an infinite merit and the fit goes on; it ends
 // with the best table, whose width is not positive, and every result file.
@@ -216,7 +216,7 @@ TEST(SpectraFit, TrialBeyondTheSublayerLimitIsRejectedAndTheFitGoesOn) {
     SpectraDir d;
     d.measured({"m1.dat", "m2.dat"});
     d.set("film.inf", spectratest::LAYER2,
-          "    2 1000.0000    -4.674   0.037      0.000     0.000     0.000     1     1   400");
+          "    2 1000.0000    -4.674   0.037      0.000     0.000     0.000     1     1   300");
     orvtest::writeFile(d / "NEXT.INP", "1\n2 19 1.0 0 0 0\n4 1 0.5 0 0 0\n0 0 0 0 0 0\n");
     d.set("Calcul.INP", CALCUL_ISTOP, "4   ISTOP");
     const orvtest::RunResult r = d.run(program);

@@ -146,7 +146,7 @@ TEST(SpectraPrograms, LimitsEndTheRunWithoutResultFiles) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"film.inf", 13, "    2 1000.0000    -4.674   0.037      0.000     0.000    20.000     1     1   320",
+      {"film.inf", 13, "    2 1000.0000    -4.674   0.037      0.000     0.000    20.000     1     1   300",
        " Number of sublayers is larger than Nmax!"},
       {"Calcul.INP", 4, "2000   IMMR", "IMMR = 2000"},
       {"FILEM.INP", 2, "5", "NSPC = 5"},
