@@ -65,6 +65,11 @@ COrvaneApp::COrvaneApp()
   ui_.onInvalidate = [this] {
     if (frame_) frame_->view()->update();
   };
+  ui_.onStatus = [this](std::string_view text) {
+    if (!frame_) return;
+    frame_->messagePane()->setText(text.empty() ? QString::fromLatin1(kIdleMessage)
+                                                : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
 }
 
 COrvaneApp::~COrvaneApp() = default;

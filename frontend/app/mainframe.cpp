@@ -144,6 +144,9 @@ void CMainFrame::buildStatusBar() {
   paneX_->setFixedWidth(fm.horizontalAdvance(QString::fromLatin1(kPaneXPlaceholder)) + kPanePadding);
   paneY_->setFixedWidth(fm.horizontalAdvance(QString::fromLatin1(kPaneYPlaceholder)) + kPanePadding);
   message_ = new QLabel(QString::fromLatin1(kIdleMessage), m_wndStatusBar);
+  // A long text (what a display command could not read) is cut at the
+  // window's edge; it never widens the window.
+  message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   for (QLabel* pane : {paneX_, paneY_}) pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   m_wndStatusBar->addWidget(paneX_);
   m_wndStatusBar->addWidget(paneY_);

@@ -41,11 +41,16 @@ class QtUi : public Ui {
   void invalidate() override {
     if (onInvalidate) onInvalidate();
   }
+  void status(std::string_view text) override {
+    if (onStatus) onStatus(text);
+  }
   // Shows the message, then ends the program with exit status 1.
   [[noreturn]] void fatal(std::string_view text) override;
 
   // What a repaint request does: the shell repaints the view.
   std::function<void()> onInvalidate;
+  // What a status text does: the shell shows it in the status bar.
+  std::function<void(std::string_view)> onStatus;
 
  private:
   std::function<std::filesystem::path()> workDir_;

@@ -45,9 +45,9 @@ void OnLoadExper(Context& c) {
 
   v.m_strNuExp = d.m_strNuclExpFile;
   v.m_strXrExp = d.m_strXrayExpFile;
-  lookForReflExperiments(c, true);
   WriteCemsInput(c);
   WriteReflInput(c);
+  lookForReflExperiments(c, true);  // naming the lines of the file just written
   c.ui.invalidate();
 }
 

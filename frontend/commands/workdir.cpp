@@ -85,7 +85,7 @@ void OnStartFromZero(Context& c) {
                  {v.g_strNuclExe, msg::kNoNuclExeFile},
                  {v.g_strCemsExe, msg::kNoCemsExeFile}};
   for (const auto& e : engines)
-    if (!c.platform.findEngine(e.name, v.m_dlgDirectory.m_dir)) c.ui.message(e.missing);
+    if (!c.platform.findEngine(e.name, v.m_dlgDirectory.m_dir)) c.ui.message(engineNotFoundText(c, e.name, e.missing));
   writeFileOrSay(c, c.file(kNextFile), plainListText());
   WriteStopFile(c, 1);
   WriteCalcInput(c);

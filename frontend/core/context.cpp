@@ -42,6 +42,12 @@ bool readSettingsFile(Context& c, const std::string& name, std::string_view miss
   return true;
 }
 
+std::string engineNotFoundText(Context& c, const std::string& name, std::string_view first) {
+  const std::filesystem::path workDir = c.view.m_dlgDirectory.m_dir;
+  return std::string(first) + "\n" +
+         cfmt(msg::kEngineLookedFor.data(), name.c_str(), c.platform.engineSearch(name, workDir).c_str());
+}
+
 void makeWorkDirCurrent(Context& c) { c.platform.setCurrentDir(c.view.m_dlgDirectory.m_dir); }
 
 void EditFileAndWait(Context& c, const std::string& name) {

@@ -41,6 +41,11 @@ bool copyFileOrSay(Context& c, const std::string& from, const std::string& to);
 bool readSettingsFile(Context& c, const std::string& name, std::string_view missing,
                       const std::function<void(LineReader&)>& read);
 
+// The message of an engine that cannot be found: `first` (the command's own
+// line), then the name EXEC.INP gives it and where it was looked for
+// (Platform::engineSearch).
+std::string engineNotFoundText(Context& c, const std::string& name, std::string_view first);
+
 // Makes the working directory the process's current directory (a failure is
 // not reported: nothing of the front-end depends on it).
 void makeWorkDirCurrent(Context& c);

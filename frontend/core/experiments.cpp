@@ -35,12 +35,12 @@ bool WriteFilem(Context& c) {
   return writeFileOrSay(c, c.file(kFilemFile), filemText(d));
 }
 
-void ReadAngleFile(Context& c) {
+bool ReadAngleFile(Context& c, bool say) {
   COrvaneView& v = c.view;
   LineReader in;
   if (!in.open(c.file(kAngleFile))) {
-    c.ui.message(msg::kNoAngleRes);
-    return;
+    if (say) c.ui.message(msg::kNoAngleRes);
+    return false;
   }
   CModelDlg& d = v.m_dlgModel;
   float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
@@ -52,6 +52,7 @@ void ReadAngleFile(Context& c) {
     // the file ends: the angles not found stay
   }
   for (int j = 0; j < n; ++j) *angles[j] = read[j];
+  return true;
 }
 
 std::optional<MeasuredSpectrum> readMeasuredSpectrum(const std::filesystem::path& p) {

@@ -50,9 +50,10 @@ bool WriteFilem(Context& c);
 
 // ANGLE.RES into the Model of the sample dialog's angles: the first, and one
 // more for each further spectrum shown (g_nShown), at most four; an angle the
-// file does not hold stays. "CAN NOT FIND FILE: ANGLE.res" when it is
-// missing.
-void ReadAngleFile(Context& c);
+// file does not hold stays. False when it is missing, said ("CAN NOT FIND
+// FILE: ANGLE.res") when `say` (a display command says it with its other
+// losses).
+bool ReadAngleFile(Context& c, bool say = true);
 
 struct MeasuredSpectrum {
   std::vector<float> x, y;  // velocity (mm/s), counts

@@ -1,9 +1,10 @@
 // Every text the front-end shows in a message box, once, letter for letter:
 // capitals, blanks (two after some colons) and spelling ("calcultions",
 // "experimantal") are the program's own and must stay, since users and
-// scripts know the boxes by their texts. Texts that name a file name the
-// fixed word the program has always used ("TIMinp", "Kindrel.exe"), whatever
-// name EXEC.INP gives now.
+// scripts know the boxes by their texts. Texts that name a settings file
+// name the fixed word the program has always used ("TIMinp"), whatever name
+// EXEC.INP gives now; a missing engine or measured file is named as
+// configured.
 //
 // Texts that take a number are printf formats (cfmt). The texts the
 // front-end adds of its own (limits of the tables, files that cannot be
@@ -35,27 +36,25 @@ inline constexpr Text kInvalidG10 = "G10 Invalid parameters file";
 // Engine runs.
 inline constexpr Text kNoNextInpSpc = "can not find file: NEXT.inp";
 inline constexpr Text kNoNextInp = "CAN NOT FIND FILE: NEXT.inp";
-inline constexpr Text kNoGostrinExe = "can not find file: Gostrin.exe";
-inline constexpr Text kNoKindrelExe = "can not find file: Kindrel.exe";
-inline constexpr Text kNoKindrelExeFit = "CAN NOT FIND FILE: Kindrel.exe";
-inline constexpr Text kNoTobExe = "can not find file: TOBexe";
-inline constexpr Text kNoCemExe = "can not find file: CEMexe";
-inline constexpr Text kNoXrayExpFiles = "CAN NOT FIND FILES with exper.X-ray refl. data";
-inline constexpr Text kNoNuclExpFiles = "CAN NOT FIND FILES with exper.nuclear refl. data";
+// An engine that cannot be found, by the name EXEC.INP gives it (cfmt): the
+// calculate commands, the spectra and X-ray fits and the joint fits in
+// small letters, the nuclear fit in capitals.
+inline constexpr Text kNoEngine = "can not find file: %s";
+inline constexpr Text kNoEngineCaps = "CAN NOT FIND FILE: %s";
 inline constexpr Text kNoCemsExpFile = "CAN NOT FIND FILE: CEMS_exp_dat";
 inline constexpr Text kNoAngleRes = "CAN NOT FIND FILE: ANGLE.res";
 inline constexpr Text kOrvane5 = "Orvane5";
 
 // Result loading.
+// A measured reflectivity file that is missing (cfmt with "X-ray" or
+// "nuclear", the file, and the options file with the line that names it).
+inline constexpr Text kNoMeasuredRefl = "CAN NOT FIND FILE with exper.%s refl. data: %s (named in %s)";
 inline constexpr Text kNoResultFirst = "can not find file: RESULT.RES";
 inline constexpr Text kNoResultLatest = "Can not find file: RESULT.res";
 inline constexpr Text kNoBuffSp = "can not find file: BUFFsp1.res";
 inline constexpr std::array<Text, 4> kNoBuffEn = {"can not find file: BUFFEN1.RES", "can not find file: BUFFEN2.RES",
                                                  "can not find file: BUFFEN3.RES", "can not find file: BUFFEN4.RES"};
 inline constexpr Text kNoESpcN = "can not find file: E_spcN.RES";
-inline constexpr Text kNoXrayExpGrNucl = "CAN NOT FIND FILE with exper. X-ray refl.data";
-inline constexpr Text kNoNuclExpGrNucl = "CAN NOT FIND FILE with exper.nucl.refl.data";
-inline constexpr Text kNoXrayExpGrXray = "CAN NOT FIND FILE with exper.X-ray refl.data";
 inline constexpr Text kNoNuclGraph = "CAN NOT FIND FILE:  NuclGraph";
 inline constexpr Text kNoXrayGraphGrNucl = "CAN NOT FIND FILE:  XrayGraph";
 inline constexpr Text kNoXrayGraphGrXray = "CAN NOT FIND FILE: XrayGraph";
@@ -164,6 +163,31 @@ inline constexpr Text kFitStillRuns =
 // yet (cfmt with the file's name).
 inline constexpr Text kResultNotRewritten =
     "%s has not been written since the fit was started from the Fitting menu; nothing is loaded.";
+// What a display command or graph window could not read of a result file
+// (cfmt). A line file: the file, the first line passed over and what stands
+// on it, the count of such lines ("line" or "lines") and the points drawn.
+inline constexpr Text kUnreadLines = "%s, line %d: \"%s\" is not a line of numbers; %d %s passed over, %d points are drawn.";
+// A curve file with no point at all (cfmt with its name).
+inline constexpr Text kEmptyCurve = "%s holds no point; nothing of it is drawn.";
+// A curve file shorter than the measured curve it was compared with (cfmt
+// with the file, its last line, the points drawn, the measured count, the
+// measured file and the points missing).
+inline constexpr Text kShortCurve =
+    "%s ends after line %d: %d points are drawn of the %d of the measured curve %s; the last %d are missing.";
+// A file of numbers one after another (the depth profiles) stopped by a word
+// that is not a number (cfmt with the file, the line, the word, the points
+// drawn and the points the file gives), or ending early (the file, its last
+// line, the points drawn and given).
+inline constexpr Text kUnreadWord = "%s, line %d: \"%s\" is not a number; %d of its %d points are drawn.";
+inline constexpr Text kShortProfile = "%s ends after line %d: %d of its %d points are drawn.";
+// A profile whose header cannot be read (cfmt with the file, the line and
+// the word; or the file alone).
+inline constexpr Text kUnreadHeader = "%s, line %d: \"%s\" is not a number; its header cannot be read, nothing of it is drawn.";
+inline constexpr Text kNoHeader = "%s ends before its header; nothing of it is drawn.";
+// A merit that could not be read (cfmt with the file, the line and the word,
+// and the merit; or the file and the merit).
+inline constexpr Text kUnreadMerit = "%s, line %d: \"%s\" is not a number; %s not shown.";
+inline constexpr Text kNoMerit = "%s holds no value for %s; not shown.";
 
 // The joint fits. A list they cannot use (cfmt with the line, and the cell).
 inline constexpr Text kJointCell =

@@ -150,10 +150,51 @@ void OnReflOptions(Context& c) {
   lookForReflExperiments(c, true);
 }
 
-void lookForReflExperiments(Context& c, bool nuclear) {
+namespace {
+
+// The line of the reflectivity options file that names the measured X-ray
+// or nuclear file, read as readReflInput reads it; 0 when the file does not
+// reach it.
+int reflExperimentLine(Context& c, bool nuclear) {
+  LineReader in;
+  if (!in.open(c.file(c.view.g_strReflInp))) return 0;
+  try {
+    int flag = 0;
+    in.skip();
+    in.value(flag);
+    in.fixedName();
+    if (nuclear) {
+      in.value(flag);
+      in.fixedName();
+    }
+    return in.linesRead();
+  } catch (const SettingsEnd&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+std::string missingReflExperiment(Context& c, bool nuclear) {
   const COrvaneView& v = c.view;
-  if (v.IntexpP != 0 && !c.platform.exists(c.file(v.m_strXrExp))) c.ui.message(msg::kNoXrayExpFiles);
-  if (nuclear && v.IntexpD != 0 && !c.platform.exists(c.file(v.m_strNuExp))) c.ui.message(msg::kNoNuclExpFiles);
+  const int line = reflExperimentLine(c, nuclear);
+  const std::string place = line > 0 ? cfmt("%s, line %d", v.g_strReflInp.c_str(), line) : v.g_strReflInp;
+  return cfmt(msg::kNoMeasuredRefl.data(), nuclear ? "nuclear" : "X-ray",
+              (nuclear ? v.m_strNuExp : v.m_strXrExp).c_str(), place.c_str());
+}
+
+bool lookForReflExperiments(Context& c, bool nuclear) {
+  const COrvaneView& v = c.view;
+  std::string said;
+  auto look = [&](bool nucl, int flag, const std::string& name) {
+    if (flag != 0 && !c.platform.exists(c.file(name)))
+      said += (said.empty() ? "" : "\n") + missingReflExperiment(c, nucl);
+  };
+  look(false, v.IntexpP, v.m_strXrExp);
+  if (nuclear) look(true, v.IntexpD, v.m_strNuExp);
+  if (said.empty()) return true;
+  c.ui.message(said);
+  return false;
 }
 
 void OnCemsOptions(Context& c) {

@@ -48,10 +48,13 @@ void WriteReflInput(Context& c);
 void WriteCemsInput(Context& c);
 
 // Looks for the measured reflectivity files whose flags are set: the X-ray
-// file ("CAN NOT FIND FILES with exper.X-ray refl. data"), then, when
-// `nuclear`, the nuclear one ("CAN NOT FIND FILES with exper.nuclear refl.
-// data").
-void lookForReflExperiments(Context& c, bool nuclear);
+// file, and when `nuclear` the nuclear one. Those missing are said in one
+// message, a line each naming the file and the line of the reflectivity
+// options file that names it; false when one is missing.
+bool lookForReflExperiments(Context& c, bool nuclear);
+
+// The line of that message for the X-ray (`nuclear` false) or nuclear file.
+std::string missingReflExperiment(Context& c, bool nuclear);
 
 // Calc. options > X-ray and Nuclear refl (32803): the file in the editor,
 // read back ("CAN NOT FIND FILE:  DELinp" when missing), then the files of

@@ -35,6 +35,9 @@ class Ui {
   // A directory chooser starting in `dir`.
   virtual std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) = 0;
 
+  // The text of the status bar's message pane; empty: the idle text.
+  virtual void status(std::string_view text) { (void)text; }
+
   // Marks the view for a repaint (erase and repaint), as after a command
   // that changes what the graph shows. The shell repaints when it next can.
   virtual void invalidate() {}

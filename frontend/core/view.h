@@ -185,7 +185,8 @@ class COrvaneView {
   int m_cx = 0, m_cy = 0;
   float m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0, m_xstep = 0, m_ystep = 0;
 
-  // Merits and model names the graphs print.
+  // Merits and model names the graphs print (a merit that could not be read
+  // is NaN and not printed).
   float eps0 = 0, epsn = 0;
   float eps0i = 0, epsni = 0;
   float eps0p = 0, epsnp = 0;

@@ -19,8 +19,8 @@
 //  2. NEXT.INP is read; a set the fit would use that names a cell outside
 //     the table, or does not read as six numbers, refuses the fit (the line is
 //     named). A missing NEXT.INP is said ("CAN NOT FIND FILE: NEXT.inp").
-//  3. Both engines are looked for ("can not find file: Gostrin.exe", "can
-//     not find file: Kindrel.exe", with the places looked in).
+//  3. Both engines are looked for ("can not find file: " and the name
+//     EXEC.INP gives, with the places looked in).
 //  4. NEXT.INP is kept as NEXTJ.res and the model file (m_strModelFile) as
 //     save.res; Joint.res is created; NEXT.INP becomes the one-set list of a
 //     plain calculation. m_dlgNewModel.m_name takes the model file's name:

@@ -62,9 +62,9 @@ bool JointSession::start(int mostSets) {
     return false;
   }
   sets_ = std::move(joint.sets);
-  const std::optional<std::filesystem::path> spc = findEngineOrSay(c_, v.g_strSpcExe, msg::kNoGostrinExe);
+  const std::optional<std::filesystem::path> spc = findEngineOrSay(c_, v.g_strSpcExe, msg::kNoEngine);
   if (!spc) return false;
-  const std::optional<std::filesystem::path> nucl = findEngineOrSay(c_, v.g_strNuclExe, msg::kNoKindrelExe);
+  const std::optional<std::filesystem::path> nucl = findEngineOrSay(c_, v.g_strNuclExe, msg::kNoEngine);
   if (!nucl) return false;
   spcProgram_ = *spc;
   nuclProgram_ = *nucl;
@@ -108,9 +108,10 @@ std::optional<std::string> JointSession::runNuclear(float& epsni) {
   c_.platform.remove(c_.file(kResultIFile));
   const std::string failure = runForResult(c_, nuclProgram_, v.g_strNuclExe, v.g_strNuclRes);
   if (!failure.empty()) return failure;
-  const std::optional<std::vector<float>> merits = readNumbers(c_.file(kResultIFile), 3);
-  if (!merits || merits->size() < 3) return cfmt(msg::kRunNoMerit.data(), v.g_strNuclExe.c_str(), kResultIFile);
-  epsni = (*merits)[2];
+  const std::optional<Numbers> merits = readNumbers(c_.file(kResultIFile), 3);
+  if (!merits || merits->values.size() < 3)
+    return cfmt(msg::kRunNoMerit.data(), v.g_strNuclExe.c_str(), kResultIFile);
+  epsni = merits->values[2];
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/core/cformat.h"
 #include "frontend/core/messages.h"
 #include "frontend/plot/graphdialogs.h"
+#include "frontend/runs/loadreport.h"
 #include "frontend/runs/resultfiles.h"
 #include "frontend/runs/runfiles.h"
 
@@ -140,11 +141,16 @@ void CAbsorptionDlg::Refresh(Context& c, bool tell) {
   m_S.clear();
   m_P.clear();
   if (!afterSpectraOrNuclearRun(v)) return;
-  const std::optional<std::vector<Point3>> pts = readCurveFile(c.file(kAbsorptionFile), kEnerPoints);
-  if (!pts) {
-    if (tell) c.ui.message(msg::kNoESpcN);
+  const std::optional<CurveFile> file = readCurveFile(c.file(kAbsorptionFile), kEnerPoints);
+  LoadReport r;
+  if (!file) {
+    r.missing(msg::kNoESpcN);
+    if (tell && !r.empty()) r.say(c.ui);
     return;
   }
+  const std::vector<Point3>* pts = &file->points;
+  r.curve(kAbsorptionFile, file->unread, static_cast<int>(pts->size()));
+  if (tell && !r.empty()) r.say(c.ui);
   // As many points as the first run has: the engines write p before s.
   const size_t n = std::min(pts->size(), at(std::clamp(v.g_nAbs, 0, kEnerPoints)));
   for (size_t i = 0; i < n; ++i) {
@@ -186,21 +192,25 @@ void CReflSpectraDlg::Refresh(Context& c, bool tell) {
   for (Spectrum& s : m_spectra) s = {};
   if (!afterSpectraOrNuclearRun(v)) return;
   const int shown = std::clamp(v.g_nShown, 0, kSpectra);
+  LoadReport r;
   for (int k = 0; k < shown; ++k) {
-    const std::optional<std::vector<Point3>> pts = readCurveFile(c.file(cfmt("BUFFEN%d.RES", k + 1)), kEnerPoints);
-    if (!pts) {
-      if (tell) c.ui.message(msg::kNoBuffEnWindow[at(k)]);
+    const std::string name = cfmt("BUFFEN%d.RES", k + 1);
+    const std::optional<CurveFile> file = readCurveFile(c.file(name), kEnerPoints);
+    if (!file) {
+      r.missing(msg::kNoBuffEnWindow[at(k)]);
       continue;
     }
+    r.curve(name, file->unread, static_cast<int>(file->points.size()));
     Spectrum& s = m_spectra[at(k)];
     const float band = static_cast<float>(v.g_nShown - 1 - k);  // spectrum 1 on top
-    for (const Point3& p : *pts) {
+    for (const Point3& p : file->points) {
       s.v.push_back(p[0]);
       s.s.push_back(band + p[1]);
       s.p.push_back(band + p[2]);
     }
     s.found = true;
   }
+  if (tell && !r.empty()) r.say(c.ui);
 }
 
 void CReflSpectraDlg::Paint(const COrvaneView& v, Canvas& dc) const {
@@ -233,13 +243,17 @@ void CElDensityDlg::Refresh(Context& c, bool tell) {
   syncDepthScale(v, m_dlgModelScale);
   m_bLatest = false;
   const std::optional<ElProfile> e = readElProfile(c.file(kElProfileFile), kProfilePoints);
+  LoadReport r;
   if (!e) {
     m_depth.clear();
     m_re.clear();
     m_im.clear();
-    if (tell) c.ui.message(msg::kNoElModWindow);
+    r.missing(msg::kNoElModWindow);
+    if (tell && !r.empty()) r.say(c.ui);
     return;
   }
+  r.profile(kElProfileFile, e->unread, static_cast<int>(e->depth.size()), e->declared);
+  if (tell && !r.empty()) r.say(c.ui);
   m_depth = e->depth;
   m_re = e->re;
   m_im = e->im;
@@ -296,10 +310,13 @@ void CHfiDistDlg::Refresh(Context& c, bool tell) {
   m_dens.clear();
   if (v.g_nSpcRuns + v.g_nNuclRuns + v.g_nCemsRuns < 1) return;
   const std::optional<HfProfile> h = readHfProfile(c.file(kHfProfileFile), kProfilePoints);
+  LoadReport r;
   if (!h) {
-    if (tell) c.ui.message(msg::kNoModelnWindow);
+    r.missing(msg::kNoModelnWindow);
+    if (tell && !r.empty()) r.say(c.ui);
     return;
   }
+  r.profile(kHfProfileFile, h->unread, static_cast<int>(h->depth.size()), h->declared);
   m_NM = h->multiplets;
   m_depth = h->depth;
   for (const std::array<float, 8>& row : h->dens) {
@@ -313,6 +330,7 @@ void CHfiDistDlg::Refresh(Context& c, bool tell) {
     m_dens.push_back(d);
   }
   m_bLatest = true;
+  if (tell && !r.empty()) r.say(c.ui);
   if (!writeFile(c.file(kInmodFile), inmodText(m_depth, m_dens, m_NM)) && tell)
     c.ui.message(cfmt(msg::kCannotWrite.data(), kInmodFile));
 }

@@ -93,12 +93,12 @@ class Painter {
       if (runs != 0) text(v_.m_cx - 100, spectrumLabelY(k), cfmt(" %.2f mrad ", v_.g_fAngle[static_cast<size_t>(k)]), 11);
     }
     if (runs != 0 && shown > 0) modelFile(v_.m_strSpcModel0);
-    if (nExp != 0 && runs != 0) text(50, 4, cfmt(" eps0= %6.4f", v_.eps0), 13);
+    if (nExp != 0 && runs != 0) merit(50, 4, " eps0= %6.4f", v_.eps0, 13);
     if (runs >= 2) {
       if (v_.m_nPressSpc == 1) {
-        text(v_.m_cx - 200, 19, " !!! press <Gr-time> !!! ");
+        text(v_.m_cx - 200, 19, " !!! press <Gr-SPC> !!! ");
       } else {
-        if (nExp != 0) text(50, 19, cfmt(" epsn= %6.4f ", v_.epsn), 13);
+        if (nExp != 0) merit(50, 19, " epsn= %6.4f ", v_.epsn, 13);
         newModelFile(v_.m_strSpcModel);
       }
     }
@@ -120,9 +120,9 @@ class Painter {
       modelFile(v_.m_strNuModel0);
       if (runs >= 2) {
         if (v_.m_nPressNucl == 1) {
-          text(v_.m_cx - 200, 19, " !!! press <Gr-Del> !!! ");
+          text(v_.m_cx - 200, 19, " !!! press <Gr-Nucl> !!! ");
         } else {
-          if (measured) text(70, 19, cfmt(" epsni= %6.4f ", v_.epsni), 14);
+          if (measured) merit(70, 19, " epsni= %6.4f ", v_.epsni, 14);
           newModelFile(v_.m_strNuModel);
         }
       }
@@ -130,7 +130,7 @@ class Painter {
       data(first(v_.m_NuThX, v_.m_nNuTh), reflY(first(v_.m_NuThY, v_.m_nNuTh), 1e-5f), kBlue, 0);
       curve(first(v_.m_XrTh0X, v_.m_nXrTh0), reflY(first(v_.m_XrTh0Y, v_.m_nXrTh0), 1e-5f), kRed, PenStyle::Dash);
       data(first(v_.m_XrThX, v_.m_nXrTh), reflY(first(v_.m_XrThY, v_.m_nXrTh), 1e-5f), kRed, 0);
-      if (measured) text(70, 4, cfmt(" eps0i= %6.4f", v_.eps0i), 14);
+      if (measured) merit(70, 4, " eps0i= %6.4f", v_.eps0i, 14);
     }
   }
 
@@ -148,13 +148,13 @@ class Painter {
       modelFile(v_.m_strXrModel0);
       curve(first(v_.m_XrTh0X, v_.m_nXrTh0), reflY(first(v_.m_XrTh0Y, v_.m_nXrTh0), 1e-6f), kRed, PenStyle::Dash);
       data(first(v_.m_XrThX, v_.m_nXrTh), reflY(first(v_.m_XrThY, v_.m_nXrTh), 1e-6f), kRed, 0);
-      if (measured) text(70, 4, cfmt(" eps0p= %6.4f", v_.eps0p), 14);
+      if (measured) merit(70, 4, " eps0p= %6.4f", v_.eps0p, 14);
       if (runs >= 2) {
         if (v_.m_nPressXray == 1) {
-          text(v_.m_cx - 200, 19, " !!! press <Gr-Prt> !!! ");
+          text(v_.m_cx - 200, 19, " !!! press <Gr-Xray> !!! ");
         } else {
           newModelFile(v_.m_strXrModel);
-          if (measured) text(70, 19, cfmt(" epsnp= %6.4f ", v_.epsnp), 14);
+          if (measured) merit(70, 19, " epsnp= %6.4f ", v_.epsnp, 14);
         }
       }
     }
@@ -179,8 +179,8 @@ class Painter {
       limit(v_.E1lim, -0.1f, 1.1f);
       limit(v_.E2lim, -0.1f, 1.1f);
       text(v_.m_cx - 90, 55, v_.m_dlgLoadExp.m_strCemsExpFile);
-      text(70, 4, cfmt(" EpsCEM= %6.4f", v_.EpsCEM), 15);
-      if (runs >= 2) text(70, 19, cfmt(" EpsCEMn= %8.4f ", v_.EpsCEMn), 18);
+      merit(70, 4, " EpsCEM= %6.4f", v_.EpsCEM, 15);
+      if (runs >= 2) merit(70, 19, " EpsCEMn= %8.4f ", v_.EpsCEMn, 18);
     }
     if (runs >= 2) newModelFile(v_.m_strCemModel);
     if (runs != 0) modelFile(v_.m_strCemModel0);
@@ -233,6 +233,10 @@ class Painter {
   void text(int x, int y, const std::string& s, int count = -1) {
     dc_.setBackground(kWhite);
     dc_.text(x, y, s, count < 0 ? static_cast<int>(s.size()) : count);
+  }
+  // A merit, when it could be read (a merit not read is NaN: nothing shown).
+  void merit(int x, int y, const char* format, float value, int count) {
+    if (std::isfinite(value)) text(x, y, cfmt(format, static_cast<double>(value)), count);
   }
   void xLabel(const char* s) { text(v_.m_cx / 2 - 40, v_.m_cy - 17, s); }
   void modelFile(const std::string& name) {

@@ -73,7 +73,11 @@ void countRun(Context& c, Kind k, bool fit) {
 void calculate(Context& c, const Calculation& calc) {
   if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
-  if (calc.kind == Kind::Nucl || calc.kind == Kind::Xray) lookForReflExperiments(c, calc.kind == Kind::Nucl);
+  // The engine would end at a measured curve that is missing: not started.
+  if ((calc.kind == Kind::Nucl || calc.kind == Kind::Xray) && !lookForReflExperiments(c, calc.kind == Kind::Nucl)) {
+    c.ui.invalidate();
+    return;
+  }
   const std::string& name = v.*calc.engine;
   const std::optional<std::filesystem::path> program = findEngineOrSay(c, name, calc.noEngine);
   if (!program) {
@@ -104,21 +108,21 @@ void calculate(Context& c, const Calculation& calc) {
 
 void OnCSpc(Context& c) {
   calculate(c, {Kind::Spc, &COrvaneView::g_strSpcExe, &COrvaneView::g_strBuffSp1, msg::kNoNextInpSpc,
-                msg::kNoGostrinExe, OnGrSpc});
+                msg::kNoEngine, OnGrSpc});
 }
 
 void OnCNucl(Context& c) {
   calculate(c, {Kind::Nucl, &COrvaneView::g_strNuclExe, &COrvaneView::g_strNuclRes, msg::kNoNextInp,
-                msg::kNoKindrelExe, OnGrNucl});
+                msg::kNoEngine, OnGrNucl});
 }
 
 void OnCXray(Context& c) {
-  calculate(c, {Kind::Xray, &COrvaneView::g_strXrayExe, &COrvaneView::g_strXrayRes, msg::kNoNextInp, msg::kNoTobExe,
+  calculate(c, {Kind::Xray, &COrvaneView::g_strXrayExe, &COrvaneView::g_strXrayRes, msg::kNoNextInp, msg::kNoEngine,
                 OnGrXray});
 }
 
 void OnCCem(Context& c) {
-  calculate(c, {Kind::Cems, &COrvaneView::g_strCemsExe, &COrvaneView::g_strCemsRes, msg::kNoNextInp, msg::kNoCemExe,
+  calculate(c, {Kind::Cems, &COrvaneView::g_strCemsExe, &COrvaneView::g_strCemsRes, msg::kNoNextInp, msg::kNoEngine,
                 OnGrCem});
 }
 

@@ -9,11 +9,13 @@
 // The protocol, in this order:
 //  1. Refused while an engine started from the Fitting menu runs.
 //  2. C-Nucl and C-Xray look for the measured X-ray curve, C-Nucl also for
-//     the nuclear one, when their flags are set, and say which is missing.
+//     the nuclear one, when their flags are set. Those missing are said in
+//     one message naming each file and the line of Refl.INP that names it,
+//     and the command ends: the engine would end at the missing file.
 //  3. The engine is looked for (Platform::findEngine) before anything is
-//     written or deleted: when it is missing, the command's fixed text and a
-//     second line with the name EXEC.INP gives and the places looked in, and
-//     the command ends with the old results on screen.
+//     written or deleted: when it is missing, "can not find file: " with the
+//     name EXEC.INP gives, a second line with the places looked in, and the
+//     command ends with the old results on screen.
 //  4. NEXT.INP is read as the engines read it. When its first set names a
 //     parameter (in1 not 0) the "F I T   ?" query is shown; its answer
 //     (m_fit) holds for every later calculate command until it is given

@@ -1,6 +1,7 @@
 #include "frontend/runs/display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -8,6 +9,8 @@
 #include "frontend/core/experiments.h"
 #include "frontend/core/fitrun.h"
 #include "frontend/core/messages.h"
+#include "frontend/core/optionfiles.h"
+#include "frontend/runs/loadreport.h"
 #include "frontend/runs/resultfiles.h"
 #include "frontend/runs/runfiles.h"
 
@@ -56,13 +59,16 @@ bool beginDisplay(Context& c, int graph, const COrvaneView::FitStart& s, int& pr
 
 // One spectra result file, k = 0..3, into the initial or the latest
 // spectrum (with the measured one when spectra are measured), normalised.
-void loadSpectrum(Context& c, int k, bool initial) {
+void loadSpectrum(Context& c, LoadReport& r, int k, bool initial) {
   COrvaneView& v = c.view;
-  const std::optional<std::vector<Point3>> pts = readCurveFile(c.file(v.m_strBuffSp[at(k)]), kSpcPoints);
-  if (!pts) {
-    c.ui.message(msg::kNoBuffSp);
+  const std::string& name = v.m_strBuffSp[at(k)];
+  const std::optional<CurveFile> file = readCurveFile(c.file(name), kSpcPoints);
+  if (!file) {
+    r.missing(msg::kNoBuffSp);
     return;
   }
+  const std::vector<Point3>* pts = &file->points;
+  r.curve(name, file->unread, static_cast<int>(pts->size()));
   const bool measured = v.m_dlgLoadExp.m_nExpSpectra != 0;
   const int n = static_cast<int>(pts->size());
   const size_t col = at(k);
@@ -96,14 +102,17 @@ void loadSpectrum(Context& c, int k, bool initial) {
 
 // The energy-domain spectra and the absorption of the spectra run in the
 // directory.
-void readEnergySpectra(Context& c) {
+void readEnergySpectra(Context& c, LoadReport& r) {
   COrvaneView& v = c.view;
   for (int k = 0; k < std::clamp(v.g_nShown, 0, kSpectra); ++k) {
-    const std::optional<std::vector<Point3>> pts = readCurveFile(c.file(cfmt("BUFFEN%d.RES", k + 1)), kEnerPoints);
-    if (!pts) {
-      c.ui.message(msg::kNoBuffEn[at(k)]);
+    const std::string name = cfmt("BUFFEN%d.RES", k + 1);
+    const std::optional<CurveFile> file = readCurveFile(c.file(name), kEnerPoints);
+    if (!file) {
+      r.missing(msg::kNoBuffEn[at(k)]);
       continue;
     }
+    const std::vector<Point3>* pts = &file->points;
+    r.curve(name, file->unread, static_cast<int>(pts->size()));
     for (size_t i = 0; i < pts->size(); ++i) {
       v.g_EnerV[i] = (*pts)[i][0];
       v.g_EnerRS[i][at(k)] = (*pts)[i][1];
@@ -111,11 +120,13 @@ void readEnergySpectra(Context& c) {
     }
     v.g_nEner = static_cast<int>(pts->size());
   }
-  const std::optional<std::vector<Point3>> abs = readCurveFile(c.file(kAbsorptionFile), kEnerPoints);
-  if (!abs) {
-    c.ui.message(msg::kNoESpcN);
+  const std::optional<CurveFile> absFile = readCurveFile(c.file(kAbsorptionFile), kEnerPoints);
+  if (!absFile) {
+    r.missing(msg::kNoESpcN);
     return;
   }
+  const std::vector<Point3>* abs = &absFile->points;
+  r.curve(kAbsorptionFile, absFile->unread, static_cast<int>(abs->size()));
   // The engines write the p absorption before the s absorption.
   float top = 0;
   for (size_t i = 0; i < abs->size(); ++i) {
@@ -136,15 +147,16 @@ struct Measured {
   int n = 0;
   float top = 0;
 };
-std::optional<Measured> loadMeasured(Context& c, const std::string& name, msg::Text missing, int capacity,
-                                     std::span<float> x, std::span<float> y) {
+std::optional<Measured> loadMeasured(Context& c, LoadReport& r, bool nuclear, int capacity, std::span<float> x,
+                                     std::span<float> y) {
+  const std::string& name = nuclear ? c.view.m_strNuExp : c.view.m_strXrExp;
   const std::optional<MeasuredCurve> m = readMeasuredCurve(c.file(name), capacity);
   if (!m) {
-    c.ui.message(missing);
+    r.missing(missingReflExperiment(c, nuclear));
     return std::nullopt;
   }
   if (!m->valid) {
-    c.ui.message(msg::kInvalidParametersFile);
+    r.missing(msg::kInvalidParametersFile);
     return std::nullopt;
   }
   std::copy(m->x.begin(), m->x.end(), x.begin());
@@ -152,18 +164,33 @@ std::optional<Measured> loadMeasured(Context& c, const std::string& name, msg::T
   return Measured{static_cast<int>(m->x.size()), largest(m->y)};
 }
 
+// The count of points of the measured curve `name` as the engines compare
+// it (0 when it cannot be read): the length of the curve files they write
+// against it.
+int measuredCount(Context& c, const std::string& name, int capacity) {
+  const std::optional<MeasuredCurve> m = readMeasuredCurve(c.file(name), capacity);
+  return m && m->valid ? static_cast<int>(m->x.size()) : 0;
+}
+
 // PROMP2.res into the X-ray curves: the angles into `x` and m_XrExpX, the
 // measured column into m_XrExpY and the computed one into `y`; the counts
 // m_nXrExp and `n`; the largest measured and computed values. False (said)
-// when the file is missing.
-bool readPrompt(Context& c, msg::Text missing, std::span<float> x, std::span<float> y, int& n, float& expMax,
-                float& thMax) {
+// when the file is missing. `compared`: the file holds the curve compared
+// with the measured X-ray curve, one line per measured point.
+bool readPrompt(Context& c, LoadReport& r, msg::Text missing, bool compared, std::span<float> x, std::span<float> y,
+                int& n, float& expMax, float& thMax) {
   COrvaneView& v = c.view;
-  const std::optional<std::vector<Point3>> pts = readCurveFile(c.file(v.g_strXrayRes), kXrayPoints);
-  if (!pts) {
-    c.ui.message(missing);
+  const std::optional<CurveFile> file = readCurveFile(c.file(v.g_strXrayRes), kXrayPoints);
+  if (!file) {
+    r.missing(missing);
     return false;
   }
+  const std::vector<Point3>* pts = &file->points;
+  const int read = static_cast<int>(pts->size());
+  if (compared)
+    r.againstMeasured(v.g_strXrayRes, file->unread, read, measuredCount(c, v.m_strXrExp, kXrayPoints), v.m_strXrExp);
+  else
+    r.curve(v.g_strXrayRes, file->unread, read);
   expMax = thMax = 0;
   for (size_t i = 0; i < pts->size(); ++i) {
     x[i] = v.m_XrExpX[i] = (*pts)[i][0];
@@ -172,23 +199,48 @@ bool readPrompt(Context& c, msg::Text missing, std::span<float> x, std::span<flo
     expMax = std::max(expMax, v.m_XrExpY[i]);
     thMax = std::max(thMax, y[i]);
   }
-  n = v.m_nXrExp = static_cast<int>(pts->size());
+  n = v.m_nXrExp = read;
   return true;
 }
 
-// The merits of RESULTI.res (prompt, delayed, total); nothing (said) when it
-// is missing.
-std::optional<std::vector<float>> readMeritsI(Context& c, msg::Text missing) {
-  std::optional<std::vector<float>> m = readNumbers(c.file(kResultIFile), 3);
-  if (!m) c.ui.message(missing);
+// A merit that could not be read: not shown.
+constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+
+// The numbers of RESULTI.res (prompt, delayed, total merit) as far as they
+// can be read; nothing (said with `missing`) when the file is missing.
+std::optional<Numbers> readMeritsI(Context& c, LoadReport& r, msg::Text missing) {
+  std::optional<Numbers> m = readNumbers(c.file(kResultIFile), 3);
+  if (!m) r.missing(missing);
+  return m;
+}
+
+// RESULT.res for a spectra pass: nothing (said) when it is missing; with
+// measured spectra its total is the merit `name`, which is not shown when
+// the file holds none.
+std::optional<SpectraMerits> readSpectraResult(Context& c, LoadReport& r, msg::Text missing, bool measured,
+                                               float& merit, const char* name) {
+  std::optional<SpectraMerits> m = readSpectraMerits(c.file(kResultFile));
+  if (!m) {
+    r.missing(missing);
+    return m;
+  }
+  // An empty file: the engine compared no spectrum. Nothing to say then,
+  // but no merit of another run stays on screen.
+  const bool empty = m->unread.lastLine == 0;
+  if (measured && !m->total && !empty)
+    r.merit(kResultFile, m->unread, 0, 1, name);
+  else if (m->unread.any())  // lines that are neither a spectrum's merit nor the total
+    r.curve(kResultFile, m->unread, static_cast<int>(m->spectra.size()) + (m->total ? 1 : 0));
+  if (measured) merit = m->total ? *m->total : kNoValue;
   return m;
 }
 
 }  // namespace
 
-void OnGrSpc(Context& c) {
+namespace {
+
+void grSpc(Context& c, LoadReport& r) {
   COrvaneView& v = c.view;
-  if (!beginDisplay(c, 1, v.g_fitSpc, v.m_nPressSpc, v.g_strBuffSp1)) return;
   const CModelDlg& d = v.m_dlgModel;
   v.g_fAngle = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
   int shown = v.m_dlgLoadExp.m_nExpSpectra;
@@ -198,39 +250,30 @@ void OnGrSpc(Context& c) {
   const bool measured = v.m_dlgLoadExp.m_nExpSpectra != 0;
 
   if (v.g_nSpcRuns == 1) {
-    if (const std::optional<SpectraMerits> m = readSpectraMerits(c.file(kResultFile))) {
-      for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, k, true);
-      if (measured && m->total) v.eps0 = *m->total;
-    } else {
-      c.ui.message(msg::kNoResultFirst);
-    }
+    if (readSpectraResult(c, r, msg::kNoResultFirst, measured, v.eps0, "eps0"))
+      for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, r, k, true);
   }
   if (v.g_nSpcRuns > 0) {
-    ReadAngleFile(c);
-    if (const std::optional<SpectraMerits> m = readSpectraMerits(c.file(kResultFile))) {
-      for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, k, false);
-      if (measured && m->total) v.epsn = *m->total;
-    } else {
-      c.ui.message(msg::kNoResultLatest);
-    }
+    if (!ReadAngleFile(c, false)) r.missing(msg::kNoAngleRes);
+    if (readSpectraResult(c, r, msg::kNoResultLatest, measured, v.epsn, "epsn"))
+      for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, r, k, false);
   }
-  if (v.g_nSpcRuns == 1) readEnergySpectra(c);
+  if (v.g_nSpcRuns == 1) readEnergySpectra(c, r);
   c.ui.invalidate();
 }
 
-void OnGrNucl(Context& c) {
+void grNucl(Context& c, LoadReport& r) {
   COrvaneView& v = c.view;
-  if (!beginDisplay(c, 2, v.g_fitNucl, v.m_nPressNucl, v.g_strNuclRes)) return;
   const int runs = v.g_nNuclRuns;
   if (runs == 0) {
     if (v.IntexpP != 0) {
-      if (auto m = loadMeasured(c, v.m_strXrExp, msg::kNoXrayExpGrNucl, kXrayPoints, v.m_XrExpX, v.m_XrExpY)) {
+      if (auto m = loadMeasured(c, r, false, kXrayPoints, v.m_XrExpX, v.m_XrExpY)) {
         v.m_nXrExp = m->n;
         divide(v.m_XrExpY, m->n, m->top);
       }
     }
     if (v.IntexpD != 0) {
-      if (auto m = loadMeasured(c, v.m_strNuExp, msg::kNoNuclExpGrNucl, kNuclPoints, v.m_NuExpX, v.m_NuExpY)) {
+      if (auto m = loadMeasured(c, r, true, kNuclPoints, v.m_NuExpX, v.m_NuExpY)) {
         v.m_nNuExp = m->n;
         divide(v.m_NuExpY, m->n, m->top);
         divide(v.m_NuExpY, m->n, 100);
@@ -243,7 +286,13 @@ void OnGrNucl(Context& c) {
   // The delayed curve, scaled to a largest value of 0.01.
   const bool measuredD = v.IntexpD != 0;
   bool nuclRead = false;
-  if (const auto pts = readCurveFile(c.file(v.g_strNuclRes), kNuclPoints)) {
+  if (const std::optional<CurveFile> file = readCurveFile(c.file(v.g_strNuclRes), kNuclPoints)) {
+    const std::vector<Point3>* pts = &file->points;
+    const int read = static_cast<int>(pts->size());
+    if (measuredD)
+      r.againstMeasured(v.g_strNuclRes, file->unread, read, measuredCount(c, v.m_strNuExp, kNuclPoints), v.m_strNuExp);
+    else
+      r.curve(v.g_strNuclRes, file->unread, read);
     nuclRead = true;
     v.m_fNuExpMax = v.m_fNuThMax = 0;
     for (size_t i = 0; i < pts->size(); ++i) {
@@ -256,7 +305,7 @@ void OnGrNucl(Context& c) {
       v.m_NuThY[i] = (*pts)[i][2];
       v.m_fNuThMax = std::max(v.m_fNuThMax, v.m_NuThY[i]);
     }
-    v.m_nNuTh = v.m_nNuExp = static_cast<int>(pts->size());
+    v.m_nNuTh = v.m_nNuExp = read;
     if (runs == 1) {
       v.m_fNuThMax0 = v.m_fNuThMax;
       v.m_fNuExpMax0 = v.m_fNuExpMax;
@@ -270,21 +319,26 @@ void OnGrNucl(Context& c) {
       }
     }
   } else {
-    c.ui.message(msg::kNoNuclGraph);
+    r.missing(msg::kNoNuclGraph);
   }
 
   if (measuredD) {
-    if (const auto m = readMeritsI(c, msg::kNoResultiGrNucl)) {
-      if (m->size() >= 1) v.epsnp = (*m)[0];
-      // An X-ray engine writes its prompt merit as the total: no delayed merit.
-      if (m->size() >= 3 && (*m)[2] != (*m)[0]) v.epsni = (*m)[2];
-    }
+    // Both merits are shown: the prompt one is the first value, the delayed
+    // one the third.
+    const std::optional<Numbers> m = readMeritsI(c, r, msg::kNoResultiGrNucl);
+    const std::vector<float> none, &e = m ? m->values : none;
+    if (m) r.merit(kResultIFile, m->unread, static_cast<int>(e.size()), 3, e.empty() ? "epsnp and epsni" : "epsni");
+    v.epsnp = e.empty() ? kNoValue : e[0];
+    if (e.size() < 3)
+      v.epsni = kNoValue;
+    else if (e[2] != e[0])  // an X-ray engine writes its prompt merit as the total: no delayed merit
+      v.epsni = e[2];
   }
 
   // The prompt curve, scaled to 1.
   int n = 0;
-  const bool promptRead =
-      readPrompt(c, msg::kNoXrayGraphGrNucl, v.m_XrThX, v.m_XrThY, n, v.m_fXrExpMax, v.m_fXrThMax);
+  const bool promptRead = readPrompt(c, r, msg::kNoXrayGraphGrNucl, v.IntexpP != 0 && measuredD, v.m_XrThX,
+                                     v.m_XrThY, n, v.m_fXrExpMax, v.m_fXrThMax);
   if (promptRead) {
     v.m_nXrTh = n;
     if (runs == 1) {
@@ -314,73 +368,78 @@ void OnGrNucl(Context& c) {
   c.ui.invalidate();
 }
 
-void OnGrXray(Context& c) {
+void grXray(Context& c, LoadReport& r) {
   COrvaneView& v = c.view;
-  if (!beginDisplay(c, 3, v.g_fitXray, v.m_nPressXray, v.g_strXrayRes)) return;
   const int runs = v.g_nXrayRuns;
   const bool measured = v.IntexpP != 0;
   if (runs == 0 && measured) {
-    if (auto m = loadMeasured(c, v.m_strXrExp, msg::kNoXrayExpGrXray, kXrayPoints, v.m_XrExpX, v.m_XrExpY)) {
+    if (auto m = loadMeasured(c, r, false, kXrayPoints, v.m_XrExpX, v.m_XrExpY)) {
       v.m_nXrExp = m->n;
       v.m_fXrExpMax0 = m->top;
       divide(v.m_XrExpY, m->n, m->top);
     }
   }
+  // The prompt merit, the first value of RESULTI.res; not shown when it
+  // cannot be read.
+  auto promptMerit = [&](float& merit, const char* name) {
+    const std::optional<Numbers> m = readMeritsI(c, r, msg::kNoResultiGrXray);
+    if (m) r.merit(kResultIFile, m->unread, static_cast<int>(m->values.size()), 1, name);
+    merit = m && !m->values.empty() ? m->values[0] : kNoValue;
+  };
   if (runs == 1) {
-    if (readPrompt(c, msg::kNoXrayGraphGrXray, v.m_XrTh0X, v.m_XrTh0Y, v.m_nXrTh0, v.m_fXrExpMax0, v.m_fXrThMax0)) {
+    if (readPrompt(c, r, msg::kNoXrayGraphGrXray, measured, v.m_XrTh0X, v.m_XrTh0Y, v.m_nXrTh0, v.m_fXrExpMax0,
+                   v.m_fXrThMax0)) {
       if (!measured) v.m_fXrExpMax0 = v.m_fXrThMax0;
       divide(v.m_XrExpY, v.m_nXrExp, v.m_fXrExpMax0);
       divide(v.m_XrTh0Y, v.m_nXrTh0, v.m_fXrExpMax0);
     }
-    if (measured) {
-      if (const auto m = readMeritsI(c, msg::kNoResultiGrXray); m && !m->empty()) v.eps0p = (*m)[0];
-    }
+    if (measured) promptMerit(v.eps0p, "eps0p");
   }
   if (runs >= 1) {
-    if (readPrompt(c, msg::kNoXrayGraphGrXray, v.m_XrThX, v.m_XrThY, v.m_nXrTh, v.m_fXrExpMax, v.m_fXrThMax)) {
+    if (readPrompt(c, r, msg::kNoXrayGraphGrXray, measured, v.m_XrThX, v.m_XrThY, v.m_nXrTh, v.m_fXrExpMax,
+                   v.m_fXrThMax)) {
       float d = measured ? v.m_fXrExpMax : v.m_fXrThMax;
       if (v.m_fXrExpMax0 != 0) d = v.m_fXrExpMax0;
       divide(v.m_XrExpY, v.m_nXrExp, d);
       divide(v.m_XrThY, v.m_nXrTh, d);
     }
-    if (measured) {
-      if (const auto m = readMeritsI(c, msg::kNoResultiGrXray); m && !m->empty()) v.epsnp = (*m)[0];
-    }
+    if (measured) promptMerit(v.epsnp, "epsnp");
   }
   c.ui.invalidate();
 }
 
-void OnGrCem(Context& c) {
-  if (refuseWhileFitting(c)) return;
+void grCem(Context& c, LoadReport& r) {
   COrvaneView& v = c.view;
   v.showGraph(4);
   const CLoadExpDlg& d = v.m_dlgLoadExp;
   if (d.m_nCemsExp != 0) {
     if (const auto counts = readNumbers(c.file(d.m_strCemsExpFile), kCemsPoints)) {
       // Channels are counted from 1, as the engines count them.
-      const int n = static_cast<int>(counts->size());
+      const std::vector<float>& y = counts->values;
+      const int n = static_cast<int>(y.size());
       float top = 0, bottom = std::numeric_limits<float>::max();
-      for (float y : *counts) {
-        top = std::max(top, y);
-        if (y != 0) bottom = std::min(bottom, y);
+      for (float count : y) {
+        top = std::max(top, count);
+        if (count != 0) bottom = std::min(bottom, count);
       }
       const bool scale = top != 0 && top != bottom;
       for (int i = 0; i < n; ++i) {
         v.m_CemX[at(i)] = (static_cast<float>(i + 1) - v.chan0) * v.Hmms / v.Hchan;
-        const float y = (*counts)[at(i)];
-        v.m_CemExp[at(i)] = scale ? (y - bottom) / (top - bottom) : y;
+        v.m_CemExp[at(i)] = scale ? (y[at(i)] - bottom) / (top - bottom) : y[at(i)];
       }
       v.m_nCem = n;
     } else {
-      c.ui.message(msg::kNoCemsExpFile);
+      r.missing(msg::kNoCemsExpFile);
     }
   }
   if (v.g_nCemsRuns > 0) {
     const bool first = v.g_nCemsRuns == 1;
-    if (const auto pts = readCemsFit(c.file(v.g_strCemsRes), kCemsPoints)) {
+    if (const auto file = readCemsFit(c.file(v.g_strCemsRes), kCemsPoints)) {
+      const std::vector<CemsPoint>& pts = file->points;
+      r.curve(v.g_strCemsRes, file->unread, static_cast<int>(pts.size()));
       if (first) v.m_strCemModel0 = v.m_strCemModel;
-      for (size_t i = 0; i < pts->size(); ++i) {
-        const CemsPoint& p = (*pts)[i];
+      for (size_t i = 0; i < pts.size(); ++i) {
+        const CemsPoint& p = pts[i];
         v.m_CemX[i] = p.x;
         v.m_CemExp[i] = p.exp;
         v.m_CemFit[i] = p.fit;
@@ -391,23 +450,98 @@ void OnGrCem(Context& c) {
           v.m_CemPart0[i] = v.m_CemPart[i];
         }
       }
-      v.m_nCem = static_cast<int>(pts->size());
+      v.m_nCem = static_cast<int>(pts.size());
     } else {
-      c.ui.message(msg::kNoCemsGr);
+      r.missing(msg::kNoCemsGr);
     }
-    const std::optional<std::vector<float>> eps = readNumbers(c.file(kEpsCemFile), 1);
+    const std::optional<Numbers> eps = readNumbers(c.file(kEpsCemFile), 1);
+    const bool read = eps && !eps->values.empty();
+    if (eps) r.merit(kEpsCemFile, eps->unread, static_cast<int>(eps->values.size()), 1, first ? "EpsCEM" : "EpsCEMn");
     if (first) {
-      if (!eps)
-        c.ui.message(msg::kNoEpsCem);
-      else if (!eps->empty())
-        v.EpsCEM = eps->front();
+      if (!eps) r.missing(msg::kNoEpsCem);
+      v.EpsCEM = read ? eps->values.front() : kNoValue;
     }
-    if (!eps)
-      c.ui.message(msg::kNoCemsGr);
-    else if (!eps->empty())
-      v.EpsCEMn = eps->front();
+    if (!eps) r.missing(msg::kNoCemsGr);
+    v.EpsCEMn = read ? eps->values.front() : kNoValue;
   }
   c.ui.invalidate();
+}
+
+void readElModel(Context& c, LoadReport& r) {
+  COrvaneView& v = c.view;
+  const std::optional<ElProfile> e = readElProfile(c.file(kElProfileFile), kProfilePoints);
+  if (!e) {
+    r.missing(msg::kNoElModRes);
+    return;
+  }
+  v.g_ElZ1 = e->z1;
+  v.g_ElZ2 = e->z2;
+  if (e->declared > kProfilePoints) r.missing(msg::kProfileTooLong);
+  const int n = static_cast<int>(e->depth.size());
+  r.profile(kElProfileFile, e->unread, n, e->declared);
+  std::copy(e->depth.begin(), e->depth.end(), v.g_ElDepth.begin());
+  std::copy(e->re.begin(), e->re.end(), v.g_ElRe.begin());
+  std::copy(e->im.begin(), e->im.end(), v.g_ElIm.begin());
+  v.g_nEl = n;
+  v.g_fElMax = largest(e->re);
+  divide(v.g_ElRe, n, v.g_fElMax);
+  divide(v.g_ElIm, n, v.g_fElMax);
+}
+
+void readNuclModel(Context& c, LoadReport& r) {
+  COrvaneView& v = c.view;
+  const std::optional<HfProfile> h = readHfProfile(c.file(kHfProfileFile), kProfilePoints);
+  if (!h) {
+    r.missing(msg::kNoModelnRes);
+    return;
+  }
+  v.g_nHfMult = h->multiplets;
+  if (h->declared > kProfilePoints) r.missing(msg::kProfileTooLong);
+  const int n = static_cast<int>(h->depth.size());
+  r.profile(kHfProfileFile, h->unread, n, h->declared);
+  for (int i = 0; i < n; ++i) {
+    v.g_HfDepth[at(i)] = h->depth[at(i)];
+    float sum = 0;
+    for (int k = 0; k < h->multiplets; ++k) {
+      v.g_HfDens[at(i)][at(k)] = h->dens[at(i)][at(k)];
+      sum += h->dens[at(i)][at(k)];
+    }
+    v.g_HfDens[at(i)][at(h->multiplets)] = sum;
+  }
+  v.g_nHf = n;
+}
+
+// A command of its own: what it could not load is said at its end.
+template <class F>
+void saying(Context& c, F load) {
+  LoadReport r;
+  load(r);
+  r.say(c.ui);
+}
+
+}  // namespace
+
+void OnGrSpc(Context& c) {
+  COrvaneView& v = c.view;
+  if (!beginDisplay(c, 1, v.g_fitSpc, v.m_nPressSpc, v.g_strBuffSp1)) return;
+  saying(c, [&c](LoadReport& r) { grSpc(c, r); });
+}
+
+void OnGrNucl(Context& c) {
+  COrvaneView& v = c.view;
+  if (!beginDisplay(c, 2, v.g_fitNucl, v.m_nPressNucl, v.g_strNuclRes)) return;
+  saying(c, [&c](LoadReport& r) { grNucl(c, r); });
+}
+
+void OnGrXray(Context& c) {
+  COrvaneView& v = c.view;
+  if (!beginDisplay(c, 3, v.g_fitXray, v.m_nPressXray, v.g_strXrayRes)) return;
+  saying(c, [&c](LoadReport& r) { grXray(c, r); });
+}
+
+void OnGrCem(Context& c) {
+  if (refuseWhileFitting(c)) return;
+  saying(c, [&c](LoadReport& r) { grCem(c, r); });
 }
 
 void OnSGr(Context& c) {
@@ -420,13 +554,14 @@ void OnSGr(Context& c) {
   v.m_strCemModel0 = v.m_strCemModel;
   v.m_strNuModel0 = v.m_strNuModel;
   v.m_strXrModel0 = v.m_strXrModel;
+  LoadReport r;
   if (v.g_nCemsRuns >= 1) {
     const int n = std::clamp(v.m_nCem, 0, kCemsPoints);
     std::copy_n(v.m_CemX.begin(), n, v.m_CemX0.begin());
     std::copy_n(v.m_CemFit.begin(), n, v.m_CemFit0.begin());
     std::copy_n(v.m_CemPart.begin(), n, v.m_CemPart0.begin());
     v.g_nCemsRuns = 1;
-    OnGrCem(c);
+    grCem(c, r);
   }
   if (v.g_nSpcRuns >= 1) {
     for (int k = 0; k < std::clamp(v.g_nShown, 0, kSpectra); ++k) {
@@ -435,66 +570,35 @@ void OnSGr(Context& c) {
         v.m_SpcTh0Y[at(i)][at(k)] = v.m_SpcThY[at(i)][at(k)];
       }
     }
-    readEnergySpectra(c);
+    readEnergySpectra(c, r);
   }
-  ReadElModel(c);
+  readElModel(c, r);
   // Every engine but the X-ray ones writes the multiplet profiles.
-  if (v.g_nNuclRuns + v.g_nSpcRuns + v.g_nCemsRuns >= 1) ReadNuclModel(c);
+  if (v.g_nNuclRuns + v.g_nSpcRuns + v.g_nCemsRuns >= 1) readNuclModel(c, r);
+  // The display commands as they run alone (a Fitting-menu run's results
+  // not yet written are said and not loaded), their losses said here.
   if (v.g_nXrayRuns >= 1) {
     v.g_nXrayRuns = 1;
-    OnGrXray(c);
+    if (beginDisplay(c, 3, v.g_fitXray, v.m_nPressXray, v.g_strXrayRes)) grXray(c, r);
   }
   if (v.g_nNuclRuns >= 1) {
     v.g_nNuclRuns = 1;
-    OnGrNucl(c);
+    if (beginDisplay(c, 2, v.g_fitNucl, v.m_nPressNucl, v.g_strNuclRes)) grNucl(c, r);
   }
   if (v.g_nSpcRuns >= 1) {
     v.g_nSpcRuns = 1;
-    OnGrSpc(c);
+    if (beginDisplay(c, 1, v.g_fitSpc, v.m_nPressSpc, v.g_strBuffSp1)) grSpc(c, r);
   }
+  r.say(c.ui);
   c.ui.invalidate();
 }
 
 void ReadElModel(Context& c) {
-  COrvaneView& v = c.view;
-  const std::optional<ElProfile> e = readElProfile(c.file(kElProfileFile), kProfilePoints);
-  if (!e) {
-    c.ui.message(msg::kNoElModRes);
-    return;
-  }
-  v.g_ElZ1 = e->z1;
-  v.g_ElZ2 = e->z2;
-  if (e->declared > kProfilePoints) c.ui.message(msg::kProfileTooLong);
-  const int n = static_cast<int>(e->depth.size());
-  std::copy(e->depth.begin(), e->depth.end(), v.g_ElDepth.begin());
-  std::copy(e->re.begin(), e->re.end(), v.g_ElRe.begin());
-  std::copy(e->im.begin(), e->im.end(), v.g_ElIm.begin());
-  v.g_nEl = n;
-  v.g_fElMax = largest(e->re);
-  divide(v.g_ElRe, n, v.g_fElMax);
-  divide(v.g_ElIm, n, v.g_fElMax);
+  saying(c, [&c](LoadReport& r) { readElModel(c, r); });
 }
 
 void ReadNuclModel(Context& c) {
-  COrvaneView& v = c.view;
-  const std::optional<HfProfile> h = readHfProfile(c.file(kHfProfileFile), kProfilePoints);
-  if (!h) {
-    c.ui.message(msg::kNoModelnRes);
-    return;
-  }
-  v.g_nHfMult = h->multiplets;
-  if (h->declared > kProfilePoints) c.ui.message(msg::kProfileTooLong);
-  const int n = static_cast<int>(h->depth.size());
-  for (int i = 0; i < n; ++i) {
-    v.g_HfDepth[at(i)] = h->depth[at(i)];
-    float sum = 0;
-    for (int k = 0; k < h->multiplets; ++k) {
-      v.g_HfDens[at(i)][at(k)] = h->dens[at(i)][at(k)];
-      sum += h->dens[at(i)][at(k)];
-    }
-    v.g_HfDens[at(i)][at(h->multiplets)] = sum;
-  }
-  v.g_nHf = n;
+  saying(c, [&c](LoadReport& r) { readNuclModel(c, r); });
 }
 
 }  // namespace orv::fe

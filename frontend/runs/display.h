@@ -12,8 +12,14 @@
 //  - A file of N points gives N points (resultfiles.h), up to the view's
 //    capacity for the curve: spectra 2048, energy-domain spectra and the
 //    absorption 1024, X-ray curves 3500, nuclear curves 900, CEMS 1024.
-//  - A missing file is said with its own message and passed over: its
-//    curves, counts, maxima and merits stay as they were.
+//  - What a command could not read is said once, at its end, in one message
+//    (a line per loss, the same on the status bar; LoadReport): a missing
+//    file by its own text (its curves, counts and maxima stay as they were),
+//    the lines of a result file that are not numbers (the points of the
+//    other lines are drawn), a curve file shorter than the measured curve
+//    it was compared with, a merit that cannot be read. A merit not read is
+//    not shown (NaN), never an earlier run's. A command that lost nothing
+//    puts the status bar back to its idle text.
 //  - Scaling by a maximum of 0, or a normalisation whose maximum equals its
 //    minimum, is skipped: the values stay as read.
 //  - While an engine started from the Fitting menu runs, every display

@@ -14,10 +14,7 @@ namespace fs = std::filesystem;
 std::optional<fs::path> findEngineOrSay(Context& c, const std::string& name, msg::Text missing) {
   const fs::path workDir = c.view.m_dlgDirectory.m_dir;
   std::optional<fs::path> p = c.platform.findEngine(name, workDir);
-  if (!p) {
-    c.ui.message(std::string(missing) + "\n" +
-                 cfmt(msg::kEngineLookedFor.data(), name.c_str(), c.platform.engineSearch(name, workDir).c_str()));
-  }
+  if (!p) c.ui.message(engineNotFoundText(c, name, cfmt(missing.data(), name.c_str())));
   return p;
 }
 

@@ -18,8 +18,9 @@ namespace orv::fe {
 inline constexpr const char* kFittedModelName = "Layspc.res";
 
 // The engine `name` (as EXEC.INP gives it), found as Platform::findEngine
-// finds it. When it is missing: `missing` (the command's fixed text) and a
-// second line with the name and the places it was looked for.
+// finds it. When it is missing: `missing` (the command's text, cfmt with the
+// name: msg::kNoEngine or kNoEngineCaps) and a second line with the name and
+// the places it was looked for.
 std::optional<std::filesystem::path> findEngineOrSay(Context& c, const std::string& name, msg::Text missing);
 
 // NEXT.INP read as the engines read it; when its first set names a

@@ -31,7 +31,11 @@ struct FittingCommand {
 void startFit(Context& c, const FittingCommand& f) {
   if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
-  if (f.xrayCheck) lookForReflExperiments(c, f.nuclCheck);
+  // The engine would end at a measured curve that is missing: not started.
+  if (f.xrayCheck && !lookForReflExperiments(c, f.nuclCheck)) {
+    c.ui.invalidate();
+    return;
+  }
   if (f.nextCheck && !c.platform.exists(c.file(kNextFile))) c.ui.message(msg::kNoNextInp);
   const std::string& name = v.*f.engine;
   const std::optional<fs::path> program = findEngineOrSay(c, name, f.noEngine);
@@ -66,19 +70,19 @@ void startFit(Context& c, const FittingCommand& f) {
 }  // namespace
 
 void OnFitSpectra(Context& c) {
-  startFit(c, {&COrvaneView::g_strSpcExe, msg::kNoGostrinExe, false, false, false, &COrvaneView::m_strSpcModel,
+  startFit(c, {&COrvaneView::g_strSpcExe, msg::kNoEngine, false, false, false, &COrvaneView::m_strSpcModel,
                &COrvaneView::m_nPressSpc, &COrvaneView::g_fitSpc, &COrvaneView::g_strBuffSp1,
                &COrvaneView::g_nSpcRuns, nullptr});
 }
 
 void OnFitXray(Context& c) {
-  startFit(c, {&COrvaneView::g_strXrayExe, msg::kNoTobExe, true, false, true, &COrvaneView::m_strXrModel,
+  startFit(c, {&COrvaneView::g_strXrayExe, msg::kNoEngine, true, false, true, &COrvaneView::m_strXrModel,
                &COrvaneView::m_nPressXray, &COrvaneView::g_fitXray, &COrvaneView::g_strXrayRes,
                &COrvaneView::g_nXrayRuns, nullptr});
 }
 
 void OnFitNuclXray(Context& c) {
-  startFit(c, {&COrvaneView::g_strNuclExe, msg::kNoKindrelExeFit, true, true, true, &COrvaneView::m_strNuModel,
+  startFit(c, {&COrvaneView::g_strNuclExe, msg::kNoEngineCaps, true, true, true, &COrvaneView::m_strNuModel,
                &COrvaneView::m_nPressNucl, &COrvaneView::g_fitNucl, &COrvaneView::g_strNuclRes,
                &COrvaneView::g_nNuclRuns, &COrvaneView::g_nXrayRuns});
 }

@@ -16,11 +16,12 @@ namespace orv::fe {
 //
 // Refused while the engine of an earlier start still runs. The X-ray start
 // looks for the measured X-ray curve, the nuclear start for both curves
-// (when their flags are set), and both say when NEXT.INP is missing ("CAN
-// NOT FIND FILE: NEXT.inp"). An engine that cannot be found is said with its
-// fixed text ("can not find file: Gostrin.exe", "can not find file: TOBexe",
-// "CAN NOT FIND FILE: Kindrel.exe") and the places looked in, one that cannot
-// be started with the reason; then nothing changes. Once it runs: its model
+// (when their flags are set): one message names those missing and the lines
+// of Refl.INP that name them, and nothing starts. Both say when NEXT.INP is
+// missing ("CAN NOT FIND FILE: NEXT.inp"). An engine that cannot be found is
+// said with the name EXEC.INP gives ("can not find file: GostrinSx"; "CAN
+// NOT FIND FILE: PellamSx" for the nuclear start) and the places looked in,
+// one that cannot be started with the reason; then nothing changes. Once it runs: its model
 // name becomes "Layspc.res" (m_strSpcModel, m_strXrModel, m_strNuModel), its
 // graph's press flag 1 (m_nPressSpc, m_nPressXray, m_nPressNucl), the time of
 // its main result file is noted (the display command loads nothing the run

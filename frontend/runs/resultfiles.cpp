@@ -28,13 +28,27 @@ std::optional<std::string> slurp(const fs::path& p) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-// The words of a text, one after another.
+constexpr size_t kShownText = 40;  // what a message quotes of a line or word
+
+std::string quoted(std::string_view t) {
+  while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
+  while (!t.empty() && isBlank(t.front())) t.remove_prefix(1);
+  std::string q(t.substr(0, kShownText));
+  for (char& ch : q)
+    if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
+  return t.size() > kShownText ? q + "..." : q;
+}
+
+// The words of a text, one after another, with the line each stands on.
 class Words {
  public:
   explicit Words(std::string_view text) : text_(text) {}
 
   bool next(std::string_view& w) {
-    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && isBlank(text_[pos_])) {
+      if (text_[pos_] == '\n') ++line_;
+      ++pos_;
+    }
     if (pos_ >= text_.size()) return false;
     const size_t start = pos_;
     while (pos_ < text_.size() && !isBlank(text_[pos_])) ++pos_;
@@ -42,24 +56,58 @@ class Words {
     return true;
   }
 
-  // The next word as a number; false at the end or at a word that is not one.
-  bool number(float& v) {
+  // The next word as a number; false at the end or at a word that is not
+  // one, which is then noted in `u` (when given).
+  bool number(float& v, Unread* u = nullptr) {
     std::string_view w;
     double d = 0;
-    if (!next(w) || !parseReal(w, d)) return false;
-    v = static_cast<float>(d);
-    return true;
+    if (!next(w)) return false;
+    if (parseReal(w, d)) {
+      v = static_cast<float>(d);
+      return true;
+    }
+    if (u) noteStop(*u, w);
+    return false;
   }
 
-  bool integer(int& v) {
+  bool integer(int& v, Unread* u = nullptr) {
     std::string_view w;
-    return next(w) && parseInt(w, v);
+    if (!next(w)) return false;
+    if (parseInt(w, v)) return true;
+    if (u) noteStop(*u, w);
+    return false;
   }
+
+  // The line of the last word, counted from 1.
+  int line() const { return line_; }
 
  private:
+  void noteStop(Unread& u, std::string_view w) const {
+    u.lines = 1;
+    u.firstLine = line_;
+    u.firstText = quoted(w);
+  }
+
   std::string_view text_;
   size_t pos_ = 0;
+  int line_ = 1;
 };
+
+// The number of the last line of a text that holds anything.
+int lastLine(std::string_view text) {
+  int line = 0, n = 1;
+  bool any = false;
+  for (char ch : text) {
+    if (ch == '\n') {
+      ++n;
+      any = false;
+    } else if (!isBlank(ch) && !any) {
+      any = true;
+      line = n;
+    }
+  }
+  return line;
+}
 
 // The leading numbers of a line, at most `most`.
 std::vector<float> lineNumbers(std::string_view line, size_t most) {
@@ -70,40 +118,56 @@ std::vector<float> lineNumbers(std::string_view line, size_t most) {
   return v;
 }
 
+bool blankLine(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char ch) { return isBlank(ch); });
+}
+
 // Calls `take` with the numbers of each line that is not blank, until it has
-// taken `capacity` points; `take` says whether the line was a point.
+// taken `capacity` points; `take` says whether the line was a point. A line
+// that is not is counted in the Unread returned.
 template <class F>
-void forEachLine(std::string_view text, int capacity, size_t most, F take) {
-  int taken = 0;
+Unread forEachLine(std::string_view text, int capacity, size_t most, F take) {
+  Unread u;
+  int taken = 0, line = 0;
   size_t pos = 0;
   while (pos < text.size() && taken < capacity) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    const std::vector<float> v = lineNumbers(text.substr(pos, end - pos), most);
-    if (take(v)) ++taken;
+    const std::string_view l = text.substr(pos, end - pos);
+    ++line;
+    if (take(lineNumbers(l, most))) {
+      ++taken;
+    } else if (!blankLine(l)) {
+      if (u.lines++ == 0) {
+        u.firstLine = line;
+        u.firstText = quoted(l);
+      }
+    }
     pos = end + 1;
   }
+  u.lastLine = lastLine(text);
+  return u;
 }
 
 }  // namespace
 
-std::optional<std::vector<Point3>> readCurveFile(const fs::path& p, int capacity) {
+std::optional<CurveFile> readCurveFile(const fs::path& p, int capacity) {
   const std::optional<std::string> text = slurp(p);
   if (!text) return std::nullopt;
-  std::vector<Point3> points;
-  forEachLine(*text, capacity, 3, [&points](const std::vector<float>& v) {
+  CurveFile f;
+  f.unread = forEachLine(*text, capacity, 3, [&f](const std::vector<float>& v) {
     if (v.size() < 3) return false;
-    points.push_back({v[0], v[1], v[2]});
+    f.points.push_back({v[0], v[1], v[2]});
     return true;
   });
-  return points;
+  return f;
 }
 
-std::optional<std::vector<CemsPoint>> readCemsFit(const fs::path& p, int capacity) {
+std::optional<CemsFitFile> readCemsFit(const fs::path& p, int capacity) {
   const std::optional<std::string> text = slurp(p);
   if (!text) return std::nullopt;
-  std::vector<CemsPoint> points;
-  forEachLine(*text, capacity, 3 + 8, [&points](const std::vector<float>& v) {
+  CemsFitFile f;
+  f.unread = forEachLine(*text, capacity, 3 + 8, [&f](const std::vector<float>& v) {
     if (v.size() < 3) return false;
     CemsPoint q;
     q.x = v[0];
@@ -111,17 +175,17 @@ std::optional<std::vector<CemsPoint>> readCemsFit(const fs::path& p, int capacit
     q.fit = v[2];
     q.partials = static_cast<int>(v.size()) - 3;
     std::copy(v.begin() + 3, v.end(), q.part.begin());
-    points.push_back(q);
+    f.points.push_back(q);
     return true;
   });
-  return points;
+  return f;
 }
 
 std::optional<SpectraMerits> readSpectraMerits(const fs::path& p) {
   const std::optional<std::string> text = slurp(p);
   if (!text) return std::nullopt;
   SpectraMerits m;
-  forEachLine(*text, 1 << 20, 4, [&m](const std::vector<float>& v) {
+  m.unread = forEachLine(*text, 1 << 20, 4, [&m](const std::vector<float>& v) {
     if (v.size() == 1) {
       m.total = v[0];
     } else if (v.size() == 3) {
@@ -134,14 +198,15 @@ std::optional<SpectraMerits> readSpectraMerits(const fs::path& p) {
   return m;
 }
 
-std::optional<std::vector<float>> readNumbers(const fs::path& p, int most) {
+std::optional<Numbers> readNumbers(const fs::path& p, int most) {
   const std::optional<std::string> text = slurp(p);
   if (!text) return std::nullopt;
-  std::vector<float> v;
+  Numbers n;
   Words words(*text);
   float x = 0;
-  while (static_cast<int>(v.size()) < most && words.number(x)) v.push_back(x);
-  return v;
+  while (static_cast<int>(n.values.size()) < most && words.number(x, &n.unread)) n.values.push_back(x);
+  n.unread.lastLine = lastLine(*text);
+  return n;
 }
 
 std::optional<MeasuredCurve> readMeasuredCurve(const fs::path& p, int capacity) {
@@ -165,20 +230,37 @@ std::optional<MeasuredCurve> readMeasuredCurve(const fs::path& p, int capacity) 
   return c;
 }
 
+namespace {
+
+// The end of a profile's points: `read` of the `wanted` the file should
+// hold. A stop at a word that is not a number is already noted; a file that
+// ends early is short by the rest.
+void noteProfileEnd(Unread& u, std::string_view text, int read, int wanted) {
+  u.lastLine = lastLine(text);
+  if (!u.any() && read < wanted) u.shortBy = wanted - read;
+}
+
+}  // namespace
+
 std::optional<ElProfile> readElProfile(const fs::path& p, int capacity) {
   const std::optional<std::string> text = slurp(p);
   if (!text) return std::nullopt;
   ElProfile e;
   Words w(*text);
-  if (!w.number(e.z1) || !w.number(e.z2) || !w.integer(e.declared)) return e;
+  Unread& u = e.unread;
+  if (!w.number(e.z1, &u) || !w.number(e.z2, &u) || !w.integer(e.declared, &u)) {
+    noteProfileEnd(u, *text, 0, 1);
+    return e;
+  }
   const int n = std::clamp(e.declared, 0, capacity);
   for (int i = 0; i < n; ++i) {
     float d = 0, re = 0, im = 0;
-    if (!w.number(d) || !w.number(re) || !w.number(im)) break;
+    if (!w.number(d, &u) || !w.number(re, &u) || !w.number(im, &u)) break;
     e.depth.push_back(d);
     e.re.push_back(re);
     e.im.push_back(im);
   }
+  noteProfileEnd(u, *text, static_cast<int>(e.depth.size()), n);
   return e;
 }
 
@@ -187,24 +269,30 @@ std::optional<HfProfile> readHfProfile(const fs::path& p, int capacity) {
   if (!text) return std::nullopt;
   HfProfile h;
   Words w(*text);
+  Unread& u = h.unread;
   float skip = 0;
   int one = 0, nm = 0;
-  if (!w.number(skip) || !w.number(skip) || !w.integer(one) || !w.integer(nm) || !w.integer(h.declared)) return h;
+  if (!w.number(skip, &u) || !w.number(skip, &u) || !w.integer(one, &u) || !w.integer(nm, &u) ||
+      !w.integer(h.declared, &u)) {
+    noteProfileEnd(u, *text, 0, 1);
+    return h;
+  }
   h.multiplets = std::clamp(nm, 0, 8);
   const int n = std::clamp(h.declared, 0, capacity);
   for (int i = 0; i < n; ++i) {
     float d = 0;
     std::array<float, 8> dens{};
-    bool whole = w.number(d);
+    bool whole = w.number(d, &u);
     for (int k = 0; whole && k < nm; ++k) {
       float x = 0;
-      whole = w.number(x);
+      whole = w.number(x, &u);
       if (k < 8) dens[static_cast<size_t>(k)] = x;
     }
     if (!whole) break;
     h.depth.push_back(d);
     h.dens.push_back(dens);
   }
+  noteProfileEnd(u, *text, static_cast<int>(h.depth.size()), n);
   return h;
 }
 

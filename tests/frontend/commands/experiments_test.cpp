@@ -131,7 +131,8 @@ TEST(LoadExper, FlagsAndNamesReachTheOptionFiles) {
   fe.ui.answer(true, {{1015, "1"}, {1016, "xray run 2.dat"}, {1001, "1"}, {1011, "nucl run 2.dat"}, {1012, "1"},
                       {1013, "cems run 2.dat"}});
   orv::fe::OnLoadExper(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{"CAN NOT FIND FILES with exper.X-ray refl. data"});
+  EXPECT_EQ(fe.ui.messages(),
+            Messages{"CAN NOT FIND FILE with exper.X-ray refl. data: xray run 2.dat (named in Refl.INP, line 3)"});
   EXPECT_EQ(v.IntexpP, 1);
   EXPECT_EQ(v.IntexpD, 1);
   EXPECT_EQ(v.m_strNuExp, "nucl run 2.dat");

@@ -108,14 +108,17 @@ TEST(ReflOptions, AMissingXrayExperimentIsSaidOnceAfterTheEditor) {
   };
   orv::fe::OnReflOptions(fe.ctx);
   EXPECT_EQ(shownWhileEditing, 0u);
-  EXPECT_EQ(fe.ui.messages(), Messages{"CAN NOT FIND FILES with exper.X-ray refl. data"});
+  EXPECT_EQ(fe.ui.messages(),
+            Messages{"CAN NOT FIND FILE with exper.X-ray refl. data: xxxD.dat (named in Refl.INP, line 3)"});
 }
 
 TEST(ReflOptions, AMissingFileIsSaidAndTheExperimentsAreStillLookedFor) {
   FrontEnd fe;
   fe.view->IntexpD = 1;
+  fe.view->m_strNuExp = "nu.dat";
   orv::fe::OnReflOptions(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE:  DELinp", "CAN NOT FIND FILES with exper.nuclear refl. data"}));
+  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE:  DELinp",
+                                        "CAN NOT FIND FILE with exper.nuclear refl. data: nu.dat (named in Refl.INP)"}));
 }
 
 TEST(ReflOptions, ALayerOnlyModelKeepsTheNuclearValues) {

@@ -354,7 +354,8 @@ TEST(JointFit, StartRefusedBeforeAnyFileChanges) {
   fe.view->g_strNuclExe = (fe.dir / "bin" / "none").string();
   orv::fe::OnJointFit(fe.ctx);
   ASSERT_EQ(fe.ui.messages().size(), 1u);
-  EXPECT_EQ(fe.ui.messages()[0].substr(0, 30), "can not find file: Kindrel.exe");
+  EXPECT_EQ(fe.ui.messages()[0].substr(0, fe.ui.messages()[0].find('\n')),
+            "can not find file: " + fe.view->g_strNuclExe);
   EXPECT_FALSE(fs::exists(fe / "Joint.res"));
 }
 

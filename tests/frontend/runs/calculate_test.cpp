@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/cformat.h"
+#include "frontend/core/optionfiles.h"
 #include "frontend/core/parlist.h"
 #include "frontend/runs/calculate.h"
 #include "frontend/runs/enginerun.h"
+#include "frontend/runs/fitting.h"
 #include "frontend/runs/runs_fixture.h"
 
 namespace {
@@ -115,24 +118,24 @@ struct Command {
   std::array<int, 4> runs;           // the counters after one run: spectra, nuclear, X-ray, CEMS
   std::vector<std::string COrvaneView::*> models, firstModels;
   bool multipletProfiles;            // MODELN.RES is read at the first run
-  const char* noEngine;
+  const char* noEngine;  // with the engine's name as EXEC.INP gives it
 };
 
 std::vector<Command> commands() {
   return {
       {"C-SPC", orv::fe::OnCSpc, &COrvaneView::g_strSpcExe, orvtest::spectraRun(),
        {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFsp3.RES", "BUFFsp4.RES", "RESULT.res"}, {1, 0, 0, 0},
-       {&COrvaneView::m_strSpcModel}, {&COrvaneView::m_strSpcModel0}, true, "can not find file: Gostrin.exe"},
+       {&COrvaneView::m_strSpcModel}, {&COrvaneView::m_strSpcModel0}, true, "can not find file: %s"},
       {"C-Nucl", orv::fe::OnCNucl, &COrvaneView::g_strNuclExe, orvtest::nuclearRun(), {"N_Refl.res"}, {0, 1, 1, 0},
        {&COrvaneView::m_strNuModel, &COrvaneView::m_strXrModel},
-       {&COrvaneView::m_strNuModel0, &COrvaneView::m_strXrModel0}, true, "can not find file: Kindrel.exe"},
+       {&COrvaneView::m_strNuModel0, &COrvaneView::m_strXrModel0}, true, "can not find file: %s"},
       {"C-Xray", orv::fe::OnCXray, &COrvaneView::g_strXrayExe, orvtest::xrayRun(), {"PROMP2.res"}, {0, 0, 1, 0},
-       {&COrvaneView::m_strXrModel}, {&COrvaneView::m_strXrModel0}, false, "can not find file: TOBexe"},
+       {&COrvaneView::m_strXrModel}, {&COrvaneView::m_strXrModel0}, false, "can not find file: %s"},
       {"C-CEM", orv::fe::OnCCem, &COrvaneView::g_strCemsExe, orvtest::cemsRun(), {"CEMfit.res"}, {0, 0, 0, 1},
-       {&COrvaneView::m_strCemModel}, {&COrvaneView::m_strCemModel0}, true, "can not find file: CEMexe"},
+       {&COrvaneView::m_strCemModel}, {&COrvaneView::m_strCemModel0}, true, "can not find file: %s"},
       {"32832", orv::fe::OnCommand32832, &COrvaneView::g_strCemsExe, orvtest::cemsRun(), {"CEMfit.res"},
        {0, 0, 0, 1}, {&COrvaneView::m_strCemModel}, {&COrvaneView::m_strCemModel0}, true,
-       "can not find file: CEMexe"},
+       "can not find file: %s"},
   };
 }
 
@@ -218,7 +221,8 @@ TEST(Calculate, AMissingEngineIsSaidBeforeAnythingChanges) {
     for (const std::string& f : kAllResults) orvtest::writeFile(fe / f, "old\n");
     v.*cmd.engine = "No Such Engine";
     cmd.run(fe.ctx);
-    EXPECT_EQ(fe.ui.messages(), Messages{std::string(cmd.noEngine) + "\nNo Such Engine was looked for in " +
+    // The first line names the program configured, not the default one.
+    EXPECT_EQ(fe.ui.messages(), Messages{orv::fe::cfmt(cmd.noEngine, "No Such Engine") + "\nNo Such Engine was looked for in " +
                                          fe.work.string() + ", in /nonexistent-program-dir and on PATH."});
     EXPECT_EQ(fe.ui.dialogs, Messages{});  // not even the query
     for (const std::string& f : kAllResults) EXPECT_EQ(orvtest::readFile(fe / f), "old\n") << f;
@@ -232,7 +236,7 @@ TEST(Calculate, AMissingEngineIsSaidBeforeAnythingChanges) {
   fe.view->g_strXrayExe = "bin/TobrikGr";
   orv::fe::OnCXray(fe.ctx);
   EXPECT_EQ(fe.ui.messages(),
-            Messages{"can not find file: TOBexe\nbin/TobrikGr was looked for as " + (fe.work / "bin/TobrikGr").string() + "."});
+            Messages{"can not find file: bin/TobrikGr\nbin/TobrikGr was looked for as " + (fe.work / "bin/TobrikGr").string() + "."});
 }
 
 TEST(Calculate, ARunThatFailsIsSaidWithItsOutputAndChangesNothing) {
@@ -300,27 +304,63 @@ TEST(Calculate, CemsLooksForItsMeasuredSpectrumAfterTheEngine) {
   EXPECT_EQ(v.g_nCemsRuns, 1);
 }
 
-TEST(Calculate, ReflectivityCommandsLookForTheirMeasuredCurves) {
+// A measured curve the options name and that is missing: one message naming
+// each such file and the line of Refl.INP that names it; the engine, which
+// would end at the missing file, is not started, and nothing changes. The
+// Fitting-menu starts do the same.
+TEST(MeasuredCurveMissing, OneMessageNamingTheFileAndTheOptionLine) {
+  const std::string xray = "CAN NOT FIND FILE with exper.X-ray refl. data: xr.dat (named in Refl.INP, line ";
+  const std::string nucl = "CAN NOT FIND FILE with exper.nuclear refl. data: nu.dat (named in Refl.INP, line ";
   struct Case {
+    const char* name;
     void (*run)(orv::fe::Context&);
-    Messages said;
+    bool blankLine;  // the user's Refl.INP has a blank line after its title
+    std::string said;
   };
   const Case cases[] = {
-      {orv::fe::OnCNucl,
-       {"CAN NOT FIND FILES with exper.X-ray refl. data", "CAN NOT FIND FILES with exper.nuclear refl. data"}},
-      {orv::fe::OnCXray, {"CAN NOT FIND FILES with exper.X-ray refl. data"}},
+      {"C-Nucl", orv::fe::OnCNucl, false, xray + "3)\n" + nucl + "5)"},
+      {"C-Xray", orv::fe::OnCXray, false, xray + "3)"},
+      {"C-Nucl, a blank line", orv::fe::OnCNucl, true, xray + "4)\n" + nucl + "6)"},
+      {"nuclear fit", orv::fe::OnFitNuclXray, false, xray + "3)\n" + nucl + "5)"},
+      {"X-ray fit", orv::fe::OnFitXray, true, xray + "4)"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     RunFrontEnd fe;
     COrvaneView& v = *fe.view;
-    v.IntexpP = v.IntexpD = 1;
-    v.g_strNuclExe = v.g_strXrayExe = "No Such Engine";
+    orv::fe::CLoadExpDlg& d = v.m_dlgLoadExp;
+    d.m_nXrayExp = d.m_nNuclExp = 1;
+    d.m_strXrayExpFile = "xr.dat";
+    d.m_strNuclExpFile = "nu.dat";
+    orv::fe::WriteReflInput(fe.ctx);
+    if (c.blankLine) {
+      std::string t = orvtest::readFile(fe / "Refl.INP");
+      t.insert(t.find('\n') + 1, "\n");
+      orvtest::writeFile(fe / "Refl.INP", t);
+    }
+    const std::string list = "1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n";
+    orvtest::writeFile(fe / "NEXT.INP", list);
+    fe.plan(orvtest::nuclearRun() + orvtest::xrayRun());
     c.run(fe.ctx);
-    Messages said = fe.ui.messages();
-    ASSERT_EQ(said.size(), c.said.size() + 1);
-    said.pop_back();  // the engine's
-    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(fe.ui.messages(), Messages{c.said});
+    EXPECT_EQ(fe.ui.dialogs, Messages{});
+    EXPECT_TRUE(fe.platform.runs.empty());
+    EXPECT_TRUE(fe.platform.starts.empty());
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), list);
+    EXPECT_EQ(counters(v), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(v.m_nPressNucl + v.m_nPressXray, 0);
   }
+  // One file found, the other not: only the missing one is named.
+  RunFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  v.m_dlgLoadExp.m_nXrayExp = v.m_dlgLoadExp.m_nNuclExp = 1;
+  v.m_dlgLoadExp.m_strXrayExpFile = "xr.dat";
+  v.m_dlgLoadExp.m_strNuclExpFile = "nu.dat";
+  orv::fe::WriteReflInput(fe.ctx);
+  orvtest::writeFile(fe / "xr.dat", "2\n1 1\n2 2\n");
+  orv::fe::OnCNucl(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{nucl + "5)"});
+  EXPECT_TRUE(fe.platform.runs.empty());
 }
 
 TEST(Calculate, RunFailureTexts) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/cformat.h"
 #include "frontend/runs/display.h"
 #include "frontend/runs/runs_fixture.h"
 
@@ -119,13 +120,14 @@ TEST(GrSpc, ResultResIsReadByItsLines) {
   EXPECT_EQ(v.eps0, 0.00253171f);
   EXPECT_EQ(v.m_nSpcTh0[2], 205);
 
-  // The empty file of a run without measured spectra: present, no merit.
+  // The empty file of a run that compared no spectrum: present, nothing to
+  // say, and no merit (not the earlier run's).
   orvtest::writeFile(fe / "RESULT.res", "");
   v.g_nSpcRuns = 2;
   v.epsn = 7;
   orv::fe::OnGrSpc(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), Messages{});
-  EXPECT_EQ(v.epsn, 7.0f);
+  EXPECT_TRUE(std::isnan(v.epsn));
 }
 
 TEST(GrSpc, WithoutMeasuredSpectraTheComputedOneSpansZeroToOne) {
@@ -331,10 +333,10 @@ TEST(MeasuredCurves, CountsCapacitiesAndFilesThatEndEarly) {
       {"nuclear, ends after its count line", true, "5   points\n", -1, {"Invalid parameters file"}},
       {"nuclear, the count line alone", true, "5", -1, {"Invalid parameters file"}},
       {"nuclear, no count", true, "points\n1 2\n", -1, {"Invalid parameters file"}},
-      {"nuclear, missing", true, "", -1, {"CAN NOT FIND FILE with exper.nucl.refl.data"}},
+      {"nuclear, missing", true, "", -1, {"CAN NOT FIND FILE with exper.nuclear refl. data: curve.dat (named in Refl.INP)"}},
       {"X-ray, above the capacity", false, lines(4000, 4000), 3500, {}},
       {"X-ray, the example's", false, orvtest::readFile(orvtest::sourceDir() / "examples" / "xray.dat"), 176, {}},
-      {"X-ray, missing", false, "", -1, {"CAN NOT FIND FILE with exper.X-ray refl.data"}},
+      {"X-ray, missing", false, "", -1, {"CAN NOT FIND FILE with exper.X-ray refl. data: curve.dat (named in Refl.INP)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -511,6 +513,9 @@ TEST(Profiles, ElectronicAndMultipletProfiles) {
   EXPECT_EQ(v.g_fElMax, 7.0f);
 }
 
+// Each missing file is passed over and said with its own text, as a line of
+// the command's one message (a text once, however often its file is looked
+// for).
 TEST(MissingFiles, EachIsSaidAndPassedOver) {
   struct Case {
     const char* name;
@@ -520,19 +525,17 @@ TEST(MissingFiles, EachIsSaidAndPassedOver) {
   const Case cases[] = {
       {"Gr-SPC",
        orv::fe::OnGrSpc,
-       {"can not find file: RESULT.RES", "CAN NOT FIND FILE: ANGLE.res", "Can not find file: RESULT.res",
-        "can not find file: BUFFEN1.RES", "can not find file: BUFFEN2.RES", "can not find file: E_spcN.RES"}},
+       {"can not find file: RESULT.RES\nCAN NOT FIND FILE: ANGLE.res\nCan not find file: RESULT.res\n"
+        "can not find file: BUFFEN1.RES\ncan not find file: BUFFEN2.RES\ncan not find file: E_spcN.RES"}},
       {"Gr-Nucl",
        orv::fe::OnGrNucl,
-       {"CAN NOT FIND FILE:  NuclGraph", "CAN NOT FIND FILE:  RESULTI.RES", "CAN NOT FIND FILE:  XrayGraph"}},
+       {"CAN NOT FIND FILE:  NuclGraph\nCAN NOT FIND FILE:  RESULTI.RES\nCAN NOT FIND FILE:  XrayGraph"}},
       {"Gr-Xray",
        orv::fe::OnGrXray,
-       {"CAN NOT FIND FILE: XrayGraph", "CAN NOT FIND FILE: RESULTI.RES", "CAN NOT FIND FILE: XrayGraph",
-        "CAN NOT FIND FILE: RESULTI.RES"}},
+       {"CAN NOT FIND FILE: XrayGraph\nCAN NOT FIND FILE: RESULTI.RES"}},
       {"Gr-CEM",
        orv::fe::OnGrCem,
-       {"CAN NOT FIND FILE: CEMS_exp_dat", "CAN NOT FIND FILE: CEMSgr", "CAN NOT FIND FILE: EpsCEM.res",
-        "CAN NOT FIND FILE: CEMSgr"}},
+       {"CAN NOT FIND FILE: CEMS_exp_dat\nCAN NOT FIND FILE: CEMSgr\nCAN NOT FIND FILE: EpsCEM.res"}},
       {"profiles", [](orv::fe::Context& c) { orv::fe::ReadElModel(c), orv::fe::ReadNuclModel(c); },
        {"CAN NOT FIND FILE:  EL_MOD.RES", "CAN NOT FIND FILE:  MODELN.RES"}},
   };
@@ -560,7 +563,7 @@ TEST(MissingFiles, EachIsSaidAndPassedOver) {
   fe.view->g_nSpcRuns = 2;
   fe.view->m_dlgModel.m_nRefSpectra = 1;
   orv::fe::OnGrSpc(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE: ANGLE.res", "can not find file: BUFFsp1.res"}));
+  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE: ANGLE.res\ncan not find file: BUFFsp1.res"}));
 }
 
 TEST(SGr, TheLatestResultsBecomeTheInitialOnes) {
@@ -641,3 +644,212 @@ TEST(SGr, TheLatestResultsBecomeTheInitialOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of a text file, each without its line end.
+std::vector<std::string> fileLines(const fs::path& p) {
+  std::vector<std::string> lines;
+  const std::string t = orvtest::readFile(p);
+  size_t pos = 0;
+  while (pos < t.size()) {
+    const size_t end = t.find('\n', pos);
+    lines.push_back(t.substr(pos, end - pos));
+    pos = end == std::string::npos ? t.size() : end + 1;
+  }
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines, size_t from, size_t to) {
+  std::string t;
+  for (size_t i = from; i < to && i < lines.size(); ++i) t += lines[i] + "\n";
+  return t;
+}
+
+// The file with line `n` (from 1) replaced by `text`.
+void replaceLine(const fs::path& p, size_t n, const std::string& text) {
+  std::vector<std::string> lines = fileLines(p);
+  lines[n - 1] = text;
+  orvtest::writeFile(p, joinLines(lines, 0, lines.size()));
+}
+
+// The file cut after `keep` bytes (a run that ended while writing it).
+void cutAfter(const fs::path& p, size_t keep) { orvtest::writeFile(p, orvtest::readFile(p).substr(0, keep)); }
+
+// A measured curve file made of a result file's angle and measured columns.
+void measuredFrom(const fs::path& result, const fs::path& to) {
+  const Table t = orvtest::numbers(result);
+  std::string text = std::to_string(t.size()) + "   points\n";
+  for (const auto& row : t) text += orv::fe::cfmt("%.3f %.6f\n", row[0], row[1]);
+  orvtest::writeFile(to, text);
+}
+
+// A front-end after a nuclear run (PellamSx on measured prompt and delayed
+// curves) and a spectra run (GostrinSx on two measured spectra), a CEMS run
+// (VarnelSx) and the profiles, with merits of an earlier run on screen.
+struct DamagedRun : FrontEnd {
+  DamagedRun() {
+    COrvaneView& v = *view;
+    put(*this, orvtest::nuclearGolden(), {"N_Refl.res", "PROMP2.res", "RESULTI.res", "EL_mod.RES", "MODELN.RES"});
+    put(*this, orvtest::spectraGolden(),
+        {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFEN1.RES", "BUFFEN2.RES", "E_spcN.res", "ANGLE.RES", "RESULT.res"});
+    put(*this, orvtest::cemsGolden(), {"CEMfit.res", "EpsCEM.res"});
+    measuredFrom(*this / "N_Refl.res", *this / "nu.dat");
+    measuredFrom(*this / "PROMP2.res", *this / "xr.dat");
+    v.IntexpD = v.IntexpP = 1;
+    v.m_strNuExp = "nu.dat";
+    v.m_strXrExp = "xr.dat";
+    v.m_dlgLoadExp.m_nExpSpectra = v.m_dlgModel.m_nRefSpectra = 2;
+    v.g_nNuclRuns = v.g_nXrayRuns = v.g_nSpcRuns = v.g_nCemsRuns = 2;
+    v.epsn = v.epsni = v.epsnp = v.EpsCEMn = 7;  // an earlier run's
+  }
+};
+
+}  // namespace
+
+// Every result reader on a file cut short, a line that is not numbers, a
+// random file and a missing one: what could be read is drawn, the loss is
+// said once (one message box, the same on the status bar) naming the file,
+// the line and what was lost, and a merit that could not be read is not
+// shown.
+TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
+  struct Case {
+    const char* name;
+    void (*damage)(const DamagedRun&);
+    void (*command)(orv::fe::Context&);
+    int COrvaneView::*points;  // the count that must come out
+    int expected;
+    std::string said;
+    float COrvaneView::*merit;  // not shown (NaN) when given
+  };
+  const Case cases[] = {
+      {"N_Refl.res cut at a line end",
+       [](const DamagedRun& fe) { orvtest::writeFile(fe / "N_Refl.res", joinLines(fileLines(fe / "N_Refl.res"), 0, 12)); },
+       orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 12,
+       "N_Refl.res ends after line 12: 12 points are drawn of the 21 of the measured curve nu.dat; the last 9 are "
+       "missing.",
+       nullptr},
+      {"N_Refl.res cut within a line",
+       [](const DamagedRun& fe) {
+         const std::vector<std::string> l = fileLines(fe / "N_Refl.res");
+         orvtest::writeFile(fe / "N_Refl.res", joinLines(l, 0, 12) + l[12].substr(0, 25));
+       },
+       orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 12,
+       "N_Refl.res, line 13: \"4.050     2005.0000\" is not a line of numbers; 1 line passed over, 12 points are drawn.",
+       nullptr},
+      {"N_Refl.res with a garbage line",
+       [](const DamagedRun& fe) { replaceLine(fe / "N_Refl.res", 5, "      2.050   ####  x"); },
+       orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 20,
+       "N_Refl.res, line 5: \"2.050   ####  x\" is not a line of numbers; 1 line passed over, 20 points are drawn.",
+       nullptr},
+      {"N_Refl.res missing", [](const DamagedRun& fe) { fs::remove(fe / "N_Refl.res"); }, orv::fe::OnGrNucl,
+       &COrvaneView::m_nXrTh, 21, "CAN NOT FIND FILE:  NuclGraph", nullptr},
+      {"PROMP2.res random",
+       [](const DamagedRun& fe) { orvtest::writeFile(fe / "PROMP2.res", std::string("\x7f\x45LF\x02\x01\x01\n\x93\xff", 11)); },
+       orv::fe::OnGrNucl, &COrvaneView::m_nXrTh, 0,
+       "PROMP2.res, line 1: \"?ELF???\" is not a line of numbers; 2 lines passed over, 0 points are drawn.", nullptr},
+      {"RESULTI.res garbage", [](const DamagedRun& fe) { orvtest::writeFile(fe / "RESULTI.res", "  abc 0.1 0.2\n"); },
+       orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 21,
+       "RESULTI.res, line 1: \"abc\" is not a number; epsnp and epsni not shown.", &COrvaneView::epsni},
+      {"RESULTI.res cut", [](const DamagedRun& fe) { cutAfter(fe / "RESULTI.res", 20); }, orv::fe::OnGrNucl,
+       &COrvaneView::m_nNuTh, 21, "RESULTI.res holds no value for epsni; not shown.", &COrvaneView::epsni},
+      {"RESULTI.res garbage, Gr-Xray", [](const DamagedRun& fe) { orvtest::writeFile(fe / "RESULTI.res", "NaN\n"); },
+       orv::fe::OnGrXray, &COrvaneView::m_nXrTh, 21, "RESULTI.res, line 1: \"NaN\" is not a number; epsnp not shown.",
+       &COrvaneView::epsnp},
+      {"PROMP2.res cut, Gr-Xray",
+       [](const DamagedRun& fe) { orvtest::writeFile(fe / "PROMP2.res", joinLines(fileLines(fe / "PROMP2.res"), 0, 20)); },
+       orv::fe::OnGrXray, &COrvaneView::m_nXrTh, 20,
+       "PROMP2.res ends after line 20: 20 points are drawn of the 21 of the measured curve xr.dat; the last 1 are "
+       "missing.",
+       nullptr},
+      {"RESULT.res garbage", [](const DamagedRun& fe) { replaceLine(fe / "RESULT.res", 3, "  ******"); },
+       orv::fe::OnGrSpc, nullptr, 0, "RESULT.res, line 3: \"******\" is not a number; epsn not shown.",
+       &COrvaneView::epsn},
+      {"RESULT.res cut before its total",
+       [](const DamagedRun& fe) { orvtest::writeFile(fe / "RESULT.res", joinLines(fileLines(fe / "RESULT.res"), 0, 2)); },
+       orv::fe::OnGrSpc, nullptr, 0, "RESULT.res holds no value for epsn; not shown.", &COrvaneView::epsn},
+      {"BUFFsp2.RES with a garbage line", [](const DamagedRun& fe) { replaceLine(fe / "BUFFsp2.RES", 100, "nan nan nan"); },
+       orv::fe::OnGrSpc, nullptr, 0,
+       "BUFFsp2.RES, line 100: \"nan nan nan\" is not a line of numbers; 1 line passed over, 204 points are drawn.",
+       nullptr},
+      {"CEMfit.res cut to nothing", [](const DamagedRun& fe) { orvtest::writeFile(fe / "CEMfit.res", ""); },
+       orv::fe::OnGrCem, &COrvaneView::m_nCem, 0, "CEMfit.res holds no point; nothing of it is drawn.", nullptr},
+      {"EpsCEM.res garbage", [](const DamagedRun& fe) { orvtest::writeFile(fe / "EpsCEM.res", "\n  -.-\n"); },
+       orv::fe::OnGrCem, nullptr, 0, "EpsCEM.res, line 2: \"-.-\" is not a number; EpsCEMn not shown.",
+       &COrvaneView::EpsCEMn},
+      {"EL_mod.RES with a word that is not a number", [](const DamagedRun& fe) { replaceLine(fe / "EL_mod.RES", 10, " 1.5 x 2"); },
+       orv::fe::ReadElModel, &COrvaneView::g_nEl, 7, "EL_mod.RES, line 10: \"x\" is not a number; 7 of its 32 points are drawn.",
+       nullptr},
+      {"MODELN.RES cut",
+       [](const DamagedRun& fe) { orvtest::writeFile(fe / "MODELN.RES", joinLines(fileLines(fe / "MODELN.RES"), 0, 12)); },
+       orv::fe::ReadNuclModel, &COrvaneView::g_nHf, 10, "MODELN.RES ends after line 12: 10 of its 32 points are drawn.",
+       nullptr},
+      {"EL_mod.RES empty", [](const DamagedRun& fe) { orvtest::writeFile(fe / "EL_mod.RES", ""); }, orv::fe::ReadElModel,
+       &COrvaneView::g_nEl, 0, "EL_mod.RES ends before its header; nothing of it is drawn.", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DamagedRun fe;
+    c.damage(fe);
+    c.command(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{c.said});
+    ASSERT_FALSE(fe.ui.statuses.empty());
+    EXPECT_EQ(fe.ui.statuses.back(), c.said);
+    if (c.points) EXPECT_EQ(fe.view.get()->*c.points, c.expected);
+    if (c.merit) EXPECT_TRUE(std::isnan(fe.view.get()->*c.merit));
+  }
+  // The same commands on the whole files: nothing said, the status bar idle,
+  // the merits of this run.
+  for (void (*command)(orv::fe::Context&) : {orv::fe::OnGrNucl, orv::fe::OnGrXray, orv::fe::OnGrSpc, orv::fe::OnGrCem}) {
+    DamagedRun fe;
+    command(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(fe.ui.statuses, Messages{""});
+  }
+}
+
+TEST(DamagedResults, SeveralLossesAreOneMessage) {
+  DamagedRun fe;
+  COrvaneView& v = *fe.view;
+  replaceLine(fe / "N_Refl.res", 3, "garbage");
+  orvtest::writeFile(fe / "RESULTI.res", "");
+  fs::remove(fe / "PROMP2.res");
+  orv::fe::OnGrNucl(fe.ctx);
+  const std::string said =
+      "N_Refl.res, line 3: \"garbage\" is not a line of numbers; 1 line passed over, 20 points are drawn.\n"
+      "RESULTI.res holds no value for epsnp and epsni; not shown.\n"
+      "CAN NOT FIND FILE:  XrayGraph";
+  EXPECT_EQ(fe.ui.messages(), Messages{said});
+  EXPECT_EQ(v.m_nNuTh, 20);
+  EXPECT_TRUE(std::isnan(v.epsnp));
+  EXPECT_TRUE(std::isnan(v.epsni));
+  // The points around the line passed over are the file's.
+  const Table t = orvtest::numbers(orvtest::nuclearGolden() / "N_Refl.res");
+  EXPECT_EQ(v.m_NuThX[1], static_cast<float>(t[1][0]));
+  EXPECT_EQ(v.m_NuThX[2], static_cast<float>(t[3][0]));
+}
+
+// Numbers too large for their fixed field stand in exponent form of the
+// field's width; they read as any number.
+TEST(DamagedResults, ExponentFormFieldsAreRead) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  // F11.3 then two 20-wide fields; F15.8 merits.
+  orvtest::writeFile(fe / "PROMP2.res",
+                     "      1.160    0.1000100000E+11    0.6433313672E+10\n"
+                     "      1.410      9957093750.0000       1.234000E+10\n"
+                     "      1.660         1.000000E+06      500000.000000\n");
+  orvtest::writeFile(fe / "RESULTI.res", " 0.12345678E+03     0.06710555 0.12345678E+03\n");
+  orvtest::writeFile(fe / "xr.dat", "3\n1.16 1\n1.41 1\n1.66 1\n");
+  v.IntexpP = 1;
+  v.m_strXrExp = "xr.dat";
+  v.g_nXrayRuns = 2;
+  orv::fe::OnGrXray(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  ASSERT_EQ(v.m_nXrTh, 3);
+  // Scaled by the largest measured value, 1e10.
+  EXPECT_FLOAT_EQ(v.m_fXrExpMax, 1.00010e10f);
+  EXPECT_FLOAT_EQ(v.m_XrThY[0] * v.m_fXrExpMax, 0.6433313672e10f);
+  EXPECT_FLOAT_EQ(v.m_XrThY[1] * v.m_fXrExpMax, 1.234e10f);
+  EXPECT_FLOAT_EQ(v.epsnp, 123.45678f);
+}

@@ -169,19 +169,20 @@ TEST(FittingStart, ChecksAndAMissingEngine) {
     const char* noEngine;
   };
   const Case cases[] = {
-      {"spectra", orv::fe::OnFitSpectra, {}, "can not find file: Gostrin.exe"},
-      {"X-ray", orv::fe::OnFitXray,
-       {"CAN NOT FIND FILES with exper.X-ray refl. data", "CAN NOT FIND FILE: NEXT.inp"}, "can not find file: TOBexe"},
-      {"nuclear", orv::fe::OnFitNuclXray,
-       {"CAN NOT FIND FILES with exper.X-ray refl. data", "CAN NOT FIND FILES with exper.nuclear refl. data",
-        "CAN NOT FIND FILE: NEXT.inp"},
-       "CAN NOT FIND FILE: Kindrel.exe"},
+      {"spectra", orv::fe::OnFitSpectra, {}, "can not find file: Gone"},
+      {"X-ray", orv::fe::OnFitXray, {"CAN NOT FIND FILE: NEXT.inp"}, "can not find file: Gone"},
+      {"nuclear", orv::fe::OnFitNuclXray, {"CAN NOT FIND FILE: NEXT.inp"}, "CAN NOT FIND FILE: Gone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunFrontEnd fe;
     COrvaneView& v = *fe.view;
+    // The measured curves are there (a missing one ends the start first).
     v.IntexpP = v.IntexpD = 1;
+    v.m_strXrExp = "xr.dat";
+    v.m_strNuExp = "nu.dat";
+    orvtest::writeFile(fe / "xr.dat", "2\n1 1\n2 2\n");
+    orvtest::writeFile(fe / "nu.dat", "2\n1 1\n2 2\n");
     v.g_strSpcExe = v.g_strXrayExe = v.g_strNuclExe = "Gone";
     c.start(fe.ctx);
     Messages said = c.said;

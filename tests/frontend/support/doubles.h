@@ -59,6 +59,7 @@ class ScriptedUi : public orv::fe::Ui {
   std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) override;
   [[noreturn]] void fatal(std::string_view text) override;
   void invalidate() override { ++invalidations; }
+  void status(std::string_view text) override { statuses.emplace_back(text); }
 
   std::vector<std::string> messages() const;  // the texts shown, in order
   std::vector<Shown> shown;
@@ -66,6 +67,7 @@ class ScriptedUi : public orv::fe::Ui {
   std::vector<std::filesystem::path> chooserDirs;  // where the file and folder choosers opened, in order
   bool exitOnFatal = false;
   int invalidations = 0;  // repaints asked for
+  std::vector<std::string> statuses;  // the status bar's texts, in order (empty: idle)
 
  private:
   std::deque<Answer> answers_;

@@ -1,0 +1,70 @@
+#include "frontend/runs/loadreport.h"
+
+#include "frontend/core/cformat.h"
+
+#include <algorithm>
+
+namespace orv::fe {
+
+void LoadReport::add(std::string line) {
+  if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(std::move(line));
+}
+
+void LoadReport::curve(const std::string& file, const Unread& u, int drawn) {
+  if (u.lines > 0) {
+    add(cfmt(msg::kUnreadLines.data(), file.c_str(), u.firstLine, u.firstText.c_str(), u.lines,
+                          u.lines == 1 ? "line" : "lines", drawn));
+  } else if (drawn == 0) {
+    add(cfmt(msg::kEmptyCurve.data(), file.c_str()));
+  }
+}
+
+void LoadReport::againstMeasured(const std::string& file, const Unread& u, int drawn, int measured,
+                                 const std::string& measuredFile) {
+  curve(file, u, drawn);
+  if (u.lines > 0 || drawn == 0 || drawn >= measured) return;
+  add(cfmt(msg::kShortCurve.data(), file.c_str(), u.lastLine, drawn, measured, measuredFile.c_str(),
+                        measured - drawn));
+}
+
+void LoadReport::profile(const std::string& file, const Unread& u, int drawn, int given) {
+  if (!u.any()) return;
+  const bool header = drawn == 0 && given <= 0;
+  if (u.lines > 0) {
+    if (header)
+      add(cfmt(msg::kUnreadHeader.data(), file.c_str(), u.firstLine, u.firstText.c_str()));
+    else
+      add(cfmt(msg::kUnreadWord.data(), file.c_str(), u.firstLine, u.firstText.c_str(), drawn, given));
+  } else if (header) {
+    add(cfmt(msg::kNoHeader.data(), file.c_str()));
+  } else {
+    add(cfmt(msg::kShortProfile.data(), file.c_str(), u.lastLine, drawn, given));
+  }
+}
+
+void LoadReport::merit(const std::string& file, const Unread& u, int found, int needed, const char* merit) {
+  if (found >= needed) return;
+  if (u.lines > 0)
+    add(cfmt(msg::kUnreadMerit.data(), file.c_str(), u.firstLine, u.firstText.c_str(), merit));
+  else
+    add(cfmt(msg::kNoMerit.data(), file.c_str(), merit));
+}
+
+std::string LoadReport::text() const {
+  std::string t;
+  for (const std::string& l : lines_) t += (t.empty() ? "" : "\n") + l;
+  return t;
+}
+
+void LoadReport::say(Ui& ui) const {
+  if (lines_.empty()) {
+    ui.status({});
+    return;
+  }
+  std::string bar;
+  for (const std::string& l : lines_) bar += (bar.empty() ? "" : "  ") + l;
+  ui.status(bar);
+  ui.message(text());
+}
+
+}  // namespace orv::fe

@@ -1,0 +1,53 @@
+// What a display command or a graph window could not load: the files the run
+// should have made and did not, the lines of a result file that are not
+// numbers, a curve file shorter than its measured curve, a merit that could
+// not be read. Whatever could be read is drawn; the losses are said once, at
+// the end, in one message box (a line each) and on the status bar. A load
+// that lost nothing puts the status bar back to its idle text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/core/messages.h"
+#include "frontend/core/ui.h"
+#include "frontend/runs/resultfiles.h"
+
+namespace orv::fe {
+
+class LoadReport {
+ public:
+  // A file that is missing, said with its fixed text.
+  void missing(msg::Text text) { add(std::string(text)); }
+
+  // The lines of curve file `file` passed over, with the points drawn (a file
+  // without a point at all is said too); nothing when all was read.
+  void curve(const std::string& file, const Unread& u, int drawn);
+
+  // A curve file of `drawn` points compared with a measured curve of
+  // `measured` points (file `measuredFile`): said when it holds fewer.
+  void againstMeasured(const std::string& file, const Unread& u, int drawn, int measured,
+                       const std::string& measuredFile);
+
+  // A depth profile: what stopped it before the `given` points it holds.
+  void profile(const std::string& file, const Unread& u, int drawn, int given);
+
+  // A merit file of which `found` numbers were read where `needed` are:
+  // `merit` (its name on the graph) is not shown.
+  void merit(const std::string& file, const Unread& u, int found, int needed, const char* merit);
+
+  bool empty() const { return lines_.empty(); }
+  // The message: a line per loss, in the order met.
+  std::string text() const;
+
+  // Says the losses (nothing when there are none) and sets the status bar.
+  void say(Ui& ui) const;
+
+ private:
+  // A loss once, however often its file is read.
+  void add(std::string line);
+
+  std::vector<std::string> lines_;
+};
+
+}  // namespace orv::fe
