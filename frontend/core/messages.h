@@ -170,10 +170,9 @@ inline constexpr Text kUnreadLines = "%s, line %d: \"%s\" is not a line of numbe
 // A curve file with no point at all (cfmt with its name).
 inline constexpr Text kEmptyCurve = "%s holds no point; nothing of it is drawn.";
 // A curve file shorter than the measured curve it was compared with (cfmt
-// with the file, its last line, the points drawn, the measured count, the
-// measured file and the points missing).
-inline constexpr Text kShortCurve =
-    "%s ends after line %d: %d points are drawn of the %d of the measured curve %s; the last %d are missing.";
+// with the file, its last line, the measured count, the measured file and
+// the points missing).
+inline constexpr Text kShortCurve = "%s ends after line %d, of the %d points of the measured curve %s: the last %d are missing.";
 // A file of numbers one after another (the depth profiles) stopped by a word
 // that is not a number (cfmt with the file, the line, the word, the points
 // drawn and the points the file gives), or ending early (the file, its last

@@ -22,9 +22,9 @@ void LoadReport::curve(const std::string& file, const Unread& u, int drawn) {
 void LoadReport::againstMeasured(const std::string& file, const Unread& u, int drawn, int measured,
                                  const std::string& measuredFile) {
   curve(file, u, drawn);
-  if (u.lines > 0 || drawn == 0 || drawn >= measured) return;
-  add(cfmt(msg::kShortCurve.data(), file.c_str(), u.lastLine, drawn, measured, measuredFile.c_str(),
-                        measured - drawn));
+  // One line per measured point: a file of fewer lines was cut short.
+  if (drawn == 0 || u.lastLine >= measured) return;
+  add(cfmt(msg::kShortCurve.data(), file.c_str(), u.lastLine, measured, measuredFile.c_str(), measured - u.lastLine));
 }
 
 void LoadReport::profile(const std::string& file, const Unread& u, int drawn, int given) {

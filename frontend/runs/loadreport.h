@@ -17,7 +17,7 @@ namespace orv::fe {
 
 class LoadReport {
  public:
-  // A file that is missing, said with its fixed text.
+  // A fixed text: a file that is missing, a profile beyond the capacity.
   void missing(msg::Text text) { add(std::string(text)); }
 
   // The lines of curve file `file` passed over, with the points drawn (a file
@@ -25,7 +25,8 @@ class LoadReport {
   void curve(const std::string& file, const Unread& u, int drawn);
 
   // A curve file of `drawn` points compared with a measured curve of
-  // `measured` points (file `measuredFile`): said when it holds fewer.
+  // `measured` points (file `measuredFile`): said as curve() says it, and
+  // when it holds fewer lines than the measured curve has points.
   void againstMeasured(const std::string& file, const Unread& u, int drawn, int measured,
                        const std::string& measuredFile);
 

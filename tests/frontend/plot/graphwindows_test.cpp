@@ -555,3 +555,52 @@ TEST(GraphWindows, CommandsShowTheirWindowThenRedraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file with line `n` (from 1) replaced by `text`.
+void replaceLine(const fs::path& p, size_t n, const std::string& text) {
+  std::string t = orvtest::readFile(p);
+  size_t start = 0;
+  for (size_t i = 1; i < n; ++i) start = t.find('\n', start) + 1;
+  t.replace(start, t.find('\n', start) - start, text);
+  orvtest::writeFile(p, t);
+}
+
+}  // namespace
+
+// A result file with a line that is not numbers: the window draws the other
+// points and says the loss once on opening (a message and the status bar),
+// not on a resize.
+TEST(GraphWindows, ADamagedFileIsDrawnAsReadAndSaidOnce) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string damage;
+    void (*command)(Context&, GraphWindows&, const ShowGraphWindow&);
+    std::string said;
+  };
+  const Case cases[] = {
+      {"absorption", "E_spcN.res", "  -9.843    ********    0.000009", OnEnergyAbsorption,
+       "E_spcN.res, line 3: \"-9.843    ********    0.000009\" is not a line of numbers; 1 line passed over, 255 "
+       "points are drawn."},
+      {"reflectivity", "BUFFEN2.RES", "-9.84 +- 1", OnEnergyReflectivity,
+       "BUFFEN2.RES, line 3: \"-9.84 +- 1\" is not a line of numbers; 1 line passed over, 255 points are drawn."},
+      {"electron density", "EL_mod.RES", "  0.5 0.7 NaN", OnElDensity,
+       "EL_mod.RES, line 3: \"NaN\" is not a number; 0 of its 32 points are drawn."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Windows fe;
+    fe.spectraRun();
+    fe.copyFrom(orvtest::dataDir() / "frontend" / "profiles", {"EL_mod.RES"});
+    replaceLine(fe / c.file, 3, c.damage);
+    c.command(fe.ctx, fe.w, fe.show);
+    EXPECT_EQ(fe.ui.messages(), Messages{c.said});
+    EXPECT_EQ(fe.ui.statuses.back(), c.said);
+    fe.w.m_dlgAbsorption.OnSize(fe.ctx, 500, 300);
+    fe.w.m_dlgReflSpectra.OnSize(fe.ctx, 500, 300);
+    fe.w.m_dlgElDensity.OnSize(fe.ctx, 500, 300);
+    EXPECT_EQ(fe.ui.messages().size(), 1u);
+  }
+}

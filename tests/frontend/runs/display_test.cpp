@@ -726,8 +726,7 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
       {"N_Refl.res cut at a line end",
        [](const DamagedRun& fe) { orvtest::writeFile(fe / "N_Refl.res", joinLines(fileLines(fe / "N_Refl.res"), 0, 12)); },
        orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 12,
-       "N_Refl.res ends after line 12: 12 points are drawn of the 21 of the measured curve nu.dat; the last 9 are "
-       "missing.",
+       "N_Refl.res ends after line 12, of the 21 points of the measured curve nu.dat: the last 9 are missing.",
        nullptr},
       {"N_Refl.res cut within a line",
        [](const DamagedRun& fe) {
@@ -735,7 +734,8 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
          orvtest::writeFile(fe / "N_Refl.res", joinLines(l, 0, 12) + l[12].substr(0, 25));
        },
        orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 12,
-       "N_Refl.res, line 13: \"4.050     2005.0000\" is not a line of numbers; 1 line passed over, 12 points are drawn.",
+       "N_Refl.res, line 13: \"4.050     2005.0000\" is not a line of numbers; 1 line passed over, 12 points are "
+       "drawn.\nN_Refl.res ends after line 13, of the 21 points of the measured curve nu.dat: the last 8 are missing.",
        nullptr},
       {"N_Refl.res with a garbage line",
        [](const DamagedRun& fe) { replaceLine(fe / "N_Refl.res", 5, "      2.050   ####  x"); },
@@ -759,8 +759,7 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
       {"PROMP2.res cut, Gr-Xray",
        [](const DamagedRun& fe) { orvtest::writeFile(fe / "PROMP2.res", joinLines(fileLines(fe / "PROMP2.res"), 0, 20)); },
        orv::fe::OnGrXray, &COrvaneView::m_nXrTh, 20,
-       "PROMP2.res ends after line 20: 20 points are drawn of the 21 of the measured curve xr.dat; the last 1 are "
-       "missing.",
+       "PROMP2.res ends after line 20, of the 21 points of the measured curve xr.dat: the last 1 are missing.",
        nullptr},
       {"RESULT.res garbage", [](const DamagedRun& fe) { replaceLine(fe / "RESULT.res", 3, "  ******"); },
        orv::fe::OnGrSpc, nullptr, 0, "RESULT.res, line 3: \"******\" is not a number; epsn not shown.",
@@ -794,7 +793,9 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
     c.command(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), Messages{c.said});
     ASSERT_FALSE(fe.ui.statuses.empty());
-    EXPECT_EQ(fe.ui.statuses.back(), c.said);
+    std::string bar = c.said;  // the status bar: the lines one after another
+    for (size_t at = bar.find('\n'); at != std::string::npos; at = bar.find('\n', at)) bar.replace(at, 1, "  ");
+    EXPECT_EQ(fe.ui.statuses.back(), bar);
     if (c.points) EXPECT_EQ(fe.view.get()->*c.points, c.expected);
     if (c.merit) EXPECT_TRUE(std::isnan(fe.view.get()->*c.merit));
   }
