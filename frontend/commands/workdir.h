@@ -30,7 +30,8 @@ void OnExecutableFiles(Context& c);
 
 // Settings > Start from zero (32780), meant for an empty working directory:
 // writes EXEC.INP from the seven names, says which engine cannot be found
-// (spectra, X-ray, nuclear, CEMS), writes the plain NEXT.INP, STOP.INP (1),
+// (spectra, X-ray, nuclear, CEMS; with its name and where it was looked
+// for), writes the plain NEXT.INP, STOP.INP (1),
 // the computation options and AXISF.INP, runs Load exper, shows the
 // create-model query, and then Create MODEL when its box is marked or Model
 // file when not. Refused while an engine started from the Fitting menu runs

@@ -166,13 +166,15 @@ inline constexpr Text kResultNotRewritten =
 // What a display command or graph window could not read of a result file
 // (cfmt). A line file: the file, the first line passed over and what stands
 // on it, the count of such lines ("line" or "lines") and the points drawn.
-inline constexpr Text kUnreadLines = "%s, line %d: \"%s\" is not a line of numbers; %d %s passed over, %d points are drawn.";
+inline constexpr Text kUnreadLines =
+    "%s, line %d: \"%s\" is not a line of numbers; %d %s passed over, %d points are drawn.";
 // A curve file with no point at all (cfmt with its name).
 inline constexpr Text kEmptyCurve = "%s holds no point; nothing of it is drawn.";
 // A curve file shorter than the measured curve it was compared with (cfmt
 // with the file, its last line, the measured count, the measured file and
 // the points missing).
-inline constexpr Text kShortCurve = "%s ends after line %d, of the %d points of the measured curve %s: the last %d are missing.";
+inline constexpr Text kShortCurve =
+    "%s ends after line %d, of the %d points of the measured curve %s: the last %d are missing.";
 // A file of numbers one after another (the depth profiles) stopped by a word
 // that is not a number (cfmt with the file, the line, the word, the points
 // drawn and the points the file gives), or ending early (the file, its last
@@ -181,7 +183,8 @@ inline constexpr Text kUnreadWord = "%s, line %d: \"%s\" is not a number; %d of 
 inline constexpr Text kShortProfile = "%s ends after line %d: %d of its %d points are drawn.";
 // A profile whose header cannot be read (cfmt with the file, the line and
 // the word; or the file alone).
-inline constexpr Text kUnreadHeader = "%s, line %d: \"%s\" is not a number; its header cannot be read, nothing of it is drawn.";
+inline constexpr Text kUnreadHeader =
+    "%s, line %d: \"%s\" is not a number; its header cannot be read, nothing of it is drawn.";
 inline constexpr Text kNoHeader = "%s ends before its header; nothing of it is drawn.";
 // A merit that could not be read (cfmt with the file, the line and the word,
 // and the merit; or the file and the merit).

@@ -195,9 +195,13 @@ TEST(StartFromZero, TheFilesItWrites) {
     EXPECT_TRUE(fe.ui.allAnswered());
     EXPECT_EQ(fe.ui.dialogs, (Messages{"LOAD experiment", "Dialog", "Model of the sample"}));
     Messages expected;
+    // Each missing engine by its text, then its name and where it was looked for.
+    const std::string where = " was looked for in " + fe.dir.path().string() + ", in /nonexistent-program-dir and on PATH.";
     if (!engines)
-      expected = {"CAN NOT FIND exe FILE for spectrum calculations", "CAN NOT FIND exe FILE for X-ray refl.calcultions",
-                  "CAN NOT FIND exe FILE for nucl.refl.calcultions", "CAN NOT FIND exe FILE for CEMS calcultions"};
+      expected = {"CAN NOT FIND exe FILE for spectrum calculations\nGostrin" + where,
+                  "CAN NOT FIND exe FILE for X-ray refl.calcultions\nTobrik" + where,
+                  "CAN NOT FIND exe FILE for nucl.refl.calcultions\nPellam" + where,
+                  "CAN NOT FIND exe FILE for CEMS calcultions\nVarnel" + where};
     // The reload at the end: no isotope chosen yet, no model made.
     expected.push_back("CAN NOT FIND FILE: Tconst.INI");
     expected.push_back("CAN NOT FIND theoretical model FILE");
