@@ -84,6 +84,7 @@ std::vector<Text> catalogue() {
       kModelNotWritten,
       kCannotWrite,
       kCannotCopy,
+      kReplaceFile,
       kNoDirectory,
       kExpSpectraCount,
       kSpectrumTooLong,
