@@ -174,7 +174,8 @@ std::string fieldName(const FormSpec& form, int id) {
       ++alike;
       if (other == item) place = alike;
     }
-    return alike > 1 ? name + " No." + std::to_string(place) : name;
+    if (alike == 1) return name;
+    return (name.empty() ? "" : name + " ") + "No." + std::to_string(place);
   }
   return std::string();
 }
