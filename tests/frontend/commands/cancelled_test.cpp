@@ -18,14 +18,8 @@
 namespace {
 
 using orvtest::ExampleFrontEnd;
+using orvtest::folderBytes;
 using Typed = std::map<int, std::string>;
-
-std::map<std::string, std::string> folderBytes(const orvtest::fs::path& dir) {
-  std::map<std::string, std::string> bytes;
-  for (const std::string& name : orvtest::listFiles(dir))
-    if (orvtest::fs::is_regular_file(dir / name)) bytes[name] = orvtest::readFile(dir / name);
-  return bytes;
-}
 
 struct OptionDialog {
   const char* caption;

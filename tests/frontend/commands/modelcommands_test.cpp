@@ -19,6 +19,7 @@ namespace {
 using orv::fe::COrvaneView;
 using orv::fe::FormSpec;
 using orvtest::ExampleFrontEnd;
+using orvtest::folderBytes;
 using orvtest::fs::path;
 using Messages = std::vector<std::string>;
 using Typed = std::map<int, std::string>;
@@ -240,15 +241,6 @@ TEST(Model, TheEditedModelIsReadBack) {
   EXPECT_EQ(v.YV[1][1], 31.5f);
 }
 
-}  // namespace
-
-// The bytes of every file of a folder, by name.
-std::map<std::string, std::string> folderBytes(const path& dir) {
-  std::map<std::string, std::string> bytes;
-  for (const std::string& name : orvtest::listFiles(dir))
-    if (orvtest::fs::is_regular_file(dir / name)) bytes[name] = orvtest::readFile(dir / name);
-  return bytes;
-}
 
 // New_M, Create MODEL and save-as onto a model file that exists: the user is
 // asked only when the file holds other bytes; No keeps them and ends the
@@ -393,3 +385,40 @@ TEST(NewM, CancelledCopiesNothing) {
   EXPECT_EQ(folderBytes(fe.dir.path()), files);
   EXPECT_EQ(fe.view->m_dlgModel.m_strModelFile, "fefilm.inf");
 }
+
+// The Model of the sample dialog cancelled at the end of New_M or Model:
+// FILEM.INP stays, and the view reads the files back all the same (the
+// model the editor changed, the pointer FILEM.INP holds).
+TEST(ModelFileStep, CancelledLeavesFilemAndReadsBack) {
+  for (const bool newM : {true, false}) {
+    SCOPED_TRACE(newM ? "New_M" : "Model");
+    ExampleFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orv::fe::OnGetPreviousSettings(fe.ctx);
+    const std::string filem = orvtest::readFile(fe / "FILEM.INP");
+    const std::string layer = "    1   31.5000    -5.230   0.033      0.000     0.000     4.000     1     1     4";
+    if (newM) {
+      orvtest::fs::copy_file(fe / "fefilm.inf", fe / "LAYSPC.RES");
+      orvtest::setLine(fe / "LAYSPC.RES", 12, layer);
+      fe.ui.answer(true, {{1000, "fitted.inf"}, {1034, "1"}});  // New MODEL file: a new name, go on with it
+    } else {
+      fe.platform.onEdit = [&layer](const path& p) { orvtest::setLine(p, 12, layer); };
+    }
+    fe.ui.answer(false, {{1000, "typed.inf"}});  // Model of the sample: cancelled
+    if (newM) {
+      orv::fe::OnNewM(fe.ctx);
+    } else {
+      orv::fe::OnModel(fe.ctx);
+    }
+    EXPECT_TRUE(fe.ui.allAnswered());
+    EXPECT_EQ(orvtest::readFile(fe / "FILEM.INP"), filem);
+    EXPECT_EQ(v.m_dlgModel.m_strModelFile, "fefilm.inf");
+    if (newM) {
+      EXPECT_EQ(orvtest::readFile(fe / "fitted.inf"), orvtest::readFile(fe / "LAYSPC.RES"));
+    } else {
+      EXPECT_EQ(v.YV[1][1], 31.5f);
+    }
+  }
+}
+
+}  // namespace
