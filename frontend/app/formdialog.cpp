@@ -146,7 +146,7 @@ std::map<int, std::string> FormDialog::typedTexts() const {
 
 void FormDialog::accept() {
   if (const auto refused = orv::fe::exchange(form_, typedTexts())) {
-    messageBox(this, refused->message);
+    messageBox(this, refused->text());
     if (QWidget* w = control(refused->id)) {
       w->setFocus(Qt::OtherFocusReason);
       if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();

@@ -9,9 +9,9 @@
 // the form's OK button (its okLabel); Enter presses it.
 //
 // OK takes the typed texts into the record through exchange(): all or
-// nothing. A refused field shows the exchange's message ("Please enter a
-// number.") in a message box, gets the focus with its text selected, and the
-// dialog stays open. Esc and the close box cancel: the record keeps its
+// nothing. A refused field shows the exchange's refusal (the field's name,
+// then "Please enter a number.") in a message box, gets the focus with its
+// text selected, and the dialog stays open. Esc and the close box cancel: the record keeps its
 // values, but for what a Button changed at once.
 //
 // A FileButton asks the user through its `pick` (the commands give one that

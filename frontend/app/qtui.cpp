@@ -55,6 +55,14 @@ bool QtUi::showDialog(FormSpec& form) {
 
 void QtUi::message(std::string_view text, std::string_view caption) { messageBox(dialogParent(), text, caption); }
 
+bool QtUi::ask(std::string_view text) {
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle), qs(text), QMessageBox::Yes | QMessageBox::No,
+                  dialogParent());
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<std::filesystem::path> QtUi::chooseFile(std::string_view filter, const std::filesystem::path& dir) {
   const QString picked = QFileDialog::getOpenFileName(dialogParent(), QStringLiteral("Open"),
                                                       QString::fromStdString(dir.string()), qtFilter(filter));

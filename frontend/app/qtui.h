@@ -36,6 +36,8 @@ class QtUi : public Ui {
 
   bool showDialog(FormSpec& form) override;
   void message(std::string_view text, std::string_view caption = {}) override;
+  // Yes and No; No is the default button, Esc and the close box answer No.
+  bool ask(std::string_view text) override;
   std::optional<std::filesystem::path> chooseFile(std::string_view filter, const std::filesystem::path& dir) override;
   std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) override;
   void invalidate() override {

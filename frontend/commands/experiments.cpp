@@ -18,12 +18,15 @@ FilePick filePick(Context& c) {
   };
 }
 
-void OnLoadExper(Context& c) {
+void OnLoadExper(Context& c, OnCancel cancelled) {
   COrvaneView& v = c.view;
-  v.g_nSpcRuns = v.g_nNuclRuns = v.g_nXrayRuns = v.g_nCemsRuns = 0;
   CLoadExpDlg& d = v.m_dlgLoadExp;
   FormSpec form = loadExpForm(d, filePick(c));
-  c.ui.showDialog(form);
+  if (!c.ui.showDialog(form) && cancelled != OnCancel::GoOn) {
+    makeWorkDirCurrent(c);  // a file dialog may have been opened
+    return;
+  }
+  v.g_nSpcRuns = v.g_nNuclRuns = v.g_nXrayRuns = v.g_nCemsRuns = 0;
   v.IntexpD = d.m_nNuclExp;
   v.IntexpP = d.m_nXrayExp;
   makeWorkDirCurrent(c);
@@ -51,11 +54,12 @@ void OnLoadExper(Context& c) {
   c.ui.invalidate();
 }
 
-void OnModelFile(Context& c) {
+void OnModelFile(Context& c, OnCancel cancelled) {
   FormSpec form = modelForm(c.view.m_dlgModel, filePick(c));
-  c.ui.showDialog(form);
+  const bool ok = c.ui.showDialog(form);
   makeWorkDirCurrent(c);
-  WriteFilem(c);
+  if (!ok && cancelled == OnCancel::End) return;
+  if (ok || cancelled == OnCancel::GoOn) WriteFilem(c);
   OnGetPreviousSettings(c);
   c.ui.invalidate();
 }

@@ -13,20 +13,30 @@ namespace orv::fe {
 // again after the dialog.
 FilePick filePick(Context& c);
 
-// Load exper: the run counters go back to 0 (the next run of each engine is
-// the first after new experiments); the LOAD experiment dialog (its result is
-// not looked at); FIL_exp.INP; the measured spectra into the view, each with
+// What a command does when its dialog is cancelled.
+enum class OnCancel {
+  End,       // the command ends: nothing written, nothing read
+  ReadBack,  // the dialog's file is not written, the rest of the command reads the settings back
+  GoOn,      // the values shown are taken, as on OK (Start from zero, which writes every settings file)
+};
+
+// Load exper: the LOAD experiment dialog; cancelled, the command ends (or
+// goes on, as Start from zero asks). Then the run counters go back to 0 (the
+// next run of each engine is the first after new experiments); FIL_exp.INP;
+// the measured spectra into the view, each with
 // its own point count ("CAN NOT FIND FILES with experimantal time spectra"
 // for each file that cannot be opened; the count becomes the number of the
 // last file found, and FIL_exp.INP is written again with it); the X-ray and
 // nuclear experiment files whose flags are set are looked for; then the CEMS
 // and the reflectivity option files are written with the dialog's flags and
 // names.
-void OnLoadExper(Context& c);
+void OnLoadExper(Context& c, OnCancel cancelled = OnCancel::End);
 
-// Model file: the Model of the sample dialog (its result is not looked at),
-// FILEM.INP, then Get previous settings reads every setting and the model
-// back.
-void OnModelFile(Context& c);
+// Model file: the Model of the sample dialog; on OK FILEM.INP is written;
+// then Get previous settings reads every setting and the model back.
+// Cancelled, the command ends; run as the last step of a command that has
+// written or edited the model (New_M, Create MODEL, Model), FILEM.INP is left
+// as it was and the settings are read back all the same.
+void OnModelFile(Context& c, OnCancel cancelled = OnCancel::End);
 
 }  // namespace orv::fe

@@ -60,7 +60,38 @@ void startFromModel(COrvaneView& v) {
   }
 }
 
-void askMultiplet(Context& c, int k) {
+// What Create MODEL changes in the view before its file is written: a
+// cancelled command puts it back, so the view keeps the model the files hold.
+struct CreateModelState {
+  CGeneralDescrDlg general;
+  CMultipletDlg multiplet;
+  CLayerParamsDlg layer;
+  CNewModelDlg newModel;
+  Table<float, 15, kMaxMultiplets> mult;
+  ParamTable YV;
+  LayerIntTable IT;
+
+  explicit CreateModelState(const COrvaneView& v)
+      : general(v.m_dlgGeneralDescr), multiplet(v.m_dlgMultiplet), layer(v.m_dlgLayerParams),
+        newModel(v.m_dlgNewModel), mult(v.m_Mult), YV(v.YV), IT(v.m_IT) {}
+  void restore(COrvaneView& v) const {
+    v.m_dlgGeneralDescr = general;
+    v.m_dlgMultiplet = multiplet;
+    v.m_dlgLayerParams = layer;
+    v.m_dlgNewModel = newModel;
+    v.m_Mult = mult;
+    v.YV = YV;
+    v.m_IT = IT;
+  }
+};
+
+// Whether two names of the working directory are one file.
+bool sameFile(Context& c, const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return c.file(a) == c.file(b) || std::filesystem::equivalent(c.file(a), c.file(b), ec);
+}
+
+bool askMultiplet(Context& c, int k) {
   COrvaneView& v = c.view;
   const int NNN = v.m_dlgGeneralDescr.NNN;
   const size_t slot = static_cast<size_t>(k - 1);
@@ -68,14 +99,15 @@ void askMultiplet(Context& c, int k) {
   CMultipletDlg& d = v.m_dlgMultiplet;
   for (int q = 0; q < 15; ++q) d.*kMultMembers[q] = v.m_Mult[static_cast<size_t>(q)][slot];
   FormSpec form = multipletForm(d);
-  c.ui.showDialog(form);
+  if (!c.ui.showDialog(form)) return false;
   for (int q = 0; q < 15; ++q) {
     v.m_Mult[static_cast<size_t>(q)][slot] = d.*kMultMembers[q];
     cell(v.YV, multRow(NNN, q), k) = d.*kMultMembers[q];
   }
+  return true;
 }
 
-void askLayer(Context& c, int N) {
+bool askLayer(Context& c, int N) {
   COrvaneView& v = c.view;
   const CGeneralDescrDlg& g = v.m_dlgGeneralDescr;
   c.ui.message(N == g.NNN ? std::string(msg::kSubstrate) : cfmt(msg::kLayerNo.data(), static_cast<unsigned>(N)));
@@ -87,28 +119,36 @@ void askLayer(Context& c, int N) {
     for (const auto& [member, column] : layerKinds(d)) *member = it[static_cast<size_t>(column)];
   }
   FormSpec form = layerParamsForm(d);
-  c.ui.showDialog(form);
+  if (!c.ui.showDialog(form)) return false;
   for (const LayerColumn& lc : layerColumns(d)) cell(v.YV, N, lc.column) = *lc.member;
   for (const auto& [member, column] : layerKinds(d)) it[static_cast<size_t>(column)] = *member;
   for (int k = 1; k <= kMaxMultiplets; ++k) cell(v.YV, g.NNN + 1, k) = g.S[static_cast<size_t>(k - 1)];
+  return true;
 }
 
 }  // namespace
 
 void OnCreateModel(Context& c) {
   COrvaneView& v = c.view;
+  const CreateModelState before(v);
+  auto cancel = [&] {
+    before.restore(v);
+    c.ui.invalidate();
+  };
   CGeneralDescrDlg& g = v.m_dlgGeneralDescr;
   if (v.g_nSettingsMode == 2) startFromModel(v);
   FormSpec general = generalDescrForm(g);
-  c.ui.showDialog(general);
+  if (!c.ui.showDialog(general)) return cancel();
   const int NNN = g.NNN;
   if (NNN < 1 || NNN > kMaxLayers) {
     c.ui.message(cfmt(msg::kModelNotWritten.data(), NNN, 1, kMaxLayers));
-    return;
+    return cancel();
   }
   const int NM = std::clamp(g.NM, 0, kMaxMultiplets);
-  for (int k = 1; k <= NM; ++k) askMultiplet(c, k);
-  for (int N = 1; N <= NNN; ++N) askLayer(c, N);
+  for (int k = 1; k <= NM; ++k)
+    if (!askMultiplet(c, k)) return cancel();
+  for (int N = 1; N <= NNN; ++N)
+    if (!askLayer(c, N)) return cancel();
 
   // The file: the layers as entered, HKMAX and S(K) from the General
   // description, every multiplet slot.
@@ -118,15 +158,20 @@ void OnCreateModel(Context& c) {
     cell(table, NNN + 1, k) = g.S[static_cast<size_t>(k - 1)];
     for (int q = 0; q < 15; ++q) cell(table, multRow(NNN, q), k) = v.m_Mult[static_cast<size_t>(q)][static_cast<size_t>(k - 1)];
   }
-  const bool written = writeModelFile(c, g.m_strModelFile, g, v.JMODEL, table, v.m_IT, ModelText::CreateModel);
+  const std::string text = modelFileText(g, v.JMODEL, table, v.m_IT, ModelText::CreateModel);
 
+  // Nothing is written before the New MODEL file dialog is answered, and no
+  // file of other content is replaced unasked.
   CNewModelDlg& n = v.m_dlgNewModel;
   n.m_name = g.m_strModelFile;
   FormSpec newModel = newModelForm(n);
-  c.ui.showDialog(newModel);
-  if (written) copyFileOrSay(c, g.m_strModelFile, n.m_name);
+  if (!c.ui.showDialog(newModel)) return cancel();
+  if (!mayReplace(c, g.m_strModelFile, text)) return cancel();
+  const bool copied = !sameFile(c, g.m_strModelFile, n.m_name);
+  if (copied && !mayReplace(c, n.m_name, text)) return cancel();
+  if (writeFileOrSay(c, c.file(g.m_strModelFile), text) && copied) copyFileOrSay(c, g.m_strModelFile, n.m_name);
   if (n.m_continue == 1) v.m_dlgModel.m_strModelFile = n.m_name;
-  OnModelFile(c);
+  OnModelFile(c, OnCancel::ReadBack);
   c.ui.invalidate();
 }
 
@@ -140,13 +185,23 @@ void OnNewM(Context& c) {
   COrvaneView& v = c.view;
   EditFileAndWait(c, kFittedModel);
   CNewModelDlg& n = v.m_dlgNewModel;
+  const CNewModelDlg before = n;
   n.m_name = v.m_dlgModel.m_strModelFile;
   FormSpec form = newModelForm(n);
-  c.ui.showDialog(form);
+  // Cancelled, or a file of other content kept: the command ends, nothing
+  // copied.
+  auto cancel = [&] {
+    n = before;
+    c.ui.invalidate();
+  };
+  if (!c.ui.showDialog(form)) return cancel();
+  // A missing LAYSPC.RES asks nothing: the copy fails and says so.
+  const std::optional<std::string> fitted = readFileBytes(c.file(kFittedModel));
+  if (fitted && !mayReplace(c, n.m_name, *fitted)) return cancel();
   copyFileOrSay(c, kFittedModel, n.m_name);
   if (n.m_continue == 1) v.m_dlgModel.m_strModelFile = n.m_name;
   if (v.g_nSpcRuns > 0) ReadAngleFile(c);
-  OnModelFile(c);
+  OnModelFile(c, OnCancel::ReadBack);
   c.ui.invalidate();
 }
 
@@ -154,7 +209,7 @@ void OnNewModel(Context& c) { OnNewM(c); }
 
 void OnModel(Context& c) {
   EditFileAndWait(c, c.view.m_dlgModel.m_strModelFile);
-  OnModelFile(c);
+  OnModelFile(c, OnCancel::ReadBack);
   c.ui.invalidate();
 }
 

@@ -90,12 +90,13 @@ void OnStartFromZero(Context& c) {
   WriteStopFile(c, 1);
   WriteCalcInput(c);
   OnSAxis(c);
-  OnLoadExper(c);
+  // Every settings file is written: a cancelled dialog gives what it showed.
+  OnLoadExper(c, OnCancel::GoOn);
   OnCreateModelQuery(c);
   if (v.m_dlgCreateModelQuery.m_create != 0)
     OnCreateModel(c);
   else
-    OnModelFile(c);
+    OnModelFile(c, OnCancel::GoOn);
 }
 
 }  // namespace orv::fe

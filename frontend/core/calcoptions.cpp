@@ -135,7 +135,7 @@ void OnReadSpectraInput(Context& c) {
 
 void OnSpectraDialog(Context& c) {
   FormSpec form = compParamsForm(c.view.m_dlgCompParams);
-  c.ui.showDialog(form);  // a cancelled dialog leaves the members, and the file is written all the same
+  if (!c.ui.showDialog(form)) return;  // cancelled: the members as they were, the file untouched
   WriteCalcInput(c);
 }
 

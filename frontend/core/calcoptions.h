@@ -49,8 +49,8 @@ void WriteCalcInput(Context& c);
 // Reads it back into the dialog's members; "CAN NOT FIND FILE:  TIMinp" when
 // it is missing (members unchanged). Command 32789.
 void OnReadSpectraInput(Context& c);
-// Calc. options > Energy spectra > Dialog (32787): the dialog, then the file
-// is written, also when the dialog was cancelled.
+// Calc. options > Energy spectra > Dialog (32787): the dialog; OK writes the
+// file. Cancelled, the members stay and the file is not touched.
 void OnSpectraDialog(Context& c);
 // Calc. options > Energy spectra > File (32786): the file in the editor,
 // then read back.

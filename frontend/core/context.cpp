@@ -27,6 +27,27 @@ bool copyFileOrSay(Context& c, const std::string& from, const std::string& to) {
   return false;
 }
 
+std::optional<std::string> readFileBytes(const std::filesystem::path& p) {
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char buffer[1 << 14];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool mayReplace(Context& c, const std::string& name, std::string_view bytes) {
+  const std::filesystem::path p = c.file(name);
+  if (!c.platform.exists(p)) return true;
+  const std::optional<std::string> held = readFileBytes(p);
+  if (held && *held == bytes) return true;
+  return c.ui.ask(cfmt(msg::kReplaceFile.data(), name.c_str()));
+}
+
 bool readSettingsFile(Context& c, const std::string& name, std::string_view missing,
                       const std::function<void(LineReader&)>& read) {
   LineReader in;

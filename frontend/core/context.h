@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,14 @@ bool writeFileOrSay(Context& c, const std::filesystem::path& p, std::string_view
 // a copy onto itself leaves the file as it is); the user is told when it
 // fails.
 bool copyFileOrSay(Context& c, const std::string& from, const std::string& to);
+
+// The bytes of a file; nothing when it cannot be read.
+std::optional<std::string> readFileBytes(const std::filesystem::path& p);
+
+// Whether `bytes` may go into the file `name` of the working directory: yes
+// when there is no such file or it holds these bytes already; else the user
+// is asked "'NAME' exists. Replace it?" (the name as given), and No keeps it.
+bool mayReplace(Context& c, const std::string& name, std::string_view bytes);
 
 // Reads a settings file of the working directory with `read`. False, with
 // `missing` said, when it cannot be opened; a file that ends before a line

@@ -1,6 +1,7 @@
 #include "frontend/core/form.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "frontend/core/cformat.h"
 
@@ -97,6 +98,11 @@ FormSpec& FormSpec::button(int id, std::string label, std::function<void()> pres
   return *this;
 }
 
+FormSpec& FormSpec::named(std::string name) {
+  if (!rows.empty() && !rows.back().items.empty()) rows.back().items.back().name = std::move(name);
+  return *this;
+}
+
 std::vector<const FormItem*> FormSpec::items() const {
   std::vector<const FormItem*> all;
   for (const FormRow& r : rows)
@@ -134,7 +140,50 @@ std::map<int, std::string> fieldTexts(const FormSpec& form) {
   return t;
 }
 
+namespace {
+
+bool isField(const FormItem& i) { return i.intValue || i.floatValue || i.textValue; }
+
+// Every field's name before the numbering, in layout order.
+std::vector<std::pair<const FormItem*, std::string>> baseNames(const FormSpec& form) {
+  std::vector<std::pair<const FormItem*, std::string>> names;
+  std::string lastText;  // the nearest text before, in layout order
+  for (const FormItem* i : form.items()) {
+    if (i->kind == Control::Static || i->kind == Control::Group) {
+      lastText = trimmed(i->label);
+      continue;
+    }
+    if (!isField(*i)) continue;
+    std::string n = trimmed(i->name);
+    if (n.empty()) n = trimmed(i->label);
+    if (n.empty()) n = lastText;
+    names.emplace_back(i, n);
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string fieldName(const FormSpec& form, int id) {
+  const auto names = baseNames(form);
+  for (const auto& [item, name] : names) {
+    if (item->id != id) continue;
+    int place = 0, alike = 0;
+    for (const auto& [other, otherName] : names) {
+      if (otherName != name) continue;
+      ++alike;
+      if (other == item) place = alike;
+    }
+    if (alike == 1) return name;
+    return (name.empty() ? "" : name + " ") + "No." + std::to_string(place);
+  }
+  return std::string();
+}
+
 std::optional<ExchangeError> exchange(FormSpec& form, const std::map<int, std::string>& texts) {
+  auto refuse = [&form](const FormItem* item, std::string message) {
+    return ExchangeError{item->id, fieldName(form, item->id), std::move(message)};
+  };
   // Everything is checked before anything is stored.
   struct Pending {
     const FormItem* item;
@@ -144,7 +193,7 @@ std::optional<ExchangeError> exchange(FormSpec& form, const std::map<int, std::s
   };
   std::vector<Pending> pending;
   for (const FormItem* item : form.items()) {
-    if (!item->intValue && !item->floatValue && !item->textValue) continue;
+    if (!isField(*item)) continue;
     const auto it = texts.find(item->id);
     const std::string text = it != texts.end() ? it->second : fieldText(*item);
     Pending p{item, 0, 0, {}};
@@ -153,21 +202,25 @@ std::optional<ExchangeError> exchange(FormSpec& form, const std::map<int, std::s
       case Control::Check:
         if (!parseWholeInt(text, p.i)) {
           if (item->min && item->max)
-            return ExchangeError{item->id, cfmt("Please enter an integer between %d and %d.", *item->min, *item->max)};
-          return ExchangeError{item->id, "Please enter an integer."};
+            return refuse(item, cfmt("Please enter an integer between %d and %d.", *item->min, *item->max));
+          return refuse(item, "Please enter an integer.");
         }
         if (item->min && item->max && (p.i < *item->min || p.i > *item->max))
-          return ExchangeError{item->id, cfmt("Please enter an integer between %d and %d.", *item->min, *item->max)};
+          return refuse(item, cfmt("Please enter an integer between %d and %d.", *item->min, *item->max));
         break;
       case Control::Float: {
         double d = 0;
-        if (!parseReal(trimmed(text), d)) return ExchangeError{item->id, "Please enter a number."};
+        // A number beyond the range of a float is no float: from half a unit
+        // above the largest float on, it would round to infinity.
+        static const double kBeyondFloat = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+        if (!parseReal(trimmed(text), d) || std::fabs(d) >= kBeyondFloat)
+          return refuse(item, "Please enter a number.");
         p.f = static_cast<float>(d);
         break;
       }
       case Control::Text:
         if (item->maxChars > 0 && text.size() > static_cast<size_t>(item->maxChars))
-          return ExchangeError{item->id, cfmt("Enter no more than %d characters.", item->maxChars)};
+          return refuse(item, cfmt("Enter no more than %d characters.", item->maxChars));
         p.s = text;
         break;
       default:

@@ -8,7 +8,9 @@
 // GUI, so every renderer refuses the same entries with the same messages:
 // a field that does not hold a number of its member's type, an integer out of
 // its range, a text longer than its limit. The exchange is all or nothing:
-// with one field refused, no member changes and the dialog stays open.
+// with one field refused, no member changes and the dialog stays open. The
+// refusal names the field as the user finds it on the screen (fieldName),
+// then gives the platform's message.
 // Numbers are shown and read in the C conventions; a float is shown as its
 // shortest exact text, so opening a dialog and pressing OK changes nothing.
 #pragma once
@@ -36,6 +38,7 @@ struct FormItem {
   Control kind = Control::Static;
   int id = 0;          // the control id (0 for texts without one)
   std::string label;   // Static/Group: the text; a field: the label beside it (may be empty); a button: its text
+  std::string name;    // a field: what a refusal calls it, where its label does not tell (fieldName)
   int* intValue = nullptr;
   float* floatValue = nullptr;
   std::string* textValue = nullptr;
@@ -72,6 +75,8 @@ struct FormSpec {
   FormSpec& fileButton(int id, std::string label, std::string filter, int fills,
                        std::function<std::optional<std::string>()> pick = {});
   FormSpec& button(int id, std::string label, std::function<void()> press);
+  // Names the last item for the refusals (fieldName).
+  FormSpec& named(std::string name);
 
   // Every item in layout order, and the one with a control id.
   std::vector<const FormItem*> items() const;
@@ -84,16 +89,30 @@ std::string fieldText(const FormItem& item);
 // The texts of all fields, by control id.
 std::map<int, std::string> fieldTexts(const FormSpec& form);
 
+// What a refusal calls a field: its name if the form gives one, else its
+// label, else the nearest text before it in the layout (the text of its row,
+// or the title over its rows), blanks at the ends dropped. Where several
+// fields of the form come to the same name, each is told apart by its place
+// among them, " No.1", " No.2", ... (the dialogs' own way of numbering).
+std::string fieldName(const FormSpec& form, int id);
+
 struct ExchangeError {
   int id = 0;           // the field refused
+  std::string field;    // its name (fieldName)
   std::string message;  // the platform's message
+
+  // The text of the refusal's message box: the field's name, and the
+  // platform's message on the next line.
+  std::string text() const { return field + "\n" + message; }
 };
 
 // Takes the texts of the fields (by control id; fields left out keep their
 // shown text) into the bound members. A refused field changes nothing and
 // gives its message: "Please enter an integer.", "Please enter a number.",
 // "Please enter an integer between 1 and 80.", "Enter no more than 32
-// characters."
+// characters." An integer field takes a whole number only; a float field a
+// number in the C conventions (a decimal point, not a comma) within the
+// range of a float. A blank field is no number.
 std::optional<ExchangeError> exchange(FormSpec& form, const std::map<int, std::string>& texts);
 
 }  // namespace orv::fe

@@ -26,13 +26,23 @@ FormSpec loadExpForm(CLoadExpDlg& d, const FilePick& pick) {
   for (int i = 0; i < 4; ++i)
     f.row()
         .string(1002 + i, *names[i], {}, kNameLength)
+        .named("File No." + std::to_string(i + 1))
         .fileButton(1006 + i, "File No." + std::to_string(i + 1), kDataFilter, 1002 + i, bind(pick, kDataFilter));
   f.row().integer(1015, d.m_nXrayExp, "Exper. X-ray reflectivity curve (if 0 - no data)");
-  f.row().string(1016, d.m_strXrayExpFile, {}, kNameLength).fileButton(1017, "File", kDataFilter, 1016, bind(pick, kDataFilter));
+  f.row()
+      .string(1016, d.m_strXrayExpFile, {}, kNameLength)
+      .named("File of the exper. X-ray reflectivity curve")
+      .fileButton(1017, "File", kDataFilter, 1016, bind(pick, kDataFilter));
   f.row().integer(1001, d.m_nNuclExp, "Exper. nucl. refelctivity curve (if 0 - no data)");
-  f.row().string(1011, d.m_strNuclExpFile, {}, kNameLength).fileButton(1010, "File", kDataFilter, 1011, bind(pick, kDataFilter));
+  f.row()
+      .string(1011, d.m_strNuclExpFile, {}, kNameLength)
+      .named("File of the exper. nucl. refelctivity curve")
+      .fileButton(1010, "File", kDataFilter, 1011, bind(pick, kDataFilter));
   f.row().integer(1012, d.m_nCemsExp, "Experimental CEMS curve (if 0 - no data)");
-  f.row().string(1013, d.m_strCemsExpFile, {}, kNameLength).fileButton(1014, "File", kDataFilter, 1013, bind(pick, kDataFilter));
+  f.row()
+      .string(1013, d.m_strCemsExpFile, {}, kNameLength)
+      .named("File of the experimental CEMS curve")
+      .fileButton(1014, "File", kDataFilter, 1013, bind(pick, kDataFilter));
   return f;
 }
 
@@ -72,7 +82,14 @@ FormSpec generalDescrForm(CGeneralDescrDlg& d) {
   f.caption = std::string(34, ' ') + "General description";
   f.row().string(1025, d.m_strModelFile, "The name of the Model File", kNameLength);
   f.row().integer(1000, d.NNN, 1, kMaxLayers, "Number of sublayers (max 50, including substrate) ");
-  f.row().text("Repetitions").integer(1002, d.N1N, "from").integer(1003, d.N2N, "to").integer(1004, d.NRN, "number");
+  f.row()
+      .text("Repetitions")
+      .integer(1002, d.N1N, "from")
+      .named("Repetitions from")
+      .integer(1003, d.N2N, "to")
+      .named("Repetitions to")
+      .integer(1004, d.NRN, "number")
+      .named("Repetitions number");
   f.row().integer(1005, d.NM, 0, kMaxMultiplets, "NM - Number of multiplets (max 8)");
   f.row().text("S(K) - ratio of partial spectra areas");
   const int sIds[8] = {1001, 1006, 1007, 1008, 1009, 1010, 1011, 1012};
@@ -120,8 +137,8 @@ FormSpec layerParamsForm(CLayerParamsDlg& d) {
   f.row().real(1011, d.WIDTH, "Width");
   f.row().integer(1010, d.KSTEP, "Number of steps");
   f.row().group("Top interface");
-  f.row().integer(1009, d.KIND1, "Kind of Re.func.").real(1008, d.ZD1, "Parameter");
-  f.row().integer(1007, d.KIND2, "Kind of im.func.").real(1006, d.ZD2, "Parameter");
+  f.row().integer(1009, d.KIND1, "Kind of Re.func.").real(1008, d.ZD1, "Parameter").named("Parameter of Re.func.");
+  f.row().integer(1007, d.KIND2, "Kind of im.func.").real(1006, d.ZD2, "Parameter").named("Parameter of im.func.");
   f.row().group("Angular parameters of layer  (if IBHF=1)");
   f.row()
       .real(1012, d.BE, "Beta")
@@ -131,7 +148,9 @@ FormSpec layerParamsForm(CLayerParamsDlg& d) {
       .real(1016, d.WID, "Angular width");
   f.row().text("Multiplet densities in this layer");
   f.row();
-  for (size_t k = 0; k < 8; ++k) f.real(1017 + static_cast<int>(k), d.V[k], "No." + std::to_string(k + 1));
+  for (size_t k = 0; k < 8; ++k)
+    f.real(1017 + static_cast<int>(k), d.V[k], "No." + std::to_string(k + 1))
+        .named("Multiplet densities in this layer No." + std::to_string(k + 1));
   f.row().text("Kind of interface function for each multiplet in this layer    KINDV[N,K]");
   f.row();
   for (size_t k = 0; k < 8; ++k) f.integer(1025 + static_cast<int>(k), d.KINDV[k]);

@@ -77,6 +77,7 @@ std::vector<Text> catalogue() {
       kModelNotWritten,
       kCannotWrite,
       kCannotCopy,
+      kReplaceFile,
       kNoDirectory,
       kExpSpectraCount,
       kSpectrumTooLong,

@@ -126,6 +126,9 @@ inline constexpr Text kModelNotWritten = "The model has NNN = %d layers; the tab
 inline constexpr Text kCannotWrite = "can not write file: %s";
 // A copy that failed (cfmt with the source and the target).
 inline constexpr Text kCannotCopy = "can not copy file %s to %s";
+// Before a model file is replaced with other content (cfmt with the name as
+// the user gave it); Yes and No.
+inline constexpr Text kReplaceFile = "'%s' exists. Replace it?";
 // A working directory that cannot be entered (cfmt with the folder and the
 // directory that stays).
 inline constexpr Text kNoDirectory = "can not enter the directory %s; the working directory stays %s";

@@ -124,9 +124,17 @@ FormSpec newModelForm(CNewModelDlg& d) {
 
 void OnSaveModelAs(Context& c) {
   COrvaneView& v = c.view;
-  FormSpec form = newModelForm(v.m_dlgNewModel);
-  c.ui.showDialog(form);  // how it was closed is not looked at
-  if (v.m_dlgNewModel.m_continue == 1) v.m_dlgModel.m_strModelFile = v.m_dlgNewModel.m_name;
+  CNewModelDlg& n = v.m_dlgNewModel;
+  const CNewModelDlg before = n;
+  FormSpec form = newModelForm(n);
+  if (!c.ui.showDialog(form)) return;  // cancelled: nothing written
+  const CGeneralDescrDlg& h = v.m_dlgGeneralDescr;
+  if (h.NNN >= 1 && h.NNN <= kMaxLayers &&
+      !mayReplace(c, n.m_name, modelFileText(h, v.JMODEL, v.YV, v.m_IT, ModelText::View))) {
+    n = before;  // the file is kept, and the command changes nothing
+    return;
+  }
+  if (n.m_continue == 1) v.m_dlgModel.m_strModelFile = n.m_name;
   WriteModelFile(c);
 }
 

@@ -56,9 +56,11 @@ bool WriteModelFile(Context& c, ModelText text = ModelText::View);
 // The New MODEL file dialog (148).
 FormSpec newModelForm(CNewModelDlg& d);
 
-// Command 32823: the New MODEL file dialog; when its box is marked, the new
-// name becomes the model file of the Model of the sample dialog; then the
-// model is written under the new name.
+// Command 32823: the New MODEL file dialog (cancelled, the command ends);
+// before a file of that name with other content is replaced, the user is
+// asked, and No ends the command with the dialog's record as it was. When
+// its box is marked, the new name becomes the model file of the Model of the
+// sample dialog; then the model is written under the new name.
 void OnSaveModelAs(Context& c);
 
 // Reads a model file into JMODEL, the General description's header values,

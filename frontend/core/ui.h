@@ -28,6 +28,10 @@ class Ui {
   // title unless one is given.
   virtual void message(std::string_view text, std::string_view caption = {}) = 0;
 
+  // A modal question with the buttons Yes and No, under the program's title;
+  // true for Yes. Closed any other way, the answer is No.
+  virtual bool ask(std::string_view text) = 0;
+
   // An open-file dialog with a filter such as " Hi (*.dat)|*.dat|All(*.*)|*.*||",
   // starting in `dir`; the chosen file, or nothing when cancelled.
   virtual std::optional<std::filesystem::path> chooseFile(std::string_view filter,

@@ -318,8 +318,9 @@ std::string OnUpdateYPane(const COrvaneView& v) {
 
 void OnRButtonDown(Context& c) {
   FormSpec form = axesForm(c.view.Acorr);
-  c.ui.showDialog(form);  // OK or not: the scale buttons have acted already
-  OnSAxis(c);
+  // The scale buttons have acted already, OK or not; AXISF.INP is written
+  // on OK only.
+  if (c.ui.showDialog(form)) OnSAxis(c);
   c.ui.invalidate();
 }
 

@@ -50,9 +50,9 @@ void OnLButtonDown(COrvaneView& v, int x, int y);
 std::string OnUpdateXPane(const COrvaneView& v);
 std::string OnUpdateYPane(const COrvaneView& v);
 
-// A right button press: the Axes dialog (how it is closed is not looked at:
-// its Normal and Log scale buttons act at once), AXISF.INP written, the view
-// invalidated.
+// A right button press: the Axes dialog (its Normal and Log scale buttons act
+// at once, whatever closes it); on OK the fields are taken and AXISF.INP is
+// written; the view is invalidated. Cancelled, AXISF.INP is not touched.
 void OnRButtonDown(Context& c);
 
 }  // namespace orv::fe

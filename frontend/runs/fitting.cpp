@@ -90,8 +90,9 @@ void OnFitNuclXray(Context& c) {
 void OnStopCalculations(Context& c) {
   CStopDlg& d = c.view.m_dlgStop;
   FormSpec form = stopForm(d);
-  c.ui.showDialog(form);
+  const bool ok = c.ui.showDialog(form);
   c.ui.invalidate();
+  if (!ok) return;  // cancelled: STOP.INP as it was
   WriteStopFile(c, static_cast<unsigned>(d.m_go));
   c.ui.invalidate();
 }

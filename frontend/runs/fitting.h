@@ -31,10 +31,9 @@ void OnFitSpectra(Context& c);
 void OnFitXray(Context& c);
 void OnFitNuclXray(Context& c);
 
-// FIT options > Stop calculations (32788): the stop dialog (how it is closed
-// is not looked at), then STOP.INP gets its value, " %u \n": 0 stops a
-// running fit, which finishes with the best parameters found so far.
-// Cancelled, the dialog writes the previous value again.
+// FIT options > Stop calculations (32788): the stop dialog; on OK STOP.INP
+// gets its value, " %u \n": 0 stops a running fit, which finishes with the
+// best parameters found so far. Cancelled, STOP.INP is not touched.
 void OnStopCalculations(Context& c);
 
 // "Fit_par" (32796) and FIT options > Check list (32815): NEXT.INP in the

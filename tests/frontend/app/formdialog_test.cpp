@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 #include "app_support.h"
 #include "frontend/app/qtui.h"
@@ -482,14 +483,17 @@ TEST(FormDialog, RefusedEntryKeepsTheDialogOpenAndChangesNothing) {
   struct Refused {
     int id;
     const char* typed;
-    const char* message;
+    std::string message;
   };
+  const std::string sd = "Step in distribution function (norm to 1.)\n";
+  const std::string jav1 = "Number of points for field half-distribution   (max 50!)\n";
   const Refused cases[] = {
-      {1007, "abc", "Please enter a number."},
-      {1007, "", "Please enter a number."},
-      {1007, "0,04", "Please enter a number."},
-      {1006, "2.5", "Please enter an integer."},
-      {1006, "x", "Please enter an integer."},
+      {1013, "abc", "IMM - Number of points for calculations\nPlease enter an integer."},
+      {1007, "abc", sd + "Please enter a number."},
+      {1007, "", sd + "Please enter a number."},
+      {1007, "0,04", sd + "Please enter a number."},  // the C conventions, under the German locale too
+      {1006, "2.5", jav1 + "Please enter an integer."},
+      {1006, "x", jav1 + "Please enter an integer."},
   };
   for (const Refused& r : cases) {
     SCOPED_TRACE(r.typed);
@@ -499,7 +503,7 @@ TEST(FormDialog, RefusedEntryKeepsTheDialogOpenAndChangesNothing) {
     QString message, caption;
     bool openAfter = false, selected = false, focused = false;
     const bool ok = show(form, p.dir.path(), [&](FormDialog* d) {
-      retype(editOf(d, 1013), "512");  // a right entry beside the wrong one
+      retype(editOf(d, 1012), "10");  // a right entry beside the wrong one
       retype(editOf(d, r.id), r.typed);
       onModal<QMessageBox>([&](QMessageBox* m) {
         message = m->text();
@@ -520,8 +524,29 @@ TEST(FormDialog, RefusedEntryKeepsTheDialogOpenAndChangesNothing) {
     EXPECT_TRUE(selected);
     EXPECT_TRUE(focused);
     EXPECT_EQ(p.view().m_dlgCompParams.IMMR, before.IMMR);
+    EXPECT_EQ(p.view().m_dlgCompParams.EMAXR, before.EMAXR);
     EXPECT_EQ(p.view().m_dlgCompParams.SD, before.SD);
     EXPECT_EQ(p.view().m_dlgCompParams.JAV1, before.JAV1);
+  }
+}
+
+// A refusal names its field: every field of every dialog has a name, and no
+// two fields of one dialog share it.
+TEST(FormDialog, EveryFieldHasANameOfItsOwn) {
+  for (const FormCase& fc : formCases()) {
+    SCOPED_TRACE(fc.caption);
+    COrvaneView v;
+    v.OnInitialUpdate("/tmp");
+    const FormSpec form = fc.make(v);
+    std::set<std::string> names;
+    for (const orv::fe::FormItem* item : form.items()) {
+      if (!item->intValue && !item->floatValue && !item->textValue) continue;
+      const std::string name = orv::fe::fieldName(form, item->id);
+      ASSERT_FALSE(name.empty()) << item->id;
+      EXPECT_NE(name.front(), ' ');
+      EXPECT_NE(name.back(), ' ');
+      EXPECT_TRUE(names.insert(name).second) << item->id << ": " << name;
+    }
   }
 }
 
@@ -538,11 +563,11 @@ TEST(FormDialog, CountOutsideItsRangeIsRefused) {
   };
   const Count cases[] = {
       {[](COrvaneView& v) { return orv::fe::generalDescrForm(v.m_dlgGeneralDescr); }, 1000, "81",
-       "Please enter an integer between 1 and 80.", "80", [](const COrvaneView& v) { return v.m_dlgGeneralDescr.NNN; }},
+       "Number of sublayers (max 50, including substrate)\nPlease enter an integer between 1 and 80.", "80", [](const COrvaneView& v) { return v.m_dlgGeneralDescr.NNN; }},
       {[](COrvaneView& v) { return orv::fe::generalDescrForm(v.m_dlgGeneralDescr); }, 1005, "9",
-       "Please enter an integer between 0 and 8.", "8", [](const COrvaneView& v) { return v.m_dlgGeneralDescr.NM; }},
+       "NM - Number of multiplets (max 8)\nPlease enter an integer between 0 and 8.", "8", [](const COrvaneView& v) { return v.m_dlgGeneralDescr.NM; }},
       {[](COrvaneView& v) { return orv::fe::loadExpForm(v.m_dlgLoadExp); }, 1000, "5",
-       "Please enter an integer between 0 and 4.", "4", [](const COrvaneView& v) { return v.m_dlgLoadExp.m_nExpSpectra; }},
+       "Number of experimental time spectra (max 4)\nPlease enter an integer between 0 and 4.", "4", [](const COrvaneView& v) { return v.m_dlgLoadExp.m_nExpSpectra; }},
   };
   for (const Count& k : cases) {
     SCOPED_TRACE(k.message);

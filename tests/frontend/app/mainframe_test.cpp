@@ -352,14 +352,17 @@ TEST(MainFrame, RightClickOpensTheAxesDialog) {
   RunningApp p;
   p.frame().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.frame()));
-  QString caption;
-  onModal<QDialog>([&](QDialog* d) {
-    caption = d->windowTitle();
-    QTest::keyClick(d, Qt::Key_Escape);
-  });
-  QTest::mouseClick(p.frame().view(), Qt::RightButton, {}, QPoint(200, 150));
-  EXPECT_EQ(caption.trimmed(), "Axes");
-  EXPECT_TRUE(fs::exists(p / "AXISF.INP"));
+  // Esc writes nothing; OK (Enter) writes AXISF.INP.
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+    QString caption;
+    onModal<QDialog>([&](QDialog* d) {
+      caption = d->windowTitle();
+      QTest::keyClick(d, key);
+    });
+    QTest::mouseClick(p.frame().view(), Qt::RightButton, {}, QPoint(200, 150));
+    EXPECT_EQ(caption.trimmed(), "Axes");
+    EXPECT_EQ(fs::exists(p / "AXISF.INP"), key == Qt::Key_Return);
+  }
 }
 
 TEST(MainFrame, CtrlNRestoresTheDefaultsAndKeepsTheCurves) {

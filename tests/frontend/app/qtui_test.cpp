@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <clocale>
+#include <functional>
 
 #include "app_support.h"
 #include "frontend/app/formdialog.h"
@@ -44,6 +45,40 @@ TEST(QtUi, MessageBoxesAreCaptionedOrvaneWithOkOnly) {
     EXPECT_EQ(text.toStdString(), c.text);
     EXPECT_EQ(title.toStdString(), c.title);
     EXPECT_EQ(buttons, QMessageBox::Ok);
+  }
+}
+
+// The question before a model file is replaced: Yes and No under the
+// program's title; Enter and Esc answer No, so a key pressed in haste keeps
+// the file.
+TEST(QtUi, QuestionsHaveYesAndNoWithNoTheDefault) {
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> act;
+    bool yes;
+  };
+  const Case cases[] = {
+      {"Yes", [](QMessageBox* m) { QTest::mouseClick(m->button(QMessageBox::Yes), Qt::LeftButton); }, true},
+      {"No", [](QMessageBox* m) { QTest::mouseClick(m->button(QMessageBox::No), Qt::LeftButton); }, false},
+      {"Enter", [](QMessageBox* m) { QTest::keyClick(m, Qt::Key_Return); }, false},
+      {"Esc", [](QMessageBox* m) { QTest::keyClick(m, Qt::Key_Escape); }, false},
+  };
+  TempDir dir;
+  QtUi ui([&] { return dir.path(); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString text, title;
+    QMessageBox::StandardButtons buttons;
+    onModal<QMessageBox>([&](QMessageBox* m) {
+      text = m->text();
+      title = m->windowTitle();
+      buttons = m->standardButtons();
+      c.act(m);
+    });
+    EXPECT_EQ(ui.ask("'fefilm.inf' exists. Replace it?"), c.yes);
+    EXPECT_EQ(text, "'fefilm.inf' exists. Replace it?");
+    EXPECT_EQ(title, "Orvane");
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
   }
 }
 

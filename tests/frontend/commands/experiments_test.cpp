@@ -103,23 +103,21 @@ TEST(ExperimentList, TheSecondOfThreeMissing) {
   }
 }
 
-// Cancelled, the dialog leaves its fields, and the command still resets the
-// run counters and writes FIL_exp.INP and both option files.
-TEST(LoadExper, CancelledStillWritesTheFiles) {
+// Cancelled, the dialog leaves its fields and the command ends: the run
+// counters stay, and no file is written.
+TEST(LoadExper, CancelledChangesNothing) {
   FrontEnd fe;
   COrvaneView& v = *fe.view;
   v.g_nSpcRuns = v.g_nNuclRuns = v.g_nXrayRuns = v.g_nCemsRuns = 3;
   fe.ui.answer(false, {{1000, "2"}, {1015, "1"}});
   orv::fe::OnLoadExper(fe.ctx);
   EXPECT_EQ(fe.ui.dialogs, Messages{"LOAD experiment"});
-  EXPECT_EQ(v.g_nSpcRuns + v.g_nNuclRuns + v.g_nXrayRuns + v.g_nCemsRuns, 0);
-  EXPECT_EQ(orvtest::readFile(fe / "FIL_exp.INP"), "\t 0 \n");
-  EXPECT_EQ(orvtest::readLines(fe / "Refl.INP").size(), 30u);
-  EXPECT_EQ(orvtest::readLines(fe / "CEMS.INP").size(), 17u);
+  EXPECT_EQ(v.g_nSpcRuns + v.g_nNuclRuns + v.g_nXrayRuns + v.g_nCemsRuns, 12);
+  EXPECT_TRUE(orvtest::listFiles(fe.dir.path()).empty());
   EXPECT_EQ(v.IntexpP, 0);
+  EXPECT_EQ(v.m_dlgLoadExp.m_nExpSpectra, 0);
   EXPECT_EQ(fe.platform.currentDirs, std::vector<orvtest::fs::path>{fe.dir.path()});
   EXPECT_EQ(fe.ui.messages(), Messages{});
-  EXPECT_GT(fe.ui.invalidations, 0);  // the graph shows the experiments anew
 }
 
 // The flags and names reach the option files; the files of the flagged

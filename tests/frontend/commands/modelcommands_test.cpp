@@ -2,13 +2,16 @@
 // engine reads the model Create MODEL writes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/commands/modelcommands.h"
 #include "frontend/commands/reload.h"
 #include "frontend/core/cformat.h"
+#include "frontend/core/modelfile.h"
 #include "frontend/support/frontend_fixture.h"
 
 namespace {
@@ -16,6 +19,7 @@ namespace {
 using orv::fe::COrvaneView;
 using orv::fe::FormSpec;
 using orvtest::ExampleFrontEnd;
+using orvtest::folderBytes;
 using orvtest::fs::path;
 using Messages = std::vector<std::string>;
 using Typed = std::map<int, std::string>;
@@ -165,8 +169,10 @@ TEST(NewM, TheFittedModelUnderTheOfferedName) {
   orvtest::fs::copy_file(fe / "fefilm.inf", fe / "LAYSPC.RES");
   orvtest::setLine(fe / "LAYSPC.RES", 13, "    2  222.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");
   fe.ui.answer(true);  // New MODEL file: the current model's name
+  fe.ui.answerQuestion(true);
   fe.ui.answer(true);  // Model of the sample
   orv::fe::OnNewM(fe.ctx);
+  EXPECT_EQ(fe.ui.asked, Messages{"'fefilm.inf' exists. Replace it?"});
   EXPECT_EQ(fe.platform.waitedEdits, std::vector<path>{fe / "LAYSPC.RES"});
   EXPECT_EQ(v.m_dlgNewModel.m_name, "fefilm.inf");
   EXPECT_EQ(orvtest::readFile(fe / "fefilm.inf"), orvtest::readFile(fe / "LAYSPC.RES"));
@@ -233,6 +239,186 @@ TEST(Model, TheEditedModelIsReadBack) {
   EXPECT_EQ(fe.platform.waitedEdits, std::vector<path>{fe / "fefilm.inf"});
   EXPECT_EQ(fe.ui.dialogs, Messages{"Model of the sample"});
   EXPECT_EQ(v.YV[1][1], 31.5f);
+}
+
+
+// New_M, Create MODEL and save-as onto a model file that exists: the user is
+// asked only when the file holds other bytes; No keeps them and ends the
+// command (the dialogs after the question are not shown), Yes gives the
+// bytes the command writes where no file stands in its way.
+TEST(ReplaceModelFile, AskedBeforeOtherContentOnly) {
+  struct Case {
+    const char* name;
+    const char* target;
+    std::function<void(ExampleFrontEnd&)> prepare;
+    std::function<void(orvtest::ScriptedUi&, bool goesOn)> answer;  // the dialogs before the question, and after
+    std::function<void(orv::fe::Context&)> run;
+  };
+  const Case cases[] = {
+      {"New_M, the name offered", "fefilm.inf",
+       [](ExampleFrontEnd& fe) {
+         orv::fe::OnGetPreviousSettings(fe.ctx);
+         orvtest::fs::copy_file(fe / "fefilm.inf", fe / "LAYSPC.RES");
+         orvtest::setLine(fe / "LAYSPC.RES", 13,
+                          "    2  222.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+       },
+       [](orvtest::ScriptedUi& ui, bool goesOn) {
+         ui.answer(true);
+         if (goesOn) ui.answer(true);
+       },
+       orv::fe::OnNewM},
+      {"Create MODEL", "m.inf", [](ExampleFrontEnd&) {},
+       [](orvtest::ScriptedUi& ui, bool goesOn) {
+         for (int i = 0; i < 4; ++i) ui.answer(true);  // general, multiplet, layer, New MODEL file
+         if (goesOn) ui.answer(true);
+       },
+       orv::fe::OnCreateModel},
+      {"Create MODEL with a copy", "copy.inf",
+       [](ExampleFrontEnd& fe) { orvtest::writeFile(fe / "m.inf", "an older model\n"); },
+       [](orvtest::ScriptedUi& ui, bool goesOn) {
+         for (int i = 0; i < 3; ++i) ui.answer(true);
+         ui.answer(true, {{1000, "copy.inf"}});
+         if (goesOn) ui.answer(true);
+       },
+       orv::fe::OnCreateModel},  // m.inf, of other bytes, is asked for first and replaced
+      {"save as", "saved.inf",
+       [](ExampleFrontEnd& fe) { orv::fe::OnGetPreviousSettings(fe.ctx); },
+       [](orvtest::ScriptedUi& ui, bool) { ui.answer(true, {{1000, "saved.inf"}}); }, orv::fe::OnSaveModelAs},
+  };
+  const std::string other = "a model of the user's own\n";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const bool copyCase = std::string(k.name) == "Create MODEL with a copy";
+    // What the command writes with nothing in its way.
+    std::string written;
+    {
+      ExampleFrontEnd fe;
+      k.prepare(fe);
+      orvtest::fs::remove(fe / k.target);
+      k.answer(fe.ui, true);
+      if (copyCase) fe.ui.answerQuestion(true);  // m.inf, prepared with other bytes
+      k.run(fe.ctx);
+      EXPECT_TRUE(fe.ui.allAnswered());
+      written = orvtest::readFile(fe / k.target);
+      ASSERT_FALSE(written.empty());
+    }
+    const std::string question = std::string("'") + k.target + "' exists. Replace it?";
+    struct Answer {
+      const char* name;
+      std::string before;
+      std::optional<bool> yes;  // nothing: not asked
+      std::string after;
+    };
+    for (const Answer& a : {Answer{"No", other, false, other}, Answer{"Yes", other, true, written},
+                            Answer{"the same bytes", written, std::nullopt, written}}) {
+      SCOPED_TRACE(a.name);
+      ExampleFrontEnd fe;
+      k.prepare(fe);
+      orvtest::writeFile(fe / k.target, a.before);
+      const bool goesOn = a.yes.value_or(true);
+      k.answer(fe.ui, goesOn);
+      if (copyCase) fe.ui.answerQuestion(true);
+      if (a.yes) fe.ui.answerQuestion(*a.yes);
+      const auto before = folderBytes(fe.dir.path());
+      k.run(fe.ctx);
+      EXPECT_TRUE(fe.ui.allAnswered());
+      EXPECT_EQ(orvtest::readFile(fe / k.target), a.after);
+      Messages asked = a.yes ? Messages{question} : Messages{};
+      if (copyCase) asked.insert(asked.begin(), "'m.inf' exists. Replace it?");
+      EXPECT_EQ(fe.ui.asked, asked);
+      // No: nothing at all is written (the other file of a copy included).
+      if (!goesOn) {
+        EXPECT_EQ(folderBytes(fe.dir.path()), before);
+      }
+    }
+  }
+}
+
+// Cancel at any dialog of Create MODEL's sequence ends it with nothing
+// written, and the view keeps the model the files hold: tables, header and
+// multiplet slots.
+TEST(CreateModel, CancelledAnywhereWritesNothing) {
+  const char* dialogs[] = {"General description", "the multiplet", "the first layer", "the substrate",
+                           "New MODEL file"};
+  for (int at = 0; at < 5; ++at) {
+    SCOPED_TRACE(dialogs[at]);
+    ExampleFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orv::fe::OnGetPreviousSettings(fe.ctx);
+    const auto files = folderBytes(fe.dir.path());
+    const auto YV = v.YV;
+    const auto IT = v.m_IT;
+    const auto mult = v.m_Mult;
+    const orv::fe::CGeneralDescrDlg general = v.m_dlgGeneralDescr;
+    const std::string newName = v.m_dlgNewModel.m_name;
+    // Two layers and one multiplet, each dialog with values of its own.
+    const Typed typed[] = {{{1025, "new.inf"}, {1000, "2"}, {1005, "1"}, {1017, "0.5"}},
+                           kMultiplet1,
+                           kLayer1,
+                           kLayer2,
+                           {{1000, "copy.inf"}, {1034, "1"}}};
+    for (int i = 0; i <= at; ++i) fe.ui.answer(i < at, typed[i]);
+    orv::fe::OnCreateModel(fe.ctx);
+    EXPECT_TRUE(fe.ui.allAnswered());
+    EXPECT_TRUE(fe.ui.asked.empty());
+    EXPECT_EQ(folderBytes(fe.dir.path()), files);
+    EXPECT_EQ(v.YV, YV);
+    EXPECT_EQ(v.m_IT, IT);
+    EXPECT_EQ(v.m_Mult, mult);
+    EXPECT_EQ(v.m_dlgGeneralDescr.NNN, general.NNN);
+    EXPECT_EQ(v.m_dlgGeneralDescr.HKMAX, general.HKMAX);
+    EXPECT_EQ(v.m_dlgGeneralDescr.m_strModelFile, general.m_strModelFile);
+    EXPECT_EQ(v.m_dlgNewModel.m_name, newName);
+    EXPECT_EQ(v.m_dlgModel.m_strModelFile, "fefilm.inf");
+  }
+}
+
+// New_M cancelled at its New MODEL file dialog copies nothing.
+TEST(NewM, CancelledCopiesNothing) {
+  ExampleFrontEnd fe;
+  orv::fe::OnGetPreviousSettings(fe.ctx);
+  orvtest::writeFile(fe / "LAYSPC.RES", "a fitted model\n");
+  const auto files = folderBytes(fe.dir.path());
+  fe.ui.answer(false, {{1000, "other.inf"}, {1034, "1"}});
+  orv::fe::OnNewM(fe.ctx);
+  EXPECT_TRUE(fe.ui.allAnswered());
+  EXPECT_EQ(folderBytes(fe.dir.path()), files);
+  EXPECT_EQ(fe.view->m_dlgModel.m_strModelFile, "fefilm.inf");
+}
+
+// The Model of the sample dialog cancelled at the end of New_M or Model:
+// FILEM.INP stays, and the view reads the files back all the same (the
+// model the editor changed, the pointer FILEM.INP holds).
+TEST(ModelFileStep, CancelledLeavesFilemAndReadsBack) {
+  for (const bool newM : {true, false}) {
+    SCOPED_TRACE(newM ? "New_M" : "Model");
+    ExampleFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orv::fe::OnGetPreviousSettings(fe.ctx);
+    const std::string filem = orvtest::readFile(fe / "FILEM.INP");
+    const std::string layer = "    1   31.5000    -5.230   0.033      0.000     0.000     4.000     1     1     4";
+    if (newM) {
+      orvtest::fs::copy_file(fe / "fefilm.inf", fe / "LAYSPC.RES");
+      orvtest::setLine(fe / "LAYSPC.RES", 12, layer);
+      fe.ui.answer(true, {{1000, "fitted.inf"}, {1034, "1"}});  // New MODEL file: a new name, go on with it
+    } else {
+      fe.platform.onEdit = [&layer](const path& p) { orvtest::setLine(p, 12, layer); };
+    }
+    fe.ui.answer(false, {{1000, "typed.inf"}});  // Model of the sample: cancelled
+    if (newM) {
+      orv::fe::OnNewM(fe.ctx);
+    } else {
+      orv::fe::OnModel(fe.ctx);
+    }
+    EXPECT_TRUE(fe.ui.allAnswered());
+    EXPECT_EQ(orvtest::readFile(fe / "FILEM.INP"), filem);
+    EXPECT_EQ(v.m_dlgModel.m_strModelFile, "fefilm.inf");
+    if (newM) {
+      EXPECT_EQ(orvtest::readFile(fe / "fitted.inf"), orvtest::readFile(fe / "LAYSPC.RES"));
+    } else {
+      EXPECT_EQ(v.YV[1][1], 31.5f);
+    }
+  }
 }
 
 }  // namespace

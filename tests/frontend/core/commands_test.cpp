@@ -18,13 +18,14 @@ using Messages = std::vector<std::string>;
 
 std::string golden(const char* name) { return orvtest::readFile(orvtest::goldenDir() / name); }
 
-TEST(EnergySpectraDialog, CancelledStillWritesTheFile) {
+TEST(EnergySpectraDialog, CancelledLeavesTheFile) {
   FrontEnd fe;
+  orvtest::writeFile(fe / "Calcul.INP", golden("calc_coarse.INP"));
   fe.ui.answer(false, {{1007, "0.5"}});  // SD typed, then Cancel
   orv::fe::OnSpectraDialog(fe.ctx);
   EXPECT_EQ(fe.ui.dialogs, Messages{"Computation parameters"});
   EXPECT_EQ(fe.view->m_dlgCompParams.SD, 0.1f);
-  EXPECT_EQ(orvtest::readFile(fe / "Calcul.INP"), golden("calc_defaults.INP"));
+  EXPECT_EQ(orvtest::readFile(fe / "Calcul.INP"), golden("calc_coarse.INP"));
 }
 
 TEST(EnergySpectraDialog, OkTakesTheFieldsIntoTheFile) {
@@ -38,12 +39,13 @@ TEST(EnergySpectraDialog, OkTakesTheFieldsIntoTheFile) {
 
 TEST(EnergySpectraDialog, ANonNumberIsRefusedAndNothingChanges) {
   FrontEnd fe;
+  orvtest::writeFile(fe / "Calcul.INP", golden("calc_coarse.INP"));
   fe.ui.answer(true, {{1007, "0.04"}, {1002, "three"}});
-  orv::fe::OnSpectraDialog(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{"Please enter an integer."});
+  orv::fe::OnSpectraDialog(fe.ctx);  // refused; the scripted user then cancels
+  EXPECT_EQ(fe.ui.messages(), Messages{"KP - number of steps in smoothing\nPlease enter an integer."});
   EXPECT_EQ(fe.view->m_dlgCompParams.SD, 0.1f);  // all or nothing
   EXPECT_EQ(fe.view->m_dlgCompParams.KP, 3);
-  EXPECT_EQ(orvtest::readFile(fe / "Calcul.INP"), golden("calc_defaults.INP"));
+  EXPECT_EQ(orvtest::readFile(fe / "Calcul.INP"), golden("calc_coarse.INP"));
 }
 
 TEST(EnergySpectraFile, AnEditedLineIsReadBack) {
@@ -171,14 +173,15 @@ TEST(SaveModelAs, TheBoxDecidesTheModelPointer) {
   }
 }
 
-TEST(SaveModelAs, CancelledWritesUnderTheNameLastSet) {
+TEST(SaveModelAs, CancelledWritesNothing) {
   FrontEnd fe;
   orvtest::fillSampleModel(*fe.view);
   fe.view->m_dlgNewModel.m_name = "last.inf";
-  fe.ui.answer(false, {{1000, "typed.inf"}});
+  fe.ui.answer(false, {{1000, "typed.inf"}, {1034, "1"}});
   orv::fe::OnSaveModelAs(fe.ctx);
-  EXPECT_TRUE(orvtest::fs::exists(fe / "last.inf"));
-  EXPECT_FALSE(orvtest::fs::exists(fe / "typed.inf"));
+  EXPECT_TRUE(orvtest::listFiles(fe.dir.path()).empty());
+  EXPECT_EQ(fe.view->m_dlgNewModel.m_name, "last.inf");
+  EXPECT_EQ(fe.view->m_dlgModel.m_strModelFile, "m.inf");
 }
 
 TEST(WriteModelFileCommand, AFileThatCannotBeCreatedIsSaid) {

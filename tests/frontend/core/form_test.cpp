@@ -143,6 +143,51 @@ TEST(Exchange, RefusedEntriesChangeNothing) {
   EXPECT_EQ(name, std::string(32, 'a'));
 }
 
+// What a field of each type takes: an int field a whole number only, a float
+// field a number in the C conventions within a float's range; a blank field
+// is no number, and a comma is no decimal point (under the German locale
+// too, since the files are written with points). A refusal names the field.
+TEST(Exchange, WhatEachTypeOfFieldTakes) {
+  orvtest::LocaleScope locale(orvtest::kGermanLocale);
+  ASSERT_TRUE(locale.ok()) << "scripts/deps.sh makes the locale";
+  struct Case {
+    int id;  // 1 the int field, 2 the float field
+    const char* typed;
+    bool taken;
+    double value;  // when taken
+  };
+  const Case cases[] = {
+      {1, "12", true, 12},        {1, " -7 ", true, -7},    {1, "+5", true, 5},       {1, "12.5", false, 0},
+      {1, "12.", false, 0},       {1, "1e3", false, 0},     {1, "abc", false, 0},     {1, "", false, 0},
+      {1, "   ", false, 0},       {1, "1,5", false, 0},     {1, "0x10", false, 0},    {1, "99999999999", false, 0},
+      {2, "1.5", true, 1.5},      {2, " -0.25 ", true, -0.25}, {2, "1e-2", true, 0.01}, {2, "12", true, 12},
+      {2, ".5", true, 0.5},       {2, "1,5", false, 0},     {2, "abc", false, 0},     {2, "", false, 0},
+      {2, "inf", false, 0},       {2, "nan", false, 0},     {2, "1e40", false, 0},    {2, "-1e39", false, 0},
+      {2, "3.4028235e38", true, 3.4028235e38f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    int n = 3;
+    float x = 0.75f;
+    FormSpec f;
+    f.row().integer(1, n, "IMM - Number of points for calculations");
+    f.row().text("Limits").real(2, x);
+    const auto refused = orv::fe::exchange(f, {{c.id, c.typed}});
+    if (c.taken) {
+      EXPECT_FALSE(refused);
+      EXPECT_EQ(c.id == 1 ? double(n) : double(x), c.id == 1 ? c.value : double(float(c.value)));
+      continue;
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->id, c.id);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(x, 0.75f);
+    const std::string expected = c.id == 1 ? "IMM - Number of points for calculations\nPlease enter an integer."
+                                           : "Limits\nPlease enter a number.";
+    EXPECT_EQ(refused->text(), expected);
+  }
+}
+
 // A dialog shows its values so that OK without an edit changes nothing,
 // whatever the process locale.
 TEST(Exchange, FieldsShowTheirValuesExactly) {

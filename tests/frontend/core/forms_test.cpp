@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/calcoptions.h"
 #include "frontend/core/forms.h"
 #include "frontend/core/modelfile.h"
 #include "frontend/support/form_layout.h"
@@ -260,6 +261,44 @@ TEST(Forms, LimitsWithThePlatformsMessages) {
   }
   // The directory is a path, not a name an engine reads.
   ASSERT_FALSE(orv::fe::exchange(form("directory"), {{1000, "/" + std::string(100, 'd')}}));
+}
+
+// What a refusal calls a field: its label; a field without one, the text
+// before it; fields that come to one name, numbered in their order.
+TEST(Forms, TheNameARefusalGivesAField) {
+  Records r;
+  orv::fe::CCompParamsDlg comp;
+  std::vector<Dialog> all = dialogs(r);
+  auto form = [&all](const char* name) -> FormSpec& {
+    for (Dialog& d : all)
+      if (std::string(d.name) == name) return d.form;
+    throw std::logic_error(name);
+  };
+  const FormSpec compForm = orv::fe::compParamsForm(comp);
+  struct Case {
+    const FormSpec& form;
+    int id;
+    const char* name;
+  };
+  const Case cases[] = {
+      {compForm, 1013, "IMM - Number of points for calculations"},
+      {compForm, 1009, "EPFIN - limits for iterations of EPSSS and  ADJUST"},
+      {compForm, 1011, "Limits  (ns)  for comparison of the theory and experiment No.2"},
+      {compForm, 1026, "The weight of the merit function for each spectrum No.2"},
+      {compForm, 1023, "The number of column, if negative  - number of line No.5"},
+      {compForm, 1016, "The way of correlation in it (1,2 or 3) No.1"},
+      {form("General description"), 1006, "S(K) - ratio of partial spectra areas No.2"},
+      {form("General description"), 1003, "Repetitions to"},
+      {form("General description"), 1013, "Angular parameter attribute  IBHF:"},
+      {form("Model of the sample"), 1004, "ANGLES (max 4) for reflectivity calculations (mrad) No.2"},
+      {form("Layer parameters"), 1018, "Multiplet densities in this layer No.2"},
+      {form("Layer parameters"), 1006, "Parameter of im.func."},
+      {form("Layer parameters"), 1034, "Parameter of interface function for each multiplet in this layer    ZDV[N,K] No.2"},
+      {form("LOAD experiment"), 1003, "File No.2"},
+      {form("LOAD experiment"), 1013, "File of the experimental CEMS curve"},
+      {form("Stop calculations"), 1000, "Put 0 to stop further modeling!"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(orv::fe::fieldName(c.form, c.id), c.name) << c.id;
 }
 
 }  // namespace

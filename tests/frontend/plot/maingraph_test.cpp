@@ -476,7 +476,7 @@ TEST(StatusPanes, FollowTheAxesOfEachRedraw) {
   EXPECT_EQ(OnUpdateYPane(v), "y = -4.49");
 }
 
-TEST(RightClick, CancelStillWritesAxisfAndRedraws) {
+TEST(RightClick, CancelWritesNoAxisfAndRedraws) {
   FrontEnd fe;
   COrvaneView& v = *fe.view;
   paint(v);
@@ -484,9 +484,14 @@ TEST(RightClick, CancelStillWritesAxisfAndRedraws) {
   OnRButtonDown(fe.ctx);
   EXPECT_EQ(fe.ui.dialogs, std::vector<std::string>{std::string(29, ' ') + "Axes"});
   EXPECT_EQ(v.Acorr.Xini, -12);
-  EXPECT_EQ(orvtest::readFile(fe / "AXISF.INP"), axisFileText(v));
+  EXPECT_FALSE(orvtest::fs::exists(fe / "AXISF.INP"));
   EXPECT_EQ(fe.ui.invalidations, 1);
   EXPECT_TRUE(fe.ui.shown.empty());
+  // OK writes it.
+  fe.ui.answer(true, {{1000, "-3"}});
+  OnRButtonDown(fe.ctx);
+  EXPECT_EQ(v.Acorr.Xini, -3);
+  EXPECT_EQ(orvtest::readFile(fe / "AXISF.INP"), axisFileText(v));
 }
 
 TEST(RightClick, LogScaleThenCancelSwitchesToTheLogScale) {

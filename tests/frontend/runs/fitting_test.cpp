@@ -208,8 +208,9 @@ TEST(StopCalculations, WritesTheValueOfTheDialog) {
   const Case cases[] = {
       {"stop", true, "0", " 0 \n", {}},
       {"go on", true, "12", " 12 \n", {}},
-      {"cancelled: the previous value again", false, "5", " 7 \n", {}},
-      {"a negative value is refused", true, "-1", " 7 \n", {"Please enter an integer between 0 and 2147483647."}},
+      {"cancelled: STOP.INP as it was", false, "5", "0\n", {}},
+      {"a negative value is refused", true, "-1", "0\n",
+       {"Put 0 to stop further modeling!\nPlease enter an integer between 0 and 2147483647."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

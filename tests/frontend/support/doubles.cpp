@@ -10,7 +10,7 @@ void ScriptedUi::answer(bool ok, std::map<int, std::string> typed) {
   answers_.push_back([this, ok, typed](FormSpec& form) {
     if (!ok) return false;
     if (const auto refused = orv::fe::exchange(form, typed)) {
-      message(refused->message);
+      message(refused->text());
       return false;  // the scripted user gives up
     }
     return true;
@@ -29,7 +29,7 @@ void ScriptedUi::answerPressing(std::vector<int> buttons, bool ok, std::map<int,
     for (const auto& [id, text] : typed) texts[id] = text;
     if (!ok) return false;
     if (const auto refused = orv::fe::exchange(form, texts)) {
-      message(refused->message);
+      message(refused->text());
       return false;
     }
     return true;
@@ -46,6 +46,14 @@ bool ScriptedUi::showDialog(FormSpec& form) {
 
 void ScriptedUi::message(std::string_view text, std::string_view caption) {
   shown.push_back({std::string(text), std::string(caption)});
+}
+
+bool ScriptedUi::ask(std::string_view text) {
+  asked.emplace_back(text);
+  if (questions_.empty()) throw std::logic_error("no answer queued for the question \"" + std::string(text) + "\"");
+  const bool yes = questions_.front();
+  questions_.pop_front();
+  return yes;
 }
 
 std::optional<std::filesystem::path> ScriptedUi::chooseFile(std::string_view filter, const std::filesystem::path& dir) {

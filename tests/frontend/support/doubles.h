@@ -4,8 +4,9 @@
 // texts typed into fields (by control id) and OK or Cancel; the answer goes
 // through the same exchange as a real dialog, so a refused entry shows the
 // platform's message (recorded) and the scripted user then cancels. Messages
-// are recorded in order with their captions; a dialog or a file choice for
-// which no answer is queued fails the test by an exception. fatal() throws
+// are recorded in order with their captions; so are the Yes/No questions
+// (asked), answered from their own queue. A dialog, question or file choice
+// for which no answer is queued fails the test by an exception. fatal() throws
 // FatalEnd, or ends the process like the real program when exitOnFatal is
 // set (for death tests of the exit status).
 //
@@ -51,10 +52,13 @@ class ScriptedUi : public orv::fe::Ui {
   void answer(Answer a) { answers_.push_back(std::move(a)); }
   void answerFile(std::optional<std::filesystem::path> p) { files_.push_back(std::move(p)); }
   void answerDirectory(std::optional<std::filesystem::path> p) { dirs_.push_back(std::move(p)); }
-  bool allAnswered() const { return answers_.empty() && files_.empty() && dirs_.empty(); }
+  // The next Yes/No question: true for Yes.
+  void answerQuestion(bool yes) { questions_.push_back(yes); }
+  bool allAnswered() const { return answers_.empty() && files_.empty() && dirs_.empty() && questions_.empty(); }
 
   bool showDialog(orv::fe::FormSpec& form) override;
   void message(std::string_view text, std::string_view caption = {}) override;
+  bool ask(std::string_view text) override;
   std::optional<std::filesystem::path> chooseFile(std::string_view filter, const std::filesystem::path& dir) override;
   std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) override;
   [[noreturn]] void fatal(std::string_view text) override;
@@ -64,6 +68,7 @@ class ScriptedUi : public orv::fe::Ui {
   std::vector<std::string> messages() const;  // the texts shown, in order
   std::vector<Shown> shown;
   std::vector<std::string> dialogs;  // captions of the dialogs shown, in order
+  std::vector<std::string> asked;    // the Yes/No questions, in order
   std::vector<std::filesystem::path> chooserDirs;  // where the file and folder choosers opened, in order
   bool exitOnFatal = false;
   int invalidations = 0;  // repaints asked for
@@ -72,6 +77,7 @@ class ScriptedUi : public orv::fe::Ui {
  private:
   std::deque<Answer> answers_;
   std::deque<std::optional<std::filesystem::path>> files_, dirs_;
+  std::deque<bool> questions_;
 };
 
 class FakePlatform : public orv::fe::SystemPlatform {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <clocale>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,15 @@ struct Value {
 };
 inline void expectValues(const std::vector<Value>& values) {
   for (const Value& v : values) EXPECT_FLOAT_EQ(v.actual, v.expected) << v.name;
+}
+
+// The bytes of every file of a folder, by name: what a command wrote shows
+// as a difference of two of these.
+inline std::map<std::string, std::string> folderBytes(const fs::path& dir) {
+  std::map<std::string, std::string> bytes;
+  for (const std::string& name : listFiles(dir))
+    if (fs::is_regular_file(dir / name)) bytes[name] = readFile(dir / name);
+  return bytes;
 }
 
 // A front-end whose working directory is a copy of an example folder
