@@ -6,8 +6,12 @@
 
 namespace orv {
 
-void LINFIT(const float* E, const float* T, int /*N*/, int I1, int I2, float P, float& B,
-            float& A, float& Q) {
+namespace {
+
+// The weighted least squares of LINFIT with the weights E^P and the
+// chi-square in the type W; the other sums are double in both.
+template <class W>
+void linfitIn(const float* E, const float* T, int I1, int I2, float P, float& B, float& A, float& Q) {
   double s0 = 0, se = 0, st = 0, stt = 0, ste = 0;
   int used = 0;
   bool flat = true;  // the model has one value at every point used
@@ -18,7 +22,7 @@ void LINFIT(const float* E, const float* T, int /*N*/, int I1, int I2, float P, 
     const float t = T[i - 1];
     if (used++ == 0) t1 = t;
     flat = flat && t == t1;
-    const float w = std::pow(e, P);
+    const W w = std::pow(static_cast<W>(e), static_cast<W>(P));
     s0 += 1.0 / w;
     se += e / w;
     st += t / w;
@@ -37,15 +41,26 @@ void LINFIT(const float* E, const float* T, int /*N*/, int I1, int I2, float P, 
     B = 0.0f;
     A = static_cast<float>(ste / stt);
   }
-  float chi2 = 0.0f;
+  W chi2 = 0;
   for (int i = I1; i <= I2; ++i) {
     const float e = E[i - 1];
     if (!(e > 0.0f)) continue;
-    const float w = std::pow(e, P);
+    const W w = std::pow(static_cast<W>(e), static_cast<W>(P));
     const float r = A * T[i - 1] + B - e;
-    chi2 += r * r / w;
+    chi2 += static_cast<W>(r) * r / w;
   }
-  Q = std::sqrt(chi2 / static_cast<float>(std::sqrt(s0)));
+  Q = static_cast<float>(std::sqrt(chi2 / static_cast<W>(std::sqrt(s0))));
+}
+
+}  // namespace
+
+void LINFIT(const float* E, const float* T, int /*N*/, int I1, int I2, float P, float& B, float& A,
+            float& Q) {
+  linfitIn<float>(E, T, I1, I2, P, B, A, Q);
+  // A large weight power on small measured values (E^9.99 of a count 1e-5 of
+  // the maximum) takes the weights or the chi-square beyond single
+  // precision: the same fit in double precision then.
+  if (!(std::isfinite(A) && std::isfinite(B) && std::isfinite(Q))) linfitIn<double>(E, T, I1, I2, P, B, A, Q);
 }
 
 namespace {

@@ -15,7 +15,10 @@ namespace orv {
 // A = sum(T E/w)/sum(T^2/w). A model with one value at every point used
 // (a spectrum without resonant absorption) gives A = 0 and B the weighted
 // mean of E, sum(E/w)/sum(1/w), instead of a singular system.
-// Q = sqrt(chi^2/sqrt(sum 1/w)).
+// Q = sqrt(chi^2/sqrt(sum 1/w)). The weights and chi^2 are single precision;
+// where that cannot hold them (a large weight power on small measured values:
+// a scale, background or Q not finite), the fit is made again with both in
+// double precision.
 void LINFIT(const float* E, const float* T, int N, int I1, int I2, float P, float& B, float& A,
             float& Q);
 

@@ -42,6 +42,22 @@ std::string fmtF(double v, int w, int d) {
 
 std::string fmtI(long long v, int w) { return rightJustify(std::to_string(v), w); }
 
+std::string fmtE(double v, int w) {
+  if (!std::isfinite(v)) return fmtF(v, w, 0);
+  char buf[64];
+  // The most digits that leave a blank before the number; '#' keeps the
+  // decimal point of a form without digits after it ("1.E+10").
+  for (int k = std::min(w, 16); k >= 0; --k) {
+    const int n = std::snprintf(buf, sizeof buf, "%#.*E", k, v);
+    if (n > 0 && n < w) return rightJustify(buf, w);
+  }
+  // A field too narrow for that: the form without the decimal point, with
+  // the blank if it fits.
+  const int n = std::snprintf(buf, sizeof buf, "%.0E", v);
+  if (n > 0 && n <= w) return rightJustify(buf, w);
+  return stars(w);
+}
+
 std::string fmtG(float v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
@@ -55,6 +71,42 @@ std::string fmtG(double v) {
 }
 
 std::string fmtG(long long v) { return std::to_string(v); }
+
+Line& Line::F(double v, int w, int d) {
+  const std::string f = fmtF(v, w, d);
+  if (std::isfinite(v) && w > 0 && f[0] != ' ') {
+    // A finite value that overflows its field, or fills it right after a
+    // number: the result file takes the exponent form (with its blank).
+    const std::string& sofar = exponent_ ? r_ : s_;
+    const bool overflow = f[0] == '*';
+    const bool runsOn = !sofar.empty() && ((sofar.back() >= '0' && sofar.back() <= '9') || sofar.back() == '.');
+    if (overflow || runsOn) {
+      // Without its blank the exponent form would run on as well: the
+      // asterisks then stay, as no reader could take the field apart.
+      const std::string e = fmtE(v, w);
+      if (e[0] == ' ' || (overflow && !runsOn)) {
+        if (!exponent_) {
+          r_ = s_;
+          exponent_ = true;
+        }
+        r_ += e;
+        s_ += f;
+        return *this;
+      }
+    }
+  }
+  return A(f);
+}
+
+Line& Line::A(const Line& part) {
+  if (part.exponent_ && !exponent_) {
+    r_ = s_;
+    exponent_ = true;
+  }
+  s_ += part.s_;
+  if (exponent_) r_ += part.resultText();
+  return *this;
+}
 
 FixedLine& FixedLine::A(std::string_view text) {
   const size_t n = std::min(text.size(), CAP - n_);

@@ -6,6 +6,13 @@
 //         when the field is too narrow for it; a value that still does not fit
 //         fills the field with asterisks.
 //   Iw    right-justified integer, asterisks when too wide.
+//
+// A result file must stay readable whatever the values (a corrected count of
+// 1e10, a substrate of a million Angstrom), so a line written to a result
+// file (`TextOut`) takes the exponent form of the same width (fmtE) for a
+// value that overflows its Fw.d field, and for one that fills its field
+// exactly right after a number, where the two would run together. The
+// protocol and the console keep the Fortran pictures, asterisks included.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +25,11 @@ namespace orv {
 
 std::string fmtF(double v, int w, int d);
 std::string fmtI(long long v, int w);
+// The exponent form of a field of width w, as Fortran's 1PEw.d writes it
+// ("1.2346E+10"), with as many digits as the field holds after one leading
+// blank; "1E+300" when only that fits, with or without the blank; asterisks
+// when not even that does. Right-justified; non-finite values as fmtF writes them.
+std::string fmtE(double v, int w);
 // A value as the free-form echo writes it: at least 7 significant digits for
 // single precision, 15 for double precision, integers as they are.
 std::string fmtG(float v);
@@ -42,23 +54,24 @@ std::string freeForm(std::string_view label, const Vs&... values) {
   return s;
 }
 
-// One output line built field by field.
+// One output line built field by field. It keeps the line as the protocol
+// writes it (str) and, once a field needs it, the line as a result file
+// writes it (resultText: the exponent form for a field that overflows or
+// would run into the number before it).
 class Line {
  public:
-  Line& F(double v, int w, int d) {
-    s_ += fmtF(v, w, d);
-    return *this;
-  }
-  Line& I(long long v, int w) {
-    s_ += fmtI(v, w);
-    return *this;
-  }
+  Line& F(double v, int w, int d);
+  Line& I(long long v, int w) { return A(fmtI(v, w)); }
   Line& A(std::string_view text) {
     s_ += text;
+    if (exponent_) r_ += text;
     return *this;
   }
+  // A line built before, in both its forms.
+  Line& A(const Line& part);
   Line& X(int n = 1) {
     s_.append(static_cast<size_t>(n), ' ');
+    if (exponent_) r_.append(static_cast<size_t>(n), ' ');
     return *this;
   }
   // Repeat an Fw.d field over a run of values.
@@ -68,9 +81,12 @@ class Line {
     return *this;
   }
   const std::string& str() const { return s_; }
+  const std::string& resultText() const { return exponent_ ? r_ : s_; }
 
  private:
   std::string s_;
+  std::string r_;          // the result-file form, kept once a field differs
+  bool exponent_ = false;  // some field of the result-file form is in exponent form
 };
 
 // A line built in fixed storage, for the lines a fit writes at every
@@ -108,7 +124,7 @@ class TextOut {
   const std::string& name() const { return name_; }
 
   void put(std::string_view text);       // text and a new line
-  void put(const Line& line) { put(line.str()); }
+  void put(const Line& line) { put(line.resultText()); }
   void empty() { put(std::string_view()); }
 
  private:

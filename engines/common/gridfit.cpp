@@ -70,6 +70,7 @@ class Search {
     net_.NEVAL = 0;
     net_.stopped = false;
     net_.notFinite = false;
+    accepted_ = false;
     for (int k = 1; k <= MAXNET; ++k) {
       net_.IB(k) = 1;
       net_.IBs(k) = 0;
@@ -186,7 +187,11 @@ class Search {
     ++net_.NEVAL;
     const GridMerit m = cost_(YVV_);
     if (std::isfinite(m.EPSSP)) finiteInNet_ = true;
-    if (m.EPSSP <= net_.EPSN) {  // a tie is the new best; a merit that is not a number is not
+    // A tie is the new best; a merit that is not a number is not. The first
+    // finite merit is the best so far whatever its size: merits above the
+    // start value (a large weight power of the scale fit) still find a best point.
+    if (m.EPSSP <= net_.EPSN || (!accepted_ && std::isfinite(m.EPSSP))) {
+      accepted_ = true;
       YVS_ = YVV_;
       net_.AFONs = m.AFON;
       net_.AMAXs = m.AMAX;
@@ -271,6 +276,7 @@ class Search {
   PTABLE ref_{};                // the centre, with one slot's cells at their trial values
   std::vector<PTABLE> before_;  // before_[k]: YVV before slot k writes its point (k >= 2)
   bool finiteInNet_ = false;    // the current NET met a finite merit
+  bool accepted_ = false;       // a point has been the best of the search
 };
 
 }  // namespace

@@ -89,13 +89,14 @@ GridCorrelation gridCorrelationOf(const CALCPARAMS& calc, int NNN, int NM, Proto
 
 // Runs the search. In: YV the start table, net from netSlots; YVV and YVS are
 // set from YV first. Out: YV = YVS = the best table found (the table as read
-// when no evaluation was made or none beat NET_START_MERIT), YVV the last
+// when no evaluation was made or none was finite), YVV the last
 // trial, net the final state. EPFINP is the end threshold of a NET.
 //
 // Every combination: the protocol line " IB1,IB2,...,IB10=", then the stop
 // check (true ends the search at once, before the evaluation), then the cost.
 // A merit at most EPSN is the new best (of equal merits the later point
-// wins); a merit that is not finite never is.
+// wins), and so is the first finite merit of the search, also above
+// NET_START_MERIT; a merit that is not finite never is.
 //
 // Decisions:
 //  - JNET = 0: nothing happens (the program decides whether to search).

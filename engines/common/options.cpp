@@ -49,6 +49,7 @@ void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
   in.read("ANGBEAM", o.ANGBEAM);
   pr.ff(" ANGBEAM=", o.ANGBEAM);
   in.read("JFITP", o.JFITP);
+  o.lines.JFITP = in.lineNumber();
   pr.ff(" JFITP = ", o.JFITP);
   in.read("ACOMP1", o.ACOMP1);
   o.lines.ACOMP1 = in.lineNumber();

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/errors.h"
+#include "core/scalefit.h"
 
 namespace orv {
 
@@ -90,15 +91,27 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
   prot.put(line);
 }
 
-void checkFinalMerit(RunFrame& fr, float merit, const char* name) {
+void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely) {
   if (std::isfinite(merit)) return;
-  const std::string cause = " the final merit " + std::string(name) + " = " + fmtG(merit) +
-                            " is not finite: the model could not be evaluated (the protocol " + fr.program +
+  const std::string head = " the final merit " + std::string(name) + " = " + fmtG(merit) + " is not finite: ";
+  const std::string cause =
+      head +
+      (likely.empty() ? "the model could not be evaluated (the protocol " + fr.program +
                             ".RES shows where: values that are not finite in the computed curves, or a stack beyond "
-                            "the sublayer limit); the result files hold no fitted result";
+                            "the sublayer limit)"
+                      : likely) +
+      "; the result files hold no fitted result";
   fr.protocol.put(cause);
   fr.protocol.close();
   throw RunStop(" " + fr.program + ":" + cause);
+}
+
+std::string fitModeCause(const char* name, float J, const std::string& file, int line, bool curveFinite) {
+  if (!curveFinite || fitKind(J) != FitKind::Linear) return "";
+  return "the likely input is the fit mode " + std::string(name) + " = " + fmtG(J) + " in file '" + file +
+         "', line " + std::to_string(line) +
+         ": the weights of its least-squares scale fit, the measured values to the power " + fmtG(J) +
+         ", go beyond the range of the numbers (the computed curve is finite)";
 }
 
 namespace {

@@ -71,7 +71,16 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
 // evaluated, or the fitted one cannot) is written to the protocol and ends
 // the run with a RunStop naming the program, the merit and the cause, so the
 // run ends with a non-zero status although its files are there.
-void checkFinalMerit(RunFrame& fr, float merit, const char* name);
+// `likely`, when not empty, names the input that most likely caused it and
+// stands first in the message instead of the forward model's causes.
+void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely = {});
+
+// The likely input behind a merit that is not finite although the computed
+// curve was finite: the fit mode `name` = J of the scale fit, a weighted least
+// squares whose weights (the measured values to the power J) go beyond the
+// range of the numbers, read from `file`, line `line`. Empty for a fit mode
+// of another kind or a curve that was not finite.
+std::string fitModeCause(const char* name, float J, const std::string& file, int line, bool curveFinite);
 
 // The result files a program may write, whatever its options, LAYSPC.RES
 // among them: a list ended by nullptr. (The input echoes written while the

@@ -67,11 +67,11 @@ ClosingBlock spectraClosingBlock(const SpectraRun& run, Program program, const F
         for (int J = 1; J <= exp.NEXP; ++J) out.put(freeForm("", exp.names(J).padded()));
       }
       out.empty();
-      out.put(Line().A(" NSPC,ANGLES (mrad),WEIGHT = ").I(NSPC, 5).A(angles.str()));
+      out.put(Line().A(" NSPC,ANGLES (mrad),WEIGHT = ").I(NSPC, 5).A(angles));
       out.put(weights);
     } else {
       out.put("calculations by Gostrin.exe ");
-      out.put(Line().A(" NSPC,ANGLES (mrad) = ").I(NSPC, 5).A(angles.str()));
+      out.put(Line().A(" NSPC,ANGLES (mrad) = ").I(NSPC, 5).A(angles));
       out.put(freeForm("weights:"));
       out.put(weights);
       out.put(freeForm(" name of MODEL file:    ", modelName.padded()));

@@ -46,7 +46,7 @@ void tobrik(RunFrame& fr) {
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   throwListError(state);
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP");
+  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace

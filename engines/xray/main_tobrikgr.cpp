@@ -50,7 +50,7 @@ void tobrikGr(RunFrame& fr) {
   writeXrayProfile(run, eval, fr.protocol);
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP");
+  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace

@@ -261,4 +261,8 @@ PassMerits stepPass(XrayRun& run, XrayEval& ev, const STEPSTATE& st, const PARSE
 
 void writeXrayProfile(XrayRun& run, XrayEval& ev, Protocol& prot) { stackProfiles(run.model, ev.sub, prot, PROFILES_STANDARD, false); }
 
+std::string xrayMeritCause(const RunFrame& fr, const XrayRun& run, const XrayEval& ev) {
+  return fitModeCause("JFITP", run.opts.JFITP, fr.reflName.trimmed(), run.opts.lines.JFITP, ev.nonFinite == 0);
+}
+
 }  // namespace orv

@@ -97,6 +97,11 @@ void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simple
 // any other pass ends the run then.
 PassMerits stepPass(XrayRun& run, XrayEval& ev, const STEPSTATE& st, const PARSET& par, Protocol& prot);
 
+// The likely input behind a final EPSSP that is not finite, for
+// checkFinalMerit: the fit mode JFITP of the reflectivity option file when
+// the last computed curve was finite (fitModeCause); else empty.
+std::string xrayMeritCause(const RunFrame& fr, const XrayRun& run, const XrayEval& ev);
+
 // The depth profile EL_mod.RES of the last evaluated stack (the model holds
 // its layer values).
 void writeXrayProfile(XrayRun& run, XrayEval& ev, Protocol& prot);

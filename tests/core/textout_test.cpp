@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/textout.h"
@@ -42,6 +44,79 @@ TEST(FixedWidth, IwFieldsAndOverflow) {
   EXPECT_EQ(fmtI(-12345, 5), "*****");
   EXPECT_EQ(fmtI(123456, 5), "*****");
   EXPECT_EQ(fmtI(0, 3), "  0");
+}
+
+TEST(FixedWidth, ExponentFormOfTheSameWidth) {
+  struct ECase {
+    double v;
+    int w;
+    const char* out;
+  };
+  const ECase cases[] = {
+      {1.2345678e10, 20, " 1.2345678000000E+10"},  // the digits of the double, 13 after the point
+      {1.2345678e10, 11, " 1.2346E+10"},
+      {-1.2345678e10, 11, " -1.235E+10"},           // the minus costs a digit
+      {98765.4321, 11, " 9.8765E+04"},
+      {1e300, 11, " 1.000E+300"},
+      {-1e300, 9, " -1.E+300"},
+      {1e300, 7, " 1E+300"},                        // the blank before the decimal point
+      {1e300, 6, "1E+300"},                         // no room for the blank
+      {1e300, 5, "*****"},                          // no exponent form fits
+      {2.5e-12, 9, " 2.50E-12"},
+      {0.0, 8, " 0.0E+00"},
+      {std::numeric_limits<double>::quiet_NaN(), 6, "   NaN"},
+  };
+  for (const auto& c : cases) {
+    const std::string e = fmtE(c.v, c.w);
+    EXPECT_EQ(e, c.out) << c.v << " in " << c.w;
+    EXPECT_EQ(e.size(), static_cast<size_t>(c.w));
+    // A reader of the field gets the value back to the digits written.
+    if (std::isfinite(c.v) && e[0] != '*') {
+      EXPECT_NEAR(std::stod(e), c.v, std::fabs(c.v) * 1e-3) << e;
+    }
+  }
+}
+
+// A result file takes the exponent form where the protocol keeps Fortran's
+// asterisks: for a value that overflows its field, and for one that fills
+// its field right after a number (the two would run together). Values that
+// fit leave both forms alike.
+TEST(FixedWidth, ResultFilesWriteOverflowInExponentForm) {
+  struct RCase {
+    Line line;
+    const char* protocol;
+    const char* result;
+  };
+  const RCase cases[] = {
+      {Line().F(0.48, 11, 3).F(1.2345678e10, 20, 10).F(0.5, 20, 10),
+       "      0.480********************        0.5000000000",
+       "      0.480 1.2345678000000E+10        0.5000000000"},
+      {Line().F(-12.5, 11, 3).F(1234.5, 11, 6).F(2.0, 11, 6),  // fills its field after a number
+       "    -12.5001234.500000   2.000000", "    -12.500 1.2345E+03   2.000000"},
+      {Line().F(1234.5, 11, 6).F(2.0, 11, 6), "1234.500000   2.000000", "1234.500000   2.000000"},  // first field
+      {Line().A(" AMAX=").F(1234.5, 11, 6), " AMAX=1234.500000", " AMAX=1234.500000"},  // after a label
+      {Line().F(1.0, 9, 4).F(-123.4567, 9, 4), "   1.0000-123.4567", "   1.0000 -1.2E+02"},
+      {Line().I(3, 3).F(1e6, 5, 0), "  3*****", "  3*****"},  // no exponent form with its blank fits
+      {Line().F(1e6, 5, 0), "*****", "1E+06"},                // nothing before it to run into
+      {Line().F(std::numeric_limits<double>::infinity(), 8, 2).F(1.0, 6, 2), "Infinity  1.00", "Infinity  1.00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.line.str(), c.protocol);
+    EXPECT_EQ(c.line.resultText(), c.result);
+    EXPECT_EQ(Line().A("#").A(c.line).X(2).F(1e9, 5, 1).resultText(), std::string("#") + c.result + "  1E+09");
+  }
+  // The same line in the protocol and in a result file.
+  orvtest::TempDir d;
+  const Line l = Line().F(1.0, 6, 2).F(1e10, 6, 2);
+  Protocol p;
+  p.open((d / "T.RES").string());
+  p.put(l);
+  p.close();
+  TextOut r((d / "R.res").string());
+  r.put(l);
+  r.close();
+  EXPECT_EQ(orvtest::readFile(d / "T.RES"), "  1.00******\n");
+  EXPECT_EQ(orvtest::readFile(d / "R.res"), "  1.00 1E+10\n");
 }
 
 TEST(FixedWidth, LineJoinsFieldsWithoutSeparators) {

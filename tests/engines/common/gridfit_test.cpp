@@ -188,6 +188,21 @@ TEST(GridFit, EqualMeritsTheLaterPointWins) {
   EXPECT_TRUE(h.protocolHas("  EPSD small"));
 }
 
+// Merits above the start value of EPSN (1e6; a large weight power of the
+// scale fit gives such merits) still find the best point: the first finite
+// merit is the best so far, and the search goes on from there as usual.
+TEST(GridFit, MeritsAboveTheStartValueFindTheBestPoint) {
+  Harness h;
+  h.YV(1, 1) = 5;
+  h.merit = [](const PTABLE& T) { return 1.0e7f * (1.0f + (T(1, 1) - 6.0f) * (T(1, 1) - 6.0f)); };
+  h.run(3, {set(1, 1, 1.0f)});
+  ASSERT_GE(h.trace.size(), 6u);
+  EXPECT_TRUE(h.protocolHas(" accept!   EPSN= 5e+07      IBs: 1"));
+  EXPECT_NEAR(h.YV(1, 1), 6.0f, 0.05f);
+  EXPECT_LT(h.net.EPSN, 1.01e7f);
+  EXPECT_FALSE(h.net.notFinite);
+}
+
 // A best point inside slot 1's grid and on the lower edge of slot 2's: slot 1
 // keeps its best value as the centre; slot 2 moves 0.3 of its half-width
 // below its best value, and its tied cell f2 times as far.

@@ -166,4 +166,37 @@ TEST(XrayFit, ATrialBeyondTheSublayerLimitCostsAnInfiniteMerit) {
   }
 }
 
+// A large weight power of the least-squares scale fit (JFITP, Refl.INP line
+// 12) on the example's counts, which fall to 1e-5 of their maximum: the
+// weights E^9.99 lie beyond single precision, yet the merit stays finite and
+// every result field a number. With one count of 1e-12 among them the sums
+// of the fit lie beyond double precision too: the run ends non-zero after
+// its results, and its message names the fit mode, its file and line first.
+TEST(XrayFit, LargeWeightPowersOfTheScaleFit) {
+  for (const std::string program : PROGRAMS) {
+    {
+      XrayDir d("example");
+      orvtest::setLine(d / "Refl.INP", REFL_JFITP, "9.99      JFITP");
+      const orvtest::RunResult r = d.run(program);
+      ASSERT_EQ(r.status, 0) << program << r.output;
+      const double merit = d.column("RESULTI.res", 0).at(0);
+      EXPECT_TRUE(std::isfinite(merit) && merit > 0) << program << " " << merit;
+      for (const char* f : {"PROMP2.res", "RESULTI.res", "LAYSPC.RES"}) {
+        const std::string text = orvtest::readFile(d / f);
+        EXPECT_FALSE(has(text, "*") || has(text, "nan") || has(text, "NaN") || has(text, "Inf")) << program << " " << f;
+      }
+    }
+    XrayDir d("example");
+    orvtest::setLine(d / "Refl.INP", REFL_JFITP, "9.99      JFITP");
+    orvtest::setLine(d / "xray.dat", 100, "2.440 1e-12");  // inside the comparison window
+    const orvtest::RunResult r = d.run(program);
+    EXPECT_EQ(r.status, 1) << program << r.output;
+    EXPECT_TRUE(has(r.output, ": the final merit EPSSP = ")) << program << r.output;
+    EXPECT_TRUE(has(r.output, " is not finite: the likely input is the fit mode JFITP = 9.99 in file 'Refl.INP', line 12:"))
+        << program << r.output;
+    EXPECT_FALSE(has(r.output, "sublayer limit")) << program;
+    EXPECT_TRUE(std::filesystem::exists(d / "LAYSPC.RES")) << program;
+  }
+}
+
 }  // namespace

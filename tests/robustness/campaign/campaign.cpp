@@ -4,11 +4,10 @@
 // half-written file damages it. A run may end normally or refuse its input;
 // it must never crash, hang, end with status 0 and a non-finite or asterisk
 // field in a result file, refuse without naming a file, or refuse and leave
-// result files of a later phase behind. Two ends are told apart and pass: a
+// result files of a later phase behind. One end is told apart and passes: a
 // run whose final merit is not finite writes its results and then ends
-// non-zero saying so, and a huge value that is read (a count of 1e30, or
-// 674 from a decimal comma the run warned of) may overflow a fixed-width
-// field of a result file, a known limit of the layouts counted apart.
+// non-zero saying so. A huge value that is read (a count of 1e30) is written
+// in the exponent form of its field: a field of asterisks is a failure.
 //
 //   robustness_campaign --bin DIR --data DIR [--seed N] [--extra N]
 //                       [--jobs N] [--timeout SECONDS] [--keep DIR] [--only RUN]
@@ -98,7 +97,6 @@ enum Verdict {
   NORMAL_STOPPED,     // the same, after the stop file asked for the end
   REFUSED,            // non-zero status, a message naming a file, no later results
   NOT_FINITE_END,     // results written, then a non-zero status: the final merit is not finite
-  HUGE_OVERFLOW,      // status 0, a huge (in-range) value read as given overflowing a fixed result field
   CRASH,              // a signal, a sanitizer report, or a status other than 0 or 1
   TIMEOUT,            // killed after the time limit
   BAD_RESULT,         // status 0 with a non-finite or asterisk field in a result file
@@ -110,7 +108,6 @@ enum Verdict {
 
 const char* const VERDICT_NAMES[VERDICTS] = {"normal",          "normal with a warning", "normal after a stop",
                                              "refused",         "ended non-zero after results (merit not finite)",
-                                             "known: a value read as given overflows a field",
                                              "crash",
                                              "timeout",         "exit 0 with a non-finite or asterisk field",
                                              "refusal naming no file", "refusal leaving result files",
@@ -367,7 +364,7 @@ bool inputPhaseFile(const std::string& name, const std::string& program) {
   return allowed.count(name) || name == program + ".RES";
 }
 
-Outcome judge(const Program& prog, const Run& r, const fs::path& work, const std::set<std::string>& inputs,
+Outcome judge(const Program& prog, const fs::path& work, const std::set<std::string>& inputs,
               int status) {
   Outcome o;
   o.status = status;
@@ -394,15 +391,9 @@ Outcome judge(const Program& prog, const Run& r, const fs::path& work, const std
       if (name == std::string(prog.name) + ".RES") continue;  // the protocol tells, it is no result
       const std::string bad = badField(readFile(work / name));
       if (!bad.empty()) {
-        // The fixed-width fields of the result files cannot hold every value
-        // a float can: a huge count, weight or velocity that is read fills
-        // its field with asterisks. A known limit, counted apart; a value not
-        // finite is always a fault.
-        // So may a value split by a decimal comma in a model file, which
-        // the run warned of.
-        const bool overflowOnly = bad.find("**") != std::string::npos && bad.find_first_of("nNiI") == std::string::npos;
-        const bool readAsGiven = r.damage == HUGE_VALUE || (r.damage == DECIMAL_COMMA && has(o.output, "warning"));
-        o.verdict = overflowOnly && readAsGiven ? HUGE_OVERFLOW : BAD_RESULT;
+        // A value too wide for its field is written in exponent form, so a
+        // field of asterisks is a fault, as is a value that is not finite.
+        o.verdict = BAD_RESULT;
         o.detail = name + ": '" + bad + "'";
         return o;
       }
@@ -524,7 +515,7 @@ int main(int argc, char** argv) {
     if (r) damage(work / r->file, *r);
     bool stopped = false;
     const int status = runProgram(opt.bin / prog.name, work, cell / "console.txt", opt.timeout, stopped);
-    Outcome o = judge(prog, r ? *r : Run{program, "", DAMAGE_KINDS, 0}, work, inputs, status);
+    Outcome o = judge(prog, work, inputs, status);
     if (stopped && o.verdict == NORMAL) o.verdict = NORMAL_STOPPED;
     if (failing(o.verdict) && !opt.keep.empty()) {
       const fs::path to = opt.keep / ("run" + std::to_string(slot));
@@ -589,16 +580,12 @@ int main(int argc, char** argv) {
   std::printf("\n%zu runs (seed %llu, %d jobs) in %.1f s\n", runs.size(), static_cast<unsigned long long>(opt.seed),
               opt.jobs, seconds);
   for (int v = 0; v < VERDICTS; ++v) std::printf("  %-50s %6d\n", VERDICT_NAMES[v], counts[v]);
-  std::printf("\nby damage: normal / warned / stopped / refused / not finite end / known overflow / failed\n");
+  std::printf("\nby damage: normal / warned / stopped / refused / not finite end / failed\n");
   for (const auto& [name, c] : byDamage) {
     int bad = 0;
     for (int v = CRASH; v < VERDICTS; ++v) bad += c[v];
-    std::printf("  %-16s %5d %5d %5d %5d %5d %5d %5d\n", name.c_str(), c[NORMAL], c[NORMAL_WARNED], c[NORMAL_STOPPED],
-                c[REFUSED], c[NOT_FINITE_END], c[HUGE_OVERFLOW], bad);
+    std::printf("  %-16s %5d %5d %5d %5d %5d %5d\n", name.c_str(), c[NORMAL], c[NORMAL_WARNED], c[NORMAL_STOPPED],
+                c[REFUSED], c[NOT_FINITE_END], bad);
   }
-  for (size_t i = 0; i < runs.size(); ++i)
-    if (outcomes[i].verdict == HUGE_OVERFLOW)
-      std::printf("known run %zu: %s, %s: %s\n", i, PROGRAMS[runs[i].program].name, runs[i].file.c_str(),
-                  outcomes[i].detail.c_str());
   return failures == 0 ? 0 : 1;
 }
