@@ -75,7 +75,7 @@ struct StepVariant {
 };
 inline constexpr StepVariant STEP_REFLECTIVITY{false, false};  // Pellam
 inline constexpr StepVariant STEP_SPECTRA{true, true};         // Gostrin
-inline constexpr StepVariant STEP_CEMS{false, false, true, "accept ! EPSN=EPSS"};  // Varnel
+inline constexpr StepVariant STEP_CEMS{false, false, true, "accept ! EPSN=EPSS", false, true};  // Varnel
 inline constexpr StepVariant STEP_XRAY{false, false, false, "accept ! EPSN=EPSSS", true, true};  // Tobrik
 
 // A set whose merit keeps changing ends after this many variations.

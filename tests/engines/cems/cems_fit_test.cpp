@@ -225,6 +225,50 @@ TEST(CemsFit, VarnelsStepTraceInItsOwnTexts) {
   EXPECT_NEAR(fittedField(d.dir.path()), 33.0, 1e-9);
 }
 
+// Varnel's check mode (ITEST = 1) counts its passes as a fit does: its first
+// pass (JREP = 0) writes the first-calculation echo, the sublayer table and
+// 'START !!!' word for word as the first pass of a fit, and each step runs at
+// JREP = 3 without a comparison; the steps add up and the merit file holds
+// the last pass's merit.
+TEST(CemsFit, VarnelsCheckModeEchoesItsFirstPassAsAFitDoes) {
+  auto firstPass = [](const std::string& p) {
+    const size_t from = p.find("\n  JREP= 0\n");
+    const size_t to = p.find("  CEMScal finish !", from);
+    return from == std::string::npos || to == std::string::npos ? std::string() : p.substr(from, to - from);
+  };
+  auto count = [](const std::string& p, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = p.find(what); at != std::string::npos; at = p.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::vector<std::string> sets = {"6 1 -0.5 0 0 0.", "6 1 -0.5 0 0 0."};
+  CemsDir fit;
+  fit.next("1", sets);
+  ASSERT_EQ(fit.run("Varnel").status, 0);
+  const std::string reference = firstPass(orvtest::readFile(fit / "Varnel.RES"));
+  ASSERT_TRUE(has(reference, " for first calculation ")) << reference;
+
+  CemsDir d;
+  d.set("Calcul.INP", CALCUL_ITEST, "1         ITEST");
+  d.next("1", sets);
+  const orvtest::RunResult r = d.run("Varnel");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(has(r.output, "*")) << r.output;
+  const std::string p = orvtest::readFile(d / "Varnel.RES");
+  EXPECT_EQ(firstPass(p), reference);
+  const size_t first = p.find(" for first calculation "), steps = p.find("   !!!! NEW STEPS !!!! "),
+               start = p.find("\nSTART !!!\n"), pass0 = p.find("  CEMScal: JREP =    0\n");
+  EXPECT_TRUE(first < steps && steps < start && start < pass0 && pass0 != std::string::npos) << p;
+  for (const char* once : {" for first calculation ", "   !!!! NEW STEPS !!!! ", "START !!!", "  CEMScal: JREP =    0"})
+    EXPECT_EQ(count(p, once), 1u) << once;
+  EXPECT_EQ(count(p, "  CEMScal: JREP =    3\n"), 2u) << p;
+  EXPECT_EQ(count(p, " check S "), 2u) << p;  // the first pass's two, none in a step
+  for (const char* never : {"  EPSD =", "accept !", "return !", "repeat the count"}) EXPECT_FALSE(has(p, never)) << never;
+  EXPECT_NEAR(fittedField(d.dir.path()), 32.0, 1e-9);
+  const std::string last = p.substr(p.rfind("EPSS,EPSbest = ") + 15);
+  EXPECT_NEAR(d.number("EpsCEM.res"), std::atof(last.c_str()), 5.1e-5);
+}
+
 // The correlation manners, entry after entry on the table itself.
 TEST(CemsFit, VarnelsCorrelationsActEntryAfterEntry) {
   orv::CALCPARAMS calc;
