@@ -225,6 +225,43 @@ TEST(CemsFit, VarnelsStepTraceInItsOwnTexts) {
   EXPECT_NEAR(fittedField(d.dir.path()), 33.0, 1e-9);
 }
 
+// VarnelSx announces the simplex once its list is read, also without a
+// parameter, then gives the number of sets; the end of a simplex is told
+// once, before the final calculation.
+TEST(CemsFit, VarnelSxAnnouncesAndEndsTheSimplexOnce) {
+  for (const bool withSet : {false, true}) {
+    SCOPED_TRACE(withSet ? "one set" : "no set");
+    CemsDir d;
+    d.next("1", withSet ? std::vector<std::string>{"6 1 0.5 0 0 0."} : std::vector<std::string>{});
+    const orvtest::RunResult r = d.run("VarnelSx");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find(" start AMOEBA !\n"), r.output.rfind(" start AMOEBA !"));
+    EXPECT_EQ(r.output.find(" start AMOEBA !\n"), 0u) << r.output;
+    const std::vector<std::string> p = orvtest::readLines(d / "VarnelSx.RES");
+    auto at = [&p](const std::string& line) { return std::find(p.begin(), p.end(), line) - p.begin(); };
+    auto count = [&p](const std::string& line) { return std::count(p.begin(), p.end(), line); };
+    const std::vector<std::string> order =
+        withSet ? std::vector<std::string>{"in1,ip1,sp1,in2,ip2,f2 =     0    0    0.000000    0    0    0.000000",
+                                           " start AMOEBA !", "  ITFIN=  1", " realization ITF 1", " FIN",
+                                           "  no Amoeba", "  repeat the count with the best parameters !"}
+                : std::vector<std::string>{"in1,ip1,sp1,in2,ip2,f2 =     0    0    0.000000    0    0    0.000000",
+                                           " start AMOEBA !", "  ITFIN=  0",
+                                           "  repeat the count with the best parameters !"};
+    for (size_t k = 0; k < order.size(); ++k) {
+      EXPECT_EQ(count(order[k]), 1) << order[k];
+      if (k > 0) {
+        EXPECT_LT(at(order[k - 1]), at(order[k])) << order[k];
+      }
+    }
+    EXPECT_EQ(at(" start AMOEBA !") + 1, at(withSet ? "  ITFIN=  1" : "  ITFIN=  0"));
+    EXPECT_EQ(count("  FIN"), 0);
+    if (!withSet) {
+      EXPECT_EQ(count(" FIN"), 0);
+      EXPECT_EQ(count("  no Amoeba"), 0);
+    }
+  }
+}
+
 // Varnel's check mode (ITEST = 1) counts its passes as a fit does: its first
 // pass (JREP = 0) writes the first-calculation echo, the sublayer table and
 // 'START !!!' word for word as the first pass of a fit, and each step runs at
