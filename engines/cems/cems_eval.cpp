@@ -181,12 +181,12 @@ float stepPass(CemsRun& run, CemsEval& ev, int JREP, int ip1, int ISGN1, int Jca
   ev.computed = false;
   ev.AMAX = ev.AFON = ev.EPSS = 0;
   // The start model must fit the sublayer limit, and so must every pass that
-  // is not followed by a decision; a trial step that grows the stack past it
-  // is rejected like a worse one.
+  // is not followed by a decision (the check mode's steps among them); a
+  // trial step that grows the stack past it is rejected like a worse one.
   try {
     LAYSTACK(run.model, ev.sub, run.iso.k0, pr, JREP == 0 ? StackOutput::Echo : StackOutput::None);
   } catch (const RunStop&) {
-    if (JREP < 3) throw;
+    if (JREP < 3 || run.calc.ITEST == 1) throw;
     pr.put(TOO_MANY_SUBLAYERS);
     ev.EPSS = std::numeric_limits<float>::infinity();
     return ev.EPSS;

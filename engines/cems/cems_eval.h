@@ -67,8 +67,9 @@ float finalPass(CemsRun& run, CemsEval& ev, PTABLE& YV, Protocol& pr);
 // switch, Jcalc = 0 stops the pass once the stack is built, EPSN the best
 // merit so far (for the protocol). Returns EPSS (0 without a measured
 // spectrum; ev.computed tells whether a spectrum was computed). A variation
-// pass whose stack needs more than MAXSUB sublayers gives an infinite merit;
-// any other pass ends the run then (RunStop).
+// pass of a fit whose stack needs more than MAXSUB sublayers gives an
+// infinite merit; any other pass (in the check mode, ITEST = 1, every pass)
+// ends the run then (RunStop).
 float stepPass(CemsRun& run, CemsEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, float EPSN, Protocol& pr);
 
 // The result files of the last computed pass: CEMfit.res and, with a

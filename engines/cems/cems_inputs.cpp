@@ -103,7 +103,7 @@ void readCounts(const FileName& name, int n, float* y) {
 
 }  // namespace
 
-void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Protocol& pr, CEMSEXP& e) {
+void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, Protocol& pr, CEMSEXP& e) {
   const std::string name = o.expName.trimmed();
   const int n = o.JEXPC;
   e.JEXP = n;
@@ -166,18 +166,18 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Prot
                .last = e.XR(n),
                .counted = "channels with a count above the lowest"},
               used);
-  // Written once the spectrum is known to be usable.
-  if (experFile) {
-    TextOut exper(EXPER_FILE);
-    for (int i = 1; i <= n; ++i) exper.put(freeForm("", e.X(i), e.Y(i)));
-    exper.close();
-  }
   if (beyond) {
     const std::string w = " Comparison window reaches beyond the velocity grid (EMAX = " + num(o.EMAX) +
                           " mm/s): the theory is extrapolated there";
     pr.put(w);
     std::cout << w << '\n' << std::flush;
   }
+}
+
+void WREXPER(const CEMSEXP& e) {
+  TextOut exper(EXPER_FILE);
+  for (int i = 1; i <= e.JEXP; ++i) exper.put(freeForm("", e.X(i), e.Y(i)));
+  exper.close();
 }
 
 }  // namespace orv

@@ -72,15 +72,17 @@ void findCemsWindow(const float* x, int n, float E1lim, float E2lim, int& JZ1, i
 
 // The measured spectrum named in o: exactly JEXPC counts, any number per
 // line, normalised to 0..1 by their extremes YEN and YEM, with the channel
-// velocities and the comparison window; echoed. With `experFile` every
-// channel's velocity and normalised count also go to exper.res, once the
-// spectrum has passed the checks below. The run ends
+// velocities and the comparison window; echoed. The run ends
 // with an InputError naming the file when it is missing, holds fewer than
 // JEXPC counts (the count found is named), holds text among them (line and
 // text named), or holds equal counts only; and naming CEMS.INP lines 12 and
 // 13 when the window holds fewer than 3 channels with a count above the
 // lowest. Window channels beyond +-EMAX (where the theory is extrapolated)
 // give one protocol and console warning.
-void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, bool experFile, Protocol& pr, CEMSEXP& e);
+void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, Protocol& pr, CEMSEXP& e);
+
+// exper.res: one line per channel, its velocity and normalised count in free
+// form.
+void WREXPER(const CEMSEXP& e);
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 
 #include "core/partomod.h"
 #include "engines/common/distrib.h"
+#include "engines/common/fwdmodel.h"
 #include "engines/common/isotope.h"
 
 namespace orv {
@@ -61,7 +62,7 @@ void readCemsInputs(RunFrame& fr, CemsRun& run, std::unique_ptr<NextList>* list)
     pr.ff("  next.INP");
     RDJCALC(**list, run.par, run.calc.ITEST, pr);
   }
-  if (run.measured()) RDCEMSEXP(run.opts, fr.cemsName, !simplex, pr, run.exp);
+  if (run.measured()) RDCEMSEXP(run.opts, fr.cemsName, pr, run.exp);
   MKDISTR(run.calc, fr.FILINP, pr, fr.id, run.dist);
 
   pr.empty();
@@ -76,10 +77,17 @@ void readCemsInputs(RunFrame& fr, CemsRun& run, std::unique_ptr<NextList>* list)
   settleWeights(fr.id, run.calc, run.model, run.tab);
 
   makeCemsGrid(run.opts, pr, run.grid);
-  if (simplex)
+  if (simplex) {
     pr.ff(" LS=", run.grid.LS, " - number of points over 10.*GS");
-  else
-    pr.ff(" LS=", run.grid.LS);
+    return;
+  }
+  pr.ff(" LS=", run.grid.LS);
+
+  // Varnel's first pass builds the stack of the model as read; a model
+  // beyond the sublayer limit is refused here, with the other inputs, and
+  // exper.res is written only once every input has passed.
+  checkStartStack(run.tab.YV, run.model, PARTOMOD_STEPWISE_CEMS, run.calc.SIG, run.iso.k0, true);
+  if (run.measured()) WREXPER(run.exp);
 }
 
 ClosingBlock cemsClosingBlock(const CemsRun& run, Program program, const FileName& modelName, float AFON,

@@ -36,11 +36,12 @@ struct CemsRun {
 // cleared, EXEC.INP (lines 3, 5 and 8), the calculation options, CEMS.INP,
 // FILEM.INP with its angles, the parameter list opened into *list with its
 // line 1 read as Jcalc (Varnel; VarnelSx passes none and reads the list whole
-// later), the measured
-// spectrum (Varnel also writes exper.res), the field distribution, the model
-// file, the angles into the tables, the multiplet weights settled, and the
-// velocity grid. Varnel without a measured spectrum runs in the check mode
-// (ITEST = 1).
+// later), the measured spectrum, the field distribution, the model file, the
+// angles into the tables, the multiplet weights settled, and the velocity
+// grid. Varnel then checks that the stack of its first pass fits the
+// sublayer limit and, once every input has passed, writes exper.res (the
+// normalised measured spectrum): a refused input leaves no file behind.
+// Varnel without a measured spectrum runs in the check mode (ITEST = 1).
 //
 // The multiplet weights: a model with IBHF = 2 and ISQ = 1 gets its weights
 // S(K) from the areas of its densities once, by a conversion of the start

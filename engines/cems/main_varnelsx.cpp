@@ -11,6 +11,7 @@
 #include "engines/cems/cems_eval.h"
 #include "engines/cems/cems_results.h"
 #include "engines/cems/cems_run.h"
+#include "engines/common/amoeba.h"
 #include "engines/common/parlist.h"
 #include "engines/common/simplexfit.h"
 
@@ -28,7 +29,6 @@ void fit(RunFrame& fr) {
   if (run.par.ITFIN == 0) return;
   simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_CEMS, run.calc.SIG, run.iso.k0, simplex,
              [&fr](PTABLE& YVV) { return FUNKAMC(run, eval, YVV, fr.protocol); }, AMOEBA_CEMS);
-  fr.protocol.ff(" FIN");
   fr.protocol.ff(" no Amoeba");
   copyCells(run.tab.YV, run.tab.YVV, run.model.NNN + ROW_LAST, colZDV(run.model.NM));
 }
@@ -36,6 +36,8 @@ void fit(RunFrame& fr) {
 void varnelSx(RunFrame& fr) {
   readCemsInputs(fr, run);
   RDNEXT(run.par, fr.id, fr.protocol);
+  announceAmoeba(fr.protocol, false);
+  fr.protocol.ff(" ITFIN= ", run.par.ITFIN);
   fit(fr);
 
   fr.protocol.empty();

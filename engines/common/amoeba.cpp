@@ -101,6 +101,12 @@ void vertexBlock(Protocol& prot, const SIMPLEX& s, int ITF) {
 
 }  // namespace
 
+void announceAmoeba(Protocol& prot, bool emptyLine) {
+  console(" start AMOEBA !");
+  if (emptyLine) prot.empty();
+  prot.put(" start AMOEBA !");
+}
+
 void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YVV, SIMPLEX& s,
             const CostFunction& cost, const StopCheck& stop, const AmoebaVariant& variant, Protocol& prot) {
   s.ITFIN = par.ITFIN;
@@ -111,9 +117,7 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
   const int n = s.ITFIN;
   const VertexEcho& echo = variant.echo;
 
-  console(" start AMOEBA !");
-  prot.empty();
-  prot.put(" start AMOEBA !");
+  if (variant.announces) announceAmoeba(prot, true);
 
   // Start vertices: the table as read, and one vertex per parameter moved by its step.
   for (int ITF = 1; ITF <= n + 1; ++ITF) {

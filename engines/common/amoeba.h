@@ -63,14 +63,21 @@ struct AmoebaVariant {
   VertexEcho echo;
   IterLimit limit;
   const char* iterationsLabel = "ITFIN amoeba =";  // the end line with the iterations made
+  // AMOEBA announces itself (announceAmoeba, with the empty line); false: the
+  // program announces the fit once its list is read, also without parameters.
+  bool announces = true;
 };
 inline constexpr AmoebaVariant AMOEBA_NUCLEAR{{nullptr, nullptr, nullptr, "end of main calculation for each realization ITF"},
                                              IterLimit::Protocol};
 inline constexpr AmoebaVariant AMOEBA_SPECTRA{
     {"J,ITF-1=", "for IF J=ITF-1:sp1(J),YVV(in1(J),ip1(J))", " main!", nullptr}, IterLimit::ConsolePause};
-inline constexpr AmoebaVariant AMOEBA_CEMS{AMOEBA_SPECTRA.echo, IterLimit::Protocol};
+inline constexpr AmoebaVariant AMOEBA_CEMS{AMOEBA_SPECTRA.echo, IterLimit::Protocol, "ITFIN amoeba =", false};
 inline constexpr AmoebaVariant AMOEBA_XRAY{
     {"J,ITF-1=", "J=ITF-1:sp1(J)", " main!", nullptr}, IterLimit::Protocol, "ITER amoeba ="};
+
+// The console line " start AMOEBA !" and the same line in the protocol,
+// after an empty line when `emptyLine`.
+void announceAmoeba(Protocol& prot, bool emptyLine);
 
 // Fits the par.ITFIN listed cells (par.list). The start vertices take their
 // values from YV (the table as read): vertex 1 is YV itself, vertex j+1

@@ -16,7 +16,8 @@ namespace {
 // The names and messages of a kind of curve: the name of its count, the
 // echo of its last point (nullptr: none), and the console line of a count
 // beyond the capacity, after which the curve is cut to the capacity or, with
-// `tooManyEnds`, the run ends.
+// `tooManyEnds`, the run ends (and the line below the message, 13 blanks,
+// ends in "STOP!!!").
 struct CurveNames {
   const char* count;
   const char* lastLabel;
@@ -89,7 +90,7 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
     checkMeasuredPoints(file, in.lineNumber(),
                         std::string("the measured curve (") + nm.count + " = " + std::to_string(count) + ")", count);
   if (count > c.capacity) {
-    std::printf("\n\n%s\n%13s\n\n\n", nm.tooMany, "");
+    std::printf("\n\n%s\n%13s%s\n\n\n", nm.tooMany, "", nm.tooManyEnds ? "STOP!!!" : "");
     std::fflush(stdout);
     if (nm.tooManyEnds)
       in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) + " points: a measured curve holds " +

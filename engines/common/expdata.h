@@ -67,7 +67,7 @@ struct XEXPDATA {
 // Reads the X-ray curve named in opts (call it when NSPCEX is not 0), echoes
 // its maximum (" YEXPMAX"), sorts it, clamps ACOMP1, ACOMP2 and finds the
 // window as RDEXPER does. A count outside 2..MAXXRAY (beyond it, after the
-// console line " JEXP should not be larger 3500 !!!"), a largest intensity
+// console lines " JEXP should not be larger 3500 !!!" and "STOP!!!"), a largest intensity
 // that is not positive, or a window of fewer than 3 measured points (reflName: the
 // option file that holds the limits) ends the run with an InputError.
 void RDEXPERX(const FileName& reflName, RUNOPTS& opts, const XGRID& grid, Protocol& prot, XEXPDATA& ex);

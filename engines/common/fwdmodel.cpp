@@ -138,14 +138,17 @@ bool trialStack(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& vari
   return true;
 }
 
-void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0) {
+void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0,
+                     bool interfaceColumns) {
   // Copies: the conversion writes into the table and the model, and the fit
   // must begin from both as they are.
   auto t = std::make_unique<PTABLE>(start);
   auto m = std::make_unique<MODEL>(M);
   auto s = std::make_unique<SUBLAYERS>();
   Protocol none;
-  FWDMODEL(*t, *m, *s, variant, SIG, k0, none, false);
+  PARTOMOD(*t, *m, 1, 1, SIG, variant, none);
+  if (interfaceColumns) copyInterfaceColumns(*t, *m);
+  LAYSTACK(*m, *s, k0, none, StackOutput::None);
 }
 
 void LAYSTACK(MODEL& M, SUBLAYERS& S, double k0, Protocol& prot, StackOutput out) {

@@ -34,10 +34,13 @@ void FWDMODEL(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& varian
 bool trialStack(PTABLE& YVV, MODEL& M, SUBLAYERS& S, const PartomodVariant& variant, float SIG, double k0,
                 int ip1 = 1, int ISGN1 = 1);
 
-// The check of a simplex fit's start table before the fit: a start model
-// that needs more than MAXSUB sublayers cannot be computed at all and ends
-// the run (RunStop). The table and M are left as they are.
-void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0);
+// The check of a fit's start table before the fit: a start model that needs
+// more than MAXSUB sublayers cannot be computed at all and ends the run
+// (RunStop). The table and M are left as they are. `interfaceColumns`: the
+// program takes the interface columns from the table after the conversion
+// (copyInterfaceColumns), as a stepwise pass does.
+void checkStartStack(const PTABLE& start, const MODEL& M, const PartomodVariant& variant, float SIG, double k0,
+                     bool interfaceColumns = false);
 
 // What LAYSTACK writes besides the stack: nothing (a cost evaluation), the
 // sublayer echo (the first pass of a stepwise fit), or the echo, the

@@ -27,12 +27,12 @@ Line setLine(const PSET& s) {
 struct SimplexList {
   int limit;
   const char* headerLabel;
-  const char* countLabel = " ITFIN=";  // the line after the list with ITFIN
+  const char* countLabel = " ITFIN=";  // the line after the list with ITFIN (nullptr: the program writes it)
 };
 
 const SimplexList NUCLEAR_LIST{30, " number of points in the NET"};
 const SimplexList SPECTRA_LIST{50, nullptr};
-const SimplexList CEMS_LIST{30, nullptr};
+const SimplexList CEMS_LIST{30, nullptr, nullptr};
 const SimplexList XRAY_LIST{50, nullptr, " ITFIN= "};
 
 const ProgramTexts<SimplexList> SIMPLEX_LISTS[] = {{Program::PellamSx, NUCLEAR_LIST},
@@ -102,7 +102,7 @@ void RDNEXT(PARSET& p, Program program, Protocol& prot) {
   prot.ff(" PARAMETER SET");
 
   readWholeList(f, p, limit, false, prot);
-  prot.ff(how.countLabel, p.ITFIN);
+  if (how.countLabel) prot.ff(how.countLabel, p.ITFIN);
 }
 
 NextList::NextList() : f_(std::make_unique<InputFile>(NEXT_FILE)) {}

@@ -196,7 +196,7 @@ class Driver {
       console_ << STEP_NOT_FINITE << '\n' << std::flush;
       openLine_ = false;
     }
-    if (small) prot_.ff(" EPSD small");
+    if (fit_.variant.signedEpsdSmall ? st_.EPSD <= fit_.endThreshold : small) prot_.ff(" EPSD small");
     if (limit) prot_.ff(" JREP=ISTOP");
     if (tooMany && !small && !limit)
       prot_.ff(" the merit still changes after " + std::to_string(MAXVARIATIONS) + " variations: next parameter");

@@ -72,11 +72,15 @@ struct StepVariant {
   // The check mode counts its passes as a fit does (the first pass JREP = 0,
   // each step JREP = 3) instead of running every pass with JREP = 1.
   bool checkModeCountsPasses = false;
+  // " EPSD small" is written when EPSD with its sign is at most the end
+  // threshold (so also after a large improvement that ends the set at
+  // ISTOP), not only when |EPSD| is; the set ends on |EPSD| as always.
+  bool signedEpsdSmall = false;
 };
 inline constexpr StepVariant STEP_REFLECTIVITY{false, false};  // Pellam
 inline constexpr StepVariant STEP_SPECTRA{true, true};         // Gostrin
-inline constexpr StepVariant STEP_CEMS{false, false, true, "accept ! EPSN=EPSS"};  // Varnel
-inline constexpr StepVariant STEP_XRAY{false, false, false, "accept ! EPSN=EPSSS", true, true};  // Tobrik
+inline constexpr StepVariant STEP_CEMS{false, false, true, "accept ! EPSN=EPSS", false, true};  // Varnel
+inline constexpr StepVariant STEP_XRAY{false, false, false, "accept ! EPSN=EPSSS", true, true, true};  // Tobrik
 
 // A set whose merit keeps changing ends after this many variations.
 inline constexpr int MAXVARIATIONS = 1000;

@@ -8,8 +8,6 @@
 // RESULTI.res, EL_mod.RES and the fitted model LAYSPC.RES; its protocol is
 // TobrikSx.RES. Without a measured curve there is nothing to fit: the table
 // as read is computed.
-#include <cstdio>
-
 #include "engines/common/amoeba.h"
 #include "engines/xray/xray_eval.h"
 #include "engines/xray/xray_run.h"
@@ -26,10 +24,7 @@ SIMPLEX simplex;
 // read, and the best vertex ends in YVV.
 void fit(RunFrame& fr) {
   if (run.par.ITFIN == 0 || !run.measured()) {
-    std::printf(" start AMOEBA !\n");
-    std::fflush(stdout);
-    fr.protocol.empty();
-    fr.protocol.put(" start AMOEBA !");
+    announceAmoeba(fr.protocol, true);
     if (run.par.ITFIN != 0) fr.protocol.put(" no measured curve: nothing to fit, the table as read is computed");
     return;
   }

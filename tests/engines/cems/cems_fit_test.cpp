@@ -225,6 +225,87 @@ TEST(CemsFit, VarnelsStepTraceInItsOwnTexts) {
   EXPECT_NEAR(fittedField(d.dir.path()), 33.0, 1e-9);
 }
 
+// VarnelSx announces the simplex once its list is read, also without a
+// parameter, then gives the number of sets; the end of a simplex is told
+// once, before the final calculation.
+TEST(CemsFit, VarnelSxAnnouncesAndEndsTheSimplexOnce) {
+  for (const bool withSet : {false, true}) {
+    SCOPED_TRACE(withSet ? "one set" : "no set");
+    CemsDir d;
+    d.next("1", withSet ? std::vector<std::string>{"6 1 0.5 0 0 0."} : std::vector<std::string>{});
+    const orvtest::RunResult r = d.run("VarnelSx");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find(" start AMOEBA !\n"), r.output.rfind(" start AMOEBA !"));
+    EXPECT_EQ(r.output.find(" start AMOEBA !\n"), 0u) << r.output;
+    const std::vector<std::string> p = orvtest::readLines(d / "VarnelSx.RES");
+    auto at = [&p](const std::string& line) { return std::find(p.begin(), p.end(), line) - p.begin(); };
+    auto count = [&p](const std::string& line) { return std::count(p.begin(), p.end(), line); };
+    const std::vector<std::string> order =
+        withSet ? std::vector<std::string>{"in1,ip1,sp1,in2,ip2,f2 =     0    0    0.000000    0    0    0.000000",
+                                           " start AMOEBA !", "  ITFIN=  1", " realization ITF 1", " FIN",
+                                           "  no Amoeba", "  repeat the count with the best parameters !"}
+                : std::vector<std::string>{"in1,ip1,sp1,in2,ip2,f2 =     0    0    0.000000    0    0    0.000000",
+                                           " start AMOEBA !", "  ITFIN=  0",
+                                           "  repeat the count with the best parameters !"};
+    for (size_t k = 0; k < order.size(); ++k) {
+      EXPECT_EQ(count(order[k]), 1) << order[k];
+      if (k > 0) {
+        EXPECT_LT(at(order[k - 1]), at(order[k])) << order[k];
+      }
+    }
+    EXPECT_EQ(at(" start AMOEBA !") + 1, at(withSet ? "  ITFIN=  1" : "  ITFIN=  0"));
+    EXPECT_EQ(count("  FIN"), 0);
+    if (!withSet) {
+      EXPECT_EQ(count(" FIN"), 0);
+      EXPECT_EQ(count("  no Amoeba"), 0);
+    }
+  }
+}
+
+// Varnel's check mode (ITEST = 1) counts its passes as a fit does: its first
+// pass (JREP = 0) writes the first-calculation echo, the sublayer table and
+// 'START !!!' word for word as the first pass of a fit, and each step runs at
+// JREP = 3 without a comparison; the steps add up and the merit file holds
+// the last pass's merit.
+TEST(CemsFit, VarnelsCheckModeEchoesItsFirstPassAsAFitDoes) {
+  auto firstPass = [](const std::string& p) {
+    const size_t from = p.find("\n  JREP= 0\n");
+    const size_t to = p.find("  CEMScal finish !", from);
+    return from == std::string::npos || to == std::string::npos ? std::string() : p.substr(from, to - from);
+  };
+  auto count = [](const std::string& p, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = p.find(what); at != std::string::npos; at = p.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::vector<std::string> sets = {"6 1 -0.5 0 0 0.", "6 1 -0.5 0 0 0."};
+  CemsDir fit;
+  fit.next("1", sets);
+  ASSERT_EQ(fit.run("Varnel").status, 0);
+  const std::string reference = firstPass(orvtest::readFile(fit / "Varnel.RES"));
+  ASSERT_TRUE(has(reference, " for first calculation ")) << reference;
+
+  CemsDir d;
+  d.set("Calcul.INP", CALCUL_ITEST, "1         ITEST");
+  d.next("1", sets);
+  const orvtest::RunResult r = d.run("Varnel");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(has(r.output, "*")) << r.output;
+  const std::string p = orvtest::readFile(d / "Varnel.RES");
+  EXPECT_EQ(firstPass(p), reference);
+  const size_t first = p.find(" for first calculation "), steps = p.find("   !!!! NEW STEPS !!!! "),
+               start = p.find("\nSTART !!!\n"), pass0 = p.find("  CEMScal: JREP =    0\n");
+  EXPECT_TRUE(first < steps && steps < start && start < pass0 && pass0 != std::string::npos) << p;
+  for (const char* once : {" for first calculation ", "   !!!! NEW STEPS !!!! ", "START !!!", "  CEMScal: JREP =    0"})
+    EXPECT_EQ(count(p, once), 1u) << once;
+  EXPECT_EQ(count(p, "  CEMScal: JREP =    3\n"), 2u) << p;
+  EXPECT_EQ(count(p, " check S "), 2u) << p;  // the first pass's two, none in a step
+  for (const char* never : {"  EPSD =", "accept !", "return !", "repeat the count"}) EXPECT_FALSE(has(p, never)) << never;
+  EXPECT_NEAR(fittedField(d.dir.path()), 32.0, 1e-9);
+  const std::string last = p.substr(p.rfind("EPSS,EPSbest = ") + 15);
+  EXPECT_NEAR(d.number("EpsCEM.res"), std::atof(last.c_str()), 5.1e-5);
+}
+
 // The correlation manners, entry after entry on the table itself.
 TEST(CemsFit, VarnelsCorrelationsActEntryAfterEntry) {
   orv::CALCPARAMS calc;

@@ -25,7 +25,7 @@ struct Dir : cemstest::CemsDir {
   void read() { RDCEMSINP(FileName("CEMS.INP"), pr, o); }
   void readAll() {
     read();
-    RDCEMSEXP(o, FileName("CEMS.INP"), false, pr, e);
+    RDCEMSEXP(o, FileName("CEMS.INP"), pr, e);
   }
 };
 

@@ -181,13 +181,18 @@ TEST(CemsPrograms, ProfilesOfTenSublayersInEachProgramsLayout) {
 }
 
 // Inputs that cannot be used end the run before any result file, with a
-// message naming the file, the line and the value.
+// message naming the file, the line and the value; so do the inputs read
+// after the measured spectrum (the distribution table, the model), also in
+// Varnel, which writes the normalised spectrum to exper.res only once every
+// input has passed.
 TEST(CemsPrograms, BadInputsEndTheRunWithoutResultFiles) {
   struct Case {
     const char* file;
     int line;
     const char* text;
     const char* parts[2];
+    bool afterSpectrum = false;  // found after the measured spectrum is read
+    const char* distr = nullptr;  // DISTR.inf as written ("" none), with IDIST = 3
   } cases[] = {
       {"EXEC.INP", 8, "NoSuch.INP", {"NoSuch.INP", ""}},
       {"CEMS.INP", CEMS_EXPFILE, "nosuch.dat", {"nosuch.dat", ""}},
@@ -202,7 +207,12 @@ TEST(CemsPrograms, BadInputsEndTheRunWithoutResultFiles) {
       {"CEMS.INP", CEMS_E2LIM, "-11  E2lim", {"line 13", "E2lim = -11"}},
       {"FILEM.INP", FILEM_NSPC, "5", {"FILEM.INP", "NSPC = 5"}},
       {"film.inf", FILM.layer(4), "    4 1000.0000    -4.674   0.037      0.000     0.000     3.000     1     1   285",
-       {"Number of sublayers is larger than Nmax!", ""}},
+       {"Number of sublayers is larger than Nmax!", ""}, true},
+      {"film.inf", FILM.layer(2), "    2  abc    -14.850   0.687      0.000     0.000     3.000     1     1     3",
+       {"film.inf', line 13", "'abc'"}, true},
+      {"film.inf", FILM.hyperfine(0), "  6    x   0.0   Bhf(T)", {"film.inf', line 24", "'x'"}, true},
+      {"Calcul.INP", CALCUL_IDIST, "3  IDIST", {"DISTR.inf", ""}, true, ""},
+      {"Calcul.INP", CALCUL_IDIST, "3  IDIST", {"DISTR.inf", ""}, true, "-1.0 0.2\n0 0.8\n1.0 0.2\n"},
   };
   for (const std::string program : PROGRAMS) {
     for (const Case& c : cases) {
@@ -216,12 +226,18 @@ TEST(CemsPrograms, BadInputsEndTheRunWithoutResultFiles) {
       } else {
         d.set(c.file, c.line, c.text);
       }
+      if (c.distr && *c.distr) orvtest::writeFile(d / "DISTR.inf", c.distr);
       const orvtest::RunResult r = d.run(program);
       const std::string what = program + " " + c.file + " " + std::to_string(c.line);
       EXPECT_NE(r.status, 0) << what;
       for (const char* part : c.parts) EXPECT_TRUE(has(r.output, part)) << what << ": " << r.output;
-      for (const std::string& f : std::vector<std::string>{"CEMfit.res", "EpsCEM.res", "LAYSPC.RES", "CEMorig.res", theoryFile(program)})
-        EXPECT_FALSE(fs::exists(d / f)) << what << ": " << f;
+      if (c.afterSpectrum) {
+        EXPECT_TRUE(has(orvtest::readFile(d / (program + ".RES")), " Open exp.file")) << what;
+      }
+      std::vector<std::string> results = cemstest::RESULTS;
+      for (const char* f : {"CEMorig.res", "exper.res"}) results.push_back(f);
+      results.push_back(theoryFile(program));
+      for (const std::string& f : results) EXPECT_FALSE(fs::exists(d / f)) << what << ": " << f;
     }
   }
 }

@@ -342,7 +342,8 @@ TEST(MeasuredCurves, XrayCurveLimits) {
     e.xray("x.dat");
     testing::internal::CaptureStdout();
     const std::string m = inputError([&] { e.readXray(); });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n JEXP should not be larger 3500 !!!\n             \n\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n\n JEXP should not be larger 3500 !!!\n             STOP!!!\n\n\n");
     EXPECT_TRUE(has(m, "x.dat") && has(m, "line 1") && has(m, "JEXP = 3501") && has(m, "2 to 3500")) << m;
   }
   // The window must hold three points: two are fitted exactly by every shift.

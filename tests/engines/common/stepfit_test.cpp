@@ -498,6 +498,34 @@ TEST(StepFit, XrayVariant) {
   }
 }
 
+// A set ended by ISTOP: " EPSD small" tells of |EPSD| at most the threshold,
+// in the X-ray variant of EPSD with its sign, so that a large improvement
+// (EPSD = (1 - 10)/1 = -9) is reported as small there too.
+TEST(StepFit, EpsdSmallWithOrWithoutItsSign) {
+  struct Case {
+    const char* name;
+    StepVariant variant;
+    float slope;  // merit 10 + slope * x, from x = 0 by a step of 1
+    bool small;
+  };
+  const Case cases[] = {
+      {"x-ray, better", STEP_XRAY, -9, true},          {"x-ray, worse", STEP_XRAY, 9, false},
+      {"reflectivity, better", STEP_REFLECTIVITY, -9, false}, {"cems, better", STEP_CEMS, -9, false},
+      {"reflectivity, tie", STEP_REFLECTIVITY, 0, true},      {"x-ray, tie", STEP_XRAY, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.fit.variant = c.variant;
+    h.fit.ISTOP = 3;
+    h.merit = [&c](const PTABLE& T) { return 10.0f + c.slope * T(1, 1); };
+    h.run({"1 1 1.0 0 0 0"});
+    EXPECT_EQ(h.jreps()[1], 3);
+    EXPECT_EQ(h.protocolHas("  EPSD small"), c.small);
+    EXPECT_TRUE(h.protocolHas("  JREP=ISTOP"));
+  }
+}
+
 // Correlations follow every step, computed from the stepped table; a rejected
 // step restores the partners with the rest of the table.
 TEST(StepFit, CorrelationsFollowEveryStep) {

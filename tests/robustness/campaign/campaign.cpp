@@ -357,10 +357,9 @@ std::string badField(const std::string& text) {
 }
 
 // The files a refused run may leave: its protocol and what the input phases
-// write (the model scratch file, the old angles, the normalised CEMS
-// spectrum, a stop file created empty).
+// write (the model scratch file, the old angles, a stop file created empty).
 bool inputPhaseFile(const std::string& name, const std::string& program) {
-  static const std::set<std::string> allowed = {"rab.res", "OLD_ANG.RES", "exper.res", "STOP.INP"};
+  static const std::set<std::string> allowed = {"rab.res", "OLD_ANG.RES", "STOP.INP"};
   return allowed.count(name) || name == program + ".RES";
 }
 
