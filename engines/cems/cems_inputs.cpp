@@ -105,8 +105,8 @@ void readCounts(const FileName& name, const FileName& cemsName, int n, float* y)
     numbers += f.valuesOnLine();
   });
   if (found < n)
-    in.fail("", "the file holds " + std::to_string(found) + " counts, but " + where + " asks for " + jexpc +
-                    " channels to compare");
+    in.fail("", "the file holds " + std::to_string(found) + " counts, but " + jexpc + " channels (" + where +
+                    ") are to be compared");
   lines.check(in.name());
   numbers += in.valuesToEnd();
   if (numbers >= 2 * n)

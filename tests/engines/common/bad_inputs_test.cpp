@@ -130,18 +130,34 @@ struct Case {
   std::vector<std::string> saysNot = {};
 };
 
-void expectRefused(const Case& c) {
+// Runs the case in each of its programs: a refusal ends with status 1 and
+// leaves no result file; a warning is on the console and in the protocol,
+// and the run ends with status 0 and its results.
+void expectEnd(const Case& c, bool refused) {
   for (const std::string& program : c.programs) {
     SCOPED_TRACE(std::string(c.name) + " " + program);
     Work w(program);
     c.damage(w);
     const RunResult r = w.run();
-    EXPECT_EQ(r.status, 1) << r.output;
-    for (const std::string& part : c.says) EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
+    EXPECT_EQ(r.status, refused ? 1 : 0) << r.output;
+    const std::string prot = refused ? std::string() : w.protocol();
+    for (const std::string& part : c.says) {
+      EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
+      if (!refused) {
+        EXPECT_TRUE(has(prot, part)) << part;
+      }
+    }
     for (const std::string& part : c.saysNot) EXPECT_FALSE(has(r.output, part)) << part << "\n" << r.output;
+    if (!refused) {
+      EXPECT_TRUE(fs::exists(w / "LAYSPC.RES"));
+      continue;
+    }
     for (const std::string& f : resultFiles(w.family)) EXPECT_FALSE(fs::exists(w / f)) << f;
   }
 }
+
+void expectRefused(const Case& c) { expectEnd(c, true); }
+void expectWarned(const Case& c) { expectEnd(c, false); }
 
 }  // namespace
 
@@ -242,7 +258,7 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
        {"'DISTR.inf', line 4", "JAV1 = 5 of 'Calcul.INP', line 7", "2*JAV1+1 = 11 points"}},
       {"CountsShorterThanJEXPC", {"VarnelSx", "Varnel"},
        [](const Work& w) { orvtest::keepLines(w / "cems_fe.dat", 500); },
-       {"'cems_fe.dat', line 500", "holds 500 counts, but CEMS.INP, line 8 asks for JEXPC = 512 channels"}},
+       {"'cems_fe.dat', line 500", "holds 500 counts, but JEXPC = 512 channels (CEMS.INP, line 8)"}},
       // A model of the layer lines alone, without its kind on line 1.
       {"LayerOnlyModelWithoutItsKind", {"TobrikGr", "TobrikSx", "Tobrik"},
        [](const Work& w) {
@@ -264,13 +280,7 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
 // Data layouts that pass but most likely are not what the user meant: a
 // warning on the console and in the protocol, and the run goes on.
 TEST(BadInputs, LayoutsThatLookWrongAreWarnedOf) {
-  struct Warned {
-    const char* name;
-    std::vector<std::string> programs;
-    std::function<void(const Work&)> change;
-    std::vector<std::string> says;
-  };
-  const Warned cases[] = {
+  const Case cases[] = {
       // The counts file written as two columns, velocity and count.
       {"CemsCountsInTwoColumns", {"VarnelSx", "Varnel"},
        [](const Work& w) {
@@ -306,21 +316,7 @@ TEST(BadInputs, LayoutsThatLookWrongAreWarnedOf) {
        {"warning: the comparison window ACOMP1 = 0.1 to ACOMP2 = 11.5 mrad (Refl.INP, lines 13 and 14)",
         "'curve.dat' (measured from 0.128", "are the file's values in mrad?"}},
   };
-  for (const Warned& c : cases) {
-    for (const std::string& program : c.programs) {
-      SCOPED_TRACE(std::string(c.name) + " " + program);
-      Work w(program);
-      c.change(w);
-      const RunResult r = w.run();
-      EXPECT_EQ(r.status, 0) << r.output;
-      const std::string prot = w.protocol();
-      for (const std::string& part : c.says) {
-        EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
-        EXPECT_TRUE(has(prot, part)) << part;
-      }
-      EXPECT_TRUE(fs::exists(w / "LAYSPC.RES"));
-    }
-  }
+  for (const Case& c : cases) expectWarned(c);
 }
 
 // Comparison windows that hold fewer than 3 measured points, whatever made
