@@ -18,8 +18,9 @@ namespace {
 std::string num(double v) { return fmtG(v); }
 
 // The line of CEMS.INP that ends the comparison window (E2lim; E1lim is the
-// line before it).
+// line before it), and the line of the channel count JEXPC.
 constexpr int LINE_E2LIM = 13;
+constexpr int LINE_JEXPC = 8;
 
 }  // namespace
 
@@ -89,16 +90,31 @@ void findCemsWindow(const float* x, int n, float E1lim, float E2lim, int& JZ1, i
 
 namespace {
 
-// Exactly n counts of the file, any number per line, into y(1..n).
-void readCounts(const FileName& name, int n, float* y) {
+// Exactly n counts of the file, any number per line, into y(1..n); the
+// count n is JEXPC of the option file `cemsName`. A file of at least 2n
+// numbers is read all the same, with a warning: it is most likely a file
+// of two columns, velocity and count, which is no counts file.
+void readCounts(const FileName& name, const FileName& cemsName, int n, float* y) {
   InputFile in(name);
-  DataLines lines;
-  const int found =
-      in.readSequence("a count of the measured spectrum", y, n, [&lines](const InputFile& f) { lines.note(f); });
+  DataLines lines(in);
+  const std::string where = cemsName.trimmed() + ", line " + std::to_string(LINE_JEXPC);
+  const std::string jexpc = "JEXPC = " + std::to_string(n);
+  int numbers = 0;  // the numbers on the lines the counts come from
+  const int found = in.readSequence("a count of the measured spectrum", y, n, [&](const InputFile& f) {
+    lines.note(f);
+    numbers += f.valuesOnLine();
+  });
   if (found < n)
-    in.fail("", "the file holds " + std::to_string(found) + " counts, but JEXPC = " + std::to_string(n) +
-                    " channels are to be compared");
+    in.fail("", "the file holds " + std::to_string(found) + " counts, but " + jexpc + " channels (" + where +
+                    ") are to be compared");
   lines.check(in.name());
+  numbers += in.valuesToEnd();
+  if (numbers >= 2 * n)
+    inputWarning(" warning: file '" + in.name() + "' holds " + std::to_string(numbers) +
+                 " numbers, at least twice the " + jexpc + " counts that " + where +
+                 " asks for: its first " + std::to_string(n) +
+                 " numbers are read as the counts, one per channel (a file of two columns, velocity and count,"
+                 " is no counts file)");
 }
 
 }  // namespace
@@ -109,7 +125,7 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, Protocol& pr, CEMSEX
   e.JEXP = n;
   e.X.fill(0.0f);
   e.Y.fill(0.0f);
-  readCounts(o.expName, n, e.Y.data());
+  readCounts(o.expName, cemsName, n, e.Y.data());
   pr.empty();
   pr.ff(" Open exp.file");
   pr.put(Line().A(" read number JEXP = ").I(n, 5));

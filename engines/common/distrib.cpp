@@ -60,6 +60,8 @@ void MKDISTR(const CALCPARAMS& c, const FileName& FILINP, Protocol& pr, Program 
 
   if (c.IDIST == 3) {
     InputFile in(DISTR_FILE);
+    in.noteAtEnd("JAV1 = " + std::to_string(c.JAV1) + " of '" + FILINP.trimmed() + "', line " +
+                 std::to_string(c.lines.JAV1) + " asks for 2*JAV1+1 = " + std::to_string(n) + " points");
     float x = 0;
     for (int i = 1; i <= n; ++i) {
       in.read("a point of the field distribution (position, weight)", x, d.P(i));

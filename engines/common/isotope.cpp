@@ -12,6 +12,17 @@ constexpr double H_KEV = 4.13566727;             // h in 1e-15 eV s, with AT in 
 constexpr double C_SCALED = 2.99792458;          // c in 1e11 mm/s
 constexpr double HBAR_EV = 0.6582118890038642;   // hbar in 1e-15 eV s
 
+// The photon energies of the Moessbauer resonances lie between 6 keV (181Ta)
+// and about 200 keV; X-ray reflectometry works well below 100 keV. Above
+// 1000 keV a value is a slip (a missing decimal point, eV for keV).
+constexpr double ERES_MAX_KEV = 1000.0;
+
+// A coupling coefficient divided by DENOM is a relative line strength, a
+// squared Clebsch-Gordan coefficient: from 0 to 1 when normalised. Files
+// that keep a common factor in them (DENOM = 1 with the strengths 3, 2, 1)
+// are accepted; above this bound a value is a slip.
+constexpr double CG_MAX = 100.0;
+
 // How a program reads the constants file and what its echo shows; a text
 // left empty (nullptr) is a line the program does not write.
 struct ConstReading {
@@ -49,7 +60,9 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
   if (r.heading) pr.ff(r.heading);
   in.skip();  // title
   in.read("ERES (photon energy, keV)", iso.ERES);
-  if (iso.ERES == 0) in.fail("ERES", "ERES = 0: the photon energy must not be zero (the wavelength divides by it)");
+  if (!(iso.ERES > 0 && iso.ERES <= ERES_MAX_KEV))
+    in.fail("ERES", "ERES = " + fmtG(iso.ERES) + " keV: the photon energy must be positive and at most " +
+                        fmtG(ERES_MAX_KEV) + " keV (the wavelength divides by it)");
   if (r.wavelengthFromEnergy) {
     iso.LYAMBDA = HC_KEV_A / iso.ERES;
     iso.k0 = TWO_PI / iso.LYAMBDA;
@@ -83,7 +96,9 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
     pr.ff("XEMAX", iso.XEMAX);
     in.skip();  // title
     in.read("DENOM", iso.DENOM);
-    if (iso.DENOM == 0) in.fail("DENOM", "DENOM = 0: the coupling coefficients are divided by it");
+    if (!(iso.DENOM > 0))
+      in.fail("DENOM", "DENOM = " + fmtG(iso.DENOM) +
+                           ": the coupling coefficients are divided by it, so it must be positive");
     pr.ff(" DENOM", iso.DENOM);
 
     for (int i = 1; i <= iso.I2g + 1; ++i) {
@@ -93,6 +108,11 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
       pr.put(Line().A("mg").F(mg, 10, 5));
       for (int k = 1; k <= 3; ++k) {
         iso.CG(i, k) = row[k - 1] / iso.DENOM;
+        if (!(iso.CG(i, k) >= 0 && iso.CG(i, k) <= CG_MAX))
+          in.fail("a row of coupling coefficients",
+                  "the coupling coefficient " + fmtG(row[k - 1]) + " (mg = " + fmtG(mg) + ", dm = " +
+                      std::to_string(2 - k) + ") divided by DENOM = " + fmtG(iso.DENOM) + " is " +
+                      fmtG(iso.CG(i, k)) + ": a relative line strength lies between 0 and " + fmtG(CG_MAX));
         pr.put(Line().I(2 - k, 3).F(iso.CG(i, k), 10, 5));
       }
     }

@@ -22,8 +22,11 @@ namespace orv {
 //    simplex program and the full line width of the stepwise one);
 //  the X-ray programs read lines 1 and 2 only, and accept any isotope.
 // The programs that read the whole file accept only the 1/2 -> 3/2 transition
-// that the kernels compute; a zero ERES or DENOM and ALFA = -1 end the run,
-// since the derived values divide by them.
+// that the kernels compute. Values no isotope can have end the run, naming
+// the file, the line and the value: ERES not above 0 or above 1000 keV (in
+// every program), DENOM not above 0 and ALFA = -1 (the derived values divide
+// by them), a coupling coefficient that divided by DENOM is negative (its
+// square root is taken) or above 100.
 void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso);
 
 }  // namespace orv

@@ -34,15 +34,38 @@ void checkMeasuredPoints(const std::string& file, int line, std::string_view wha
                         " points (it is interpolated between its points)");
 }
 
+namespace {
+
+// "the comparison window ACOMP1 = 1 to ACOMP2 = 8 mrad"
+std::string windowText(const WindowCheck& w) {
+  return "the comparison window " + std::string(w.name1) + " = " + fmtG(w.lo) + " to " + w.name2 + " = " +
+         fmtG(w.hi) + " " + w.unit;
+}
+
+// "'nucl.dat' (measured from 1 to 6 mrad)"
+std::string rangeText(const WindowCheck& w) {
+  return "'" + w.curveFile + "' (measured from " + fmtG(w.first) + " to " + fmtG(w.last) + " " + w.unit + ")";
+}
+
+}  // namespace
+
 void checkWindow(const WindowCheck& w, int points) {
-  if (points >= MIN_WINDOW_POINTS) return;
-  std::string m = "the comparison window " + std::string(w.name1) + " = " + fmtG(w.lo) + " to " + w.name2 + " = " +
-                  fmtG(w.hi) + " " + w.unit + " (line " + std::to_string(w.line1) + " for " + w.name1 + ", line " +
+  if (points >= MIN_WINDOW_POINTS) {
+    // A window that reaches far beyond the measured data on either side is
+    // cut to them in silence: most likely the file's abscissae are in other
+    // units than the window's (angles in degrees).
+    const double width = static_cast<double>(w.hi) - w.lo;
+    if (width > 0 && (static_cast<double>(w.first) - w.lo > width / 2 || w.hi - static_cast<double>(w.last) > width / 2))
+      inputWarning(" warning: " + windowText(w) + " (" + w.optionFile + ", lines " + std::to_string(w.line1) +
+                   " and " + std::to_string(w.line2) + ") reaches beyond the data of " + rangeText(w) +
+                   " by more than half its width: are the file's values in " + w.unit + "?");
+    return;
+  }
+  std::string m = windowText(w) + " (line " + std::to_string(w.line1) + " for " + w.name1 + ", line " +
                   std::to_string(w.line2) + " for " + w.name2;
   if (*w.held) m += std::string("; ") + w.held;
-  m += ") holds " + std::to_string(points < 0 ? 0 : points) + " " + w.counted + " of '" + w.curveFile +
-       "' (measured from " + fmtG(w.first) + " to " + fmtG(w.last) + " " + w.unit + "): at least " +
-       std::to_string(MIN_WINDOW_POINTS) + " are needed";
+  m += ") holds " + std::to_string(points < 0 ? 0 : points) + " " + w.counted + " of " + rangeText(w) +
+       ": at least " + std::to_string(MIN_WINDOW_POINTS) + " are needed";
   InputFile::failAt(w.optionFile, w.line1, std::string(w.name1) + ", " + w.name2, m);
 }
 

@@ -12,7 +12,8 @@
 //    none or one the fit divides by zero, and two are fitted exactly by any
 //    trial, so that a fit cannot tell one model from another. A window of
 //    fewer than MIN_WINDOW_POINTS points is refused at read time, whatever
-//    made it so (limits the wrong way round, off the data, an end at -1).
+//    made it so (limits the wrong way round, off the data, an end at -1); a
+//    window far wider than the data is warned of (data in other units).
 #pragma once
 
 #include <string>
@@ -54,7 +55,10 @@ struct WindowCheck {
 
 // Ends the run with an InputError naming the option file, the lines and the
 // limits, the curve and its range, unless `points` is at least
-// MIN_WINDOW_POINTS.
+// MIN_WINDOW_POINTS. A window that passes, but reaches beyond the measured
+// range on either side by more than half its width (lo, hi as given, before
+// any clamping), gets a warning with the same names and values (inputWarning:
+// the console and the protocol).
 void checkWindow(const WindowCheck& w, int points);
 
 }  // namespace orv

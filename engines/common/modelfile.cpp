@@ -320,6 +320,15 @@ void readModel(InputFile& f, MODEL& M, PARTAB& P, Protocol& prot, Program progra
     finishModel(M, P, echo, simplex, prot);
     return;
   }
+  // A file that ends from here on may be a model of the layer lines alone.
+  if (echo.modelKind)
+    f.noteAtEnd("line 1 gives JMODEL = " + std::to_string(M.JMODEL) +
+                ", a full model, whose multiplet blocks follow the layer lines; a model of the layer lines alone "
+                "needs 2 in columns 1-2 of line 1");
+  else
+    f.noteAtEnd("this program reads a full model, whose multiplet blocks follow the layer lines (line 1 is not "
+                "read: a model of the layer lines alone, with 2 in columns 1-2 of line 1, serves the X-ray "
+                "programs only)");
 
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {

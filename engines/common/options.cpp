@@ -108,6 +108,12 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
 
   in.read("UT0", o.UT0);
   pr.ff(" UT0 -starting angle for integral curves (mrad)", o.UT0);
+  // Every angle of the nuclear grid is computed (the reflectivity at 0
+  // divides by sin 0), as the spectra programs compute at their angles.
+  if (!(o.UT0 > 0))
+    in.fail("UT0", "UT0 = " + fmtG(o.UT0) +
+                       " mrad, the first angle of the calculation grid: the reflectivity is computed at it, so it "
+                       "must be positive");
   in.read("Ustep", o.Ustep);
   o.lines.Ustep = in.lineNumber();
   pr.ff(" step (mrad) ", o.Ustep);
@@ -134,11 +140,16 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
   in.read("FJEPD", o.FJEPD);
   pr.ff(" FJEPD =  ", o.FJEPD);
   in.read("EminI", o.EminI);
+  const int eminLine = in.lineNumber();
   pr.ff(" EminI for integration  =  ", o.EminI);
   in.read("EmaxI", o.EmaxI);
   pr.ff(" EmaxI for integration =  ", o.EmaxI);
   in.read("EstepI", o.EstepI);
   pr.ff(" EstepI for integration =  ", o.EstepI);
+  grid.file = in.name();
+  grid.line = eminLine;
+  grid.given = "EminI = " + num(o.EminI) + ", EmaxI = " + num(o.EmaxI) + ", EstepI = " + num(o.EstepI) +
+               " mm/s (lines " + std::to_string(eminLine) + " to " + std::to_string(in.lineNumber()) + ")";
 
   // Energy grid: from EminI in steps of EstepI up to and including the first
   // point above EmaxI.
@@ -196,9 +207,18 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
     // Calcul.INP serves the spectra programs too, where IMMR is the size of
     // the spectra grid (256 by default): a count beyond the energy grid
     // integrates over the whole grid, with a note.
-    if (c.IMMR < 2 || grid->IMM < 2)
-      in.fail("IMMR", "IMMR = " + std::to_string(c.IMMR) + " points of energy integration: it must lie between 2 and " +
-                          std::to_string(grid->IMM) + ", the points of the energy grid of the reflectivity option file");
+    // The grid comes from the reflectivity option file: the messages name
+    // both files.
+    const std::string immr = "IMMR = " + std::to_string(c.IMMR) + " points of energy integration";
+    const std::string points = std::to_string(grid->IMM) + (grid->IMM == 1 ? " point" : " points");
+    if (grid->IMM < 2)
+      InputFile::failAt(grid->file, grid->line, "EminI, EmaxI, EstepI",
+                        "the energy grid " + grid->given + " holds " + points + ", but the " + immr + " of '" +
+                            in.name() + "', line " + std::to_string(c.lines.IMMR) +
+                            " need at least 2 (the grid runs from EminI up to the first point above EmaxI)");
+    if (c.IMMR < 2)
+      in.fail("IMMR", immr + ": it must lie between 2 and " + std::to_string(grid->IMM) + ", the points of the energy grid " +
+                          grid->given + " of '" + grid->file + "'");
     if (c.IMMR > grid->IMM) {
       const std::string note = " IMMR = " + std::to_string(c.IMMR) + " is more than the " + std::to_string(grid->IMM) +
                                " points of the energy grid: the integration runs over the whole grid";

@@ -3,6 +3,8 @@
 // with the energy grid of the integration and the calculation angle grid.
 #pragma once
 
+#include <string>
+
 #include "core/farray.h"
 #include "core/limits.h"
 #include "core/textout.h"
@@ -46,6 +48,11 @@ struct RUNOPTS {
 struct EGRID {
   int IMM = 0;
   F1<float, MAXEINT> XXM;  // mm/s
+  // Where the grid is given, for the checks of the calculation option file:
+  // the file, the line of EminI, and the values with their lines.
+  std::string file;
+  int line = 0;
+  std::string given;  // "EminI = -12, EmaxI = 12, EstepI = 0.5 mm/s (lines 28 to 30)"
 };
 
 // A calculation angle grid of at most N angles.

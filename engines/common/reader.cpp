@@ -135,18 +135,19 @@ void InputFile::failAt(const std::string& file, int line, std::string_view what,
   throw InputError(m);
 }
 
+void InputFile::failAtEnd(std::string_view what, const std::string& expected) {
+  ++line_no_;
+  std::string m = "the file ends where " + expected + " is expected";
+  if (!endNote_.empty()) m += "; " + endNote_;
+  fail(what, m);
+}
+
 void InputFile::skip() {
-  if (!nextLine()) {
-    ++line_no_;
-    fail("", "the file ends where a further line is expected");
-  }
+  if (!nextLine()) failAtEnd("", "a further line");
 }
 
 FileName InputFile::fixedName(std::string_view what) {
-  if (!nextLine()) {
-    ++line_no_;
-    fail(what, "the file ends where a file name is expected");
-  }
+  if (!nextLine()) failAtEnd(what, "a file name");
   FileName n(line_);
   n.setOrigin(name_, line_no_);
   return n;
@@ -156,10 +157,7 @@ FileName InputFile::freeName(std::string_view what) {
   // Like every value statement, a blank line supplies nothing and reading
   // goes on with the next one.
   for (;;) {
-    if (!nextLine()) {
-      ++line_no_;
-      fail(what, "the file ends where a file name is expected");
-    }
+    if (!nextLine()) failAtEnd(what, "a file name");
     size_t i = 0;
     while (i < line_.size() && isSeparator(line_[i])) ++i;
     if (i == line_.size()) continue;
@@ -203,8 +201,7 @@ std::string InputFile::Statement::token(const char* kind) {
           ended_ = true;
           return std::string();
         }
-        ++f_.line_no_;
-        f_.fail(what_, std::string("the file ends where ") + kind + " is expected");
+        f_.failAtEnd(what_, kind);
       }
       started_ = true;
       pos_ = 0;
@@ -228,9 +225,12 @@ void InputFile::noteDecimalComma(size_t start, size_t at) {
   while (end < l.size() && isDigit(l[end])) ++end;
   warnedLine_ = line_no_;
   const std::string text = l.substr(start, end - start);
-  inputWarning(" warning: file '" + name_ + "', line " + std::to_string(line_no_) + ": " + quotedText(text) +
-               " is read as two values, because a comma separates values; a decimal fraction is written with a"
-               " point");
+  const std::string w = " warning: file '" + name_ + "', line " + std::to_string(line_no_) + ": " +
+                        quotedText(text) +
+                        " is read as two values, because a comma separates values; a decimal fraction is written "
+                        "with a point";
+  if (heldWarnings_) heldWarnings_->push_back(w);
+  else inputWarning(w);
 }
 
 int InputFile::valuesOnLine() const {
@@ -247,13 +247,76 @@ int InputFile::valuesOnLine() const {
   }
 }
 
+int InputFile::valuesToEnd() {
+  int n = 0;
+  while (nextLine()) n += valuesOnLine();
+  return n;
+}
+
+namespace {
+
+// A number written with a decimal comma and no point among the blank- or
+// tab-separated words of a line: a sign, digits, a comma, digits and an
+// exponent ("1,5", "-9,9609", "2034,7E2"). Values separated by commas
+// without blanks ("0.98,1234", "12,13,14") are not taken for one.
+bool holdsDecimalComma(const std::string& l) {
+  size_t p = 0;
+  while (p < l.size()) {
+    while (p < l.size() && (l[p] == ' ' || l[p] == '\t')) ++p;
+    size_t q = p;
+    while (q < l.size() && l[q] != ' ' && l[q] != '\t') ++q;
+    size_t i = p;
+    if (i < q && (l[i] == '+' || l[i] == '-')) ++i;
+    const size_t intStart = i;
+    while (i < q && isDigit(l[i])) ++i;
+    if (i > intStart && i < q && l[i] == ',') {
+      const size_t fracStart = ++i;
+      while (i < q && isDigit(l[i])) ++i;
+      if (i > fracStart && i < q && (l[i] == 'e' || l[i] == 'E' || l[i] == 'd' || l[i] == 'D')) {
+        ++i;
+        if (i < q && (l[i] == '+' || l[i] == '-')) ++i;
+        const size_t expStart = i;
+        while (i < q && isDigit(l[i])) ++i;
+        if (i == expStart) i = fracStart;  // no exponent after all: not a number
+      }
+      if (i > fracStart && i == q) return true;
+    }
+    p = q;
+  }
+  return false;
+}
+
+}  // namespace
+
+DataLines::DataLines(InputFile& f) : file_(f) { f.heldWarnings_ = &held_; }
+
+DataLines::~DataLines() { release(); }
+
+void DataLines::release() {
+  if (file_.heldWarnings_ == &held_) file_.heldWarnings_ = nullptr;
+  for (const std::string& w : held_) inputWarning(w);
+  held_.clear();
+}
+
 void DataLines::note(const InputFile& f) {
   const int v = f.valuesOnLine();
   const int c = v > MAXCOUNT ? MAXCOUNT : v;
   if (lines_[c]++ == 0) first_[c] = {f.lineNumber(), v, f.quotedLine()};
+  if (holdsDecimalComma(f.line_) && commaLines_++ == 0) firstComma_ = {f.lineNumber(), v, f.quotedLine()};
 }
 
-void DataLines::check(const std::string& file) const {
+void DataLines::check(const std::string& file) {
+  int total = 0;
+  for (int n : lines_) total += n;
+  if (2 * commaLines_ > total) {
+    held_.clear();  // the one message says it all
+    release();
+    InputFile::failAt(file, firstComma_.line, "",
+                      std::to_string(commaLines_) + " of the " + std::to_string(total) +
+                          " data lines hold a decimal comma, the first " + firstComma_.text +
+                          ": numbers must be written with a decimal point (a comma separates values)");
+  }
+  release();
   int usual = 1;
   for (int c = 2; c <= MAXCOUNT; ++c)
     if (lines_[c] > lines_[usual]) usual = c;

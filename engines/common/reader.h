@@ -16,7 +16,8 @@
 //  - a comma separates values, so a decimal comma splits a number: a value
 //    followed directly by a comma and a digit ("2,5") is read as two values
 //    and gives a warning naming the file, the line and the text (once per
-//    line), on the console and in the protocol set by setWarningProtocol.
+//    line), on the console and in the protocol set by setWarningProtocol
+//    (a measured file holds its warnings until it is judged whole: DataLines).
 // A missing file (saying which file and line named it), a directory, an end
 // of file where a value is needed, text where a number is needed, or a
 // number that is not finite or lies beyond the range of its type (nan, inf,
@@ -30,6 +31,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/limits.h"
@@ -138,6 +141,9 @@ class InputFile {
   // The numbers at the start of the line last consumed, up to the first
   // token that is not one: what a measured-data line holds.
   int valuesOnLine() const;
+  // The numbers at the start of every line after the one last consumed, to
+  // the end of the file, which this consumes.
+  int valuesToEnd();
   // The line last consumed, as a message quotes it.
   std::string quotedLine() const { return quotedText(line_); }
 
@@ -147,6 +153,11 @@ class InputFile {
   // A statement reading one integer that also reports a missing or empty
   // file end instead of throwing: true and the value, or false.
   bool tryReadInt(int& value);
+
+  // A text added to the message of an end of file met where a value or a
+  // line is needed: what made the reader expect more (a count given in
+  // another file, the kind of model line 1 gave). Empty: none.
+  void noteAtEnd(std::string text) { endNote_ = std::move(text); }
 
   // Ends the run with an InputError naming this file and the line last
   // consumed: for a value that was read but cannot be used (past a fixed
@@ -181,7 +192,12 @@ class InputFile {
     bool ended_ = false;
   };
 
+  friend class DataLines;
+
   bool nextLine();  // false at end of file
+  // The error of an end of file where `expected` is needed (the line past
+  // the last one), with the note of noteAtEnd.
+  [[noreturn]] void failAtEnd(std::string_view what, const std::string& expected);
   // The warning of a value followed directly by a comma and a digit, once
   // per line; `at` is where the value ends in the line.
   void noteDecimalComma(size_t start, size_t at);
@@ -191,18 +207,33 @@ class InputFile {
   std::string line_;
   int line_no_ = 0;
   int warnedLine_ = 0;  // the last line that gave a decimal-comma warning
+  std::vector<std::string>* heldWarnings_ = nullptr;  // set by a DataLines: the warnings wait for its verdict
+  std::string endNote_;
 };
 
 // The check of a measured curve or spectrum that a decimal comma split no
-// value: the number of values most of the file's data lines hold (at least
-// two of them) is what a line holds; a line with more (the values
-// "7,420 109" are three) ends the run with a message naming the file and
-// the line that suggests a decimal comma. Lines with fewer values (a last
-// line of counts) are not judged.
+// value, made once the file's data lines are read:
+//  - when most of them hold a decimal comma (a digit, a comma and a digit
+//    within one number written without a point: "1,5", "2034,7"), the whole
+//    file was written with decimal commas: the run ends with one message
+//    naming the file and its first such line, and none of the per-line
+//    warnings, which the file holds until then, is given;
+//  - otherwise the held warnings are given, and the number of values most of
+//    the data lines hold (at least two of them) is what a line holds; a line
+//    with more (the values "7,420 109" are three) ends the run with a message
+//    naming the file and the line that suggests a decimal comma. Lines with
+//    fewer values (a last line of counts) are not judged.
+// Declared after the file, which it must not outlive; a run that ends while
+// the file is read gives the held warnings before its message.
 class DataLines {
  public:
+  explicit DataLines(InputFile& f);
+  ~DataLines();
+  DataLines(const DataLines&) = delete;
+  DataLines& operator=(const DataLines&) = delete;
+
   void note(const InputFile& f);  // the line f consumed last
-  void check(const std::string& file) const;
+  void check(const std::string& file);
 
  private:
   struct Seen {
@@ -210,9 +241,15 @@ class DataLines {
     int values;
     std::string text;
   };
+  void release();  // gives the held warnings and stops holding them
+
+  InputFile& file_;
+  std::vector<std::string> held_;
   static constexpr int MAXCOUNT = 64;
   int lines_[MAXCOUNT + 1] = {};  // data lines by their number of values
   Seen first_[MAXCOUNT + 1] = {}; // the first line with each number of values
+  int commaLines_ = 0;            // data lines holding a decimal comma
+  Seen firstComma_ = {};
 };
 
 // Number parsing shared with the reader: a whole token as a finite real

@@ -108,35 +108,215 @@ void reverseCurve(const fs::path& p, bool countLine) {
   orvtest::writeLines(p, l);
 }
 
+// Every decimal point of the data lines of a measured file (after its count
+// line) made a decimal comma, as a spreadsheet of a German locale exports it.
+void decimalCommas(const fs::path& p, bool countLine) {
+  std::vector<std::string> l = orvtest::readLines(p);
+  for (size_t i = countLine ? 1 : 0; i < l.size(); ++i) std::replace(l[i].begin(), l[i].end(), '.', ',');
+  orvtest::writeLines(p, l);
+}
+
+// The model file of the working directory (FILEM.INP, line 1).
+fs::path modelFile(const Work& w) {
+  std::string name = orvtest::readLines(w / "FILEM.INP")[0];
+  return w / name.substr(0, name.find(' '));
+}
+
 struct Case {
   const char* name;
   std::vector<std::string> programs;
   std::function<void(const Work&)> damage;
   std::vector<std::string> says;  // key words of the message
+  std::vector<std::string> saysNot = {};
 };
 
-void expectRefused(const Case& c) {
+// Runs the case in each of its programs: a refusal ends with status 1 and
+// leaves no result file; a warning is on the console and in the protocol,
+// and the run ends with status 0 and its results.
+void expectEnd(const Case& c, bool refused) {
   for (const std::string& program : c.programs) {
     SCOPED_TRACE(std::string(c.name) + " " + program);
     Work w(program);
     c.damage(w);
     const RunResult r = w.run();
-    EXPECT_EQ(r.status, 1) << r.output;
-    for (const std::string& part : c.says) EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
+    EXPECT_EQ(r.status, refused ? 1 : 0) << r.output;
+    const std::string prot = refused ? std::string() : w.protocol();
+    for (const std::string& part : c.says) {
+      EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
+      if (!refused) {
+        EXPECT_TRUE(has(prot, part)) << part;
+      }
+    }
+    for (const std::string& part : c.saysNot) EXPECT_FALSE(has(r.output, part)) << part << "\n" << r.output;
+    if (!refused) {
+      EXPECT_TRUE(fs::exists(w / "LAYSPC.RES"));
+      continue;
+    }
     for (const std::string& f : resultFiles(w.family)) EXPECT_FALSE(fs::exists(w / f)) << f;
   }
 }
 
+void expectRefused(const Case& c) { expectEnd(c, true); }
+void expectWarned(const Case& c) { expectEnd(c, false); }
+
 }  // namespace
 
-// The prepared directories themselves are sound: every program fits in them.
+// The prepared directories themselves are sound: every program fits in them,
+// and none of their inputs gives a warning.
 TEST(BadInputs, ThePreparedDirectoriesRun) {
   for (const std::string& program : ALL) {
     Work w(program);
     const RunResult r = w.run();
     EXPECT_EQ(r.status, 0) << program << "\n" << r.output;
     EXPECT_TRUE(fs::exists(w / "LAYSPC.RES")) << program;
+    EXPECT_FALSE(has(r.output, "warning")) << program << "\n" << r.output;
   }
+}
+
+// A measured file written with decimal commas throughout is refused before
+// any work with one message (not a warning per line): the file, its first
+// such line and its text, and that numbers need a decimal point.
+TEST(BadInputs, MeasuredFilesWrittenWithDecimalCommas) {
+  const std::string perLine = "is read as two values";
+  const Case cases[] = {
+      {"NuclearCurve", {"PellamSx", "Pellam"},
+       [](const Work& w) { decimalCommas(w / "nucl.dat", true); },
+       {"'nucl.dat', line 2", "21 of the 21 data lines hold a decimal comma", "'1,0000 53,475962'",
+        "decimal point"},
+       {perLine}},
+      {"PromptCurve", {"PellamSx"},
+       [](const Work& w) { decimalCommas(w / "xray.dat", true); },
+       {"'xray.dat', line 2", "data lines hold a decimal comma", "decimal point"},
+       {perLine}},
+      {"Spectrum", {"GostrinSx", "Gostrin"},
+       [](const Work& w) { decimalCommas(w / "m2.dat", false); },
+       {"'m2.dat', line 1", "data lines hold a decimal comma", "decimal point"},
+       {perLine}},
+      {"CemsCounts", {"VarnelSx", "Varnel"},
+       [](const Work& w) { decimalCommas(w / "cems_fe.dat", false); },
+       {"'cems_fe.dat', line 1", "256 of the 256 data lines hold a decimal comma", "'    198825,8'",
+        "decimal point"},
+       {perLine}},
+      {"XrayCurve", {"TobrikGr", "TobrikSx", "Tobrik"},
+       [](const Work& w) { decimalCommas(w / "curve.dat", true); },
+       {"'curve.dat', line 2", "36 of the 36 data lines hold a decimal comma", "'2,240 70577,0'", "decimal point"},
+       {perLine}},
+      // Fewer than half of the lines: the warning per line, and the line
+      // with a value too many is refused as before.
+      {"XrayCurveWithOneCommaLine", {"Tobrik"},
+       [](const Work& w) { orvtest::setLine(w / "curve.dat", 3, "2,490 76637.1"); },
+       {perLine, "'curve.dat', line 3", "holds 3 values, the file's other lines 2"}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
+// Values that no isotope and no grid can have, and messages that name the
+// file whose values a check of another file used.
+TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
+  const std::vector<std::string> resonant = {"PellamSx", "Pellam", "GostrinSx", "Gostrin", "VarnelSx", "Varnel"};
+  const Case cases[] = {
+      {"NuclearGridFrom0", {"PellamSx", "Pellam"},
+       [](const Work& w) { orvtest::setLine(w / "Refl.INP", REFL_USTEP - 1, "0.0       UT0"); },
+       {"'Refl.INP', line 18", "UT0 = 0 mrad", "must be positive"}},
+      {"NuclearGridFromANegativeAngle", {"PellamSx"},
+       [](const Work& w) { orvtest::setLine(w / "Refl.INP", REFL_USTEP - 1, "-0.5      UT0"); },
+       {"'Refl.INP', line 18", "UT0 = -0.5 mrad", "must be positive"}},
+      {"NegativeCouplingCoefficient", resonant,
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", TCONST_DENOM + 1, "-3.0  2.0  1.0"); },
+       {"'Tconst.INI', line 18", "coupling coefficient -3", "is -1", "between 0 and 100"}},
+      {"HugeCouplingCoefficient", {"PellamSx", "Gostrin", "VarnelSx"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", TCONST_DENOM + 2, "1.0  2.0  1e308"); },
+       {"'Tconst.INI', line 19", "coupling coefficient 1e+308", "between 0 and 100"}},
+      {"DenomOf0", {"Pellam", "GostrinSx", "Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", TCONST_DENOM, "0.0  DENOM"); },
+       {"'Tconst.INI', line 17", "DENOM = 0", "must be positive"}},
+      {"NegativeDenom", {"PellamSx", "Gostrin", "VarnelSx"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", TCONST_DENOM, "-3.0  DENOM"); },
+       {"'Tconst.INI', line 17", "DENOM = -3", "must be positive"}},
+      {"NegativePhotonEnergy", ALL,
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "-14.4125  ERES"); },
+       {"'Tconst.INI', line 2", "ERES = -14.4125 keV", "positive and at most 1000 keV"}},
+      {"PhotonEnergyInEv", ALL,
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "14412.5  ERES"); },
+       {"'Tconst.INI', line 2", "ERES = 14412.5 keV", "at most 1000 keV"}},
+      // A duplicated line shifts the integration range of Refl.INP, which
+      // the count of Calcul.INP is checked against: both files are named.
+      {"DuplicatedLineOfTheReflectivityOptions", {"PellamSx", "Pellam"},
+       [](const Work& w) { orvtest::insertLine(w / "Refl.INP", REFL_FJEPD, "1.0       FJEPD"); },
+       {"'Refl.INP', line 28", "EminI = 1, EmaxI = -10, EstepI = 10 mm/s", "holds 1 point", "IMMR = 41",
+        "'Calcul.INP', line 4"}},
+      {"IntegrationOfOnePoint", {"PellamSx"},
+       [](const Work& w) { orvtest::setLine(w / "Calcul.INP", CALCUL_IMMR, "1  IMMR"); },
+       {"'Calcul.INP', line 4", "IMMR = 1", "between 2 and 42", "EminI = -10, EmaxI = 10, EstepI = 0.5 mm/s",
+        "'Refl.INP'"}},
+      {"DistributionShorterThanJAV1", {"PellamSx", "Gostrin", "VarnelSx"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Calcul.INP", CALCUL_IDIST, "3  IDIST");
+         orvtest::setLine(w / "Calcul.INP", CALCUL_JAV1, "5  JAV1");
+         orvtest::writeFile(w / "DISTR.inf", "-1 0.2\n0 0.6\n1 0.2\n");
+       },
+       {"'DISTR.inf', line 4", "JAV1 = 5 of 'Calcul.INP', line 7", "2*JAV1+1 = 11 points"}},
+      {"CountsShorterThanJEXPC", {"VarnelSx", "Varnel"},
+       [](const Work& w) { orvtest::keepLines(w / "cems_fe.dat", 500); },
+       {"'cems_fe.dat', line 500", "holds 500 counts, but JEXPC = 512 channels (CEMS.INP, line 8)"}},
+      // A model of the layer lines alone, without its kind on line 1.
+      {"LayerOnlyModelWithoutItsKind", {"TobrikGr", "TobrikSx", "Tobrik"},
+       [](const Work& w) {
+         orvtest::keepLines(modelFile(w), 15);
+         orvtest::setLine(modelFile(w), MODEL_JMODEL, "                     LAYSPC.INF");
+       },
+       {"'stack.inf', line 16", "the file ends where a further line is expected",
+        "line 1 gives JMODEL = 0, a full model", "needs 2 in columns 1-2 of line 1"}},
+      {"LayerOnlyModelInAProgramOfFullModels", {"PellamSx", "Gostrin", "VarnelSx"},
+       [](const Work& w) {
+         const int NNN = std::stoi(orvtest::readLines(modelFile(w))[MODEL_NNN - 1]);
+         orvtest::keepLines(modelFile(w), 11 + NNN);
+       },
+       {"the file ends where", "this program reads a full model", "serves the X-ray programs only"}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
+// Data layouts that pass but most likely are not what the user meant: a
+// warning on the console and in the protocol, and the run goes on.
+TEST(BadInputs, LayoutsThatLookWrongAreWarnedOf) {
+  const Case cases[] = {
+      // The counts file written as two columns, velocity and count.
+      {"CemsCountsInTwoColumns", {"VarnelSx", "Varnel"},
+       [](const Work& w) {
+         std::vector<std::string> l = orvtest::readLines(w / "cems_fe.dat");
+         for (size_t i = 0; i < l.size(); ++i) l[i] = std::to_string(-10.0 + 20.0 * i / l.size()) + " " + l[i];
+         orvtest::writeLines(w / "cems_fe.dat", l);
+       },
+       {"warning: file 'cems_fe.dat' holds 1024 numbers", "at least twice the JEXPC = 512 counts that CEMS.INP, line 8 asks for"}},
+      {"NuclearWindowFarBeyondTheData", {"PellamSx", "Pellam"},
+       [](const Work& w) { orvtest::setLine(w / "Refl.INP", REFL_ACOMP2D, "30.0  ACOMP2D"); },
+       {"warning: the comparison window ACOMP1D = 1 to ACOMP2D = 30 mrad (Refl.INP, lines 22 and 23)",
+        "'nucl.dat' (measured from 1 to 6 mrad)", "more than half its width"}},
+      {"SpectraWindowFarBeyondTheData", {"GostrinSx"},
+       [](const Work& w) { orvtest::setLine(w / "Calcul.INP", 15, "60.0  XEXP2"); },
+       {"warning: the comparison window XEXP1 = -8 to XEXP2 = 60 mm/s (Calcul.INP, lines 14 and 15)",
+        "'m1.dat' (measured from -10 to 9.9413 mm/s)"}},
+      {"CemsWindowFarBeyondTheData", {"Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "CEMS.INP", CEMS_E1LIM, "-60.0  E1lim"); },
+       {"warning: the comparison window E1lim = -60 to E2lim = 9 mm/s (CEMS.INP, lines 12 and 13)",
+        "'cems_fe.dat'"}},
+      // Angles in degrees against a window in mrad.
+      {"XrayAnglesInDegrees", {"TobrikGr", "TobrikSx", "Tobrik"},
+       [](const Work& w) {
+         std::vector<std::string> l = orvtest::readLines(w / "curve.dat");
+         for (size_t i = 1; i < l.size(); ++i) {
+           const size_t blank = l[i].find(' ');
+           l[i] = std::to_string(std::stod(l[i].substr(0, blank)) * 0.18 / 3.14159265) + l[i].substr(blank);
+         }
+         orvtest::writeLines(w / "curve.dat", l);
+         orvtest::setLine(w / "Refl.INP", REFL_ACOMP1, "0.1  ACOMP1");
+         orvtest::setLine(w / "Refl.INP", REFL_XRAY_UT0, "0.1  UT0");
+       },
+       {"warning: the comparison window ACOMP1 = 0.1 to ACOMP2 = 11.5 mrad (Refl.INP, lines 13 and 14)",
+        "'curve.dat' (measured from 0.128", "are the file's values in mrad?"}},
+  };
+  for (const Case& c : cases) expectWarned(c);
 }
 
 // Comparison windows that hold fewer than 3 measured points, whatever made

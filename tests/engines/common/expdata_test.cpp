@@ -250,6 +250,7 @@ TEST(MeasuredCurves, MoreThan900Points) {
   for (int i = 1; i <= 1000; ++i) pts.push_back({0.5f + 0.005f * i, static_cast<float>(i)});
   e.curve("x.dat", pts);
   e.xray("x.dat");
+  e.opts.ACOMP2 = 5.0f;  // a window within the measured angles: no warning
   testing::internal::CaptureStdout();
   e.read();
   const std::string out = testing::internal::GetCapturedStdout();

@@ -127,6 +127,13 @@ TEST(IsotopeConstants, RefusesWhatTheKernelsCannotUse) {
       {2, "0", Program::Tobrik, "ERES = 0"},
       {17, "0.", Program::PellamSx, "DENOM = 0"},
       {9, "-1.0", Program::VarnelSx, "ALFA = -1"},
+      // Values no isotope has: the file, the line and the value.
+      {2, "-14.4125", Program::Gostrin, "line 2: ERES = -14.4125 keV"},
+      {2, "1000.5", Program::TobrikGr, "line 2: ERES = 1000.5 keV"},
+      {17, "-3.0", Program::Pellam, "line 17: DENOM = -3"},
+      {18, "3.0 -2.0 1.0", Program::PellamSx, "line 18: the coupling coefficient -2 (mg = 0.5, dm = 0)"},
+      {19, "1.0 2.0 301", Program::GostrinSx, "line 19: the coupling coefficient 301 (mg = -0.5, dm = -1)"},
+      {19, "1e308 2.0 3.0", Program::Varnel, "line 19: the coupling coefficient 1e+308"},
   };
   for (const auto& c : cases) {
     orvtest::TempDir d;
@@ -140,6 +147,30 @@ TEST(IsotopeConstants, RefusesWhatTheKernelsCannotUse) {
       EXPECT_NE(m.find(c.inMessage), std::string::npos) << m;
       EXPECT_NE(m.find("FeConst.INI"), std::string::npos) << m;
     }
+  }
+}
+
+// The bounds of the checks keep every real isotope file: the isotope files
+// of the examples in every program, strengths kept with a common factor
+// (DENOM = 1), a forbidden line (strength 0), the highest photon energy
+// allowed, and for the X-ray programs the resonances of 151Eu and 149Sm.
+TEST(IsotopeConstants, AcceptsEveryRealIsotope) {
+  const Program all[] = {Program::PellamSx, Program::Pellam,   Program::GostrinSx, Program::Gostrin, Program::VarnelSx,
+                         Program::Varnel,   Program::TobrikGr, Program::TobrikSx,  Program::Tobrik};
+  for (const char* file : {"FeConst.INI", "SnConst.INI"})
+    for (Program p : all) EXPECT_NO_THROW(readConstants(example(file), p)) << file;
+  orvtest::TempDir d;
+  orvtest::copyTree(orvtest::sourceDir() / "examples", d.path());
+  orvtest::setLine(d / "FeConst.INI", 17, "1.0");
+  orvtest::setLine(d / "FeConst.INI", 18, "3.0 0.0 1.0");
+  EXPECT_FLOAT_EQ(readConstants(d / "FeConst.INI", Program::PellamSx).iso.CG(1, 1), 3.0);
+  orvtest::setLine(d / "FeConst.INI", 18, "100.0 0.0 1.0");
+  EXPECT_NO_THROW(readConstants(d / "FeConst.INI", Program::VarnelSx));
+  orvtest::setLine(d / "FeConst.INI", 2, "1000");
+  EXPECT_NO_THROW(readConstants(d / "FeConst.INI", Program::Gostrin));
+  for (const char* eres : {"21.5414", "22.494"}) {
+    orvtest::writeFile(d / "x.INI", std::string("resonance\n") + eres + "\n");
+    EXPECT_NO_THROW(readConstants(d / "x.INI", Program::TobrikSx)) << eres;
   }
 }
 

@@ -72,8 +72,12 @@ TEST(ReflOptions, EnergyGridOfOnePointWhenEminIIsAboveEmaxI) {
   o.setEnergies("5", "-5", "0.5");
   o.readRefl();
   EXPECT_EQ(o.grid.IMM, 1);
-  // No calculation option can make an integration of it.
-  EXPECT_TRUE(has(inputError([&] { o.readCalc(); }), "between 2 and 1"));
+  // No calculation option can make an integration of it: the message names
+  // the grid's file and values, and the count of the calculation options.
+  const std::string m = inputError([&] { o.readCalc(); });
+  EXPECT_TRUE(has(m, "the energy grid EminI = 5, EmaxI = -5, EstepI = 0.5 mm/s")) << m;
+  EXPECT_TRUE(has(m, "holds 1 point, but the IMMR = ")) << m;
+  EXPECT_TRUE(has(m, "need at least 2")) << m;
 }
 
 TEST(ReflOptions, EnergyGridBeyond512PointsEndsTheRun) {

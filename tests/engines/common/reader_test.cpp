@@ -243,7 +243,8 @@ TEST(Reader, DecimalCommaWarnsOncePerLine) {
 
 // A measured data line with more values than the others: the run ends, with
 // the file, the line and a decimal comma suggested; a last line of fewer
-// values and a file of two lines are no reason.
+// values and a file of two lines are no reason. A file whose lines mostly
+// hold a decimal comma is refused whole, with one message.
 TEST(Reader, DataLineWithAValueTooMany) {
   struct {
     const char* text;
@@ -251,17 +252,29 @@ TEST(Reader, DataLineWithAValueTooMany) {
   } cases[] = {{"1 10\n2 20\n3,5 30\n4 40\n", "line 3: the line '3,5 30' holds 3 values, the file's other lines 2"},
                {"1 2 3\n4 5 6\n7 8 9 1\n", "line 3"},
                {"1 2 3\n4 5 6\n7\n", nullptr},
-               {"1 10\n2,5 20\n", nullptr}};
+               {"1 10\n2,5 20\n", nullptr},
+               // Most lines with a decimal comma: the whole file, at its
+               // first such line.
+               {"1 10\n2,5 20,5\n3,5 30,1\n", "line 2: 2 of the 3 data lines hold a decimal comma, the first '2,5 20,5'"},
+               {"-9,9609\t1,2E3\n-9,8\t1,3E3\n", "line 1: 2 of the 2 data lines hold a decimal comma"},
+               // Values separated by commas without blanks are no decimal
+               // commas: a number with a point, or a chain of commas.
+               {"0.98,1234\n1.0,1300\n1.02,1400\n", nullptr},
+               {"12,13,14\n15,16,17\n", nullptr}};
   for (const auto& c : cases) {
     orvtest::TempDir d;
     orvtest::writeFile(d / "m.dat", c.text);
     InputFile f((d / "m.dat").string());
-    DataLines lines;
+    DataLines lines(f);
     float y[20];
     testing::internal::CaptureStdout();
     f.readSequence("counts", y, 20, [&lines](const InputFile& in) { lines.note(in); });
-    testing::internal::GetCapturedStdout();
     const std::string m = orvtest::inputError([&] { lines.check("m.dat"); });
+    const std::string warnings = testing::internal::GetCapturedStdout();
+    // A file refused whole gives no warning per line.
+    if (orvtest::has(m, "data lines hold")) {
+      EXPECT_EQ(warnings, "") << c.text;
+    }
     if (!c.message) {
       EXPECT_EQ(m, "") << c.text;
       continue;
