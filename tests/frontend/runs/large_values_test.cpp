@@ -40,6 +40,7 @@ void expectNoAsterisks(const fs::path& dir, const std::string& program) {
 void expectWholeProfile(const fs::path& dir, const std::string& program, float bottomNm) {
   const auto el = orv::fe::readElProfile(dir / "EL_mod.RES", 100000);
   ASSERT_TRUE(el) << program;
+  EXPECT_FALSE(el->unread.any()) << program;
   EXPECT_EQ(static_cast<int>(el->depth.size()), el->declared) << program;
   EXPECT_EQ(el->depth.size() + 2, filledLines(dir / "EL_mod.RES")) << program;
   if (bottomNm > 0) {
@@ -60,10 +61,11 @@ TEST(LargeValues, XrayCountsOfTenToTheTenAndADeepSubstrate) {
   ASSERT_TRUE(measured && measured->valid);
   const auto curve = orv::fe::readCurveFile(d / "PROMP2.res", 3500);
   ASSERT_TRUE(curve);
-  EXPECT_EQ(curve->size(), filledLines(d / "PROMP2.res"));
-  EXPECT_GT(curve->size(), 900u);
+  EXPECT_FALSE(curve->unread.any());
+  EXPECT_EQ(curve->points.size(), filledLines(d / "PROMP2.res"));
+  EXPECT_GT(curve->points.size(), 900u);
   float most = 0;
-  for (const auto& p : *curve) {
+  for (const auto& p : curve->points) {
     most = std::max(most, p[1]);
     EXPECT_GT(p[2], 0.0f);
   }
@@ -84,19 +86,21 @@ TEST(LargeValues, CemsChannelNearlyEmpty) {
 
     const auto counts = orv::fe::readNumbers(d / "cems_fe.dat", 1024);
     ASSERT_TRUE(counts);
-    const float lowest = *std::min_element(counts->begin(), counts->end());
-    const float highest = *std::max_element(counts->begin(), counts->end());
+    const float lowest = *std::min_element(counts->values.begin(), counts->values.end());
+    const float highest = *std::max_element(counts->values.begin(), counts->values.end());
     ASSERT_LT(lowest * 1000, highest);
 
     const auto fit = orv::fe::readCemsFit(d / "CEMfit.res", 1024);
     ASSERT_TRUE(fit);
-    EXPECT_EQ(fit->size(), counts->size()) << program;
+    EXPECT_FALSE(fit->unread.any()) << program;
+    EXPECT_EQ(fit->points.size(), counts->values.size()) << program;
     // CEMorig.res: the counts over the smallest count, every column apart.
     const auto orig = orv::fe::readCurveFile(d / "CEMorig.res", 1024);
     ASSERT_TRUE(orig);
-    ASSERT_EQ(orig->size(), counts->size()) << program;
+    EXPECT_FALSE(orig->unread.any()) << program;
+    ASSERT_EQ(orig->points.size(), counts->values.size()) << program;
     float top = 0, bottom = 1e30f;
-    for (const auto& p : *orig) {
+    for (const auto& p : orig->points) {
       top = std::max(top, p[1]);
       bottom = std::min(bottom, p[1]);
     }
