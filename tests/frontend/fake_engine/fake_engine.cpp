@@ -69,6 +69,8 @@ int logStart(const char* argv0, int argc) {
   rec += "argc " + std::to_string(argc) + "\n";
   rec += "stdin " + in + "\n";
   for (const auto& f : files) rec += "file " + fake::escape(f) + "\n";
+  const std::string stop = readAll("STOP.INP", found);
+  rec += found ? "stop " + fake::escape(stop) + "\n" : "no-stop\n";
   const std::string next = readAll("NEXT.INP", found);
   rec += found ? "next " + fake::escape(next) + "\n" : "no-next\n";
   rec += "end\n";

@@ -194,7 +194,8 @@ TEST(JointFit, StopValueZeroEndsTheFitAfterItsTrial) {
   COrvaneView& v = *fe.view;
   const UserFiles before(fe);
   orv::fe::OnJointFit(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{});
+  // The first calculation and the trial.
+  EXPECT_EQ(fe.ui.messages(), Messages{"Joint_FIT: stopped by the user after 2 evaluations"});
   const auto log = fe.log();
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[4], "end jf STOP: IFFF= 0 ");
