@@ -4,6 +4,7 @@
 #include "frontend/app/runwindows.h"
 
 #include <QElapsedTimer>
+#include <cstring>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -176,7 +177,7 @@ TEST(ConsoleWindow, ShowsTheFitsProgressAndHowItEnded) {
   writeFile(p / "GostrinSx.RES", "an earlier run's protocol\n RTOL, FTOL= 1 0.001\n");
   fs::last_write_time(p / "GostrinSx.RES", fs::file_time_type::clock::now() - std::chrono::hours(1));
   writeFile(p / "part.RES", protocolUpTo("RTOL, FTOL= 0.0614221058785915"));
-  writeFile(p / fake::kPlan, "* print \\x20start AMOEBA !\n* copy GostrinSx.RES part.RES\n* sleep 1500\n* copy GostrinSx.RES " +
+  writeFile(p / fake::kPlan, "* sleep 500\n* print \\x20start AMOEBA !\n* copy GostrinSx.RES part.RES\n* sleep 1500\n* copy GostrinSx.RES " +
                                  kGostrinSxProtocol.string() + "\n* print \\x20FIN\n");
   const orv::fe::DetachedStart start = orv::fe::app::startWithConsoleWindow(&p.frame(), engine, p.dir.path());
   ASSERT_TRUE(start.started) << start.error;
@@ -220,7 +221,8 @@ TEST(ConsoleWindow, SaysTheUsersStopAndAFailure) {
        true, "TobrikGr stopped by the user after 6 evaluations\nbest merit 3.620956e-06\nLoad its results with Gr-Xray."},
       {"exit status", "* print \\x20START NET !\n* eprint file not found: xray.dat\n* exit 3\n", false,
        "TobrikGr ended with exit status 3.\nIts last output:\n START NET !\nfile not found: xray.dat"},
-      {"signal", "* signal 9\n", false, "TobrikGr was ended by signal 9 (Killed).\nIt wrote no output."},
+      {"signal", "* signal 9\n", false,
+       "TobrikGr was ended by signal 9 (" + std::string(::strsignal(9)) + ").\nIt wrote no output."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -327,6 +329,7 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
 
   // Each wait window once: its engine and the fit's progress.
   std::vector<std::string> seen;
+  bool stopped = false;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
     auto* w = qobject_cast<WaitWindow*>(QApplication::activeModalWidget());
@@ -335,7 +338,10 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
     const std::string engine = w->findChildren<QLabel*>().at(0)->text().contains("spcfake") ? "spc" : "nuc";
     const std::string text = engine + ": " + w->jointProgress()->text().toStdString();
     if (seen.empty() || seen.back() != text) seen.push_back(text);
-    if (orvtest::has(text, "trial 1\n")) w->stopButton()->click();
+    if (orvtest::has(text, "trial 1\n") && !stopped) {
+      w->stopButton()->click();  // once, as a user does
+      stopped = true;
+    }
   });
   look.start(10);
   QString said;

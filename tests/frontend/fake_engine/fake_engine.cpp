@@ -225,6 +225,9 @@ void step(const std::string& action, const std::string& arg) {
     waitStop(arg);
   } else if (action == "write-stop") {
     std::ofstream("STOP.INP", std::ios::binary) << fake::unescape(arg);
+  } else if (action == "remove-stop") {
+    std::error_code ec;
+    fs::remove("STOP.INP", ec);
   } else if (action == "exit") {
     std::fflush(nullptr);
     std::exit(std::stoi(arg));

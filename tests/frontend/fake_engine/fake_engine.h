@@ -33,6 +33,7 @@
 //   wait-stop [<ms>]        waits until STOP.INP starts with the integer 0;
 //                           gives up after <ms> (default 60000) with status 97
 //   write-stop <text>       replaces STOP.INP by the text ("\x200 \n" is " 0 \n")
+//   remove-stop             deletes STOP.INP
 //   exit <status>           ends at once with that status
 //   signal <number>         ends at once by that signal (no core file)
 //   merits <file> <rule> [<numbers>]

@@ -60,9 +60,10 @@ TEST(ProtocolProgress, EveryFitDriverOnItsProtocol) {
     EXPECT_EQ(f->evaluations, g.evaluations);
     EXPECT_TRUE(f->fitEnded);
     ASSERT_TRUE(f->best);
-    // The protocol prints 7 digits, the merit file 8 decimals.
+    // The protocol prints 7 digits (in single precision), the merit file 8
+    // decimals.
     const double merit = lastMerit(dir / g.meritFile);
-    EXPECT_NEAR(*f->best, merit, 0.5e-8 + 0.5e-6 * merit);
+    EXPECT_NEAR(*f->best, merit, 0.5e-8 + 5e-6 * merit);
 
     // Fed as it grows, in pieces that cut lines and numbers anywhere: the
     // same end; and the stage only rises.
