@@ -21,14 +21,7 @@ using orv::fe::COrvaneView;
 using orvtest::RunFrontEnd;
 namespace fs = std::filesystem;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+using orvtest::waitUntil;
 
 size_t count(const std::vector<std::string>& v, const std::string& s) {
   return static_cast<size_t>(std::count(v.begin(), v.end(), s));
@@ -87,7 +80,7 @@ TEST(UserStop, AStoppedRunThenAFitThatRunsToItsEnd) {
       const auto startedAt = fs::file_time_type::clock::now();
       s.run(fe.ctx);
       if (s.detached) {
-        ASSERT_TRUE(waitFor([&v] { return !orv::fe::fitEngineRuns(v); }));
+        ASSERT_TRUE(waitUntil([&v] { return !orv::fe::fitEngineRuns(v); }));
       }
       const std::vector<fake::Call> calls = fe.calls();
       ASSERT_EQ(calls.size(), static_cast<size_t>(call));
