@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "frontend/app/editor.h"
 #include "frontend/app/qtui.h"
@@ -93,21 +96,51 @@ EngineRun runWithWaitWindow(QWidget* parent, const fs::path& program, const fs::
   return run;
 }
 
-ConsoleWindow::ConsoleWindow(fs::path file, qint64 offset, DetachedEngine engine, const QString& title,
-                             QWidget* parent)
-    : QWidget(parent, Qt::Window), file_(std::move(file)), offset_(offset), engine_(engine) {
+ConsoleWindow::ConsoleWindow(fs::path program, fs::path workDir, fs::path file, qint64 offset, DetachedEngine engine,
+                             fs::file_time_type startedAt, const QString& title, QWidget* parent)
+    : QWidget(parent, Qt::Window), program_(std::move(program)), workDir_(std::move(workDir)), file_(std::move(file)),
+      offset_(offset), engine_(engine) {
   setWindowTitle(title);
   output_ = new QPlainTextEdit(this);
   output_->setReadOnly(true);
   output_->setFont(monospaceFont());
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  state_ = new QLabel(QStringLiteral("running"), this);
+  state_ = new QLabel(this);
+  elapsed_ = new QLabel(this);
+  progress_ = new QLabel(this);
+  end_ = new QLabel(this);
+  end_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  close_ = new QPushButton(QStringLiteral("Close"), this);
+  connect(close_, &QPushButton::clicked, this, &QWidget::close);
+  auto* status = new QHBoxLayout;
+  status->addWidget(state_);
+  status->addWidget(elapsed_);
+  status->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(output_);
-  layout->addWidget(state_);
+  layout->addLayout(status);
+  layout->addWidget(progress_);
+  layout->addWidget(end_);
+  layout->addWidget(close_, 0, Qt::AlignRight);
   resize(640, 400);
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, &ConsoleWindow::poll);
+  restart(offset, engine, startedAt);
+}
+
+void ConsoleWindow::restart(qint64 offset, DetachedEngine engine, fs::file_time_type startedAt) {
+  offset_ = offset;
+  engine_ = engine;
+  ended_ = false;
+  started_ = std::chrono::steady_clock::now();
+  watch_.emplace(program_, workDir_, startedAt);
+  output_->clear();
+  state_->setText(QStringLiteral("running"));
+  progress_->clear();
+  end_->clear();
+  end_->hide();
+  close_->hide();
+  showElapsed();
   timer_->start(kConsolePollMs);
   poll();
 }
@@ -115,6 +148,17 @@ ConsoleWindow::ConsoleWindow(fs::path file, qint64 offset, DetachedEngine engine
 QString ConsoleWindow::text() const { return output_->toPlainText(); }
 
 QString ConsoleWindow::state() const { return state_->text(); }
+
+QString ConsoleWindow::elapsed() const { return elapsed_->text(); }
+
+QString ConsoleWindow::progress() const { return progress_->text(); }
+
+QString ConsoleWindow::endText() const { return end_->text(); }
+
+void ConsoleWindow::showElapsed() {
+  const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_);
+  elapsed_->setText(QString::fromStdString("elapsed " + elapsedText(s)));
+}
 
 void ConsoleWindow::readMore() {
   QFile in(qpath(file_));
@@ -135,24 +179,82 @@ void ConsoleWindow::readMore() {
 void ConsoleWindow::poll() {
   const bool running = engine_.running();
   readMore();  // after the test, so nothing the engine wrote before its end is missed
-  if (!running) {
-    state_->setText(QStringLiteral("ended"));
-    timer_->stop();
+  watch_->poll();
+  progress_->setText(QString::fromStdString(watch_->progressLine()));
+  if (running) {
+    showElapsed();
+    return;
   }
+  timer_->stop();
+  ended_ = true;
+  state_->setText(QStringLiteral("ended"));
+  // The last lines of its output, as a waited run's failure gives them.
+  std::vector<std::string> tail;
+  const QStringList lines = text().split(QLatin1Char('\n'));
+  for (qsizetype i = std::max<qsizetype>(0, lines.size() - 1 - kTailLines); i < lines.size(); ++i)
+    if (i + 1 < lines.size() || !lines[i].isEmpty()) tail.push_back(lines[i].toStdString());
+  std::string said;
+  for (const std::string& l : watch_->endLines(program_.filename().string(), engine_.end(), tail))
+    said += (said.empty() ? "" : "\n") + l;
+  progress_->setText(QString::fromStdString(watch_->progressLine()));
+  end_->setText(QString::fromStdString(said));
+  end_->show();
+  close_->show();
 }
+
+namespace {
+
+// Beside the main window on its screen: right of it, else left of it, else
+// below the main window's menu bar; never over the menu bar at 0,0.
+void placeBeside(QWidget* w, QWidget* main) {
+  if (!main) return;
+  QScreen* screen = main->screen();
+  const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QRect m = main->frameGeometry();
+  QSize size = w->frameGeometry().size().boundedTo(avail.size());
+  w->resize(w->size().boundedTo(avail.size()));
+  const int top = std::clamp(m.top(), avail.top(), std::max(avail.top(), avail.bottom() - size.height()));
+  QPoint at;
+  if (m.right() + 1 + size.width() <= avail.right() + 1) {
+    at = QPoint(m.right() + 1, top);
+  } else if (m.left() - size.width() >= avail.left()) {
+    at = QPoint(m.left() - size.width(), top);
+  } else {
+    // No room at either side: over the main window's lower part, its menu
+    // bar and tool bar left free.
+    const int below = std::min(m.top() + m.height() / 3, avail.bottom() - size.height());
+    at = QPoint(std::clamp(m.left() + 40, avail.left(), std::max(avail.left(), avail.right() - size.width())),
+                std::max(avail.top(), below));
+  }
+  w->move(at);
+}
+
+}  // namespace
 
 DetachedStart startWithConsoleWindow(QWidget* parent, const fs::path& program, const fs::path& workDir) {
   const fs::path out = consoleFile(program, workDir);
   std::error_code ec;
   const auto size = fs::is_regular_file(out, ec) ? fs::file_size(out, ec) : 0;
   const qint64 offset = ec ? 0 : static_cast<qint64>(size);
+  // A protocol last written before this moment is an earlier run's.
+  const fs::file_time_type startedAt = fs::file_time_type::clock::now();
   DetachedStart start = startDetached(program, workDir);
-  if (start.started) {
-    auto* window = new ConsoleWindow(out, offset, start.engine,
-                                     QStringLiteral("%1 - %2").arg(qpath(program.filename()), qpath(workDir)), parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+  if (!start.started) return start;
+  // The window of an ended run of the same engine is used again.
+  if (parent) {
+    for (ConsoleWindow* w : parent->findChildren<ConsoleWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (w->program() != program || !w->ended()) continue;
+      w->restart(offset, start.engine, startedAt);
+      w->show();
+      w->raise();
+      return start;
+    }
   }
+  auto* window = new ConsoleWindow(program, workDir, out, offset, start.engine, startedAt,
+                                   QStringLiteral("%1 - %2").arg(qpath(program.filename()), qpath(workDir)), parent);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  placeBeside(window, parent ? parent->window() : nullptr);
+  window->show();
   return start;
 }
 

@@ -13,17 +13,24 @@
 // the trial (the fit reads STOP.INP between trials).
 //
 // An engine started without waiting (the Fitting menu) gets a console
-// window: not modal, it shows the engine's output file `<program>.out` as it
-// grows, and "running" or "ended". Closing it does not stop the engine.
+// window beside the main window: not modal, it shows the engine's output
+// file `<program>.out` as it grows, the time since the start, and where the
+// fit stands by its protocol (FitWatch); at the end how the run ended, the
+// display command that loads its results, and a Close button. A new start of
+// the same engine reuses the window of its ended run. Closing it does not
+// stop the engine.
 #pragma once
 
 #include <QDialog>
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "frontend/jointfit/jointfit.h"
 #include "frontend/platform/process.h"
+#include "frontend/runs/fitwatch.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -84,22 +91,45 @@ EngineRun runWithWaitWindow(QWidget* parent, const std::filesystem::path& progra
 class ConsoleWindow : public QWidget {
   Q_OBJECT
  public:
-  // Shows `file` from byte `offset` on while `engine` runs.
-  ConsoleWindow(std::filesystem::path file, qint64 offset, DetachedEngine engine, const QString& title,
+  // Follows the engine `program` started in `workDir` at `startedAt`:
+  // shows `file` (its console output) from byte `offset` on while `engine`
+  // runs, the time
+  // since the start and the fit's progress by its protocol; at the end how
+  // it ended, and a Close button.
+  ConsoleWindow(std::filesystem::path program, std::filesystem::path workDir, std::filesystem::path file,
+                qint64 offset, DetachedEngine engine, std::filesystem::file_time_type startedAt, const QString& title,
                 QWidget* parent);
+
+  // The same window for a new run of the same engine: its text cleared.
+  void restart(qint64 offset, DetachedEngine engine, std::filesystem::file_time_type startedAt);
+
+  const std::filesystem::path& program() const { return program_; }
+  bool ended() const { return ended_; }
 
   QString text() const;
   QString state() const;  // "running" or "ended"
+  QString elapsed() const;
+  QString progress() const;
+  QString endText() const;
+  QPushButton* closeButton() const { return close_; }
 
  private:
   void poll();
   void readMore();
+  void showElapsed();
 
-  std::filesystem::path file_;
+  std::filesystem::path program_, workDir_, file_;
   qint64 offset_;
   DetachedEngine engine_;
+  std::optional<FitWatch> watch_;
+  std::chrono::steady_clock::time_point started_;
+  bool ended_ = false;
   QPlainTextEdit* output_;
   QLabel* state_;
+  QLabel* elapsed_;
+  QLabel* progress_;
+  QLabel* end_;
+  QPushButton* close_;
   QTimer* timer_;
 };
 

@@ -23,7 +23,8 @@
 //     EXEC.INP gives, with the places looked in).
 //  4. NEXT.INP is kept as NEXTJ.res and the model file (m_strModelFile) as
 //     save.res; Joint.res is created; NEXT.INP becomes the one-set list of a
-//     plain calculation. m_dlgNewModel.m_name takes the model file's name:
+//     plain calculation; STOP.INP gets 1 (a 0 left from an earlier stop
+//     would end the fit after its first trial). m_dlgNewModel.m_name takes the model file's name:
 //     the trials write the model there.
 //
 // A trial: the model file from YV (the stepwise fit's first calculation uses
@@ -56,6 +57,10 @@
 // keeps the fitted model under a name of its own.
 // The model file, NEXT.INP and STOP.INP come back also when the fit ends on
 // an error.
+//
+// A fit that ended on the user's 0 says so at its end: "Joint_FIT: stopped
+// by the user after N evaluations" (AMOEBA JOINT fit alike), N its
+// calculations.
 //
 // Trial values reach the engines through the model file, whose formats keep
 // fixed decimals: a step below a value's resolution (0.001 for ELDRE at

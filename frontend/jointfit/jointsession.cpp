@@ -5,12 +5,12 @@
 
 #include "frontend/core/cformat.h"
 #include "frontend/core/fitrun.h"
-#include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
 #include "frontend/core/modelfile.h"
 #include "frontend/core/stopfile.h"
 #include "frontend/runs/calculate.h"
 #include "frontend/runs/enginerun.h"
+#include "frontend/runs/protocol.h"
 #include "frontend/runs/resultfiles.h"
 #include "frontend/runs/runfiles.h"
 
@@ -86,6 +86,8 @@ bool JointSession::start(int mostSets) {
     return false;
   }
   v.m_dlgNewModel.m_name = modelFile_;
+  // A 0 left from an earlier stop would end the fit after its first trial.
+  WriteStopFile(c_, 1);
   return true;
 }
 
@@ -160,23 +162,14 @@ JointTrial JointSession::calculate(bool writeModel, int set, int trial) {
 }
 
 unsigned JointSession::readStop() {
-  LineReader in;
-  const bool opened = in.open(c_.file(kStopFile));
-  int value = 0;
-  bool read = false;
-  if (opened) {
-    try {
-      read = in.value(value);
-    } catch (const SettingsEnd&) {
-      // an empty file holds no number
-    }
-  }
-  if (!read) {
+  bool opened = false;
+  const std::optional<int> value = readStopFile(c_.file(kStopFile), &opened);
+  if (!value) {
     if (!stopSaid_) c_.ui.message(opened ? msg::kStopNoNumber : msg::kNoStopInp);
     stopSaid_ = true;
     return lastStop_;
   }
-  lastStop_ = static_cast<unsigned>(value);
+  lastStop_ = static_cast<unsigned>(*value);
   return lastStop_;
 }
 
@@ -214,6 +207,9 @@ void JointSession::finish() {
   ended_ = true;
   c_.ui.invalidate();
   if (failures_ > 0) c_.ui.message(cfmt(msg::kJointTrialsFailed.data(), failures_, calculations_));
+  if (lastStop_ == 0)
+    c_.ui.message(cfmt("%s: %s", simplex_ ? "AMOEBA JOINT fit" : "Joint_FIT",
+                       userStopText(FitProgress{0, 0, calculations_, std::nullopt, true}).c_str()));
 }
 
 }  // namespace orv::fe

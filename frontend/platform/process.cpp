@@ -1,5 +1,6 @@
 #include "frontend/platform/process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +140,43 @@ fs::path consoleFile(const fs::path& program, const fs::path& workDir) {
   return workDir / (program.filename().string() + ".out");
 }
 
+namespace {
+
+// In a forked child (only async-signal-safe calls): closes every descriptor
+// from 3 on but `keep` (-1: none), so that no file of the front-end (its
+// display connection among them) stays open in the engine or its waiter.
+void closeInheritedFiles(int keep1, int keep2) {
+  long last = ::sysconf(_SC_OPEN_MAX);
+  if (last < 0 || last > 65536) last = 65536;
+  for (int fd = 3; fd < last; ++fd)
+    if (fd != keep1 && fd != keep2) ::close(fd);
+}
+
+bool readAll(int fd, void* buf, size_t n) {
+  auto* p = static_cast<char*>(buf);
+  while (n > 0) {
+    const ssize_t r = ::read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+void writeAll(int fd, const void* buf, size_t n) {
+  const auto* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    const ssize_t r = ::write(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return;
+    p += r;
+    n -= static_cast<size_t>(r);
+  }
+}
+
+}  // namespace
+
 DetachedStart startDetached(const fs::path& program, const fs::path& workDir) {
   DetachedStart start;
   const Target t = resolve(program, workDir);
@@ -145,24 +184,117 @@ DetachedStart startDetached(const fs::path& program, const fs::path& workDir) {
     start.error = t.error;
     return start;
   }
-  QProcess p;
-  prepare(p, t);
   const fs::path out = consoleFile(t.program, t.dir);
   std::error_code ec;
   const bool hadOut = fs::exists(out, ec);
-  p.setStandardOutputFile(qpath(out), QIODevice::Append);
-  p.setStandardErrorFile(qpath(out), QIODevice::Append);
-  qint64 pid = 0;
-  if (!p.startDetached(&pid) || pid <= 0) {
-    start.error = startError(p, t);
+  const std::string prog = t.program.string(), dir = t.dir.string();
+  const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (outFd < 0) {
+    start.error = prog + " could not be started: cannot write " + out.string() + ": " + std::strerror(errno);
+    return start;
+  }
+  const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int endPipe[2] = {-1, -1}, execPipe[2] = {-1, -1};
+  if (nullFd < 0 || ::pipe2(endPipe, O_CLOEXEC) != 0 || ::pipe2(execPipe, O_CLOEXEC) != 0) {
+    start.error = prog + " could not be started: " + std::strerror(errno);
+    for (int fd : {outFd, nullFd, endPipe[0], endPipe[1], execPipe[0], execPipe[1]})
+      if (fd >= 0) ::close(fd);
+    return start;
+  }
+  std::vector<char> path(prog.begin(), prog.end());
+  path.push_back('\0');
+  char* argv[] = {path.data(), nullptr};
+
+  const pid_t waiter = ::fork();
+  if (waiter == 0) {
+    // The waiter: a session of its own, then the engine as its child.
+    ::setsid();
+    const pid_t engine = ::fork();
+    if (engine == 0) {
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (::chdir(dir.c_str()) == 0 && ::dup2(nullFd, 0) == 0 && ::dup2(outFd, 1) == 1 && ::dup2(outFd, 2) == 2) {
+        closeInheritedFiles(execPipe[1], -1);
+        ::execv(path.data(), argv);
+      }
+      const int e = errno;
+      writeAll(execPipe[1], &e, sizeof e);
+      ::_exit(127);
+    }
+    const int e = errno;
+    writeAll(endPipe[1], &engine, sizeof engine);
+    if (engine < 0) writeAll(execPipe[1], &e, sizeof e);
+    closeInheritedFiles(endPipe[1], -1);  // execPipe[1] too: the front-end sees the exec
+    if (engine < 0) ::_exit(127);
+    ::signal(SIGPIPE, SIG_IGN);  // a front-end that has ended reads no more
+    int status = 0;
+    while (::waitpid(engine, &status, 0) < 0 && errno == EINTR) {
+    }
+    writeAll(endPipe[1], &status, sizeof status);
+    ::_exit(0);
+  }
+  const int forkErrno = errno;
+  for (int fd : {outFd, nullFd, endPipe[1], execPipe[1]}) ::close(fd);
+  pid_t pid = -1;
+  int execErrno = 0;
+  const bool started = waiter > 0 && readAll(endPipe[0], &pid, sizeof pid) && pid > 0 &&
+                       !readAll(execPipe[0], &execErrno, sizeof execErrno);
+  ::close(execPipe[0]);
+  if (!started) {
+    if (waiter > 0) {
+      while (::waitpid(waiter, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    ::close(endPipe[0]);
+    const int e = waiter < 0 ? forkErrno : execErrno;
+    start.error = prog + " could not be started: " + std::strerror(e != 0 ? e : ECHILD);
     // The console file is opened before the program is loaded; a start that
     // failed leaves no new empty one behind.
     if (!hadOut && fs::is_regular_file(out, ec) && fs::file_size(out, ec) == 0) fs::remove(out, ec);
     return start;
   }
+  ::fcntl(endPipe[0], F_SETFL, O_NONBLOCK);
   start.started = true;
-  start.engine = DetachedEngine(static_cast<pid_t>(pid));
+  start.engine = DetachedEngine(pid, waiter, endPipe[0]);
   return start;
+}
+
+struct DetachedEngine::EndWatch {
+  pid_t waiter = 0;
+  int fd = -1;
+  std::optional<EngineEnd> end;
+  ~EndWatch() {
+    if (fd >= 0) ::close(fd);
+  }
+  // Takes the status when the waiter has written it; collects the waiter.
+  void look() {
+    if (end || fd < 0) return;
+    int status = 0;
+    const ssize_t r = ::read(fd, &status, sizeof status);
+    if (r < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    ::close(fd);
+    fd = -1;
+    while (::waitpid(waiter, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (r != static_cast<ssize_t>(sizeof status)) return;  // the waiter ended without a word
+    EngineEnd e;
+    e.signalled = WIFSIGNALED(status);
+    e.code = e.signalled ? WTERMSIG(status) : WEXITSTATUS(status);
+    end = e;
+  }
+};
+
+DetachedEngine::DetachedEngine(pid_t pid, pid_t waiter, int endFd) : DetachedEngine(pid) {
+  watch_ = std::make_shared<EndWatch>();
+  watch_->waiter = waiter;
+  watch_->fd = endFd;
+}
+
+std::optional<EngineEnd> DetachedEngine::end() const {
+  if (!watch_) return std::nullopt;
+  watch_->look();
+  return watch_->end;
 }
 
 DetachedEngine::DetachedEngine(pid_t pid) : pid_(pid) {
@@ -172,6 +304,10 @@ DetachedEngine::DetachedEngine(pid_t pid) : pid_(pid) {
 
 bool DetachedEngine::running() const {
   if (pid_ <= 0) return false;
+  if (watch_) {
+    watch_->look();
+    if (watch_->end || watch_->fd < 0) return false;
+  }
   // A detached engine is adopted by init or by a subreaper. Should that be
   // this process, the ended engine waits here to be collected.
   int status = 0;

@@ -17,6 +17,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,12 @@ EngineRun runAndWait(const std::filesystem::path& program, const std::filesystem
 // working directory.
 std::filesystem::path consoleFile(const std::filesystem::path& program, const std::filesystem::path& workDir);
 
+// How a detached engine ended.
+struct EngineEnd {
+  bool signalled = false;  // it was ended by a signal (a crash or a kill)
+  int code = 0;            // the exit status, or the number of the signal
+};
+
 // An engine started without waiting, known by its process id.
 class DetachedEngine {
  public:
@@ -65,6 +73,10 @@ class DetachedEngine {
   // The process `pid` as it is now; its start time is noted, so that a later
   // process given the same id is not taken for it.
   explicit DetachedEngine(pid_t pid);
+  // The engine startDetached started: `waiter` is the process that waits for
+  // it and writes its end into the pipe `endFd` (read here, closed with the
+  // last copy of this object).
+  DetachedEngine(pid_t pid, pid_t waiter, int endFd);
 
   pid_t pid() const { return pid_; }
   // Whether the engine still runs. An ended engine is never taken for a
@@ -72,10 +84,16 @@ class DetachedEngine {
   // collected here when it is the caller's own child), and not when its
   // process id has been given to another process since.
   bool running() const;
+  // How it ended, once it has, for an engine startDetached started while
+  // this process lives; nothing before its end, or for an engine known by
+  // its id alone. Copies share what was learnt.
+  std::optional<EngineEnd> end() const;
 
  private:
+  struct EndWatch;
   pid_t pid_ = 0;
   unsigned long long startTicks_ = 0;  // start time in clock ticks after boot; 0 when unknown
+  std::shared_ptr<EndWatch> watch_;
 };
 
 struct DetachedStart {
@@ -86,7 +104,11 @@ struct DetachedStart {
 
 // Starts `program` in `workDir` and returns at once. The engine is detached:
 // it runs in a session of its own and is not the front-end's child, so it
-// outlives the front-end. Its standard input is the null device; its standard
+// outlives the front-end. Its parent is a small waiter process (the
+// front-end's child, in the engine's session, holding no file of the
+// front-end) that reports the engine's exit status through a pipe, so that
+// DetachedEngine::end() can tell it; should the front-end end first, the
+// engine runs on all the same. Its standard input is the null device; its standard
 // output and error are appended to consoleFile(program, workDir), created
 // when missing. The same start failures as runAndWait give started = false.
 DetachedStart startDetached(const std::filesystem::path& program, const std::filesystem::path& workDir);

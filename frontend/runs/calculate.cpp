@@ -6,8 +6,10 @@
 #include "frontend/core/fitrun.h"
 #include "frontend/core/messages.h"
 #include "frontend/core/optionfiles.h"
+#include "frontend/core/stopfile.h"
 #include "frontend/runs/display.h"
 #include "frontend/runs/enginerun.h"
+#include "frontend/runs/protocol.h"
 #include "frontend/runs/runfiles.h"
 
 namespace orv::fe {
@@ -95,10 +97,14 @@ void calculate(Context& c, const Calculation& calc) {
     c.ui.message(msg::kNoCemsExpFile);
   // A result missing after the run then means that the run failed.
   for (const std::string& f : resultFiles(v, calc.kind)) c.platform.remove(c.file(f));
+  // A 0 left from an earlier stop would end the fit at its first check.
+  WriteStopFile(c, 1);
   if (runAndCheck(c, *program, name, v.*calc.mainResult)) {
+    const std::string stopped = userStopNote(c, *program);
     countRun(c, calc.kind, fit);
     list.restore();
     calc.display(c);
+    if (!stopped.empty()) c.ui.message(name + ": " + stopped);
   }
   list.restore();
   c.ui.invalidate();

@@ -31,7 +31,8 @@
 //  6. C-CEM looks for its measured spectrum when its flag is set ("CAN NOT
 //     FIND FILE: CEMS_exp_dat").
 //  7. The result files are deleted (RESULTI.res and EpsCEM.res never are),
-//     and the engine runs: no arguments, the working directory as its
+//     STOP.INP gets 1 (a 0 left from an earlier stop would end the fit at
+//     its first check), and the engine runs: no arguments, the working directory as its
 //     current directory, standard input at end of file, no shell.
 //  8. A run failed when the engine could not be started, ended by a signal,
 //     ended with a status other than 0, or left its main result file
@@ -48,7 +49,10 @@
 //     names become the first-run names (C-CEM: by Gr-CEM). The run counters
 //     rise: C-SPC g_nSpcRuns, C-Nucl g_nNuclRuns and g_nXrayRuns, C-Xray
 //     g_nXrayRuns, C-CEM g_nCemsRuns. NEXT.INP is put back, and the display
-//     command loads the results.
+//     command loads the results. When STOP.INP holds 0 after the run, the
+//     user stopped it: "<engine>: stopped by the user after N evaluations"
+//     (N from the engine's protocol, protocol.h; without one "...: stopped
+//     by the user").
 #pragma once
 
 #include "frontend/core/context.h"

@@ -51,6 +51,8 @@ void startFit(Context& c, const FittingCommand& f) {
   s.existed = !ec;
   s.time = ec ? fs::file_time_type{} : time;
 
+  // A 0 left from an earlier stop would end the fit at its first check.
+  WriteStopFile(c, 1);
   const DetachedStart started = c.platform.startEngine(*program, v.m_dlgDirectory.m_dir);
   if (!started.started) {
     s.started = false;

@@ -14,7 +14,9 @@ namespace orv::fe {
 // directory; the user stops it with Stop calculations and then loads its
 // results with the display command the graph names.
 //
-// Refused while the engine of an earlier start still runs. The X-ray start
+// Refused while the engine of an earlier start still runs. STOP.INP gets 1
+// just before the start (a 0 left from an earlier stop would end the fit at
+// its first check). The X-ray start
 // looks for the measured X-ray curve, the nuclear start for both curves
 // (when their flags are set): one message names those missing and the lines
 // of Refl.INP that name them, and nothing starts. Both say when NEXT.INP is

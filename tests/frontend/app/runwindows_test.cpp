@@ -4,9 +4,12 @@
 #include "frontend/app/runwindows.h"
 
 #include <QElapsedTimer>
+#include <cstring>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 
 #include "app_support.h"
@@ -150,6 +153,127 @@ TEST(ConsoleWindow, ClosingItDoesNotStopTheEngine) {
   EXPECT_EQ(readFile(p / "fake_engine.out"), "done\n");
 }
 
+// The fake engine under an engine's name (so the window knows its
+// protocol), in bin/ of the working directory.
+fs::path engineNamed(const RunningApp& p, const std::string& name) {
+  fs::create_directories(p / "bin");
+  fs::create_symlink(kFake, p / "bin" / name);
+  return p / "bin" / name;
+}
+
+// GostrinSx's protocol of a fit (18 trials, 9 rankings), and its first part
+// up to the 4th ranking.
+const fs::path kGostrinSxProtocol = dataDir() / "spectra_golden" / "GostrinSx_fit" / "GostrinSx.RES";
+std::string protocolUpTo(const std::string& line) {
+  const std::string text = readFile(kGostrinSxProtocol);
+  return text.substr(0, text.find('\n', text.find(line)) + 1);
+}
+
+TEST(ConsoleWindow, ShowsTheFitsProgressAndHowItEnded) {
+  RunningApp p;
+  activate(p.frame());
+  const fs::path engine = engineNamed(p, "GostrinSx");
+  writeFile(p / "STOP.INP", " 1 \n");
+  writeFile(p / "GostrinSx.RES", "an earlier run's protocol\n RTOL, FTOL= 1 0.001\n");
+  fs::last_write_time(p / "GostrinSx.RES", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  writeFile(p / "part.RES", protocolUpTo("RTOL, FTOL= 0.0614221058785915"));
+  writeFile(p / fake::kPlan, "* sleep 500\n* print \\x20start AMOEBA !\n* copy GostrinSx.RES part.RES\n* sleep 1500\n* copy GostrinSx.RES " +
+                                 kGostrinSxProtocol.string() + "\n* print \\x20FIN\n");
+  const orv::fe::DetachedStart start = orv::fe::app::startWithConsoleWindow(&p.frame(), engine, p.dir.path());
+  ASSERT_TRUE(start.started) << start.error;
+  auto* w = p.frame().findChild<ConsoleWindow*>();
+  ASSERT_NE(w, nullptr);
+  // Beside the main window, not over its menu bar.
+  const QRect menu(p.frame().menuBar()->mapToGlobal(QPoint(0, 0)), p.frame().menuBar()->size());
+  EXPECT_FALSE(w->frameGeometry().intersects(menu)) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+  EXPECT_NE(w->pos(), QPoint(0, 0));
+
+  EXPECT_EQ(w->progress(), "");  // the earlier run's protocol is not read
+  EXPECT_TRUE(waitFor([&] { return w->progress() == "iteration 4, best merit 0.002531717"; }))
+      << w->progress().toStdString();
+  EXPECT_EQ(w->state(), "running");
+  EXPECT_TRUE(w->elapsed().startsWith("elapsed 0:0")) << w->elapsed().toStdString();
+  EXPECT_FALSE(w->closeButton()->isVisible());
+  EXPECT_EQ(w->endText(), "");
+
+  EXPECT_TRUE(waitFor([&] { return w->state() == "ended"; }));
+  EXPECT_EQ(w->progress(), "iteration 9, best merit 0.002531717");
+  EXPECT_EQ(w->endText(),
+            "GostrinSx ended by itself after 18 evaluations\nbest merit 0.002531717\nLoad its results with Gr-SPC.");
+  EXPECT_EQ(w->text(), " start AMOEBA !\n FIN\n");
+  ASSERT_TRUE(w->closeButton()->isVisible());
+  QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+  EXPECT_TRUE(waitFor([&] { return p.frame().findChild<ConsoleWindow*>() == nullptr; }));
+}
+
+// How a run ended, as its window says it: the user's stop with the trials
+// of the protocol, an exit status or a signal with the last lines.
+TEST(ConsoleWindow, SaysTheUsersStopAndAFailure) {
+  struct Case {
+    const char* name;
+    std::string plan;
+    bool stop;  // the user writes 0 to STOP.INP while it runs
+    std::string end;
+  };
+  const Case cases[] = {
+      {"stopped", "* copy TobrikGr.RES " + (dataDir() / "xray_golden" / "TobrikGr" / "TobrikGr.RES").string() +
+                      "\n* wait-stop 20000\n",
+       true, "TobrikGr stopped by the user after 6 evaluations\nbest merit 3.620956e-06\nLoad its results with Gr-Xray."},
+      {"exit status", "* print \\x20START NET !\n* eprint file not found: xray.dat\n* exit 3\n", false,
+       "TobrikGr ended with exit status 3.\nIts last output:\n START NET !\nfile not found: xray.dat"},
+      {"signal", "* signal 9\n", false,
+       "TobrikGr was ended by signal 9 (" + std::string(::strsignal(9)) + ").\nIt wrote no output."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunningApp p;
+    const fs::path engine = engineNamed(p, "TobrikGr");
+    writeFile(p / "STOP.INP", " 1 \n");
+    writeFile(p / fake::kPlan, c.plan);
+    ASSERT_TRUE(orv::fe::app::startWithConsoleWindow(&p.frame(), engine, p.dir.path()).started);
+    auto* w = p.frame().findChild<ConsoleWindow*>();
+    ASSERT_NE(w, nullptr);
+    if (c.stop) {
+      EXPECT_TRUE(waitFor([&] { return w->progress() == "NET 2, best merit 3.620956e-06"; }));
+      writeFile(p / "STOP.INP", " 0 \n");
+    }
+    EXPECT_TRUE(waitFor([&] { return w->state() == "ended"; }));
+    EXPECT_EQ(w->endText().toStdString(), c.end);
+  }
+}
+
+// A new start of the same engine takes the window of its ended run; a start
+// while it runs, or of another engine, opens one of its own.
+TEST(ConsoleWindow, ANewStartReusesTheWindowOfAnEndedRun) {
+  RunningApp p;
+  const fs::path tobrik = engineNamed(p, "Tobrik"), gostrin = engineNamed(p, "Gostrin");
+  writeFile(p / "STOP.INP", " 1 \n");
+  writeFile(p / fake::kPlan, "1 print first run\n2 print second run\n2 sleep 1000\n4 print third run\n");
+  auto windows = [&] { return p.frame().findChildren<ConsoleWindow*>(); };
+  ASSERT_TRUE(orv::fe::app::startWithConsoleWindow(&p.frame(), tobrik, p.dir.path()).started);
+  ASSERT_EQ(windows().size(), 1);
+  ConsoleWindow* first = windows()[0];
+  EXPECT_TRUE(waitFor([&] { return first->state() == "ended"; }));
+  const QPoint placed = first->pos();
+  first->move(placed + QPoint(30, 20));  // where the user put it
+
+  ASSERT_TRUE(orv::fe::app::startWithConsoleWindow(&p.frame(), tobrik, p.dir.path()).started);
+  ASSERT_EQ(windows().size(), 1);
+  EXPECT_EQ(first->state(), "running");
+  EXPECT_EQ(first->endText(), "");
+  EXPECT_FALSE(first->closeButton()->isVisible());
+  EXPECT_EQ(first->pos(), placed + QPoint(30, 20));
+  EXPECT_TRUE(waitFor([&] { return first->text() == "second run\n"; })) << first->text().toStdString();
+
+  // Another engine meanwhile: a window of its own.
+  ASSERT_TRUE(orv::fe::app::startWithConsoleWindow(&p.frame(), gostrin, p.dir.path()).started);
+  EXPECT_EQ(windows().size(), 2);
+  EXPECT_TRUE(waitFor([&] { return windows().size() == 2 && windows()[0]->ended() && windows()[1]->ended(); }));
+  ASSERT_TRUE(orv::fe::app::startWithConsoleWindow(&p.frame(), tobrik, p.dir.path()).started);
+  EXPECT_EQ(windows().size(), 2);
+  EXPECT_TRUE(waitFor([&] { return first->ended() && first->text() == "third run\n"; }));
+}
+
 }  // namespace
 
 namespace {
@@ -205,6 +329,7 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
 
   // Each wait window once: its engine and the fit's progress.
   std::vector<std::string> seen;
+  bool stopped = false;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
     auto* w = qobject_cast<WaitWindow*>(QApplication::activeModalWidget());
@@ -213,11 +338,22 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
     const std::string engine = w->findChildren<QLabel*>().at(0)->text().contains("spcfake") ? "spc" : "nuc";
     const std::string text = engine + ": " + w->jointProgress()->text().toStdString();
     if (seen.empty() || seen.back() != text) seen.push_back(text);
-    if (orvtest::has(text, "trial 1\n")) w->stopButton()->click();
+    if (orvtest::has(text, "trial 1\n") && !stopped) {
+      w->stopButton()->click();  // once, as a user does
+      stopped = true;
+    }
   });
   look.start(10);
+  QString said;
+  onModal<QMessageBox>(
+      [&](QMessageBox* m) {
+        said = m->text();
+        m->accept();
+      },
+      60000);
   trigger(p.frame(), 32821);  // FIT options > Fitting > Joint_FIT
   look.stop();
+  EXPECT_EQ(said, "Joint_FIT: stopped by the user after 3 evaluations");
 
   const std::vector<std::string> expected = {
       "spc: Joint_FIT, first calculation\nepsn -   epsni -   best -",

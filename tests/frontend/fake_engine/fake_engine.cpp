@@ -69,6 +69,8 @@ int logStart(const char* argv0, int argc) {
   rec += "argc " + std::to_string(argc) + "\n";
   rec += "stdin " + in + "\n";
   for (const auto& f : files) rec += "file " + fake::escape(f) + "\n";
+  const std::string stop = readAll("STOP.INP", found);
+  rec += found ? "stop " + fake::escape(stop) + "\n" : "no-stop\n";
   const std::string next = readAll("NEXT.INP", found);
   rec += found ? "next " + fake::escape(next) + "\n" : "no-next\n";
   rec += "end\n";
@@ -223,6 +225,9 @@ void step(const std::string& action, const std::string& arg) {
     waitStop(arg);
   } else if (action == "write-stop") {
     std::ofstream("STOP.INP", std::ios::binary) << fake::unescape(arg);
+  } else if (action == "remove-stop") {
+    std::error_code ec;
+    fs::remove("STOP.INP", ec);
   } else if (action == "exit") {
     std::fflush(nullptr);
     std::exit(std::stoi(arg));

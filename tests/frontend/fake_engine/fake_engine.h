@@ -9,6 +9,7 @@
 //   argc <n>
 //   stdin <state>        eof | data | blocks (nothing to read, not at end) | closed
 //   file <text>          one line per file of the directory at the start, sorted
+//   stop <bytes>         STOP.INP byte for byte, or the line "no-stop" without one
 //   next <bytes>         NEXT.INP byte for byte, or the line "no-next" without one
 //   end
 // Texts are escaped so that each stays on its line: a backslash, line end,
@@ -32,6 +33,7 @@
 //   wait-stop [<ms>]        waits until STOP.INP starts with the integer 0;
 //                           gives up after <ms> (default 60000) with status 97
 //   write-stop <text>       replaces STOP.INP by the text ("\x200 \n" is " 0 \n")
+//   remove-stop             deletes STOP.INP
 //   exit <status>           ends at once with that status
 //   signal <number>         ends at once by that signal (no core file)
 //   merits <file> <rule> [<numbers>]
@@ -109,6 +111,7 @@ struct Call {
   std::string stdinState;
   std::vector<std::string> files;
   std::optional<std::string> next;  // no value: NEXT.INP was not there
+  std::optional<std::string> stop;  // no value: STOP.INP was not there
 
   bool had(const std::string& file) const {
     for (const auto& f : files) {
@@ -144,6 +147,8 @@ inline std::vector<Call> calls(const std::filesystem::path& dir) {
       out.back().files.push_back(value);
     } else if (key == "next") {
       out.back().next = value;
+    } else if (key == "stop") {
+      out.back().stop = value;
     }
   }
   return out;

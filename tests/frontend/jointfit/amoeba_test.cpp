@@ -166,7 +166,8 @@ TEST(AmoebaJointFit, StopAndFailures) {
     JointFrontEnd fe("5 write-stop \\x200 \\n\n");
     fe.next("1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n");
     orv::fe::OnAmoebaJointFit(fe.ctx);
-    EXPECT_EQ(fe.ui.messages(), Messages{});
+    // Two start vertices, the reflection and the expansion.
+    EXPECT_EQ(fe.ui.messages(), Messages{"AMOEBA JOINT fit: stopped by the user after 4 evaluations"});
     const auto log = fe.log();
     EXPECT_EQ(orvtest::linesStarting(log, " STOP: IFFF= "), Messages{" STOP: IFFF= 0 "});
     EXPECT_EQ(orvtest::linesStarting(log, "ITFR amoeba= "), Messages{"ITFR amoeba= 1 "});

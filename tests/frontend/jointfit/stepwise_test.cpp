@@ -194,7 +194,8 @@ TEST(JointFit, StopValueZeroEndsTheFitAfterItsTrial) {
   COrvaneView& v = *fe.view;
   const UserFiles before(fe);
   orv::fe::OnJointFit(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{});
+  // The first calculation and the trial.
+  EXPECT_EQ(fe.ui.messages(), Messages{"Joint_FIT: stopped by the user after 2 evaluations"});
   const auto log = fe.log();
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[4], "end jf STOP: IFFF= 0 ");
@@ -206,12 +207,33 @@ TEST(JointFit, StopValueZeroEndsTheFitAfterItsTrial) {
   EXPECT_TRUE(orvtest::has(orvtest::readLines(fe / "BUFF.res").at(11), "   33.0000 "));
 }
 
+// A 0 left from a stopped run: the fit's start writes 1, so both fits run
+// to their end, and no stop is said.
+TEST(JointFit, AStopLeftFromAnEarlierRunDoesNotEndTheNextFit) {
+  for (bool simplex : {false, true}) {
+    SCOPED_TRACE(simplex ? "AMOEBA JOINT fit" : "Joint_FIT");
+    JointFrontEnd fe;
+    fe.next("1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n");
+    orvtest::writeFile(fe / "STOP.INP", " 0 \n");
+    if (simplex)
+      orv::fe::OnAmoebaJointFit(fe.ctx);
+    else
+      orv::fe::OnJointFit(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(fe.calls().at(0).stop, " 1 \n");
+    const auto log = fe.log();
+    EXPECT_EQ(orvtest::linesStarting(log, simplex ? " STOP: IFFF= 0" : "end jf STOP"), Messages{});
+    // The fit found the spectra engine's best thickness (layer 1, 36 A).
+    EXPECT_NEAR(orv::fe::cell(fe.view->YV, 1, 1), 36.0f, 1.0f);
+  }
+}
+
 TEST(JointFit, StopValueTwoReloadsTheSpectraAfterEveryTrial) {
-  JointFrontEnd fe;
+  // The user writes 2 while the first calculation runs (the start wrote 1).
+  JointFrontEnd fe("1 write-stop \\x202 \\n\n");
   COrvaneView& v = *fe.view;
   fe.next("1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n");
   v.m_dlgCompParams.ISTOP = 3;
-  orvtest::writeFile(fe / "STOP.INP", " 2 \n");
   v.g_nSpcRuns = 2;  // spectra were calculated before: Gr-SPC loads the latest
   v.m_nGraph = 3;
   v.m_nSpcTh[0] = 0;
@@ -235,12 +257,9 @@ TEST(JointFit, StopValueTwoReloadsTheSpectraAfterEveryTrial) {
 TEST(JointFit, MissingOrEmptyStopFileGoesOnWithOneMessage) {
   for (const bool missing : {true, false}) {
     SCOPED_TRACE(missing);
-    JointFrontEnd fe;
+    // Gone or garbled while the first calculation runs (the start wrote 1).
+    JointFrontEnd fe(missing ? "1 remove-stop\n" : "1 write-stop go\\n\n");
     fe.view->m_dlgCompParams.ISTOP = 3;
-    if (missing)
-      fs::remove(fe / "STOP.INP");
-    else
-      orvtest::writeFile(fe / "STOP.INP", "go\n");
     orv::fe::OnJointFit(fe.ctx);
     EXPECT_EQ(fe.ui.messages(),
               Messages{missing ? "CAN NOT FIND FILE: STOP.INP" : "STOP.INP holds no number; the joint fit goes on."});

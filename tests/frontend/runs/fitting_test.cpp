@@ -26,21 +26,14 @@ using orvtest::fs::path;
 using orvtest::RunFrontEnd;
 using Messages = std::vector<std::string>;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+using orvtest::waitUntil;
 
 // Ends a fake left waiting by a failed test, before its directory goes.
 struct StopAtEnd {
   const RunFrontEnd& fe;
   ~StopAtEnd() {
     orvtest::writeFile(fe / "STOP.INP", " 0 \n");
-    waitFor([this] { return !orv::fe::fitEngineRuns(*fe.view); }, 5000);
+    waitUntil([this] { return !orv::fe::fitEngineRuns(*fe.view); }, 5000);
   }
 };
 
@@ -63,7 +56,7 @@ TEST(FittingStart, RunsDetachedUntilStoppedAndItsResultsLoadAfterwards) {
   EXPECT_EQ(v.m_strXrModel, "Layspc.res");
   EXPECT_EQ(v.m_nPressXray, 1);
   EXPECT_EQ(v.g_nXrayRuns, 1);
-  ASSERT_TRUE(waitFor([&fe] { return !fe.calls().empty(); }));
+  ASSERT_TRUE(waitUntil([&fe] { return !fe.calls().empty(); }));
   EXPECT_TRUE(orv::fe::fitEngineRuns(v));
 
   // While it runs: no other engine, no NEXT.INP, no results.
@@ -104,7 +97,7 @@ TEST(FittingStart, RunsDetachedUntilStoppedAndItsResultsLoadAfterwards) {
   orv::fe::OnStopCalculations(fe.ctx);
   EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 0 \n");
   EXPECT_EQ(v.m_dlgStop.m_go, 0);
-  ASSERT_TRUE(waitFor([&v] { return !orv::fe::fitEngineRuns(v); }));
+  ASSERT_TRUE(waitUntil([&v] { return !orv::fe::fitEngineRuns(v); }));
   EXPECT_EQ(orvtest::readFile(fe / "fake_engine.out"), "fit started\nfit ended\n");
   const fake::Call call = fe.calls().at(0);
   EXPECT_EQ(call.argc, 1);
@@ -139,9 +132,9 @@ TEST(FittingStart, AResultFileTheRunHasNotWrittenIsNotLoaded) {
   EXPECT_EQ(v.m_nPressNucl, 1);
   EXPECT_EQ(v.g_nNuclRuns, 1);
   EXPECT_EQ(v.g_nXrayRuns, 1);
-  ASSERT_TRUE(waitFor([&fe] { return !fe.calls().empty(); }));
+  ASSERT_TRUE(waitUntil([&fe] { return !fe.calls().empty(); }));
   orvtest::writeFile(fe / "STOP.INP", " 0 \n");
-  ASSERT_TRUE(waitFor([&v] { return !orv::fe::fitEngineRuns(v); }));
+  ASSERT_TRUE(waitUntil([&v] { return !orv::fe::fitEngineRuns(v); }));
 
   orv::fe::OnGrNucl(fe.ctx);
   EXPECT_EQ(fe.ui.messages(),

@@ -3,7 +3,10 @@
 // absolute path; the fake's plan and log lie in the working directory.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/fake_engine/fake_engine.h"
@@ -12,6 +15,16 @@
 namespace orvtest {
 
 inline const fs::path kFake = ORVANE_FAKE_ENGINE;
+
+// Waits (polling) until `done` holds or `ms` have passed; whether it held.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 struct RunFrontEnd : FrontEnd {
   fs::path work;
