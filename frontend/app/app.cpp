@@ -156,11 +156,14 @@ void COrvaneApp::OnAppAbout() {
   about.exec();
 }
 
-void COrvaneApp::showGraphWindow(CGraphWindow& window) { app::showGraphWindow(window, ctx_, frame_.get()); }
-
-void COrvaneApp::OnFilePrint() {
-  ViewWidget* view = frame_->view();
-  printView(frame_.get(), view->graphics(), view->width(), view->height());
+void COrvaneApp::showGraphWindow(CGraphWindow& window) {
+  app::showGraphWindow(window, ctx_, printing_, frame_.get());
 }
+
+void COrvaneApp::OnFilePrint() { printing_.print(frame_.get(), frame_->view()->printable()); }
+
+void COrvaneApp::OnFilePrintPreview() { printing_.preview(frame_.get(), frame_->view()->printable()); }
+
+void COrvaneApp::OnFilePrintSetup() { printing_.setup(frame_.get()); }
 
 }  // namespace orv::fe::app

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "frontend/app/commandtable.h"
+#include "frontend/app/printing.h"
 #include "frontend/app/qtui.h"
 #include "frontend/app/recentfiles.h"
 #include "frontend/app/viewwidget.h"
@@ -115,8 +116,13 @@ class COrvaneApp {
   GraphWindows& graphWindows() { return windows_; }
   void showGraphWindow(CGraphWindow& window);
 
-  // Ctrl+P: the print dialog, then the view's graph on the printer.
+  // Ctrl+P: the print dialog, then the view's graph on the printer; the
+  // print preview of the view's graph (Ctrl+Shift+P); the print setup. One
+  // printer serves the whole run (printing.h).
   void OnFilePrint();
+  void OnFilePrintPreview();
+  void OnFilePrintSetup();
+  PrintSession& printing() { return printing_; }
 
   // Sends a command id to its handler.
   void command(int id);
@@ -134,6 +140,7 @@ class COrvaneApp {
   MainGraph graph_;
   GraphWindows windows_;
   RecentFileList recent_;
+  PrintSession printing_;
   std::unique_ptr<CMainFrame> frame_;
   QString document_;  // empty: untitled
 };

@@ -88,10 +88,8 @@ void AppCommands::OnEnergyReflectivity() { orv::fe::OnEnergyReflectivity(c_, app
 void AppCommands::OnHfiGraph() { orv::fe::OnHfiGraph(c_, app_.graphWindows(), showWindow()); }
 void AppCommands::OnElDensity() { orv::fe::OnElDensity(c_, app_.graphWindows(), showWindow()); }
 void AppCommands::OnFilePrint() { app_.OnFilePrint(); }
-// Print preview and print setup: no menu item, button or key sends them, and
-// the print dialog sets the printer up.
-void AppCommands::OnFilePrintPreview() {}
-void AppCommands::OnFilePrintSetup() {}
+void AppCommands::OnFilePrintPreview() { app_.OnFilePrintPreview(); }
+void AppCommands::OnFilePrintSetup() { app_.OnFilePrintSetup(); }
 
 // The shell's own.
 void AppCommands::OnCommand32800() {}

@@ -132,8 +132,18 @@ const std::vector<KeyBinding>& keys() {
       {"Ctrl+O", kIdFileOpen},
       {"Ctrl+S", kIdFileSave},
       {"Ctrl+P", kIdFilePrint},
+      // The print preview, which has the buttons of the page setup and of
+      // printing; the graph windows take the two printing keys too.
+      {"Ctrl+Shift+P", kIdFilePrintPreview},
   };
   return k;
+}
+
+std::string_view keyOf(int id) {
+  for (const KeyBinding& k : keys()) {
+    if (k.id == id) return k.key;
+  }
+  return {};
 }
 
 }  // namespace orv::fe::app

@@ -6,7 +6,8 @@
 //
 // Ids are the program's own (32771 C-SPC ...) and, for what the window
 // framework does, the framework's standard ids (57600 New, 57601 Open,
-// 57603 Save, 57607 Print, 59392 and 59393 the View toggles). The standard
+// 57603 Save, 57607 Print, 57609 Print preview, 57606 Print setup, 59392 and
+// 59393 the View toggles). The standard
 // document and window commands are the frame's; everything else is a handler
 // of ViewCommands.
 #pragma once
@@ -56,6 +57,8 @@ inline constexpr int kIdFileNew = 57600;
 inline constexpr int kIdFileOpen = 57601;
 inline constexpr int kIdFileSave = 57603;
 inline constexpr int kIdFilePrint = 57607;
+inline constexpr int kIdFilePrintPreview = 57609;
+inline constexpr int kIdFilePrintSetup = 57606;
 inline constexpr int kIdViewToolbar = 59392;
 inline constexpr int kIdViewStatusBar = 59393;
 
@@ -89,5 +92,7 @@ struct KeyBinding {
   int id = 0;
 };
 const std::vector<KeyBinding>& keys();
+// The key of a command id; empty when no key sends it.
+std::string_view keyOf(int id);
 
 }  // namespace orv::fe::app

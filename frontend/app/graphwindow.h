@@ -3,11 +3,14 @@
 // area through a QPainterCanvas, tells the window its new size (which reads
 // the result files again, silently), opens the scale dialog on a right click
 // and repaints after it; Escape and the close box close it. A paint reads no
-// file and shows no message.
+// file and shows no message. The main window's printing keys print the
+// window's graph (Ctrl+P) and show its print preview (Ctrl+Shift+P), on the
+// session's printer.
 #pragma once
 
 #include <QDialog>
 
+#include "frontend/app/printing.h"
 #include "frontend/core/context.h"
 #include "frontend/plot/graphwindows.h"
 
@@ -16,9 +19,12 @@ namespace orv::fe::app {
 class GraphWindowDialog : public QDialog {
   Q_OBJECT
  public:
-  GraphWindowDialog(CGraphWindow& window, Context& c, QWidget* parent = nullptr);
+  GraphWindowDialog(CGraphWindow& window, Context& c, PrintSession& printing, QWidget* parent = nullptr);
 
   CGraphWindow& window() const { return window_; }
+  // The window's graph as the printer takes it: laid out for the page
+  // without reading a file, its screen size kept.
+  PrintableGraph printable();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -31,6 +37,6 @@ class GraphWindowDialog : public QDialog {
 };
 
 // Shows the window modally, at its opening size, until the user closes it.
-void showGraphWindow(CGraphWindow& window, Context& c, QWidget* parent);
+void showGraphWindow(CGraphWindow& window, Context& c, PrintSession& printing, QWidget* parent);
 
 }  // namespace orv::fe::app

@@ -23,6 +23,14 @@ std::string MainGraph::paneX() { return OnUpdateXPane(c_.view); }
 
 std::string MainGraph::paneY() { return OnUpdateYPane(c_.view); }
 
+PrintableGraph printableGraph(ViewGraphics& graphics, QSize screen) {
+  return {screen, [&graphics, screen](QPainter& painter, QSize area) {
+            graphics.resized(area.width(), area.height());
+            graphics.paint(painter, area.width(), area.height());
+            graphics.resized(screen.width(), screen.height());
+          }};
+}
+
 ViewWidget::ViewWidget(ViewGraphics& graphics, QWidget* parent) : QWidget(parent), graphics_(&graphics) {
   // The graph fills the whole area on every paint.
   setAttribute(Qt::WA_OpaquePaintEvent);

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <string>
 
+#include "frontend/app/printing.h"
 #include "frontend/core/context.h"
 
 class QPainter;
@@ -47,6 +48,10 @@ class MainGraph : public ViewGraphics {
   Context& c_;
 };
 
+// A view's graph as the printer takes it: laid out for the page, then for
+// the `screen` client area again.
+PrintableGraph printableGraph(ViewGraphics& graphics, QSize screen);
+
 class ViewWidget : public QWidget {
   Q_OBJECT
  public:
@@ -54,6 +59,8 @@ class ViewWidget : public QWidget {
 
   void setGraphics(ViewGraphics& graphics);
   ViewGraphics& graphics() const { return *graphics_; }
+  // The graph as the printer takes it (printableGraph of this window).
+  PrintableGraph printable() { return printableGraph(*graphics_, size()); }
 
  signals:
   // After a paint, a size change or a click: the panes may show new texts.

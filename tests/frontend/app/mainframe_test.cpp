@@ -36,7 +36,7 @@ struct RecordingView : ViewCommands {
 // a key, or nothing) and its handler.
 struct Command {
   int id;
-  const char* sentBy;  // "Settings > Directory", "button C-SPC", "Ctrl+P" or ""
+  const char* sentBy;  // "Settings > Directory", "button C-SPC", a key "Ctrl+P" or ""
   const char* handler;
 };
 
@@ -98,7 +98,7 @@ const Command kCommands[] = {
     {57665, "", "OnAppExit"},
     {57607, "Ctrl+P", "OnFilePrint"},
     {57608, "", "OnFilePrint"},
-    {57609, "", "OnFilePrintPreview"},
+    {57609, "Ctrl+Shift+P", "OnFilePrintPreview"},
     {57664, "", "OnAppAbout"},
     {57606, "", "OnFilePrintSetup"},
 };
@@ -200,9 +200,9 @@ TEST(MainFrame, EveryMenuItemButtonAndKeyReachesItsHandler) {
     if (sentBy.empty()) continue;
     SCOPED_TRACE(sentBy);
     rec.calls.clear();
-    if (sentBy == "Ctrl+P") {
+    if (sentBy.rfind("Ctrl+", 0) == 0) {
       activate(p.frame());
-      QTest::keyClick(&p.frame(), Qt::Key_P, Qt::ControlModifier);
+      QTest::keySequence(&p.frame(), QKeySequence(QString::fromStdString(sentBy)));
     } else {
       QAction* a = sentBy.rfind("button ", 0) == 0 ? buttons[sentBy] : byPath[sentBy];
       ASSERT_NE(a, nullptr);
@@ -238,7 +238,8 @@ TEST(MainFrame, CommandTableSendsEveryIdToItsHandler) {
 }
 
 // What no menu item, button or key sends has no action: the About box, the
-// print preview and setup, Exit and the commands the others call directly.
+// print setup (the print preview has its button), Exit and the commands the
+// others call directly.
 TEST(MainFrame, OnlyTheSentCommandsHaveActions) {
   RunningApp p;
   std::set<int> expected = {57600, 57601, 57603, 59392, 59393};

@@ -103,11 +103,14 @@ TEST(Examples, ModelFile) {
 }
 
 // The front-end's files of the examples are what its writers make of a fresh
-// start (the spectra folder's graph shows the spectra's -10..10 mm/s).
+// start, but for the axes: the delayed reflectivity's logarithmic axis steps
+// by decades (Ystep 10), and the spectra folder's graph shows the spectra's
+// -10..10 mm/s.
 TEST(Examples, TheFrontEndsFilesAreItsWritersOwn) {
   orvtest::FrontEnd fe;
   COrvaneView& v = *fe.view;
   const orvtest::fs::path ex = orvtest::sourceDir() / "examples";
+  v.S2.Ystep = 10;
   EXPECT_EQ(orvtest::readFile(ex / "AXISF.INP"), orv::fe::axisFileText(v));
   EXPECT_EQ(orvtest::readFile(ex / "CEMS.INP"), orv::fe::cemsInputText(v));
   EXPECT_EQ(orvtest::readFile(ex / "FIL_exp.INP"), orv::fe::filExpText(0, v.m_strSpcExp));
@@ -117,6 +120,7 @@ TEST(Examples, TheFrontEndsFilesAreItsWritersOwn) {
   v.S1.Xfin = 10;
   v.S1.Xstep = 5;
   EXPECT_EQ(orvtest::readFile(ex / "spectra" / "AXISF.INP"), orv::fe::axisFileText(v));
+  EXPECT_EQ(orvtest::readFile(ex / "joint" / "AXISF.INP"), orv::fe::axisFileText(v));
 }
 
 // Reads the options and the model of an example folder with the front-end,

@@ -375,6 +375,40 @@ TEST(MainGraph, LogarithmicSpectraDefaultsTickAtMinusOneAndZeroWithEverySpectrum
   EXPECT_EQ(lines[0].points[0].y, 20);          // at the top of the box
 }
 
+// The examples' axes, read as Get previous settings reads them: every
+// logarithmic graph steps by whole decades, so each decade of its box
+// carries a label (the last tick, one step beyond the box, stands outside).
+TEST(MainGraph, TheExamplesLogarithmicAxesLabelEveryDecade) {
+  struct Case {
+    const char* folder;
+    int graph;
+    std::vector<std::string> labels;
+  };
+  const std::vector<std::string> fromE5 = {"-5.0", "-4.0", "-3.0", "-2.0", "-1.0", "0.0"};
+  const std::vector<std::string> fromE4 = {"-4.0", "-3.0", "-2.0", "-1.0", "0.0"};
+  const Case cases[] = {{"", 2, fromE5},        {"", 3, fromE4},      {"spectra", 2, fromE5},
+                        {"spectra", 3, fromE4}, {"joint", 2, fromE5}, {"joint", 3, fromE4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " graph " + std::to_string(c.graph));
+    orvtest::ExampleFrontEnd fe(c.folder);
+    COrvaneView& v = *fe.view;
+    ASSERT_TRUE(ReadAxisFile(fe.ctx));
+    v.m_nGraph = c.graph;
+    v.showGraph(c.graph);
+    ASSERT_EQ(v.Acorr.m_Lscale, 2);
+    const RecordingCanvas dc = paint(v);
+    // The Y labels (on the margin, left of the box) of the ticks on the box's
+    // height: label y = tick y - 8.
+    std::vector<std::string> labels;
+    for (const DrawOp& op : dc.all(DrawOp::Text)) {
+      const int tick = op.points[0].y + 8;
+      if (op.background == kMarginColour && op.points[0].x < 45 && tick >= 20 && tick <= 400 - 40)
+        labels.push_back(op.text);
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
 TEST(MainGraph, ZerosAreRaisedInWorkCopiesOnly) {
   FrontEnd fe;
   COrvaneView& v = *fe.view;
