@@ -6,6 +6,8 @@ set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
 sh scripts/peer_deps.sh  # the peer program of the X-ray test (BornAgain)
+# One job per core (nproc follows taskset); a compile job needs well under a
+# GiB, so memory never limits them.
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 
