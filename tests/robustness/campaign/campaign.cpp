@@ -566,10 +566,12 @@ int main(int argc, char** argv) {
     ++failures;
   }
   std::map<std::string, std::array<int, VERDICTS>> byDamage;
+  std::array<std::array<int, VERDICTS>, std::size(PROGRAMS)> byProgram{};
   for (size_t i = 0; i < runs.size(); ++i) {
     const Outcome& o = outcomes[i];
     ++counts[o.verdict];
     ++byDamage[DAMAGE_NAMES[runs[i].damage]][o.verdict];
+    ++byProgram[static_cast<size_t>(runs[i].program)][o.verdict];
     if (!failing(o.verdict)) continue;
     ++failures;
     std::string out = o.output.size() > 600 ? o.output.substr(0, 600) + "..." : o.output;
@@ -579,12 +581,15 @@ int main(int argc, char** argv) {
   std::printf("\n%zu runs (seed %llu, %d jobs) in %.1f s\n", runs.size(), static_cast<unsigned long long>(opt.seed),
               opt.jobs, seconds);
   for (int v = 0; v < VERDICTS; ++v) std::printf("  %-50s %6d\n", VERDICT_NAMES[v], counts[v]);
-  std::printf("\nby damage: normal / warned / stopped / refused / not finite end / failed\n");
-  for (const auto& [name, c] : byDamage) {
+  const auto classRow = [](const std::string& name, const std::array<int, VERDICTS>& c) {
     int bad = 0;
     for (int v = CRASH; v < VERDICTS; ++v) bad += c[v];
     std::printf("  %-16s %5d %5d %5d %5d %5d %5d\n", name.c_str(), c[NORMAL], c[NORMAL_WARNED], c[NORMAL_STOPPED],
                 c[REFUSED], c[NOT_FINITE_END], bad);
-  }
+  };
+  std::printf("\nby damage: normal / warned / stopped / refused / not finite end / failed\n");
+  for (const auto& [name, c] : byDamage) classRow(name, c);
+  std::printf("\nby program: normal / warned / stopped / refused / not finite end / failed\n");
+  for (int p = 0; p < nProg; ++p) classRow(PROGRAMS[p].name, byProgram[static_cast<size_t>(p)]);
   return failures == 0 ? 0 : 1;
 }
