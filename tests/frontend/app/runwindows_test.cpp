@@ -286,18 +286,23 @@ TEST(WaitWindow, CNuclRunsTheRealEngineInsideIt) {
   copyTree(sourceDir() / "examples", p.dir.path());
   fs::remove_all(p / "spectra");
   trigger(p.frame(), 32806);  // Settings > Get previous settings
-  bool waited = false;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    if (qobject_cast<WaitWindow*>(QApplication::activeModalWidget())) waited = true;
-  });
-  look.start(10);
+  // The wait window is seen when it is shown, modal: a quick engine may end
+  // before a polling timer would have looked.
+  struct ShownModal : QObject {
+    bool waited = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show)
+        if (auto* w = qobject_cast<WaitWindow*>(o); w && w->isModal()) waited = true;
+      return false;
+    }
+  } spy;
+  qApp->installEventFilter(&spy);
   onModal<orv::fe::app::FormDialog>([&](orv::fe::app::FormDialog* d) {
     QTest::mouseClick(qobject_cast<QPushButton*>(d->okButton()), Qt::LeftButton);  // "Run", the box not marked
   });
   QTest::mouseClick(p.frame().toolBar()->widgetForAction(p.frame().action(32798)), Qt::LeftButton);
-  look.stop();
-  EXPECT_TRUE(waited);
+  qApp->removeEventFilter(&spy);
+  EXPECT_TRUE(spy.waited);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(p.view().g_nNuclRuns, 1);
   EXPECT_GT(p.view().m_nNuTh, 0);
