@@ -1,18 +1,19 @@
 // One thread against every core in one benchmark run: the evaluations and the
 // whole-program runs are registered twice, with the argument "threads" at 1
-// and at the number of cores the OpenMP runtime sees, and timed by the wall
+// and at the number of cores of the machine, and timed by the wall
 // clock (the CPU time of the calling thread says nothing about the others).
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
+
+#include "core/parallel.h"
 
 #include <string>
 
 namespace orvbench {
 
 // The cores of the machine (OMP_NUM_THREADS does not change this).
-inline int allCores() { return omp_get_num_procs(); }
+inline int allCores() { return orv::cores(); }
 
 // threads = 1 and threads = every core, the wall clock.
 inline void oneAndAllCores(benchmark::internal::Benchmark* b) {
@@ -32,16 +33,7 @@ inline void oneAndAllCoresOf(benchmark::internal::Benchmark* b, const char* name
 }
 
 // The thread count of the parallel loops while it lives.
-class Threads {
- public:
-  explicit Threads(int n) : before_(omp_get_max_threads()) { omp_set_num_threads(n); }
-  ~Threads() { omp_set_num_threads(before_); }
-  Threads(const Threads&) = delete;
-  Threads& operator=(const Threads&) = delete;
-
- private:
-  int before_;
-};
+using Threads = orv::ThreadLimit;
 
 // The shell prefix of a program run whole with n threads.
 inline std::string threadsEnv(int n) { return "OMP_NUM_THREADS=" + std::to_string(n) + " "; }

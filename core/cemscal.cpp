@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/parallel.h"
+
 namespace orv {
 
 namespace {
@@ -104,41 +106,40 @@ void CEMScal(const NucLines& lines, const SUBLAYERS& sub, const F1<double, MAXSU
 
   const double amp = std::fabs(lines.A0);
   // Every energy point on its own: the threads share only what they read,
-  // and each writes its own rows.
-#pragma omp parallel
-  {
-  LineSums sums;
-#pragma omp for schedule(static)
-  for (int j = 1; j <= rows; ++j) {
-    lineSums(lines, static_cast<double>(XXM[j - 1]), sums);
-    float sum1 = 0, sum2 = 0;
-    for (int K = 1; K <= NM; ++K) {
-      // -Im of the line sums: the absorption profile of each line.
-      double im[NLINE];
-      for (int l = 1; l <= NLINE; ++l) im[l - 1] = -sums.LAM(l, K).imag();
-      double y1 = 0, y2 = 0;
-      const int nt = tm.n[K - 1];
-      for (int t = 0; t < nt; ++t) {
-        const double* a = gr.A[tm.g[K - 1][t]];
-        double p1 = 0, p2 = 0;
-        for (int l = 0; l < NLINE; ++l) {
-          p1 += a[l] * im[l];
-          p2 += a[NLINE + l] * im[l];
+  // and each writes its own rows. One point: its line sums and the weighted
+  // line profiles of the multiplets' groups, about 30 ns per sublayer.
+  parallelFor(1, rows + 1, 500.0 + 30.0 * lines.NNst, [&](int lo, int hi) {
+    LineSums sums;
+    for (int j = lo; j < hi; ++j) {
+      lineSums(lines, static_cast<double>(XXM[j - 1]), sums);
+      float sum1 = 0, sum2 = 0;
+      for (int K = 1; K <= NM; ++K) {
+        // -Im of the line sums: the absorption profile of each line.
+        double im[NLINE];
+        for (int l = 1; l <= NLINE; ++l) im[l - 1] = -sums.LAM(l, K).imag();
+        double y1 = 0, y2 = 0;
+        const int nt = tm.n[K - 1];
+        for (int t = 0; t < nt; ++t) {
+          const double* a = gr.A[tm.g[K - 1][t]];
+          double p1 = 0, p2 = 0;
+          for (int l = 0; l < NLINE; ++l) {
+            p1 += a[l] * im[l];
+            p2 += a[NLINE + l] * im[l];
+          }
+          y1 += tm.w[K - 1][t] * std::fabs(p1);
+          y2 += tm.w[K - 1][t] * std::fabs(p2);
         }
-        y1 += tm.w[K - 1][t] * std::fabs(p1);
-        y2 += tm.w[K - 1][t] * std::fabs(p2);
+        const float c1 = nt ? static_cast<float>(amp * y1) : 0.0f;
+        const float c2 = nt ? static_cast<float>(amp * y2) : 0.0f;
+        SP(j, SPTABLE::POL1 + K) = c1;
+        SP(j, SPTABLE::POL2 + K) = c2;
+        sum1 += c1;
+        sum2 += c2;
       }
-      const float c1 = nt ? static_cast<float>(amp * y1) : 0.0f;
-      const float c2 = nt ? static_cast<float>(amp * y2) : 0.0f;
-      SP(j, SPTABLE::POL1 + K) = c1;
-      SP(j, SPTABLE::POL2 + K) = c2;
-      sum1 += c1;
-      sum2 += c2;
+      SP(j, SPTABLE::POL1) = sum1;
+      SP(j, SPTABLE::POL2) = sum2;
     }
-    SP(j, SPTABLE::POL1) = sum1;
-    SP(j, SPTABLE::POL2) = sum2;
-  }
-  }
+  });
 }
 
 }  // namespace orv

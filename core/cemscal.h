@@ -63,7 +63,7 @@
 // with the number of sublayers. Work storage is local and fixed (about
 // 90 KB of stack, no static state, no heap but the text of the listing):
 // the routine is re-entrant, and calls on different tables may run at the
-// same time. The energy points run on the OpenMP threads (OMP_NUM_THREADS);
+// same time. The energy points run on several threads (core/parallel.h);
 // each point is computed alone, so the table is the same bits for any
 // number of threads.
 #pragma once

@@ -6,6 +6,7 @@
 
 #include "core/cmatrix.h"
 #include "core/layer4.h"
+#include "core/parallel.h"
 
 namespace orv {
 
@@ -532,17 +533,16 @@ void prepareEnergies(const NucLines& lines, const SUBLAYERS& sub, int IMM, const
   if (en.points.size() < need) en.points.resize(need);
   ChiPoint* pts = en.points.data();
   const int n = cl.n, imm = en.IMM;
-#pragma omp parallel
-  {
+  // One energy: the line sums (about 1 us) and the classes' susceptibilities.
+  parallelFor(0, imm, 1000.0 + 200.0 * n, [&](int lo, int hi) {
     LineSums sums;
-#pragma omp for schedule(static)
-    for (int ie = 0; ie < imm; ++ie) {
+    for (int ie = lo; ie < hi; ++ie) {
       lineSums(lines, static_cast<double>(XXM[ie]), sums);
       double ar1, ar2;
       for (int c = 0; c < n; ++c)
         chiPoint(lines, sums, sub, cl.rep[c], pts[static_cast<std::size_t>(ie) * n + c], ar1, ar2);
     }
-  }
+  });
 }
 
 int NUCREFL(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta, int IMM,
@@ -587,12 +587,11 @@ int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta,
   classifySublayers(lines, sub, cl);
   const Geometry g = makeGeometry(sub, theta);
   // Every energy point on its own: the threads share only what they read.
-#pragma omp parallel
-  {
+  // One point: the susceptibilities and the stack, about 200 ns per sublayer.
+  parallelFor(0, IMM, 200.0 * g.NNst, [&](int lo, int hi) {
     PointWork w;
     withKernel(sub, cl, JWAY, g, [&](auto& kernel) {
-#pragma omp for schedule(static)
-      for (int ie = 0; ie < IMM; ++ie) {
+      for (int ie = lo; ie < hi; ++ie) {
         cdouble R[4];
         kernel.at(w.at(lines, sub, cl, static_cast<double>(XXM[ie])), R);
         double a1, a2;
@@ -605,7 +604,7 @@ int EnerRef(const NucLines& lines, const SUBLAYERS& sub, int JWAY, double theta,
         YTPP[ie] = static_cast<float>(cabs2(R[3]));
       }
     });
-  }
+  });
   int bad = 0;
   for (int ie = 0; ie < IMM; ++ie)
     if (!finite(YTSS[ie]) || !finite(YTSP[ie]) || !finite(YTPS[ie]) || !finite(YTPP[ie]) || !finite(A1[ie]) ||

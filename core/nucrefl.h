@@ -39,8 +39,8 @@
 // state): they are re-entrant and several angles may run in parallel. They
 // need about 0.4 MB of stack (EnerRef and the single-angle forms), and touch
 // no heap except the energy table below (NucEnergies), which grows to its
-// size once and is then reused. EnerRef runs its energy points on the OpenMP
-// threads (OMP_NUM_THREADS); the values do not depend on their number.
+// size once and is then reused. EnerRef runs its energy points on several
+// threads (core/parallel.h); the values do not depend on their number.
 #pragma once
 
 #include <vector>
@@ -84,7 +84,7 @@ struct NucEnergies {
 
 // Fills `en` for the energies XXM[0..IMM-1] (IMM taken within 0..512) from
 // the lines and the stack they were prepared from; the energy points run on
-// the OpenMP threads.
+// several threads (core/parallel.h).
 void prepareEnergies(const NucLines& lines, const SUBLAYERS& sub, int IMM, const float* XXM, NucEnergies& en);
 
 // The energy averages of one angle.

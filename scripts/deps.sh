@@ -11,6 +11,7 @@ ls /usr/lib/*/cmake/Qt6Core/Qt6CoreConfig.cmake >/dev/null 2>&1 || need="$need q
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || need="$need fonts-dejavu-core"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
+[ -f /usr/include/oneapi/tbb.h ] || need="$need libtbb-dev"
 [ -f /usr/share/i18n/locales/de_DE ] || need="$need locales"
 if [ -n "$need" ]; then
   apt-get update -qq

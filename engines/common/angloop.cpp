@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/nucrefl.h"
+#include "core/parallel.h"
 #include "core/xrefl.h"
 #include "engines/common/fwdmodel.h"
 
@@ -18,11 +19,12 @@ void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, int JWAY,
   const NucEnergies& en = ev.energies;
   int bad[MAXANG + 1];
   const int n = std::clamp(Nstep, 0, MAXANG);
-#pragma omp parallel
-  {
+  // One angle: the stack reduced at every energy, about 100 ns per sublayer
+  // and energy on one core, and the prompt reflectivity.
+  const double perAngle = 100.0 * std::max(en.IMM, 1) * std::max(S.NNst, 1);
+  parallelFor(1, n + 1, perAngle, [&](int lo, int hi) {
     float workRS[MAXEINT], workRP[MAXEINT];  // the spectra of the angles after the first
-#pragma omp for schedule(static)
-    for (int J = 1; J <= n; ++J) {
+    for (int J = lo; J < hi; ++J) {
       float* RS = J == 1 ? c.RS1.data() : workRS;
       float* RP = J == 1 ? c.RP1.data() : workRP;
       NUCAVG avg;
@@ -35,7 +37,7 @@ void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, int JWAY,
       c.YRELAY(J) = avg.SUMePs + avg.SUMePp;
       c.YTX(J) = XREFL(g.UTMR(J), S);
     }
-  }
+  });
   c.nonFinite = 0;
   for (int J = 1; J <= n; ++J) c.nonFinite += bad[J];
 }

@@ -33,10 +33,11 @@ struct ReflEval {
 // were not finite. Writes nothing; the curves are left as computed (not
 // averaged, not normalised).
 //
-// The angles run on the OpenMP threads (OMP_NUM_THREADS, default every
-// core), each with its own work storage on its stack; every angle writes
-// only its own entries, and the non-finite count is summed after the loop,
-// so the curves are the same bits for any number of threads.
+// The angles run on several threads (core/parallel.h: every core, or
+// OMP_NUM_THREADS), each range of angles with its own work storage on its
+// stack; every angle writes only its own entries, and the non-finite count is
+// summed after the loop, so the curves are the same bits for any number of
+// threads.
 void ANGLOOP(const ISOCONST& iso, const MODEL& M, const DISTRIB& dist, int JWAY, const EGRID& e, const AGRID& g,
              int Nstep, ReflEval& ev);
 

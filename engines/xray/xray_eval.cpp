@@ -1,11 +1,13 @@
 #include "engines/xray/xray_eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
 
 #include "core/errors.h"
+#include "core/parallel.h"
 #include "core/xrefl.h"
 #include "engines/common/cmpexp.h"
 #include "engines/common/fwdmodel.h"
@@ -61,11 +63,13 @@ bool trialStack(XrayRun& run, XrayEval& ev, PTABLE& T, SignRules rules, Protocol
 }
 
 // Step 3: R at every calculation angle.
-// The angles run on the OpenMP threads; the count comes after the loop.
+// The angles run on several threads (about 100 ns per sublayer and angle on
+// one core); the count comes after the loop.
 void rawCurve(XrayRun& run, XrayEval& ev, Protocol& prot) {
   const int n = run.opts.Nstep;
-#pragma omp parallel for schedule(static)
-  for (int k = 1; k <= n; ++k) ev.R(k) = XREFL(run.grid.UTMR(k), ev.sub);
+  parallelFor(1, n + 1, 100.0 * std::max(ev.sub.NNst, 1), [&](int lo, int hi) {
+    for (int k = lo; k < hi; ++k) ev.R(k) = XREFL(run.grid.UTMR(k), ev.sub);
+  });
   int bad = 0;
   for (int k = 1; k <= n; ++k)
     if (!std::isfinite(ev.R(k))) ++bad;

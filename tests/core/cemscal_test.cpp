@@ -615,7 +615,8 @@ TEST(CemsYield, CellsOfTheYieldTable) {
   }
 }
 
-// The yield runs in every evaluation of a fit and must not touch the heap.
+// The yield runs in every evaluation of a fit and must not touch the heap (the
+// worker threads are made once per process, by the warm-up below).
 TEST(CemsYield, AllocatesNothing) {
   DISTRIB d;
   d.IDIST = 1;
@@ -635,6 +636,10 @@ TEST(CemsYield, AllocatesNothing) {
     const Sample s = sample({a, b}, l, IBHF, sets);
     auto lines = std::make_unique<NucLines>();
     auto SP = std::make_unique<SPTABLE>();
+    if (IBHF == 1) {  // warm-up
+      prepareLines(iso, s.mod, d, s.sub, *lines, BeamGeometry::NormalIncidence);
+      CEMScal(*lines, s.sub, s.sub.HS, iso.k0, int(x.size()), x.data(), *SP);
+    }
     const long before = orvtest::allocations();
     prepareLines(iso, s.mod, d, s.sub, *lines, BeamGeometry::NormalIncidence);
     CEMScal(*lines, s.sub, s.sub.HS, iso.k0, int(x.size()), x.data(), *SP);

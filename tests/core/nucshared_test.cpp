@@ -3,7 +3,6 @@
 // the energy table of an evaluation, and the energy points on the threads.
 // Sharing must never change a bit.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstring>
 #include <functional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "core/nucrefl.h"
+#include "core/parallel.h"
 #include "kernel_fixtures.h"
 
 using namespace orv;
@@ -137,7 +137,6 @@ TEST(SublayerClasses, RepeatedOrientationSetsKeepTheirTensors) {
 TEST(SharedWork, TableThreadsAndSingleAngleFormsGiveTheSameBits) {
   const std::vector<float> x = grid(-9, 9, 37);
   const int n = static_cast<int>(x.size());
-  const int threadsBefore = omp_get_max_threads();
   for (int IBHF : {1, 2}) {
     Film f(IBHF);
     f.sub.N1Nst = 2;
@@ -161,7 +160,7 @@ TEST(SharedWork, TableThreadsAndSingleAngleFormsGiveTheSameBits) {
 
         std::vector<std::vector<float>> one;
         for (int threads : {1, 3, 7}) {
-          omp_set_num_threads(threads);
+          ThreadLimit limit(threads, 0);  // every energy may be a range of its own
           std::vector<std::vector<float>> out(6, std::vector<float>(n));
           EXPECT_EQ(EnerRef(*lines, f.sub, JWAY, theta, n, x.data(), out[0].data(), out[1].data(),
                             out[2].data(), out[3].data(), out[4].data(), out[5].data()),
@@ -178,7 +177,6 @@ TEST(SharedWork, TableThreadsAndSingleAngleFormsGiveTheSameBits) {
           }
           for (int k = 0; k < 6; ++k) EXPECT_TRUE(sameBits(out[k], one[k])) << what << " threads " << threads;
         }
-        omp_set_num_threads(threadsBefore);
       }
   }
 }

@@ -4,11 +4,11 @@
 #include "engines/common/cmpexp.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <string>
 
+#include "core/parallel.h"
 #include "engines/common/distrib.h"
 #include "engines/common/fwdmodel.h"
 #include "engines/common/isotope.h"
@@ -130,9 +130,8 @@ TEST(AngleLoop, EvaluationAllocatesNothing) {
     ex.YEXPX(i) = r.c.YTX(i) / r.c.YTX(1);
     ex.YEXPD(i) = r.c.YRELAY(i) * 3;
   }
-  const int threadsBefore = omp_get_max_threads();
   for (int threads : {1, 3}) {
-    omp_set_num_threads(threads);
+    ThreadLimit limit(threads, 0);  // every angle may be a range of its own
     PTABLE trial = r.tab.YVV;
     forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev);  // warm-up
     const long before = orvtest::allocations();
@@ -142,5 +141,4 @@ TEST(AngleLoop, EvaluationAllocatesNothing) {
     EXPECT_EQ(orvtest::allocations() - before, 0) << threads << " threads";
     EXPECT_TRUE(std::isfinite(r.c.EPSSS));
   }
-  omp_set_num_threads(threadsBefore);
 }

@@ -2,10 +2,15 @@
 // OMP_NUM_THREADS allows: every program's result files, protocol and console
 // text must be the same bytes whatever the count. Each family's example
 // working directory runs a plain calculation and a short fit (the stop file
-// says 0, so the fit ends at its first look at it) at 1, 2 and 7 threads;
-// an odd count catches a fault in how the loops are shared out, and a data
-// race shows as a difference.
+// says 0, so the fit ends at its first look at it) at 1, 2 and 7 threads, and
+// at 7 beside busy programs, which change which thread takes which part of a
+// loop; an odd count catches a fault in how the loops are shared out, and a
+// data race shows as a difference.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -43,6 +48,30 @@ std::string withoutTime(std::string text) {
   if (at != std::string::npos) text.erase(at + label.size(), 8);
   return text;
 }
+
+// Programs that keep cores busy while they live, as on a shared workstation.
+class Busy {
+ public:
+  explicit Busy(int n) {
+    for (int i = 0; i < n; ++i) {
+      const pid_t p = fork();
+      if (p == 0) {
+        volatile unsigned long k = 0;
+        while (true) k = k + 1;
+      }
+      if (p > 0) pids_.push_back(p);
+    }
+  }
+  ~Busy() {
+    for (pid_t p : pids_) kill(p, SIGKILL);
+    for (pid_t p : pids_) waitpid(p, nullptr, 0);
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
 
 Outcome run(const RunCase& c, int threads) {
   orvtest::TempDir dir;
@@ -88,17 +117,24 @@ TEST_P(ThreadCounts, SameBytesAtOneTwoAndSevenThreads) {
   const Outcome one = run(c, 1);
   ASSERT_EQ(one.status, 0) << one.console;
   ASSERT_GT(one.files.size(), 8u);  // the inputs and what the run wrote
-  for (int threads : {2, 7}) {
-    const Outcome n = run(c, threads);
-    EXPECT_EQ(n.status, 0) << threads;
-    EXPECT_EQ(n.console, one.console) << threads << " threads";
-    ASSERT_EQ(n.files.size(), one.files.size()) << threads << " threads";
-    for (const auto& [name, bytes] : one.files) {
-      const auto it = n.files.find(name);
-      ASSERT_NE(it, n.files.end()) << name << " missing at " << threads << " threads";
-      EXPECT_TRUE(it->second == bytes) << name << " differs at " << threads << " threads";
+  for (int busy : {0, 3})
+    for (int threads : {2, 7}) {
+      if (busy && threads == 2) continue;
+      const std::string how = std::to_string(threads) + " threads beside " + std::to_string(busy) + " busy programs";
+      Outcome n;
+      {
+        Busy others(busy);
+        n = run(c, threads);
+      }
+      EXPECT_EQ(n.status, 0) << how;
+      EXPECT_EQ(n.console, one.console) << how;
+      ASSERT_EQ(n.files.size(), one.files.size()) << how;
+      for (const auto& [name, bytes] : one.files) {
+        const auto it = n.files.find(name);
+        ASSERT_NE(it, n.files.end()) << name << " missing at " << how;
+        EXPECT_TRUE(it->second == bytes) << name << " differs at " << how;
+      }
     }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ThreadCounts, testing::ValuesIn(CASES),
