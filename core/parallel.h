@@ -59,6 +59,13 @@ void parallelFor(int first, int last, double nsPerIndex, Body&& body) {
 // The cores of the machine.
 int cores();
 
+// Starts every worker thread that the limit allows, waiting for them at most a
+// second. A program need not call it: a worker is made when a loop first has
+// work for it, and making it touches the heap once. A test that counts the
+// heap uses of an evaluation calls it first, so that it counts the
+// evaluation's own.
+void startWorkers();
+
 // At most n threads run the loops while it lives (n >= 1), and a range holds at
 // least chunkNs of work.
 class ThreadLimit {

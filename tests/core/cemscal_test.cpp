@@ -3,6 +3,7 @@
 // polarisations, linearity in thickness and density, field distributions,
 // the distribution listing and the cells of the yield table written.
 #include "core/cemscal.h"
+#include "core/parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -616,7 +617,7 @@ TEST(CemsYield, CellsOfTheYieldTable) {
 }
 
 // The yield runs in every evaluation of a fit and must not touch the heap (the
-// worker threads are made once per process, by the warm-up below).
+// worker threads are made once per process, here before counting).
 TEST(CemsYield, AllocatesNothing) {
   DISTRIB d;
   d.IDIST = 1;
@@ -636,10 +637,7 @@ TEST(CemsYield, AllocatesNothing) {
     const Sample s = sample({a, b}, l, IBHF, sets);
     auto lines = std::make_unique<NucLines>();
     auto SP = std::make_unique<SPTABLE>();
-    if (IBHF == 1) {  // warm-up
-      prepareLines(iso, s.mod, d, s.sub, *lines, BeamGeometry::NormalIncidence);
-      CEMScal(*lines, s.sub, s.sub.HS, iso.k0, int(x.size()), x.data(), *SP);
-    }
+    if (IBHF == 1) startWorkers();
     const long before = orvtest::allocations();
     prepareLines(iso, s.mod, d, s.sub, *lines, BeamGeometry::NormalIncidence);
     CEMScal(*lines, s.sub, s.sub.HS, iso.k0, int(x.size()), x.data(), *SP);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cems_fixture.h"
+#include "core/parallel.h"
 #include "engines/cems/cems_eval.h"
 #include "engines/cems/cems_run.h"
 #include "support/allocations.h"
@@ -112,6 +113,7 @@ TEST(CemsEvaluation, AnEvaluationAllocatesNothing) {
   PTABLE trial = d.run->tab.YVS;
   orvtest::CwdGuard cwd(d.dir.path());
   cemsCost(*d.run, *d.ev, trial, nullptr);
+  orv::startWorkers();  // the worker threads are made once per process
   const long before = orvtest::allocations();
   const float merit = cemsCost(*d.run, *d.ev, trial, nullptr);
   EXPECT_EQ(orvtest::allocations() - before, 0);

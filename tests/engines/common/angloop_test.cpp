@@ -134,6 +134,7 @@ TEST(AngleLoop, EvaluationAllocatesNothing) {
     ThreadLimit limit(threads, 0);  // every angle may be a range of its own
     PTABLE trial = r.tab.YVV;
     forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev);  // warm-up
+    startWorkers();
     const long before = orvtest::allocations();
     forwardTrial(trial, PARTOMOD_SIMPLEX_NUCLEAR, r.inputs(), r.opts.Nstep, r.model, r.ev);
     CMPEXP(r.agrid, r.opts.Nstep, r.c, ex, r.opts, CompareEcho::None, r.none);

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/parallel.h"
 #include "engines/xray/xray_eval.h"
 #include "support/allocations.h"
 #include "xray_fixture.h"
@@ -225,6 +226,7 @@ TEST(XrayPhysics, OneEvaluationAllocatesNothing) {
   orv::readXrayModel(fr, run);
   orv::PTABLE trial = run.tab.YV;
   orv::gridTrial(run, eval, trial, fr.protocol);  // the divergence average settles its point count
+  orv::startWorkers();  // the worker threads are made once per process
   const long before = orvtest::allocations();
   const orv::GridMerit m = orv::gridTrial(run, eval, trial, fr.protocol);
   const float e = orv::FUNKAMX(run, eval, trial, fr.protocol);
