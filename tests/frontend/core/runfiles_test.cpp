@@ -46,13 +46,14 @@ TEST(ExecFile, MissingOrShort) {
   EXPECT_EQ(fe.ui.messages(), Messages{"can not find file: EXEC.INP"});
   EXPECT_EQ(fe.view->g_strSpcExe, "Gostrin");
   orvtest::writeFile(fe / "EXEC.INP", "title\nA\nB\nC\nD\nE\nF\n");  // no line 8
-  try {
-    orv::fe::ReadExecFile(fe.ctx);
-    FAIL() << "the program did not end";
-  } catch (const orvtest::FatalEnd& e) {
-    EXPECT_EQ(std::string(e.what()), "Invalid parameters file\nEXEC.INP ends before line 8.");
-  }
-  EXPECT_EQ(fe.view->g_strSpcExe, "Gostrin");  // nothing taken from the half-read file
+  EXPECT_TRUE(orv::fe::ReadExecFile(fe.ctx));
+  EXPECT_EQ(fe.ui.messages().back(),
+            "Invalid parameters file\nEXEC.INP ends before line 8, where the name of the CEMS options file is "
+            "expected: what stands before it is taken, the rest keeps its values.");
+  // The names the file holds are taken, the last one stays.
+  EXPECT_EQ(fe.view->g_strSpcExe, "A");
+  EXPECT_EQ(fe.view->g_strCemsExe, "F");
+  EXPECT_EQ(fe.view->g_strCemsInp, "CEMS.INP");
 }
 
 TEST(RunFiles, StopAndPlainListAsWrittenByHand) {
