@@ -133,9 +133,9 @@ Pass reloadOnce(Context& c) {
   v.m_dlgXAxis.m_limit = v.Emodmax;
   v.m_dlgXAxis.m_step = v.Emodstep;
   if (v.m_nGraph <= 1) v.showGraph(1);
-  // A layer-only model is for X-ray reflectivity: no spectra. Without a model
-  // read, the spectra a list names are loaded, and a missing list is no
-  // fault.
+  // A layer-only model is for X-ray reflectivity: no spectra. Of a model not
+  // read whole, the spectra a list names are loaded, and a missing list is
+  // no fault.
   if (kind.known ? v.JMODEL <= 1 : c.platform.exists(c.file(kExpListFile))) loadSpectra(c, readExpList(c));
   readSettingsFile(c, v.g_strCemsInp, msg::kNoCemInp, [&v](LineReader& in) { readCemsInput(in, v); });
   WriteStopFile(c, 1);

@@ -96,7 +96,7 @@ bool LineReader::takeFloat(std::string_view t, float& v, std::string_view what, 
                                lineNo_, std::string(t).c_str(), std::string(orDefault(what, "the value")).c_str()));
       return false;
     case FloatText::NotANumber:
-      break;
+      return false;
   }
   return false;
 }
