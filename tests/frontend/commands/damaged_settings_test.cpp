@@ -158,8 +158,9 @@ TEST(DamagedSettings, AByteOrderMarkBeforeTheListsAndTheResults) {
   orvtest::writeFile(fe / "FeConst.INI", bom + orvtest::readFile(fe / "FeConst.INI"));
   orv::fe::OnIsotopeFe57(fe.ctx);
   ASSERT_EQ(fe.ui.shown.size(), 1u);
-  EXPECT_EQ(bom + fe.ui.shown[0].caption + "\n", orvtest::readLines(fe / "FeConst.INI").at(0) + "\n");
+  EXPECT_EQ(bom + fe.ui.shown[0].caption, orvtest::readLines(fe / "FeConst.INI").at(0));
 
+  // The text every reader of results and measured curves takes.
   orvtest::writeFile(fe / "N_Refl.res", "  2.000   0.5   0.25\n  2.500   0.4   0.20\n");
   const auto plain = orv::fe::readText(fe / "N_Refl.res");
   orvtest::writeFile(fe / "N_Refl.res", bom + *plain);
