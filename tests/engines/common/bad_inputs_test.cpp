@@ -68,6 +68,9 @@ struct Work {
         orvtest::copyTree(orvtest::dataDir() / "pellamsx", dir.path());
         orvtest::setLine(dir / "Refl.INP", REFL_NSPCEX, "1         NSPCEX");
         orvtest::setLine(dir / "Refl.INP", REFL_NSPCEN, "1         NSPCEN");
+        // An energy step that follows the lines of 57Fe (the fixture's 0.5
+        // mm/s is warned of); IMMR 41 of Calcul.INP keeps the runs as cheap.
+        orvtest::setLine(dir / "Refl.INP", REFL_ESTEPI, "0.19      EstepI");
         next("1\n2 1 1. 0 0 0.\n");
         break;
       case Family::Spectra:
@@ -246,7 +249,10 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
        {"'Refl.INP', line 28", "EminI = 1, EmaxI = -10, EstepI = 10 mm/s", "holds 1 point", "IMMR = 41",
         "'Calcul.INP', line 4"}},
       {"IntegrationOfOnePoint", {"PellamSx"},
-       [](const Work& w) { orvtest::setLine(w / "Calcul.INP", CALCUL_IMMR, "1  IMMR"); },
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_ESTEPI, "0.5  EstepI");
+         orvtest::setLine(w / "Calcul.INP", CALCUL_IMMR, "1  IMMR");
+       },
        {"'Calcul.INP', line 4", "IMMR = 1", "between 2 and 42", "EminI = -10, EmaxI = 10, EstepI = 0.5 mm/s",
         "'Refl.INP'"}},
       {"DistributionShorterThanJAV1", {"PellamSx", "Gostrin", "VarnelSx"},
