@@ -105,10 +105,12 @@ void warnBeyondGrid(const std::string& file, const float* X, int n, const GridRe
     farthest = std::max(farthest, d);
   }
   if (!(farthest > slack)) return;
+  char far[32];
+  std::snprintf(far, sizeof far, "%.4g", farthest);  // 9.88, not the 9.879999 of 19.98 - 10.1 in floats
   inputWarning(" warning: " + std::to_string(beyond) + " of the " + std::to_string(n) + " measured points of '" + file +
                (beyond == 1 ? "' lies" : "' lie") + " beyond the calculated angles " + fmtG(lo) + " to " + fmtG(hi) + " mrad (" + optionFile +
                ", lines " + std::to_string(g.line1) + " to " + std::to_string(g.line2) + "), up to " +
-               fmtG(static_cast<float>(farthest)) + " mrad: the computed curve is extrapolated there from its end intervals");
+               far + " mrad: the computed curve is extrapolated there from its end intervals");
 }
 
 // Reads one curve into c, puts its points in rising angle order, divides it
@@ -154,9 +156,10 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
     const int more = in.dataLinesToEnd(2, first);
     if (more > 0)
       inputWarning(" warning: file '" + file + "' holds " + std::to_string(count + more) + " points, but line " +
-                   std::to_string(countLine) + " gives " + nm.count + " = " + std::to_string(count) + ": the " +
-                   std::to_string(more) + (more == 1 ? " point" : " points") + " from line " + std::to_string(first) +
-                   " on " + (more == 1 ? "is" : "are") + " not read");
+                   std::to_string(countLine) + " gives " + nm.count + " = " + std::to_string(count) + ": " +
+                   (more == 1 ? "the point on line " + std::to_string(first) + " is"
+                              : "the " + std::to_string(more) + " points from line " + std::to_string(first) + " on are") +
+                   " not read");
   }
   if (sortRising(c.X, c.Y, count)) prot.put(risingOrderLine(file, "angle"));
   warnBeyondGrid(file, c.X, count, g, optionFile);

@@ -181,7 +181,9 @@ void checkEnergyGrid(const EGRID& grid, const RUNOPTS& o, double GAMMA0) {
                       "the energy grid " + grid.given + " holds " + std::to_string(grid.built) +
                           " points: the delayed curve is integrated over it, which needs at least " +
                           std::to_string(MIN_ENERGIES) + " (the grid runs from EminI up to the first point above EmaxI)");
-  if (GAMMA0 > 0 && o.EstepI > 2 * GAMMA0)
+  // Compared in the precision of the step as read: 0.2 is not wider than
+  // twice 0.1.
+  if (GAMMA0 > 0 && o.EstepI > static_cast<float>(2 * GAMMA0))
     inputWarning(" warning: the energy grid " + grid.given + " of '" + grid.file +
                  "' steps by more than twice the natural line width GAMMA0 = " + num(GAMMA0) +
                  " mm/s of Tconst.INI: the delayed curve is integrated over " + std::to_string(grid.IMM) +
