@@ -108,9 +108,9 @@ void warnBeyondGrid(const std::string& file, const float* X, int n, const GridRe
   char far[32];
   std::snprintf(far, sizeof far, "%.4g", farthest);  // 9.88, not the 9.879999 of 19.98 - 10.1 in floats
   inputWarning(" warning: " + std::to_string(beyond) + " of the " + std::to_string(n) + " measured points of '" + file +
-               (beyond == 1 ? "' lies" : "' lie") + " beyond the calculated angles " + fmtG(lo) + " to " + fmtG(hi) + " mrad (" + optionFile +
-               ", lines " + std::to_string(g.line1) + " to " + std::to_string(g.line2) + "), up to " +
-               far + " mrad: the computed curve is extrapolated there from its end intervals");
+               (beyond == 1 ? "' lies" : "' lie") + " beyond the calculated angles " + fmtG(lo) + " to " + fmtG(hi) +
+               " mrad (" + optionFile + ", lines " + std::to_string(g.line1) + " to " + std::to_string(g.line2) +
+               "), up to " + far + " mrad: the computed curve is extrapolated there from its end intervals");
 }
 
 // Reads one curve into c, puts its points in rising angle order, divides it

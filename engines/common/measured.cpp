@@ -86,8 +86,7 @@ void warnCountsLeftOut(const std::string& file, const float* Y, int JZ1, int JZ2
                               : "the logarithmic fit of the scale (" + std::string(mode) + " = 0)";
   inputWarning(" warning: " + std::to_string(left) + " of the " + std::to_string(JZ2 - JZ1 + 1) +
                " measured points in the comparison window of '" + file + (left == 1 ? "' has" : "' have") +
-               " a count of 0 or less: " + fit +
-               " leaves them out");
+               " a count of 0 or less: " + fit + (left == 1 ? " leaves it out" : " leaves them out"));
 }
 
 }  // namespace orv

@@ -423,11 +423,11 @@ TEST(BadInputs, ResultsThatMeanLessAreWarnedOf) {
          orvtest::setLine(w / "Refl.INP", REFL_JFITD, "0.0       JFITD");
        },
        {"warning: 1 of the 21 measured points in the comparison window of 'nucl.dat' has a count of 0 or less: "
-        "the logarithmic fit of the scale (JFITD = 0) leaves them out"}},
+        "the logarithmic fit of the scale (JFITD = 0) leaves it out"}},
       {"PromptCountsOfZeroInAWeightedFit", {"PellamSx"},
        [](const Work& w) { orvtest::setLine(w / "xray.dat", 3, "1.2500 0"); },
        {"warning: 1 of the 21 measured points in the comparison window of 'xray.dat' has a count of 0 or less: "
-        "the weighted fit of scale and background (JFITP = 1: weights 1/count^1) leaves them out"}},
+        "the weighted fit of scale and background (JFITP = 1: weights 1/count^1) leaves it out"}},
       {"SpectrumCountsOfZeroInAWeightedFit", {"GostrinSx", "Gostrin"},
        [](const Work& w) {
          orvtest::setLine(w / "m2.dat", 100, "   -0.3226    0.0");

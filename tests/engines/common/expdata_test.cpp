@@ -487,7 +487,8 @@ TEST(MeasuredCurves, CountsOfZeroOrLessLeftOutOfTheFitAreCounted) {
       {-0.5f, 1, 6, "(JFITD = -0.5: weights 1/count^-0.5) leaves them out\n"},
       {0, 1, 6, "have a count of 0 or less: the logarithmic fit of the scale (JFITD = 0) leaves them out\n"},
       {1, 3, 6, " warning: 2 of the 4 measured points in the comparison window of 'c.dat' have a count"},
-      {1, 4, 6, " warning: 1 of the 3 measured points in the comparison window of 'c.dat' has a count"},
+      {1, 4, 6, " warning: 1 of the 3 measured points in the comparison window of 'c.dat' has a count of 0 or less: "
+                "the weighted fit of scale and background (JFITD = 1: weights 1/count^1) leaves it out\n"},
       {12, 1, 6, ""},
   };
   for (const Case& c : cases) {
