@@ -426,7 +426,13 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
       60000);
   trigger(p.frame(), 32821);  // FIT options > Fitting > Joint_FIT
   look.stop();
-  EXPECT_EQ(said, "Joint_FIT: stopped by the user after 3 evaluations");
+  EXPECT_EQ(said.toStdString(),
+            "Joint_FIT: stopped by the user after 3 evaluations\n"
+            "best merit 0.064\n"
+            "fitted values:\n"
+            "  (1,1) thickness of layer 1 = 36\n"
+            "New_M keeps the fitted model (LAYSPC.RES, copied to BUFF.res).");
+  EXPECT_EQ(p.frame().messagePane()->text(), "Joint_FIT: stopped by the user after 3 evaluations");
 
   const std::vector<std::string> expected = {
       "spc: Joint_FIT, first calculation\nepsn -   epsni -   best -",
