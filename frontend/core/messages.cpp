@@ -102,6 +102,7 @@ std::vector<Text> catalogue() {
       kNoHeader,
       kUnreadMerit,
       kNoMerit,
+      kStaleMerit,
       kJointCell,
       kJointSetLine,
       kJointFirstFailed,

@@ -193,6 +193,8 @@ inline constexpr Text kNoHeader = "%s ends before its header; nothing of it is d
 // and the merit; or the file and the merit).
 inline constexpr Text kUnreadMerit = "%s, line %d: \"%s\" is not a number; %s not shown.";
 inline constexpr Text kNoMerit = "%s holds no value for %s; not shown.";
+// A merit file the last run did not write (cfmt with the file and the merit).
+inline constexpr Text kStaleMerit = "%s was not written by the last run (it is an earlier run's); %s not shown.";
 
 // The joint fits. A list they cannot use (cfmt with the line, and the cell).
 inline constexpr Text kJointCell =

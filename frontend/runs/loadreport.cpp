@@ -50,6 +50,10 @@ void LoadReport::merit(const std::string& file, const Unread& u, int found, int 
     add(cfmt(msg::kNoMerit.data(), file.c_str(), merit));
 }
 
+void LoadReport::staleMerit(const std::string& file, const char* merit) {
+  add(cfmt(msg::kStaleMerit.data(), file.c_str(), merit));
+}
+
 std::string LoadReport::text() const {
   std::string t;
   for (const std::string& l : lines_) t += (t.empty() ? "" : "\n") + l;
