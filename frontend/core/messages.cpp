@@ -94,6 +94,7 @@ std::vector<Text> catalogue() {
       kFitStillRuns,
       kResultNotRewritten,
       kUnreadLines,
+      kUnreadPartLine,
       kEmptyCurve,
       kShortCurve,
       kUnreadWord,

@@ -171,6 +171,11 @@ inline constexpr Text kResultNotRewritten =
 // on it, the count of such lines ("line" or "lines") and the points drawn.
 inline constexpr Text kUnreadLines =
     "%s, line %d: \"%s\" is not a line of numbers; %d %s passed over, %d points are drawn.";
+// The same for a line that begins with numbers but not with those a point
+// needs (cfmt with the file, the line, its text, what it holds - "2
+// numbers", "1 number, then \"**\", which is not a number" - what a line
+// needs, the count of lines, "line" or "lines", and the points drawn).
+inline constexpr Text kUnreadPartLine = "%s, line %d: \"%s\" holds %s (%s); %d %s passed over, %d points are drawn.";
 // A curve file with no point at all (cfmt with its name).
 inline constexpr Text kEmptyCurve = "%s holds no point; nothing of it is drawn.";
 // A curve file shorter than the measured curve it was compared with (cfmt

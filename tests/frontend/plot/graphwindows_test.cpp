@@ -594,10 +594,11 @@ TEST(GraphWindows, ADamagedFileIsDrawnAsReadAndSaidOnce) {
   };
   const Case cases[] = {
       {"absorption", "E_spcN.res", "  -9.843    ********    0.000009", OnEnergyAbsorption,
-       "E_spcN.res, line 3: \"-9.843    ********    0.000009\" is not a line of numbers; 1 line passed over, 255 "
-       "points are drawn."},
+       "E_spcN.res, line 3: \"-9.843    ********    0.000009\" holds 1 number, then \"********\", which is not a "
+       "number (a point needs 3); 1 line passed over, 255 points are drawn."},
       {"reflectivity", "BUFFEN2.RES", "-9.84 +- 1", OnEnergyReflectivity,
-       "BUFFEN2.RES, line 3: \"-9.84 +- 1\" is not a line of numbers; 1 line passed over, 255 points are drawn."},
+       "BUFFEN2.RES, line 3: \"-9.84 +- 1\" holds 1 number, then \"+-\", which is not a number (a point needs 3); 1 "
+       "line passed over, 255 points are drawn."},
       {"electron density", "EL_mod.RES", "  0.5 0.7 NaN", OnElDensity,
        "EL_mod.RES, line 3: \"NaN\" is not a number; 0 of its 32 points are drawn."},
   };
