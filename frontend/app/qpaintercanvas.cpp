@@ -130,4 +130,9 @@ void QPainterCanvas::text(int x, int y, std::string_view text, int count) {
   painter_.restore();
 }
 
+int QPainterCanvas::textWidth(std::string_view text, int count) const {
+  const int n = std::clamp(count, 0, static_cast<int>(text.size()));
+  return painter_.fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), n));
+}
+
 }  // namespace orv::fe

@@ -4,10 +4,13 @@
 // (opaque texts and pen gaps, lines toward far points).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -85,6 +88,25 @@ TEST(GraphImage, LinearAxes) {
   EXPECT_GT(437, kCx - 20);
   EXPECT_EQ(at(img, 437, 180), kMargin8);
   for (int x = kCx - 18; x < kCx; ++x) EXPECT_NE(at(img, x, 180), kRed8) << x;
+}
+
+// A spectrum label wider than the 100 pixels it has at the right of the
+// graph ends inside the window in the application's font: no dark pixel of
+// its text in the last 4 columns.
+TEST(GraphImage, LongSpectrumLabelsStayInsideTheWindow) {
+  auto v = view();
+  v->m_dlgLoadExp.m_nExpSpectra = 2;
+  v->m_strSpcExp = {"spectrum_2.5mrad.dat", "spectrum_3.5mrad.dat", "", ""};
+  ASSERT_GT(QFontMetrics(QApplication::font()).horizontalAdvance("spectrum_2.5mrad.dat"), 100);
+  const QImage img = grab(*v);
+  // The labels of spectra 1 and 2 stand from y = 55 and (380 - 50) / 2 + 55.
+  int rightmost = -1;
+  for (const int top : {55, 220})
+    for (int y = top; y < top + 14; ++y)
+      for (int x = kCx - 150; x < kCx; ++x)
+        if (const Rgb8 c = at(img, x, y); c.r < 128 && c.g < 128 && c.b < 128) rightmost = std::max(rightmost, x);
+  ASSERT_GT(rightmost, kCx - 60);  // the labels are there
+  EXPECT_LT(rightmost, kCx - 4);
 }
 
 TEST(GraphImage, LogarithmicAxis) {
