@@ -35,26 +35,9 @@ std::optional<Mapped> mapped(const PlotFrame& f, float x, float y) {
 Pixel pixelOf(double x, double y) { return {*toPixel(static_cast<float>(x)), *toPixel(static_cast<float>(y))}; }
 Pixel pixelOf(const Mapped& m) { return pixelOf(m.x, m.y); }
 
-// The part of the segment a-b within the box as the parameters t0 <= t1 of
-// a + t (b - a) (Liang-Barsky); nothing when it misses the box.
+// The part of the segment a-b within the box.
 std::optional<std::pair<double, double>> clip(const Mapped& a, const Mapped& b, const Box& box) {
-  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
-  double t0 = 0, t1 = 1;
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return std::nullopt;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return std::nullopt;
-  }
-  return std::make_pair(t0, t1);
+  return clipSegment(a.x, a.y, b.x, b.y, box.left, box.top, box.right, box.bottom);
 }
 
 // Lines with the canvas's pen through the points, within the plot box: a
@@ -144,6 +127,27 @@ std::string label(float v, float step) {
 }
 
 }  // namespace
+
+std::optional<std::pair<double, double>> clipSegment(double ax, double ay, double bx, double by, double x0, double y0,
+                                                     double x1, double y1) {
+  const double dx = bx - ax, dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+  double t0 = 0, t1 = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return std::nullopt;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return std::nullopt;
+  }
+  return std::make_pair(t0, t1);
+}
 
 bool PlotFrame::valid() const {
   return cx >= kMinClientWidth && cy >= kMinClientHeight && std::isfinite(xmin) && std::isfinite(xmax) &&

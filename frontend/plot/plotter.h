@@ -32,6 +32,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "frontend/plot/canvas.h"
 
@@ -55,6 +56,12 @@ struct PlotFrame {
   // The pixel of a data point; nothing when its mapping is not finite.
   std::optional<Pixel> pixel(float x, float y) const;
 };
+
+// The part of the segment from (ax, ay) to (bx, by) within the rectangle
+// [x0, x1] x [y0, y1], edges included, as the parameters t0 <= t1 of the
+// points a + t (b - a) (Liang-Barsky); nothing when it misses the rectangle.
+std::optional<std::pair<double, double>> clipSegment(double ax, double ay, double bx, double by, double x0, double y0,
+                                                     double x1, double y1);
 
 // Truncation toward zero, held within +-kPixelLimit; nothing for NaN and
 // infinities.

@@ -40,6 +40,13 @@ struct StopAtEnd {
   }
 };
 
+// The working directory ready for a fit started from the Fitting menu: the
+// plain list in NEXT.INP, 1 in STOP.INP.
+void readyToFit(const RunFrontEnd& fe) {
+  orvtest::writeFile(fe / "NEXT.INP", " 1 \n 0  0  0.00000  0 0  0.00 \n");
+  orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+}
+
 const char* const kRefused =
     ", started from the Fitting menu, is still running. Wait until it has ended, or stop it with Stop calculations.";
 
@@ -124,8 +131,7 @@ TEST(FittingStart, AResultFileTheRunHasNotWrittenIsNotLoaded) {
   RunFrontEnd fe;
   StopAtEnd stop{fe};
   COrvaneView& v = *fe.view;
-  orvtest::writeFile(fe / "NEXT.INP", " 1 \n 0  0  0.00000  0 0  0.00 \n");
-  orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+  readyToFit(fe);
   // The results of an earlier run, an hour old.
   fs::copy_file(orvtest::nuclearGolden() / "N_Refl.res", fe / "N_Refl.res");
   fs::copy_file(orvtest::nuclearGolden() / "PROMP2.res", fe / "PROMP2.res");
@@ -165,8 +171,7 @@ TEST(FittingStart, ElDensityAfterAFirstRunFromTheFittingMenuFitsItsAxis) {
   RunFrontEnd fe;
   StopAtEnd stop{fe};
   COrvaneView& v = *fe.view;
-  orvtest::writeFile(fe / "NEXT.INP", " 1 \n 0  0  0.00000  0 0  0.00 \n");
-  orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+  readyToFit(fe);
   fe.plan(orvtest::nuclearRun());
   orv::fe::OnFitNuclXray(fe.ctx);
   ASSERT_TRUE(waitUntil([&v] { return !orv::fe::fitEngineRuns(v); }));
