@@ -206,6 +206,11 @@ inline constexpr Text kResultNotRewritten =
 // on it, the count of such lines ("line" or "lines") and the points drawn.
 inline constexpr Text kUnreadLines =
     "%s, line %d: \"%s\" is not a line of numbers; %d %s passed over, %d points are drawn.";
+// The same for a line that begins with numbers but not with those a point
+// needs (cfmt with the file, the line, its text, what it holds - "2
+// numbers", "1 number, then \"**\", which is not a number" - what a line
+// needs, the count of lines, "line" or "lines", and the points drawn).
+inline constexpr Text kUnreadPartLine = "%s, line %d: \"%s\" holds %s (%s); %d %s passed over, %d points are drawn.";
 // A curve file with no point at all (cfmt with its name).
 inline constexpr Text kEmptyCurve = "%s holds no point; nothing of it is drawn.";
 // A curve file shorter than the measured curve it was compared with (cfmt
@@ -228,6 +233,8 @@ inline constexpr Text kNoHeader = "%s ends before its header; nothing of it is d
 // and the merit; or the file and the merit).
 inline constexpr Text kUnreadMerit = "%s, line %d: \"%s\" is not a number; %s not shown.";
 inline constexpr Text kNoMerit = "%s holds no value for %s; not shown.";
+// A merit file the last run did not write (cfmt with the file and the merit).
+inline constexpr Text kStaleMerit = "%s was not written by the last run (it is an earlier run's); %s not shown.";
 
 // The joint fits. A list they cannot use (cfmt with the line, and the cell).
 inline constexpr Text kJointCell =

@@ -59,6 +59,11 @@ struct ParamSet {
   friend bool operator==(const ParamSet&, const ParamSet&) = default;
 };
 
+// What cell (row, col) of the parameter table holds in a model of NNN
+// layers, in words: "thickness of layer 2", "Bhf of multiplet 1",
+// "glancing angle 3"; empty for a cell that holds no parameter.
+std::string cellName(int row, int col, int NNN);
+
 // The list of a plain calculation: line 1 holds 1, and its only set is the
 // end set (" 1 \n 0  0  0.00000  0 0  0.00 \n").
 std::string plainListText();

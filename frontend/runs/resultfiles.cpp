@@ -94,12 +94,13 @@ int lastLine(std::string_view text) {
   return line;
 }
 
-// The leading numbers of a line, at most `most`.
-std::vector<float> lineNumbers(std::string_view line, size_t most) {
+// The leading numbers of a line, at most `most`; `stop` gets the word that
+// ended them before `most` (empty when the line ended).
+std::vector<float> lineNumbers(std::string_view line, size_t most, Unread* stop = nullptr) {
   std::vector<float> v;
   Words words(line);
   float x = 0;
-  while (v.size() < most && words.number(x)) v.push_back(x);
+  while (v.size() < most && words.number(x, stop)) v.push_back(x);
   return v;
 }
 
@@ -110,9 +111,11 @@ bool blankLine(std::string_view line) {
 // Calls `take` with the numbers of each line that is not blank, until it has
 // taken `capacity` points; `take` says whether the line was a point. A line
 // that is not is counted in the Unread returned.
+// `needs` says what a line needs, for the message ("a point needs 3").
 template <class F>
-Unread forEachLine(std::string_view text, int capacity, size_t most, F take, int firstLine = 1) {
+Unread forEachLine(std::string_view text, int capacity, size_t most, const char* needs, F take, int firstLine = 1) {
   Unread u;
+  u.needs = needs;
   int taken = 0, line = firstLine - 1;
   size_t pos = 0;
   while (pos < text.size() && taken < capacity) {
@@ -120,12 +123,16 @@ Unread forEachLine(std::string_view text, int capacity, size_t most, F take, int
     if (end == std::string_view::npos) end = text.size();
     const std::string_view l = text.substr(pos, end - pos);
     ++line;
-    if (take(lineNumbers(l, most))) {
+    Unread stop;
+    const std::vector<float> numbers = lineNumbers(l, most, &stop);
+    if (take(numbers)) {
       ++taken;
     } else if (!blankLine(l)) {
       if (u.lines++ == 0) {
         u.firstLine = line;
         u.firstText = quoted(l);
+        u.firstNumbers = static_cast<int>(numbers.size());
+        u.firstWord = stop.firstText;
       }
     }
     pos = end + 1;
@@ -140,7 +147,7 @@ std::optional<CurveFile> readCurveFile(const fs::path& p, int capacity) {
   const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   CurveFile f;
-  f.unread = forEachLine(*text, capacity, 3, [&f](const std::vector<float>& v) {
+  f.unread = forEachLine(*text, capacity, 3, "a point needs 3", [&f](const std::vector<float>& v) {
     if (v.size() < 3) return false;
     f.points.push_back({v[0], v[1], v[2]});
     return true;
@@ -152,7 +159,7 @@ std::optional<CemsFitFile> readCemsFit(const fs::path& p, int capacity) {
   const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   CemsFitFile f;
-  f.unread = forEachLine(*text, capacity, 3 + 8, [&f](const std::vector<float>& v) {
+  f.unread = forEachLine(*text, capacity, 3 + 8, "a point needs at least 3", [&f](const std::vector<float>& v) {
     if (v.size() < 3) return false;
     CemsPoint q;
     q.x = v[0];
@@ -170,7 +177,7 @@ std::optional<SpectraMerits> readSpectraMerits(const fs::path& p) {
   const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   SpectraMerits m;
-  m.unread = forEachLine(*text, 1 << 20, 4, [&m](const std::vector<float>& v) {
+  m.unread = forEachLine(*text, 1 << 20, 4, "a line holds 1 or 3", [&m](const std::vector<float>& v) {
     if (v.size() == 1) {
       m.total = v[0];
     } else if (v.size() == 3) {
@@ -207,7 +214,7 @@ std::optional<MeasuredCurve> readMeasuredCurve(const fs::path& p, int capacity) 
   c.valid = true;
   const int wanted = std::clamp(count, 0, capacity);
   c.unread = forEachLine(
-      rest, wanted, 2,
+      rest, wanted, 2, "a point needs 2",
       [&c](const std::vector<float>& v) {
         if (v.size() < 2) return false;
         c.x.push_back(v[0]);

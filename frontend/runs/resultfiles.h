@@ -36,6 +36,12 @@ struct Unread {
   std::string firstText;  // what stands there, at most 40 characters
   int lastLine = 0;       // the file's last line that holds anything
   int shortBy = 0;        // points the file should hold after its end
+  // Line files: what the first line passed over holds, its leading numbers
+  // and the word after them that is not a number (empty: the line ends
+  // there), and what a line of the file needs ("a point needs 3").
+  int firstNumbers = 0;
+  std::string firstWord;
+  const char* needs = "";
   bool any() const { return lines > 0 || shortBy > 0; }
 };
 

@@ -67,6 +67,22 @@ inline std::vector<std::vector<double>> trialLines(const std::vector<std::string
   return out;
 }
 
+// Messages as their first lines: a joint fit's end message (jointfit.h) is
+// how the fit ended, then its merit and values.
+inline std::vector<std::string> firstLines(const std::vector<std::string>& messages) {
+  std::vector<std::string> out;
+  for (const std::string& m : messages) out.push_back(m.substr(0, m.find('\n')));
+  return out;
+}
+
+// The lines of one message.
+inline std::vector<std::string> linesOf(const std::string& message) {
+  std::vector<std::string> out;
+  std::istringstream in(message);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
 inline std::vector<std::string> linesStarting(const std::vector<std::string>& log, const std::string& head) {
   std::vector<std::string> out;
   for (const std::string& l : log)

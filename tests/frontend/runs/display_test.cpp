@@ -340,7 +340,8 @@ TEST(MeasuredCurves, CountsCapacitiesAndFilesThatEndEarly) {
       {"nuclear, a byte-order mark", true, "\xEF\xBB\xBF" + lines(5, 5), 5, {}},
       // A count beyond a float is no number: its line is passed over, and said.
       {"nuclear, a count of 1e39", true, "3\n1.0 100\n1.5 1e39\n2.0 101\n", 2,
-       {"curve.dat, line 3: \"1.5 1e39\" is not a line of numbers; 1 line passed over, 2 points are drawn."}},
+       {"curve.dat, line 3: \"1.5 1e39\" holds 1 number, then \"1e39\", which is beyond the range of a "
+        "single-precision number (a point needs 2); 1 line passed over, 2 points are drawn."}},
       {"nuclear, missing", true, "", -1, {"CAN NOT FIND FILE with exper.nuclear refl. data: curve.dat (named in Refl.INP)"}},
       {"X-ray, above the capacity", false, lines(4000, 4000), 3500, {}},
       {"X-ray, the example's", false, orvtest::readFile(orvtest::sourceDir() / "examples" / "xray.dat"), 176, {}},
@@ -742,13 +743,14 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
          orvtest::writeFile(fe / "N_Refl.res", joinLines(l, 0, 12) + l[12].substr(0, 25));
        },
        orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 12,
-       "N_Refl.res, line 13: \"4.050     2005.0000\" is not a line of numbers; 1 line passed over, 12 points are "
-       "drawn.\nN_Refl.res ends after line 13, of the 21 points of the measured curve nu.dat: the last 8 are missing.",
+       "N_Refl.res, line 13: \"4.050     2005.0000\" holds 2 numbers (a point needs 3); 1 line passed over, 12 "
+       "points are drawn.\nN_Refl.res ends after line 13, of the 21 points of the measured curve nu.dat: the last 8 are missing.",
        nullptr},
       {"N_Refl.res with a garbage line",
        [](const DamagedRun& fe) { replaceLine(fe / "N_Refl.res", 5, "      2.050   ####  x"); },
        orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 20,
-       "N_Refl.res, line 5: \"2.050   ####  x\" is not a line of numbers; 1 line passed over, 20 points are drawn.",
+       "N_Refl.res, line 5: \"2.050   ####  x\" holds 1 number, then \"####\", which is not a number (a point needs "
+       "3); 1 line passed over, 20 points are drawn.",
        nullptr},
       {"N_Refl.res missing", [](const DamagedRun& fe) { fs::remove(fe / "N_Refl.res"); }, orv::fe::OnGrNucl,
        &COrvaneView::m_nXrTh, 21, "CAN NOT FIND FILE:  NuclGraph", nullptr},
@@ -775,6 +777,16 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
       {"RESULT.res cut before its total",
        [](const DamagedRun& fe) { orvtest::writeFile(fe / "RESULT.res", joinLines(fileLines(fe / "RESULT.res"), 0, 2)); },
        orv::fe::OnGrSpc, nullptr, 0, "RESULT.res holds no value for epsn; not shown.", &COrvaneView::epsn},
+      {"RESULT.res with a line of two numbers", [](const DamagedRun& fe) { replaceLine(fe / "RESULT.res", 2, "    2     4.000"); },
+       orv::fe::OnGrSpc, nullptr, 0,
+       "RESULT.res, line 2: \"2     4.000\" holds 2 numbers (a line holds 1 or 3); 1 line passed over, 2 points are "
+       "drawn.",
+       nullptr},
+      {"CEMfit.res with a line of two numbers", [](const DamagedRun& fe) { replaceLine(fe / "CEMfit.res", 2, "  -9.922   0.083251"); },
+       orv::fe::OnGrCem, &COrvaneView::m_nCem, 511,
+       "CEMfit.res, line 2: \"-9.922   0.083251\" holds 2 numbers (a point needs at least 3); 1 line passed over, 511 "
+       "points are drawn.",
+       nullptr},
       {"BUFFsp2.RES with a garbage line", [](const DamagedRun& fe) { replaceLine(fe / "BUFFsp2.RES", 100, "nan nan nan"); },
        orv::fe::OnGrSpc, nullptr, 0,
        "BUFFsp2.RES, line 100: \"nan nan nan\" is not a line of numbers; 1 line passed over, 204 points are drawn.",
