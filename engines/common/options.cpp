@@ -58,6 +58,7 @@ void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
   o.lines.ACOMP2 = in.lineNumber();
   pr.ff(" ACOMP2 =  ", o.ACOMP2);
   in.read("EPFINP", o.EPFINP);
+  o.lines.EPFINP = in.lineNumber();
   pr.put(Line().A("   EPFINP - limit for iterations of EPSS ").F(o.EPFINP, 12, 7));
   pr.empty();
   in.read("DcorrIniP", o.DcorrIniP);
