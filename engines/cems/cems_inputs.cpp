@@ -75,7 +75,11 @@ void makeCemsGrid(const CEMSOPTS& o, Protocol& pr, CEMSGRID& g) {
   g.IMM = o.IMM;
   g.step = 2.0f * o.EMAX / static_cast<float>(o.IMM);
   for (int i = 1; i <= g.IMM; ++i) g.XXM(i) = -o.EMAX + static_cast<float>(i) * g.step;
-  g.LS = static_cast<int>(10.0f * o.GS / g.step);
+  // A source line wider than the grid holds (GS of 1e9 mm/s) makes a count
+  // beyond any integer: the kernel is then cut to its capacity, as a line of
+  // a few hundred points is.
+  const float ls = 10.0f * o.GS / g.step;
+  g.LS = ls < static_cast<float>(INT_MAX) ? static_cast<int>(ls) : INT_MAX;
   pr.put("       ENERGY SCALE");
   pr.put(Line().A(" number of points for energy spectrum calculation").I(g.IMM, 5));
   pr.ff(" XXM(1) =", g.XXM(1));

@@ -57,7 +57,7 @@ struct CEMSGRID {
   int IMM = 0;
   float step = 0;               // 2 EMAX/IMM
   F1<float, MAXSPC> XXM;        // -EMAX + i*step, i = 1..IMM: the grid holds +EMAX, not -EMAX
-  int LS = 0;                   // kernel points of the source line: trunc(10 GS/step)
+  int LS = 0;                   // kernel points of the source line: trunc(10 GS/step), at most INT_MAX
 };
 
 // CEMS.INP into o, echoed. Lines 7 to 14 are read only when NSPCE is not 0.

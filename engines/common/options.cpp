@@ -229,7 +229,9 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
       grid->IMM = c.IMMR;
     }
   }
-  in.read("GSR", c.GSR);
+  // Read in double precision for the spectra programs' convolution, but a
+  // single-precision value of every other program that reads this line.
+  in.read("GSR", singleField(c.GSR));
   in.skip();
   in.read("JAV1", c.JAV1);
   c.lines.JAV1 = in.lineNumber();
