@@ -2,6 +2,7 @@
 // window, and the reading of the measured counts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -41,6 +42,23 @@ TEST(CemsGrid, ThousandPointsOfTenMillimetresGiveTheGridAndKernelWidth) {
   EXPECT_EQ(g.XXM(1), -9.98046875f);
   EXPECT_EQ(g.XXM(1024), 10.0f);
   EXPECT_EQ(g.LS, 51);  // trunc(10*0.1/0.01953125) = trunc(51.2)
+}
+
+// A source line so wide that 10 GS/step is beyond any integer (GS of 1e9
+// or 3e38 mm/s) gives the largest kernel count, which the convolution cuts
+// to its capacity as it cuts a line of a few hundred points: never a count
+// that wrapped round below 0 (no convolution at all).
+TEST(CemsGrid, ASourceLineBeyondAnyKernelCountGivesTheLargest) {
+  for (float GS : {1e9f, 3e38f}) {
+    CEMSOPTS o;
+    o.EMAX = 10;
+    o.IMM = 1024;
+    o.GS = GS;
+    CEMSGRID g;
+    Protocol pr;
+    makeCemsGrid(o, pr, g);
+    EXPECT_EQ(g.LS, INT_MAX) << GS;
+  }
 }
 
 TEST(CemsOptions, TheExampleFileIsReadLineByLine) {
