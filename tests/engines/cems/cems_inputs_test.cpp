@@ -161,6 +161,25 @@ TEST(CemsCounts, CountsAreReadAcrossLinesAndNormalised) {
   for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(d.e.Y(i), (i - 1) / 5.0f);
 }
 
+// Dead channels (0, negative, subnormal) between them leave the extremes and
+// the normalisation of the others as they were, and are normalised 0.
+TEST(CemsCounts, DeadChannelsLeaveTheNormalisationOfTheOthers) {
+  Dir d;
+  d.set("CEMS.INP", CEMS_JEXPC, "9  JEXPC");
+  d.set("CEMS.INP", CEMS_E1LIM, "-100  E1lim");
+  d.set("CEMS.INP", CEMS_E2LIM, "100  E2lim");
+  orvtest::writeFile(d / "cems_fe.dat", "10 0 20 30\n-7 40 50\n1e-40 60\n");
+  d.readAll();
+  EXPECT_EQ(d.e.YEN, 10.0f);
+  EXPECT_EQ(d.e.YEM, 60.0f);
+  EXPECT_EQ(d.e.NDEAD, 3);
+  const float expected[] = {0, 0, 0.2f, 0.4f, 0, 0.6f, 0.8f, 0, 1};
+  for (int i = 1; i <= 9; ++i) {
+    EXPECT_FLOAT_EQ(d.e.Y(i), expected[i - 1]) << i;
+    EXPECT_EQ(d.e.dead(i), i == 2 || i == 5 || i == 8) << i;
+  }
+}
+
 TEST(CemsCounts, FilesThatCannotGiveTheCountsAreRefused) {
   struct Case {
     const char* content;
@@ -170,6 +189,9 @@ TEST(CemsCounts, FilesThatCannotGiveTheCountsAreRefused) {
       {nullptr, 512, {"cems_fe.dat", "holds 300 counts, but JEXPC = 512"}},
       {"1 2 3\n4 abc 6\n7 8 9\n", 9, {"line 2", "'abc'"}},
       {"5 5 5 5 5 5\n", 6, {"cems_fe.dat", "all 6 counts equal 5"}},
+      // Dead channels (counts that are not positive) count for nothing.
+      {"0 0 -3 0 1e-40 0\n", 6, {"cems_fe.dat", "none of the 6 counts is a positive number"}},
+      {"5 0 5 -1 5 5\n", 6, {"cems_fe.dat", "all 4 positive counts equal 5"}},
   };
   for (const Case& c : cases) {
     Dir d;
