@@ -253,6 +253,16 @@ int InputFile::valuesToEnd() {
   return n;
 }
 
+int InputFile::dataLinesToEnd(int minValues, int& first) {
+  int n = 0;
+  first = 0;
+  while (nextLine()) {
+    if (valuesOnLine() < minValues) continue;
+    if (n++ == 0) first = line_no_;
+  }
+  return n;
+}
+
 namespace {
 
 // A number written with a decimal comma and no point among the blank- or

@@ -155,6 +155,11 @@ class InputFile {
   // The numbers at the start of every line after the one last consumed, to
   // the end of the file, which this consumes.
   int valuesToEnd();
+  // The lines after the one last consumed, to the end of the file, which
+  // this consumes, that begin with at least `minValues` numbers (data lines
+  // of a measured file): their count, and in `first` the number of the first
+  // of them (0 when there is none).
+  int dataLinesToEnd(int minValues, int& first);
   // The line last consumed, as a message quotes it.
   std::string quotedLine() const { return quotedText(line_); }
 

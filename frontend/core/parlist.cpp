@@ -18,8 +18,9 @@ std::optional<ParamList> readParamList(const std::filesystem::path& p) {
     list.hasHeader = in.value(list.header);
     for (;;) {
       ParamSet s;
-      if (!in.row({s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2})) {
+      if (!in.row({s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2}, "a parameter set")) {
         list.brokenLine = in.linesRead();
+        if (!in.refusals().empty()) list.refusal = in.refusals().back();
         break;
       }
       if (s.in1 == 0) {
@@ -144,25 +145,31 @@ ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEn
     edit.refused = msg::kNoListPar;
     return edit;
   }
-  for (const ListEntry& e : layout) {
-    if (!e.heading.empty()) {
-      in.skip();
-      continue;
-    }
-    ParamSet s;
-    float value = 0;
-    if (!in.lineRow({s.in1, s.ip1, value, s.sp1, s.in2, s.ip2, s.f2})) {
-      edit.refused = cfmt(msg::kListParLine.data(), in.linesRead());
-      return edit;
-    }
+  // A list cut short, or a line that is not taken, changes nothing.
+  try {
+    for (const ListEntry& e : layout) {
+      if (!e.heading.empty()) {
+        in.skip("a heading line");
+        continue;
+      }
+      ParamSet s;
+      float value = 0;
+      if (!in.lineRow({s.in1, s.ip1, value, s.sp1, s.in2, s.ip2, s.f2}, "the line of a cell")) {
+        edit.refused = in.refusals().empty() ? cfmt(msg::kListParLine.data(), in.linesRead())
+                                             : in.refusals().back() + " " + std::string(msg::kNothingChanged);
+        return edit;
+      }
     if (s.in1 < 1 || s.in1 > kTableRows || s.ip1 < 1 || s.ip1 > kTableColumns) {
       edit.refused = cfmt(msg::kListParCell.data(), in.linesRead(), s.in1, s.ip1);
       return edit;
     }
-    edit.YV[static_cast<size_t>(s.in1)][static_cast<size_t>(s.ip1)] = value;
-    if (s.sp1 != 0 && e.mayFit) edit.sets.push_back({s, e.layerBlock});
-    edit.lastIp2 = s.ip2;
-    edit.lastF2 = s.f2;
+      edit.YV[static_cast<size_t>(s.in1)][static_cast<size_t>(s.ip1)] = value;
+      if (s.sp1 != 0 && e.mayFit) edit.sets.push_back({s, e.layerBlock});
+      edit.lastIp2 = s.ip2;
+      edit.lastF2 = s.f2;
+    }
+  } catch (const SettingsEnd& end) {
+    edit.refused = shortFileText(end, false) + " " + std::string(msg::kNothingChanged);
   }
   return edit;
 }

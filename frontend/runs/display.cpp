@@ -156,9 +156,10 @@ std::optional<Measured> loadMeasured(Context& c, LoadReport& r, bool nuclear, in
     return std::nullopt;
   }
   if (!m->valid) {
-    r.missing(msg::kInvalidParametersFile);
+    r.missing(std::string(msg::kInvalidParametersFile) + "\n" + cfmt(msg::kMeasuredCurveInvalid.data(), name.c_str()));
     return std::nullopt;
   }
+  r.curve(name, m->unread, static_cast<int>(m->x.size()));
   std::copy(m->x.begin(), m->x.end(), x.begin());
   std::copy(m->y.begin(), m->y.end(), y.begin());
   return Measured{static_cast<int>(m->x.size()), largest(m->y)};

@@ -6,25 +6,13 @@
 #include <string_view>
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
 
 namespace orv::fe {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> slurp(const fs::path& p) {
-  std::error_code ec;
-  if (fs::is_directory(p, ec)) return std::nullopt;
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -58,14 +46,11 @@ class Words {
 
   // The next word as a number; false at the end or at a word that is not
   // one, which is then noted in `u` (when given).
+  // A number beyond the range of a float (1e39) is not taken either.
   bool number(float& v, Unread* u = nullptr) {
     std::string_view w;
-    double d = 0;
     if (!next(w)) return false;
-    if (parseReal(w, d)) {
-      v = static_cast<float>(d);
-      return true;
-    }
+    if (parseFloat(w, v) == FloatText::Value) return true;
     if (u) noteStop(*u, w);
     return false;
   }
@@ -126,9 +111,9 @@ bool blankLine(std::string_view line) {
 // taken `capacity` points; `take` says whether the line was a point. A line
 // that is not is counted in the Unread returned.
 template <class F>
-Unread forEachLine(std::string_view text, int capacity, size_t most, F take) {
+Unread forEachLine(std::string_view text, int capacity, size_t most, F take, int firstLine = 1) {
   Unread u;
-  int taken = 0, line = 0;
+  int taken = 0, line = firstLine - 1;
   size_t pos = 0;
   while (pos < text.size() && taken < capacity) {
     size_t end = text.find('\n', pos);
@@ -152,7 +137,7 @@ Unread forEachLine(std::string_view text, int capacity, size_t most, F take) {
 }  // namespace
 
 std::optional<CurveFile> readCurveFile(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   CurveFile f;
   f.unread = forEachLine(*text, capacity, 3, [&f](const std::vector<float>& v) {
@@ -164,7 +149,7 @@ std::optional<CurveFile> readCurveFile(const fs::path& p, int capacity) {
 }
 
 std::optional<CemsFitFile> readCemsFit(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   CemsFitFile f;
   f.unread = forEachLine(*text, capacity, 3 + 8, [&f](const std::vector<float>& v) {
@@ -182,7 +167,7 @@ std::optional<CemsFitFile> readCemsFit(const fs::path& p, int capacity) {
 }
 
 std::optional<SpectraMerits> readSpectraMerits(const fs::path& p) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   SpectraMerits m;
   m.unread = forEachLine(*text, 1 << 20, 4, [&m](const std::vector<float>& v) {
@@ -199,7 +184,7 @@ std::optional<SpectraMerits> readSpectraMerits(const fs::path& p) {
 }
 
 std::optional<Numbers> readNumbers(const fs::path& p, int most) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   Numbers n;
   Words words(*text);
@@ -210,7 +195,7 @@ std::optional<Numbers> readNumbers(const fs::path& p, int most) {
 }
 
 std::optional<MeasuredCurve> readMeasuredCurve(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   MeasuredCurve c;
   const std::string_view all(*text);
@@ -221,12 +206,15 @@ std::optional<MeasuredCurve> readMeasuredCurve(const fs::path& p, int capacity) 
   if (rest.empty()) return c;  // the count, and no line after it
   c.valid = true;
   const int wanted = std::clamp(count, 0, capacity);
-  forEachLine(rest, wanted, 2, [&c](const std::vector<float>& v) {
-    if (v.size() < 2) return false;
-    c.x.push_back(v[0]);
-    c.y.push_back(v[1]);
-    return true;
-  });
+  c.unread = forEachLine(
+      rest, wanted, 2,
+      [&c](const std::vector<float>& v) {
+        if (v.size() < 2) return false;
+        c.x.push_back(v[0]);
+        c.y.push_back(v[1]);
+        return true;
+      },
+      2);
   return c;
 }
 
@@ -243,7 +231,7 @@ void noteProfileEnd(Unread& u, std::string_view text, int read, int wanted) {
 }  // namespace
 
 std::optional<ElProfile> readElProfile(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   ElProfile e;
   Words w(*text);
@@ -265,7 +253,7 @@ std::optional<ElProfile> readElProfile(const fs::path& p, int capacity) {
 }
 
 std::optional<HfProfile> readHfProfile(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   HfProfile h;
   Words w(*text);

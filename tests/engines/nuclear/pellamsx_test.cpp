@@ -136,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"Refl.INP", "901", "900"}},
         Broken{"TooManyEnergies", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", REFL_ESTEPI, "0.01 EstepI"); },
                {"Refl.INP", "512"}},
+        // A duplicated line 28: -12 and 0 mm/s, no integration over lines.
+        Broken{"EnergyGridOfTwoPoints",
+               [](const ExampleDir& ex) { orvtest::insertLine(ex / "Refl.INP", REFL_EMINI, "-12.0     EminI"); },
+               {"Refl.INP", "line 28", "EminI = -12, EmaxI = -12, EstepI = 12 mm/s", "holds 2 points", "at least 3"}},
         Broken{"IntegrationOnOnePoint",
                [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", CALCUL_IMMR, "1 IMMR"); },
                {"Calcul.INP", "IMMR = 1", "241"}},

@@ -327,7 +327,7 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
   writeFile(p / fake::kPlan, "* sleep 100\n" + JointFrontEnd::standardPlan());
   orv::fe::COrvaneView& v = p.view();
   v.m_dlgModel.m_strModelFile = "fefilm.inf";
-  ASSERT_TRUE(orv::fe::ReadModelFile(p.app->context(), "fefilm.inf"));
+  ASSERT_EQ(orv::fe::ReadModelFile(p.app->context(), "fefilm.inf"), orv::fe::ModelRead::Whole);
   v.g_strSpcExe = (p / "bin" / "spcfake").string();
   v.g_strNuclExe = (p / "bin" / "nucfake").string();
   v.m_dlgCompParams.ISTOP = 10;

@@ -206,20 +206,17 @@ TEST(ListPar, ListsThatAreRefused) {
     const orv::fe::ListParEdit e = orv::fe::readListPar(d / "LIST_PAR.txt", layout, v->YV);
     EXPECT_TRUE(orvtest::has(e.refused, c.message)) << e.refused;
   }
-  // A list shorter than the view's ends the program.
+  // A list shorter than the view's is refused with the line and what was
+  // expected there.
   orvtest::TempDir d;
   auto v = sampleView();
   const auto layout = orv::fe::listParLayout(*v);
   orvtest::writeFile(d / "LIST_PAR.txt", orv::fe::listParText(layout));
   orvtest::keepLines(d / "LIST_PAR.txt", 84);
-  try {
-    orv::fe::readListPar(d / "LIST_PAR.txt", layout, v->YV);
-    FAIL() << "a short list was taken";
-  } catch (const orv::fe::SettingsEnd& e) {
-    EXPECT_EQ(e.message, "Invalid parameters file");
-    EXPECT_EQ(e.file, "LIST_PAR.txt");
-    EXPECT_EQ(e.line, 85);
-  }
+  const orv::fe::ListParEdit e = orv::fe::readListPar(d / "LIST_PAR.txt", layout, v->YV);
+  EXPECT_TRUE(orvtest::has(e.refused, "Invalid parameters file\nLIST_PAR.txt ends before line 85, where "))
+      << e.refused;
+  EXPECT_TRUE(orvtest::has(e.refused, " Nothing is changed.")) << e.refused;
 }
 
 }  // namespace

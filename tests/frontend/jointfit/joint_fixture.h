@@ -28,7 +28,7 @@ struct JointFrontEnd : RunFrontEnd {
     writeFile(work / "STOP.INP", " 1 \n");
     orv::fe::COrvaneView& v = *view;
     v.m_dlgModel.m_strModelFile = "fefilm.inf";
-    EXPECT_TRUE(orv::fe::ReadModelFile(ctx, "fefilm.inf"));
+    EXPECT_EQ(orv::fe::ReadModelFile(ctx, "fefilm.inf"), orv::fe::ModelRead::Whole);
     const fs::path bin = dir / "bin";
     fs::create_directories(bin);
     spcFake = bin / "spcfake";

@@ -326,13 +326,21 @@ TEST(MeasuredCurves, CountsCapacitiesAndFilesThatEndEarly) {
     int points;           // -1: not loaded
     Messages said;
   };
+  const std::string invalid =
+      "Invalid parameters file\ncurve.dat holds no number of points on its line 1, or no point after it; nothing of "
+      "it is drawn.";
   const Case cases[] = {
       {"nuclear, as counted", true, lines(5, 5), 5, {}},
       {"nuclear, above the capacity", true, lines(1000, 1000), 900, {}},
       {"nuclear, fewer lines than counted", true, lines(10, 4), 4, {}},
-      {"nuclear, ends after its count line", true, "5   points\n", -1, {"Invalid parameters file"}},
-      {"nuclear, the count line alone", true, "5", -1, {"Invalid parameters file"}},
-      {"nuclear, no count", true, "points\n1 2\n", -1, {"Invalid parameters file"}},
+      {"nuclear, ends after its count line", true, "5   points\n", -1, {invalid}},
+      {"nuclear, the count line alone", true, "5", -1, {invalid}},
+      {"nuclear, no count", true, "points\n1 2\n", -1, {invalid}},
+      // A byte-order mark before the count is passed over.
+      {"nuclear, a byte-order mark", true, "\xEF\xBB\xBF" + lines(5, 5), 5, {}},
+      // A count beyond a float is no number: its line is passed over, and said.
+      {"nuclear, a count of 1e39", true, "3\n1.0 100\n1.5 1e39\n2.0 101\n", 2,
+       {"curve.dat, line 3: \"1.5 1e39\" is not a line of numbers; 1 line passed over, 2 points are drawn."}},
       {"nuclear, missing", true, "", -1, {"CAN NOT FIND FILE with exper.nuclear refl. data: curve.dat (named in Refl.INP)"}},
       {"X-ray, above the capacity", false, lines(4000, 4000), 3500, {}},
       {"X-ray, the example's", false, orvtest::readFile(orvtest::sourceDir() / "examples" / "xray.dat"), 176, {}},
