@@ -59,6 +59,7 @@ void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
   o.lines.ACOMP2 = in.lineNumber();
   pr.ff(" ACOMP2 =  ", o.ACOMP2);
   in.read("EPFINP", o.EPFINP);
+  o.lines.EPFINP = in.lineNumber();
   pr.put(Line().A("   EPFINP - limit for iterations of EPSS ").F(o.EPFINP, 12, 7));
   pr.empty();
   in.read("DcorrIniP", o.DcorrIniP);
@@ -248,7 +249,9 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
       grid->IMM = c.IMMR;
     }
   }
-  in.read("GSR", c.GSR);
+  // Read in double precision for the spectra programs' convolution, but a
+  // single-precision value of every other program that reads this line.
+  in.read("GSR", singleField(c.GSR));
   in.skip();
   in.read("JAV1", c.JAV1);
   c.lines.JAV1 = in.lineNumber();

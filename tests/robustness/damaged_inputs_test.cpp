@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/result_fields.h"
 #include "support/test_support.h"
 
 using orvtest::has;
@@ -90,6 +91,10 @@ TEST_P(DamagedInput, EndsAsTheUserNeeds) {
   for (const auto& w : c.protocol) EXPECT_TRUE(has(prot, w)) << "protocol lacks \"" << w << "\"";
   // Every message fits a console: no token is quoted whole.
   EXPECT_LT(r.output.size(), 4000u);
+  // A run that ends well writes no value that is not finite.
+  if (r.status == 0) {
+    EXPECT_EQ(orvtest::badFieldIn(d.path(), std::string(c.program) + ".RES"), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,6 +208,41 @@ INSTANTIATE_TEST_SUITE_P(
              {"warning: the comparison window E1lim = -90 to E2lim = 90 mm/s (CEMS.INP, lines 12 and 13)"},
              true,
              {"warning: the comparison window E1lim = -90"}},
+
+        // A value its field cannot hold ends the run at once; so do
+        // constants no isotope has.
+        Case{"ThicknessBeyondSinglePrecision",
+             "Pellam",
+             "nuclear",
+             {{"fefilm.inf", "  200.0000", "  1.797e308"}},
+             1,
+             {"'fefilm.inf', line 13", "'1.797e308'", "beyond the range of a single-precision number"},
+             false},
+        Case{"LineWidthOf0",
+             "GostrinSx",
+             "spectra",
+             {{"Tconst.INI", "0.0971 ", "0     "}},
+             1,
+             {"'Tconst.INI', line 10", "GAMMA0 = 0 mm/s"},
+             false},
+        // A dead channel of the counts is named and left out; a negative
+        // end threshold of the grid search is said before the search.
+        Case{"SubnormalCount",
+             "VarnelSx",
+             "cems",
+             {{"cems_fe.dat", "200576.2", "1e-40"}},
+             0,
+             {"warning: file 'cems_fe.dat', line 2", "channel 2", "CEMorig.res is written without it"},
+             true,
+             {"warning: file 'cems_fe.dat', line 2"}},
+        Case{"NegativeEndOfTheGridSearch",
+             "TobrikGr",
+             "xray",
+             {{"Refl.INP", "0.001     EPFINP", "-0.001    EPFINP"}, {"STOP.INP", "1", "0"}},
+             0,
+             {"EPFINP = -0.001 (Refl.INP, line 15) is negative", "only a 0 in STOP.INP ends it"},
+             true,
+             {"EPFINP = -0.001 (Refl.INP, line 15)"}},
 
         // The small limits.
         Case{"ZoneOfMoreSublayersThanAStack",

@@ -128,6 +128,26 @@ fs::path modelFile(const Work& w) {
   return w / name.substr(0, name.find(' '));
 }
 
+// Value `field` (from 1) of line `line` of file p replaced by `text`; the
+// values of the line are then separated by single blanks.
+void setValue(const fs::path& p, int line, int field, const std::string& text) {
+  std::vector<std::string> l = orvtest::readLines(p);
+  std::string out, word;
+  int n = 0;
+  for (size_t i = 0; i <= l[line - 1].size(); ++i) {
+    const char c = i < l[line - 1].size() ? l[line - 1][i] : ' ';
+    if (c != ' ' && c != '\t') {
+      word += c;
+      continue;
+    }
+    if (word.empty()) continue;
+    out += (out.empty() ? "" : " ") + (++n == field ? text : word);
+    word.clear();
+  }
+  l[line - 1] = out;
+  orvtest::writeLines(p, l);
+}
+
 struct Case {
   const char* name;
   std::vector<std::string> programs;
@@ -231,6 +251,38 @@ TEST(BadInputs, MeasuredFilesWrittenWithDecimalCommas) {
   for (const Case& c : cases) expectRefused(c);
 }
 
+// A value that its field cannot hold (beyond the single-precision range
+// where the value is kept in single precision, beyond the range of an
+// integer) ends the run at once, naming the file, the line and the value,
+// before any result file is written: the model's layer values (which the
+// single-precision parameter table takes over), the source-line width GSR
+// of the calculation options, a single-precision option, an integer.
+TEST(BadInputs, ValuesBeyondTheRangeOfTheirFields) {
+  const std::string single = "is beyond the range of a single-precision number";
+  const Case cases[] = {
+      {"LayerWidthOf1e39", ALL, [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(1), 7, "1e39"); },
+       {".inf', line 12", "'1e39'", single, "reading a layer line"}},
+      {"ThicknessOfMinus1e308", ALL,
+       [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(2), 2, "-1e308"); },
+       {".inf', line 13", "'-1e308'", single}},
+      {"ThicknessOf1.797e308", {"PellamSx", "Pellam"},
+       [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(2), 2, "1.797e308"); },
+       {"'film.inf', line 13", "'1.797e308'", single}},
+      {"InterfaceParameterOf3.5e38", {"GostrinSx", "VarnelSx", "TobrikGr"},
+       [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(1), 5, "3.5e38"); },
+       {".inf', line 12", "'3.5e38'", single}},
+      {"SourceLineWidthOf1e308", ALL, [](const Work& w) { setValue(w / "Calcul.INP", 5, 1, "1e308"); },
+       {"'Calcul.INP', line 5", "'1e308'", single, "GSR"}},
+      {"RegularisationWidthOfMinus1e39", ALL,
+       [](const Work& w) { setValue(w / "Calcul.INP", CALCUL_SIG, 1, "-1e39"); },
+       {"'Calcul.INP', line 10", "'-1e39'", single}},
+      {"SublayerCountOfMinus2147483649", ALL,
+       [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(1), 10, "-2147483649"); },
+       {".inf', line 12", "'-2147483649' is beyond the range of an integer"}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
 // Values that no isotope and no grid can have, and messages that name the
 // file whose values a check of another file used.
 TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
@@ -254,6 +306,21 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
       {"NegativeDenom", {"PellamSx", "Gostrin", "VarnelSx"},
        [](const Work& w) { orvtest::setLine(w / "Tconst.INI", TCONST_DENOM, "-3.0  DENOM"); },
        {"'Tconst.INI', line 17", "DENOM = -3", "must be positive"}},
+      // The constants of the resonance itself, in the programs that read them.
+      {"LineWidthOf0", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "0.0  GAMMA0"); },
+       {"'Tconst.INI', line 10", "GAMMA0 = 0 mm/s", "must be positive"}},
+      {"NegativeConversionCoefficient", {"Pellam", "GostrinSx", "Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 9, "-8.21  ALFA"); },
+       {"'Tconst.INI', line 9", "ALFA = -8.21", "not negative"}},
+      {"NegativeAtomsPerCubicAngstrom", {"PellamSx", "Gostrin", "VarnelSx"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 11, "-0.08491  AMPF1"); },
+       {"'Tconst.INI', line 11", "AMPF1 = -0.08491", "resonant atoms per A^3"}},
+      {"LambMoessbauerFactorAbove1", resonant,
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 12, "80  AMPF2 in percent"); },
+       {"'Tconst.INI', line 12", "AMPF2 = 80", "Lamb-Moessbauer factor lies between 0 and 1"}},
+      {"AbundanceAbove1", {"Pellam", "GostrinSx", "Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 13, "95  AMPF3 in percent"); },
+       {"'Tconst.INI', line 13", "AMPF3 = 95", "isotopic abundance lies between 0 and 1"}},
       {"NegativePhotonEnergy", ALL,
        [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "-14.4125  ERES"); },
        {"'Tconst.INI', line 2", "ERES = -14.4125 keV", "positive and at most 1000 keV"}},
