@@ -131,6 +131,10 @@ void TextOut::close() {
   }
 }
 
+void TextOut::flush() {
+  if (f_) std::fflush(f_);
+}
+
 void TextOut::put(std::string_view text) {
   if (!f_) throw OutputError("write to a file that is not open");
   // An empty view may carry a null pointer, which fwrite must not receive.

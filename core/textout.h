@@ -126,6 +126,8 @@ class TextOut {
   void put(std::string_view text);       // text and a new line
   void put(const Line& line) { put(line.resultText()); }
   void empty() { put(std::string_view()); }
+  // What was put so far reaches the file now (the bytes are the same).
+  void flush();
 
  private:
   std::FILE* f_ = nullptr;
@@ -146,6 +148,11 @@ class Protocol {
   }
   void put(const Line& line) { put(line.str()); }
   void empty() { put(std::string_view()); }
+  // The lines put so far reach the file at once, for a window that follows
+  // the run by its protocol; the fit drivers call it after each evaluation.
+  void flush() {
+    if (out_.isOpen()) out_.flush();
+  }
 
   template <class... Vs>
   void ff(std::string_view label, const Vs&... values) {

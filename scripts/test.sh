@@ -5,7 +5,12 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
-sh scripts/peer_deps.sh  # the peer program of the X-ray test (BornAgain)
+# The peer program of the X-ray test (BornAgain). Where it cannot be installed
+# (no network, no such package) the tests run all the same and the peer test
+# reports itself skipped.
+if ! sh scripts/peer_deps.sh; then
+  echo "== python3-bornagain could not be installed: the BornAgain peer test (peer_bornagain_xray) will be skipped"
+fi
 # One job per core (nproc follows taskset); a compile job needs well under a
 # GiB, so memory never limits them.
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -202,7 +202,7 @@ float stepPass(CemsRun& run, CemsEval& ev, int JREP, int ip1, int ISGN1, int Jca
   return ev.EPSS;
 }
 
-void writeCemsResults(const CemsRun& run, const CemsEval& ev, Protocol& pr) {
+void writeCemsResults(const CemsRun& run, const CemsEval& ev) {
   const int NM = run.model.NM;
   if (!run.measured()) {
     WRCEMFIT(run.grid.IMM, run.grid.XXM.data(), ev.total.data(), ev.partial, NM);
@@ -210,11 +210,8 @@ void writeCemsResults(const CemsRun& run, const CemsEval& ev, Protocol& pr) {
   }
   const CEMSEXP& e = run.exp;
   WRCEMFIT(e.JEXP, e.X.data(), e.Y.data(), ev.fitted.data(), ev.partialAt, NM);
-  if (e.YEN > 0)
-    WRCEMORIG(e.JEXP, e.X.data(), e.Y.data(), ev.fitted.data(), e.YEN, e.YEM);
-  else
-    pr.put(" CEMorig.res is not written: the lowest count YEN = " + fmtG(e.YEN) +
-           " cannot be the unit of the raw counts");
+  // YEN is the smallest count of the live channels, which are positive.
+  WRCEMORIG(e.JEXP, e.X.data(), e.Y.data(), ev.fitted.data(), e.dead.data(), e.YEN, e.YEM);
 }
 
 void writeCemsProfiles(const CemsRun& run, CemsEval& ev, const ProfileLayout& layout, Protocol& pr) {

@@ -73,9 +73,8 @@ float finalPass(CemsRun& run, CemsEval& ev, PTABLE& YV, Protocol& pr);
 float stepPass(CemsRun& run, CemsEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, float EPSN, Protocol& pr);
 
 // The result files of the last computed pass: CEMfit.res and, with a
-// measured spectrum whose lowest count is positive, CEMorig.res (otherwise
-// one protocol line says why it is not written).
-void writeCemsResults(const CemsRun& run, const CemsEval& ev, Protocol& pr);
+// measured spectrum, CEMorig.res (without the dead channels).
+void writeCemsResults(const CemsRun& run, const CemsEval& ev);
 
 // The depth profiles EL_mod.RES and MODELN.RES of the last stack, after the
 // protocol line " Npr=" (and the profile-point check): in the standard layout

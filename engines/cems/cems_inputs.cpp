@@ -1,11 +1,14 @@
 #include "engines/cems/cems_inputs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/curves.h"
 #include "core/errors.h"
@@ -72,7 +75,11 @@ void makeCemsGrid(const CEMSOPTS& o, Protocol& pr, CEMSGRID& g) {
   g.IMM = o.IMM;
   g.step = 2.0f * o.EMAX / static_cast<float>(o.IMM);
   for (int i = 1; i <= g.IMM; ++i) g.XXM(i) = -o.EMAX + static_cast<float>(i) * g.step;
-  g.LS = static_cast<int>(10.0f * o.GS / g.step);
+  // A source line wider than the grid holds (GS of 1e9 mm/s) makes a count
+  // beyond any integer: the kernel is then cut to its capacity, as a line of
+  // a few hundred points is.
+  const float ls = 10.0f * o.GS / g.step;
+  g.LS = ls < static_cast<float>(INT_MAX) ? static_cast<int>(ls) : INT_MAX;
   pr.put("       ENERGY SCALE");
   pr.put(Line().A(" number of points for energy spectrum calculation").I(g.IMM, 5));
   pr.ff(" XXM(1) =", g.XXM(1));
@@ -90,18 +97,32 @@ void findCemsWindow(const float* x, int n, float E1lim, float E2lim, int& JZ1, i
 
 namespace {
 
+// Where the counts of a file stand: for every line the counts come from,
+// its number and the first channel on it.
+struct CountLines {
+  std::vector<std::pair<int, int>> starts;  // (line, first channel), rising
+  int lineOf(int channel) const {
+    int line = 0;
+    for (const auto& [l, first] : starts)
+      if (first <= channel) line = l;
+    return line;
+  }
+};
+
 // Exactly n counts of the file, any number per line, into y(1..n); the
 // count n is JEXPC of the option file `cemsName`. A file of at least 2n
 // numbers is read all the same, with a warning: it is most likely a file
 // of two columns, velocity and count, which is no counts file.
-void readCounts(const FileName& name, const FileName& cemsName, int n, float* y) {
+CountLines readCounts(const FileName& name, const FileName& cemsName, int n, float* y) {
   InputFile in(name);
   DataLines lines(in);
   const std::string where = cemsName.trimmed() + ", line " + std::to_string(LINE_JEXPC);
   const std::string jexpc = "JEXPC = " + std::to_string(n);
   int numbers = 0;  // the numbers on the lines the counts come from
+  CountLines at;
   const int found = in.readSequence("a count of the measured spectrum", y, n, [&](const InputFile& f) {
     lines.note(f);
+    at.starts.emplace_back(f.lineNumber(), numbers + 1);
     numbers += f.valuesOnLine();
   });
   if (found < n)
@@ -115,6 +136,37 @@ void readCounts(const FileName& name, const FileName& cemsName, int n, float* y)
                  " asks for: its first " + std::to_string(n) +
                  " numbers are read as the counts, one per channel (a file of two columns, velocity and count,"
                  " is no counts file)");
+  return at;
+}
+
+// A channel whose count is no normal positive number (0, negative, or so
+// small that single precision holds it only without its full precision) has
+// counted nothing that can be normalised or weighted: it is taken as a dead
+// channel of 0 counts. It would otherwise set the smallest count YEN, and
+// with it the normalisation of every other channel, and be the unit of
+// CEMorig.res. One warning names the first such channel and its line.
+void markDeadChannels(const std::string& file, const CountLines& at, CEMSEXP& e) {
+  e.NDEAD = 0;
+  int first = 0;
+  float value = 0;
+  for (int i = 1; i <= e.JEXP; ++i) {
+    e.dead(i) = !(std::isnormal(e.Y(i)) && e.Y(i) > 0);
+    if (!e.dead(i)) continue;
+    if (e.NDEAD++ == 0) {
+      first = i;
+      value = e.Y(i);
+    }
+    e.Y(i) = 0;
+  }
+  if (e.NDEAD == 0) return;
+  const std::string more =
+      e.NDEAD == 1 ? std::string() : " (" + std::to_string(e.NDEAD) + " such channels in all)";
+  const char* why = value > 0 ? " is below the smallest single-precision number (about 1.2e-38)" : " is not positive";
+  inputWarning(" warning: file '" + file + "', line " + std::to_string(at.lineOf(first)) + ": the count " +
+               fmtG(value) + " of channel " + std::to_string(first) + why + ": a dead channel, taken as 0 counts" +
+               more +
+               "; it takes no part in the normalisation (YEN, YEM) and the merit, and CEMorig.res is written "
+               "without it");
 }
 
 }  // namespace
@@ -125,7 +177,8 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, Protocol& pr, CEMSEX
   e.JEXP = n;
   e.X.fill(0.0f);
   e.Y.fill(0.0f);
-  readCounts(o.expName, cemsName, n, e.Y.data());
+  e.dead.fill(false);
+  markDeadChannels(name, readCounts(o.expName, cemsName, n, e.Y.data()), e);
   pr.empty();
   pr.ff(" Open exp.file");
   pr.put(Line().A(" read number JEXP = ").I(n, 5));
@@ -153,13 +206,25 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, Protocol& pr, CEMSEX
              .F(e.first ? e.X(e.first) : 0.0f, 10, 3)
              .F(e.last ? e.X(e.last) : 0.0f, 10, 3));
 
-  MINMAX(e.Y.data(), n, e.YEN, e.YEM);
+  // The extremes of the live channels.
+  e.YEN = e.YEM = 0;
+  bool any = false;
+  for (int i = 1; i <= n; ++i) {
+    if (e.dead(i)) continue;
+    if (!any || e.Y(i) < e.YEN) e.YEN = e.Y(i);
+    if (!any || e.Y(i) > e.YEM) e.YEM = e.Y(i);
+    any = true;
+  }
   pr.put(Line().A(" YEN,YEM=").F(e.YEN, 20, 9).F(e.YEM, 20, 9));
+  if (!any)
+    InputFile::failAt(name, 1, "",
+                      "none of the " + std::to_string(n) +
+                          " counts is a positive number: the spectrum has no channel that counted");
   if (!(e.YEM > e.YEN))
     InputFile::failAt(name, 1, "",
-                      "all " + std::to_string(n) + " counts equal " + num(e.YEN) +
-                          ": the spectrum has no shape to normalise (YEM - YEN = 0)");
-  for (int i = 1; i <= n; ++i) e.Y(i) = (e.Y(i) - e.YEN) / (e.YEM - e.YEN);
+                      "all " + std::to_string(n - e.NDEAD) + (e.NDEAD ? " positive" : "") + " counts equal " +
+                          num(e.YEN) + ": the spectrum has no shape to normalise (YEM - YEN = 0)");
+  for (int i = 1; i <= n; ++i) e.Y(i) = e.dead(i) ? 0.0f : (e.Y(i) - e.YEN) / (e.YEM - e.YEN);
   for (int k = 1; k <= n; ++k) e.YR(k) = e.Y(e.order(k));
 
   // The merit leaves out channels at the lowest count (normalised 0).

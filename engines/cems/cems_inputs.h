@@ -37,8 +37,13 @@ struct CEMSOPTS {
 struct CEMSEXP {
   int JEXP = 0;                 // channels, = JEXPC
   F1<float, MAXSPC> X;          // channel velocities, mm/s, channel order
-  F1<float, MAXSPC> Y;          // (count - YEN)/(YEM - YEN), channel order
-  float YEN = 0, YEM = 0;       // smallest and largest raw count
+  F1<float, MAXSPC> Y;          // (count - YEN)/(YEM - YEN), channel order; 0 for a dead channel
+  float YEN = 0, YEM = 0;       // smallest and largest raw count of the live channels
+  // Dead channels: a count that is not a normal positive number (0, a
+  // negative or a subnormal count) is taken as 0 counts; such a channel
+  // takes no part in YEN, YEM and the merit, and CEMorig.res leaves it out.
+  F1<bool, MAXSPC> dead;
+  int NDEAD = 0;
   // The channels by rising velocity: rank k is channel order(k), with the
   // velocity XR(k) and the normalised count YR(k).
   F1<int, MAXSPC> order;
@@ -52,7 +57,7 @@ struct CEMSGRID {
   int IMM = 0;
   float step = 0;               // 2 EMAX/IMM
   F1<float, MAXSPC> XXM;        // -EMAX + i*step, i = 1..IMM: the grid holds +EMAX, not -EMAX
-  int LS = 0;                   // kernel points of the source line: trunc(10 GS/step)
+  int LS = 0;                   // kernel points of the source line: trunc(10 GS/step), at most INT_MAX
 };
 
 // CEMS.INP into o, echoed. Lines 7 to 14 are read only when NSPCE is not 0.
@@ -71,14 +76,17 @@ void makeCemsGrid(const CEMSOPTS& o, Protocol& pr, CEMSGRID& g);
 void findCemsWindow(const float* x, int n, float E1lim, float E2lim, int& JZ1, int& JZ2);
 
 // The measured spectrum named in o: exactly JEXPC counts, any number per
-// line, normalised to 0..1 by their extremes YEN and YEM, with the channel
-// velocities and the comparison window; echoed. The run ends
-// with an InputError naming the file when it is missing, holds fewer than
-// JEXPC counts (the count found is named), holds text among them (line and
-// text named), or holds equal counts only; and naming CEMS.INP lines 12 and
-// 13 when the window holds fewer than 3 channels with a count above the
-// lowest. Window channels beyond +-EMAX (where the theory is extrapolated)
-// give one protocol and console warning.
+// line, normalised to 0..1 by the extremes YEN and YEM of the live channels,
+// with the channel velocities and the comparison window; echoed. A count
+// that is not a normal positive number makes its channel dead (normalised
+// 0, left out of YEN, YEM and the merit), with one warning on the console
+// and in the protocol naming the file, the first dead channel and its line.
+// The run ends with an InputError naming the file when it is missing, holds
+// fewer than JEXPC counts (the count found is named), holds text among them
+// (line and text named), holds no positive count or equal positive counts
+// only; and naming CEMS.INP lines 12 and 13 when the window holds fewer than
+// 3 channels with a count above the lowest. Window channels beyond +-EMAX
+// (where the theory is extrapolated) give one protocol and console warning.
 void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, Protocol& pr, CEMSEXP& e);
 
 // exper.res: one line per channel, its velocity and normalised count in free

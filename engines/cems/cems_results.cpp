@@ -1,5 +1,7 @@
 #include "engines/cems/cems_results.h"
 
+#include <cmath>
+
 #include "core/textout.h"
 
 namespace orv {
@@ -40,10 +42,22 @@ void WRCEMFIT(int n, const float* X, const float* Y, const float* fitted, const 
   out.close();
 }
 
-void WRCEMORIG(int n, const float* X, const float* Y, const float* fitted, float YEN, float YEM) {
+void WRCEMORIG(int n, const float* X, const float* Y, const float* fitted, const bool* dead, float YEN, float YEM) {
   const float R = (YEM - YEN) / YEN;
+  // A smallest count near the bottom of single precision (1e-38) takes the
+  // scale beyond it: the whole file in double precision then.
+  const double RD = static_cast<double>(YEM - YEN) / YEN;
+  bool single = std::isfinite(R);
+  for (int i = 0; single && i < n; ++i)
+    single = dead[i] || (std::isfinite(1.0f + R * Y[i]) && std::isfinite(1.0f + R * fitted[i]));
   TextOut out(CEMORIG_FILE);
-  for (int i = 0; i < n; ++i) out.put(Line().F(X[i], 11, 3).F(1.0f + R * Y[i], 11, 6).F(1.0f + R * fitted[i], 11, 6));
+  for (int i = 0; i < n; ++i) {
+    if (dead[i]) continue;
+    if (single)
+      out.put(Line().F(X[i], 11, 3).F(1.0f + R * Y[i], 11, 6).F(1.0f + R * fitted[i], 11, 6));
+    else
+      out.put(Line().F(X[i], 11, 3).F(1.0 + RD * Y[i], 11, 6).F(1.0 + RD * fitted[i], 11, 6));
+  }
   out.close();
 }
 

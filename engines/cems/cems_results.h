@@ -9,7 +9,8 @@
 //                   normalised count, fitted curve, the NM fitted partials;
 //                   without, per grid point: velocity, 0, total, partials
 //                   (F11.3,10F11.6)
-//   CEMorig.res     per channel: velocity, 1 + R*count, 1 + R*fit with
+//   CEMorig.res     per live channel (a dead one, of no positive count, is
+//                   left out): velocity, 1 + R*count, 1 + R*fit with
 //                   R = (YEM - YEN)/YEN: the raw count over the lowest one,
 //                   and the fit on that scale (F11.3,2F11.6)
 //   EpsCEM.res      the merit (F10.4)
@@ -38,7 +39,9 @@ void WRTHEORY(const std::string& name, int IMM, const float* XXM, const float* t
 void WRCEMFIT(int IMM, const float* XXM, const float* total, const PARTIALS& partial, int NM);
 // With a measured spectrum: n channels.
 void WRCEMFIT(int n, const float* X, const float* Y, const float* fitted, const PARTIALS& partial, int NM);
-void WRCEMORIG(int n, const float* X, const float* Y, const float* fitted, float YEN, float YEM);
+// CEMorig.res: the live channels (dead[i] false) on the scale of the
+// smallest live count YEN.
+void WRCEMORIG(int n, const float* X, const float* Y, const float* fitted, const bool* dead, float YEN, float YEM);
 void WREPSCEM(float merit);
 
 }  // namespace orv

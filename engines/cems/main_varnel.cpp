@@ -52,7 +52,7 @@ void varnel(RunFrame& fr) {
 
   // The results describe the last pass, which evaluated YV.
   if (eval.computed) {
-    writeCemsResults(run, eval, fr.protocol);
+    writeCemsResults(run, eval);
     WREPSCEM(state.EPSN);
   } else {
     fr.protocol.put(" No pass computed a spectrum (Jcalc = 0 and no parameter set): CEMfit.res and EpsCEM.res are not written");

@@ -44,7 +44,7 @@ void varnelSx(RunFrame& fr) {
   fr.protocol.ff(" repeat the count with the best parameters !");
   const float EPSbest = finalPass(run, eval, run.tab.YV, fr.protocol);
   fr.protocol.put("                        E N D  !!!");
-  writeCemsResults(run, eval, fr.protocol);
+  writeCemsResults(run, eval);
   WREPSCEM(EPSbest);
   writeCemsProfiles(run, eval, PROFILES_STANDARD, fr.protocol);
   WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, EPSbest));

@@ -16,13 +16,15 @@ void console(const std::string& line) {
   std::fflush(stdout);
 }
 
-// The driver's state besides the record: the list, the tables, the cost.
+// The driver's state besides the record: the list, the tables, the cost
+// and the protocol.
 struct Fit {
   const PARSET& par;
   const PTABLE& start;
   PTABLE& YVV;
   SIMPLEX& s;
   const CostFunction& cost;
+  Protocol& prot;
 
   int n() const { return s.ITFIN; }
 
@@ -31,9 +33,12 @@ struct Fit {
     trialTable(par, start, x, YVV);
   }
 
+  // One evaluation; its merit line reaches the protocol file at once.
   double costOf() {
     ++s.NEVAL;
-    return rankedCost(cost(YVV));
+    const double y = rankedCost(cost(YVV));
+    prot.flush();
+    return y;
   }
 
   template <class Point>
@@ -113,7 +118,7 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
   s.ITER = 0;
   s.NEVAL = 0;
   if (s.ITFIN == 0) return;
-  Fit f{par, start, YVV, s, cost};
+  Fit f{par, start, YVV, s, cost, prot};
   const int n = s.ITFIN;
   const VertexEcho& echo = variant.echo;
 

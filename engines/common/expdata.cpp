@@ -1,5 +1,6 @@
 #include "engines/common/expdata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -55,9 +56,19 @@ const ProgramTexts<ExperTexts> EXPER_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCL
 // The X-ray programs echo the largest intensity only.
 const CurveTexts XRAY_TEXTS{nullptr, nullptr, " YEXPMAX", false};
 
+// The calculation grid a curve is compared with: its angles UTM(1..Nstep)
+// and the lines of the option file that give it (UT0 to Nstep).
+struct GridRef {
+  const float* UTM;
+  int Nstep;
+  float step;
+  int line1, line2;
+};
+
 // Where one curve goes: its arrays of `capacity` points (1-based through
 // X(i) = X[i-1]), its count and maximum, its comparison limits with their
-// names and lines in the option file, and its window.
+// names and lines in the option file, its window, and the fit mode of its
+// scale and background with its name.
 struct CurveSlot {
   float* X;
   float* Y;
@@ -71,13 +82,42 @@ struct CurveSlot {
   const char* name1;
   const char* name2;
   int line1, line2;
+  const char* fitName;
+  float J;
 };
+
+// The measured points that lie beyond the calculated angles: the comparison
+// interpolates the computed curve at every measured angle and extrapolates
+// its end intervals beyond the grid, so that a curve file shows there what
+// the grid never computed. A point less than one grid step beyond an end is
+// what a slightly shifted angle scale gives (the shift search moves the
+// points by such amounts); a point farther out gives one warning, which
+// counts every point beyond the grid and the largest distance.
+void warnBeyondGrid(const std::string& file, const float* X, int n, const GridRef& g, const std::string& optionFile) {
+  const float lo = g.UTM[0], hi = g.UTM[g.Nstep - 1];
+  const double slack = g.Nstep > 1 ? 1.001 * static_cast<double>(g.step) : 0.0;
+  int beyond = 0;
+  double farthest = 0;
+  for (int i = 0; i < n; ++i) {
+    const double d = std::max(static_cast<double>(lo) - X[i], static_cast<double>(X[i]) - hi);
+    if (d <= 0) continue;
+    ++beyond;
+    farthest = std::max(farthest, d);
+  }
+  if (!(farthest > slack)) return;
+  char far[32];
+  std::snprintf(far, sizeof far, "%.4g", farthest);  // 9.88, not the 9.879999 of 19.98 - 10.1 in floats
+  inputWarning(" warning: " + std::to_string(beyond) + " of the " + std::to_string(n) + " measured points of '" + file +
+               (beyond == 1 ? "' lies" : "' lie") + " beyond the calculated angles " + fmtG(lo) + " to " + fmtG(hi) +
+               " mrad (" + optionFile + ", lines " + std::to_string(g.line1) + " to " + std::to_string(g.line2) +
+               "), up to " + far + " mrad: the computed curve is extrapolated there from its end intervals");
+}
 
 // Reads one curve into c, puts its points in rising angle order, divides it
 // by its maximum, clamps the comparison limits to the measured angles and to
 // the grid UTM(1..Nstep) and finds the comparison window, which must hold at
 // least MIN_WINDOW_POINTS points (optionFile: where the limits are given).
-void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, const float* UTM, int Nstep,
+void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, const GridRef& g,
                const std::string& optionFile, Protocol& prot, CurveSlot c) {
   const std::string file = name.trimmed();
   InputFile in(name);
@@ -85,6 +125,8 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
 
   int count = 0;
   in.read(nm.count, count);
+  const int countLine = in.lineNumber();
+  const bool cut = count > c.capacity;
   if (t.count) prot.ff(t.count, count);
   if (count < MIN_MEASURED_POINTS)
     checkMeasuredPoints(file, in.lineNumber(),
@@ -108,7 +150,19 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
     lines.note(in);
   }
   lines.check(file);
+  if (!cut) {
+    // A count below the points the file holds reads the first ones only.
+    int first = 0;
+    const int more = in.dataLinesToEnd(2, first);
+    if (more > 0)
+      inputWarning(" warning: file '" + file + "' holds " + std::to_string(count + more) + " points, but line " +
+                   std::to_string(countLine) + " gives " + nm.count + " = " + std::to_string(count) + ": " +
+                   (more == 1 ? "the point on line " + std::to_string(first) + " is"
+                              : "the " + std::to_string(more) + " points from line " + std::to_string(first) + " on are") +
+                   " not read");
+  }
   if (sortRising(c.X, c.Y, count)) prot.put(risingOrderLine(file, "angle"));
+  warnBeyondGrid(file, c.X, count, g, optionFile);
 
   float ymin = 0;
   MINMAX(c.Y, count, ymin, c.ymax);
@@ -124,8 +178,8 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   const float lo = c.A1, hi = c.A2;
   if (c.A1 < X[1]) c.A1 = X[1];
   if (c.A2 > X[count]) c.A2 = X[count];
-  if (c.A1 < UTM[0]) c.A1 = UTM[0];
-  if (c.A2 > UTM[Nstep - 1]) c.A2 = UTM[Nstep - 1];
+  if (c.A1 < g.UTM[0]) c.A1 = g.UTM[0];
+  if (c.A2 > g.UTM[g.Nstep - 1]) c.A2 = g.UTM[g.Nstep - 1];
   c.J1 = 1;
   c.J2 = 0;
   for (int i = 1; i <= count; ++i) {
@@ -144,6 +198,7 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
                .first = X[1],
                .last = X[count]},
               c.J2 - c.J1 + 1);
+  warnCountsLeftOut(file, c.Y, c.J1, c.J2, c.fitName, c.J);
 }
 
 }  // namespace
@@ -152,23 +207,25 @@ void RDEXPER(const FileName& reflName, RUNOPTS& o, const AGRID& grid, Protocol& 
              EXPDATA& ex) {
   const ExperTexts& t = textsOf(EXPER_TEXTS, program, "RDEXPER");
   const std::string optionFile = reflName.trimmed();
+  const GridRef g{grid.UTM.data(), o.Nstep, o.Ustep, o.lines.UT0, o.lines.Nstep};
   if (o.NSPCEX != 0)
-    readCurve(o.xrayFile, PROMPT, t.prompt, grid.UTM.data(), o.Nstep, optionFile, prot,
+    readCurve(o.xrayFile, PROMPT, t.prompt, g, optionFile, prot,
               {ex.XEXPX.data(), ex.YEXPX.data(), MAXANG, ex.JEXPX, ex.YEXPMAXX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2,
-               "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2});
+               "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2, "JFITP", o.JFITP});
   if (o.NSPCEN != 0) {
-    readCurve(o.nuclFile, DELAYED, t.delayed, grid.UTM.data(), o.Nstep, optionFile, prot,
+    readCurve(o.nuclFile, DELAYED, t.delayed, g, optionFile, prot,
               {ex.XEXPN.data(), ex.YEXPD.data(), MAXANG, ex.JEXPN, ex.YEXPMAXN, o.ACOMP1D, o.ACOMP2D, ex.JZ1D,
-               ex.JZ2D, "ACOMP1D", "ACOMP2D", o.lines.ACOMP1D, o.lines.ACOMP2D});
+               ex.JZ2D, "ACOMP1D", "ACOMP2D", o.lines.ACOMP1D, o.lines.ACOMP2D, "JFITD", o.JFITD});
     prot.ff("ACOMP1D,JZ1D=", o.ACOMP1D, ex.JZ1D);
     prot.ff("ACOMP2D,JZ2D=", o.ACOMP2D, ex.JZ2D);
   }
 }
 
 void RDEXPERX(const FileName& reflName, RUNOPTS& o, const XGRID& grid, Protocol& prot, XEXPDATA& ex) {
-  readCurve(o.xrayFile, XRAY_CURVE, XRAY_TEXTS, grid.UTM.data(), o.Nstep, reflName.trimmed(), prot,
+  readCurve(o.xrayFile, XRAY_CURVE, XRAY_TEXTS, {grid.UTM.data(), o.Nstep, o.Ustep, o.lines.UT0, o.lines.Nstep},
+            reflName.trimmed(), prot,
             {ex.XEXP.data(), ex.YEXP.data(), MAXXRAY, ex.JEXP, ex.YEXPMAX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2,
-             "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2});
+             "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2, "JFITP", o.JFITP});
 }
 
 void gridWindow(RUNOPTS& o, const XGRID& grid, XEXPDATA& ex) {

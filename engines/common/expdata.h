@@ -51,6 +51,14 @@ struct EXPDATA {
 // reflName, the option file that holds the limits, their lines and values,
 // and the measured range. The echo is that of `program` (the stepwise
 // program echoes minimum and maximum).
+//
+// Each curve read may give warnings (inputWarning), once, naming the file: a
+// count below the points the file holds (both counts and the first line not
+// read; the counted points are read); measured angles more than one grid
+// step beyond the calculated angles, where the comparison extrapolates the
+// computed curve (the number beyond, how far, and the lines of the grid in
+// reflName); a window far wider than the data and counts of 0 or less left
+// out of the fit of scale and background (checkWindow, warnCountsLeftOut).
 void RDEXPER(const FileName& reflName, RUNOPTS& opts, const AGRID& grid, Protocol& prot, Program program,
              EXPDATA& ex);
 
@@ -69,7 +77,8 @@ struct XEXPDATA {
 // window as RDEXPER does. A count outside 2..MAXXRAY (beyond it, after the
 // console lines " JEXP should not be larger 3500 !!!" and "STOP!!!"), a largest intensity
 // that is not positive, or a window of fewer than 3 measured points (reflName: the
-// option file that holds the limits) ends the run with an InputError.
+// option file that holds the limits) ends the run with an InputError. It
+// gives the warnings of RDEXPER.
 void RDEXPERX(const FileName& reflName, RUNOPTS& opts, const XGRID& grid, Protocol& prot, XEXPDATA& ex);
 
 // The window of a run without a measured curve: the limits clamped to the

@@ -199,6 +199,7 @@ class Search {
       for (int k = 1; k <= MAXNET; ++k) net_.IBs(k) = net_.IB(k);
       prot_.put(freeForm("accept!   EPSN=", net_.EPSN, "     IBs:") + bestIndices());
     }
+    prot_.flush();  // the point's merit reaches the protocol file at once
     return true;
   }
 

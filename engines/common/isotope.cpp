@@ -84,13 +84,28 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
     in.read("line 7", iso.C7);
     in.read("line 8", iso.C8);
     in.read("ALFA (internal conversion coefficient)", iso.ALFA);
-    if (static_cast<double>(iso.ALFA) + 1.0 == 0.0)
-      in.fail("ALFA", "ALFA = -1: the cross-section divides by ALFA + 1");
+    if (!(iso.ALFA >= 0))
+      in.fail("ALFA", "ALFA = " + fmtG(iso.ALFA) +
+                          ": an internal conversion coefficient is not negative (the cross-section divides by "
+                          "ALFA + 1)");
     pr.ff(" ALFA=", iso.ALFA);
     in.read("GAMMA0 (natural line width, mm/s)", iso.GAMMA0);
-    in.read("AMPF1", iso.AMPF1);
-    in.read("AMPF2", iso.AMPF2);
-    in.read("AMPF3", iso.AMPF3);
+    if (!(iso.GAMMA0 > 0))
+      in.fail("GAMMA0", "GAMMA0 = " + fmtG(iso.GAMMA0) +
+                            " mm/s: the natural line width must be positive (the lines and the lifetime divide "
+                            "by it)");
+    // The three factors of the resonant amplitude, as the isotope files give
+    // them: the resonant atoms per A^3, the Lamb-Moessbauer factor and the
+    // isotopic abundance.
+    in.read("AMPF1 (resonant atoms per A^3)", iso.AMPF1);
+    if (!(iso.AMPF1 >= 0))
+      in.fail("AMPF1", "AMPF1 = " + fmtG(iso.AMPF1) + ": a number of resonant atoms per A^3 is not negative");
+    in.read("AMPF2 (Lamb-Moessbauer factor)", iso.AMPF2);
+    if (!(iso.AMPF2 >= 0 && iso.AMPF2 <= 1))
+      in.fail("AMPF2", "AMPF2 = " + fmtG(iso.AMPF2) + ": the Lamb-Moessbauer factor lies between 0 and 1");
+    in.read("AMPF3 (isotopic abundance)", iso.AMPF3);
+    if (!(iso.AMPF3 >= 0 && iso.AMPF3 <= 1))
+      in.fail("AMPF3", "AMPF3 = " + fmtG(iso.AMPF3) + ": an isotopic abundance lies between 0 and 1");
     in.read("line 14", iso.C14);
     in.read("XEMAX", iso.XEMAX);
     pr.ff("XEMAX", iso.XEMAX);

@@ -24,9 +24,13 @@ namespace orv {
 // The programs that read the whole file accept only the 1/2 -> 3/2 transition
 // that the kernels compute. Values no isotope can have end the run, naming
 // the file, the line and the value: ERES not above 0 or above 1000 keV (in
-// every program), DENOM not above 0 and ALFA = -1 (the derived values divide
-// by them), a coupling coefficient that divided by DENOM is negative (its
-// square root is taken) or above 100.
+// every program); in the programs that read the whole file a negative
+// internal conversion coefficient ALFA (line 9), a line width GAMMA0 not
+// above 0 (line 10), a negative number of resonant atoms per A^3 (AMPF1,
+// line 11), a Lamb-Moessbauer factor (AMPF2, line 12) or an isotopic
+// abundance (AMPF3, line 13) outside 0..1, DENOM not above 0 (the
+// coefficients are divided by it), a coupling coefficient that divided by
+// DENOM is negative (its square root is taken) or above 100.
 void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso);
 
 }  // namespace orv

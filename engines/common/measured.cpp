@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/scalefit.h"
 #include "core/textout.h"
 #include "engines/common/reader.h"
 
@@ -51,11 +52,14 @@ std::string rangeText(const WindowCheck& w) {
 
 void checkWindow(const WindowCheck& w, int points) {
   if (points >= MIN_WINDOW_POINTS) {
-    // A window that reaches far beyond the measured data on either side is
-    // cut to them in silence: most likely the file's abscissae are in other
-    // units than the window's (angles in degrees).
+    // A window that reaches far beyond the measured data, on one side or on
+    // both, is cut to them in silence: most likely the file's abscissae are
+    // in other units than the window's (angles in degrees), or the limits
+    // are not what was meant (-90 to 90 mm/s on a spectrum of +-10).
     const double width = static_cast<double>(w.hi) - w.lo;
-    if (width > 0 && (static_cast<double>(w.first) - w.lo > width / 2 || w.hi - static_cast<double>(w.last) > width / 2))
+    const double below = std::max(0.0, static_cast<double>(w.first) - w.lo);
+    const double above = std::max(0.0, w.hi - static_cast<double>(w.last));
+    if (width > 0 && below + above > width / 2)
       inputWarning(" warning: " + windowText(w) + " (" + w.optionFile + ", lines " + std::to_string(w.line1) +
                    " and " + std::to_string(w.line2) + ") reaches beyond the data of " + rangeText(w) +
                    " by more than half its width: are the file's values in " + w.unit + "?");
@@ -67,6 +71,22 @@ void checkWindow(const WindowCheck& w, int points) {
   m += ") holds " + std::to_string(points < 0 ? 0 : points) + " " + w.counted + " of " + rangeText(w) +
        ": at least " + std::to_string(MIN_WINDOW_POINTS) + " are needed";
   InputFile::failAt(w.optionFile, w.line1, std::string(w.name1) + ", " + w.name2, m);
+}
+
+void warnCountsLeftOut(const std::string& file, const float* Y, int JZ1, int JZ2, const char* mode, float J) {
+  const FitKind kind = fitKind(J);
+  if (kind == FitKind::Simplex) return;
+  int left = 0;
+  for (int i = std::max(JZ1, 1); i <= JZ2; ++i)
+    if (!(Y[i - 1] > 0.0f)) ++left;
+  if (left == 0) return;
+  const std::string fit = kind == FitKind::Linear
+                              ? "the weighted fit of scale and background (" + std::string(mode) + " = " + fmtG(J) +
+                                    ": weights 1/count^" + fmtG(J) + ")"
+                              : "the logarithmic fit of the scale (" + std::string(mode) + " = 0)";
+  inputWarning(" warning: " + std::to_string(left) + " of the " + std::to_string(JZ2 - JZ1 + 1) +
+               " measured points in the comparison window of '" + file + (left == 1 ? "' has" : "' have") +
+               " a count of 0 or less: " + fit + (left == 1 ? " leaves it out" : " leaves them out"));
 }
 
 }  // namespace orv

@@ -14,6 +14,9 @@
 //    fewer than MIN_WINDOW_POINTS points is refused at read time, whatever
 //    made it so (limits the wrong way round, off the data, an end at -1); a
 //    window far wider than the data is warned of (data in other units).
+//  - A weighted fit of scale and background (weights 1/count^J) and the
+//    logarithmic one leave out the points whose count is 0 or less; the
+//    reader of the file says how many of its window's points that are.
 #pragma once
 
 #include <string>
@@ -55,10 +58,20 @@ struct WindowCheck {
 
 // Ends the run with an InputError naming the option file, the lines and the
 // limits, the curve and its range, unless `points` is at least
-// MIN_WINDOW_POINTS. A window that passes, but reaches beyond the measured
-// range on either side by more than half its width (lo, hi as given, before
-// any clamping), gets a warning with the same names and values (inputWarning:
-// the console and the protocol).
+// MIN_WINDOW_POINTS. A window that passes, but whose parts beyond the
+// measured range (below its first and above its last abscissa, together)
+// are more than half its width (lo, hi as given, before any clamping), gets
+// a warning with the same names and values (inputWarning: the console and
+// the protocol): the data cover less than half of it.
 void checkWindow(const WindowCheck& w, int points);
+
+// The points of a comparison window that the fit of scale and background by
+// the fit mode J (named `mode` in its option file: "JFITD") leaves out: with
+// a weighted fit (LINFIT, weights 1/count^J) or the logarithmic one (J = 0),
+// those of Y(JZ1..JZ2) (Y[i-1] for point i, the counts divided by their
+// maximum) whose count is 0 or less; the simplex fits (J >= 10) use every
+// point. When there are such points, one warning (inputWarning) names the
+// measured file, their number and the fit mode.
+void warnCountsLeftOut(const std::string& file, const float* Y, int JZ1, int JZ2, const char* mode, float J);
 
 }  // namespace orv

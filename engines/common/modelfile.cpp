@@ -294,8 +294,10 @@ void readModel(InputFile& f, MODEL& M, PARTAB& P, Protocol& prot, Program progra
   double number = 0;  // the row or layer number that starts a value line
   f.skip();
   for (int N = 1; N <= M.NNN; ++N) {
-    f.read("a layer line", number, M.H1A(N), M.ELDRE(N), M.ELDIM(N), M.ZD1(N), M.ZD2(N), M.WIDTH(N), M.KIND1(N),
-           M.KIND2(N), M.KSTEP(N));
+    // The layer values go into the single-precision table YV.
+    f.read("a layer line", number, singleField(M.H1A(N)), singleField(M.ELDRE(N)), singleField(M.ELDIM(N)),
+           singleField(M.ZD1(N)), singleField(M.ZD2(N)), singleField(M.WIDTH(N)), M.KIND1(N), M.KIND2(N),
+           M.KSTEP(N));
     checkRange(f, "KIND1 of layer " + std::to_string(N), M.KIND1(N), KIND_LINEAR, KIND_FERMI);
     checkRange(f, "KIND2 of layer " + std::to_string(N), M.KIND2(N), KIND_LINEAR, KIND_FERMI);
     // A zone of more sublayers than a whole stack holds can never be built

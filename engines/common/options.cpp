@@ -33,6 +33,7 @@ const ProgramTexts<OptsTexts> OPTS_TEXTS[] = {{Program::PellamSx, SIMPLEX_NUCLEA
 // and the prompt comparison settings, each echoed after it is read.
 void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
   in.read("UT0", o.UT0);
+  o.lines.UT0 = in.lineNumber();
   pr.ff(" UT0 -starting angle for integral curves (mrad)", o.UT0);
   in.read("Ustep", o.Ustep);
   o.lines.Ustep = in.lineNumber();
@@ -58,6 +59,7 @@ void readXrayLines(InputFile& in, Protocol& pr, RUNOPTS& o) {
   o.lines.ACOMP2 = in.lineNumber();
   pr.ff(" ACOMP2 =  ", o.ACOMP2);
   in.read("EPFINP", o.EPFINP);
+  o.lines.EPFINP = in.lineNumber();
   pr.put(Line().A("   EPFINP - limit for iterations of EPSS ").F(o.EPFINP, 12, 7));
   pr.empty();
   in.read("DcorrIniP", o.DcorrIniP);
@@ -107,6 +109,7 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
   in.skip();  // section title
 
   in.read("UT0", o.UT0);
+  o.lines.UT0 = in.lineNumber();
   pr.ff(" UT0 -starting angle for integral curves (mrad)", o.UT0);
   // Every angle of the nuclear grid is computed (the reflectivity at 0
   // divides by sin 0), as the spectra programs compute at their angles.
@@ -148,7 +151,8 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
   pr.ff(" EstepI for integration =  ", o.EstepI);
   grid.file = in.name();
   grid.line = eminLine;
-  grid.given = "EminI = " + num(o.EminI) + ", EmaxI = " + num(o.EmaxI) + ", EstepI = " + num(o.EstepI) +
+  // The values as read (single precision: 0.2, not 0.200000002980232).
+  grid.given = "EminI = " + fmtG(o.EminI) + ", EmaxI = " + fmtG(o.EmaxI) + ", EstepI = " + fmtG(o.EstepI) +
                " mm/s (lines " + std::to_string(eminLine) + " to " + std::to_string(in.lineNumber()) + ")";
 
   // Energy grid: from EminI in steps of EstepI up to and including the first
@@ -164,10 +168,27 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
   }
   if (grid.IMM == 0)
     in.fail("EminI, EmaxI, EstepI",
-            "the energy grid from EminI = " + num(o.EminI) + " to EmaxI = " + num(o.EmaxI) + " in steps of EstepI = " +
-                num(o.EstepI) + " mm/s needs more than " + std::to_string(MAXEINT) + " points, the limit");
+            "the energy grid from EminI = " + fmtG(o.EminI) + " to EmaxI = " + fmtG(o.EmaxI) + " in steps of EstepI = " +
+                fmtG(o.EstepI) + " mm/s needs more than " + std::to_string(MAXEINT) + " points, the limit");
+  grid.built = grid.IMM;
   pr.ff("IMM,XXM(1),XXM(IMM)=", grid.IMM, grid.XXM(1), grid.XXM(grid.IMM));
   pr.empty();
+}
+
+void checkEnergyGrid(const EGRID& grid, const RUNOPTS& o, double GAMMA0) {
+  constexpr int MIN_ENERGIES = 3;
+  if (grid.built < MIN_ENERGIES)
+    InputFile::failAt(grid.file, grid.line, "EminI, EmaxI, EstepI",
+                      "the energy grid " + grid.given + " holds " + std::to_string(grid.built) +
+                          " points: the delayed curve is integrated over it, which needs at least " +
+                          std::to_string(MIN_ENERGIES) + " (the grid runs from EminI up to the first point above EmaxI)");
+  // Compared in the precision of the step as read: 0.2 is not wider than
+  // twice 0.1.
+  if (GAMMA0 > 0 && o.EstepI > static_cast<float>(2 * GAMMA0))
+    inputWarning(" warning: the energy grid " + grid.given + " of '" + grid.file +
+                 "' steps by more than twice the natural line width GAMMA0 = " + num(GAMMA0) +
+                 " mm/s of Tconst.INI: the delayed curve is integrated over " + std::to_string(grid.IMM) +
+                 " energies, too far apart to follow a resonance line");
 }
 
 void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
@@ -228,7 +249,9 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
       grid->IMM = c.IMMR;
     }
   }
-  in.read("GSR", c.GSR);
+  // Read in double precision for the spectra programs' convolution, but a
+  // single-precision value of every other program that reads this line.
+  in.read("GSR", singleField(c.GSR));
   in.skip();
   in.read("JAV1", c.JAV1);
   c.lines.JAV1 = in.lineNumber();

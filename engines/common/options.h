@@ -40,13 +40,14 @@ struct RUNOPTS {
   // in the nuclear programs) and the comparison limits, for the messages of
   // the checks made after they are read.
   struct Lines {
-    int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0, ACOMP1D = 0, ACOMP2D = 0, JFITP = 0;
+    int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0, ACOMP1D = 0, ACOMP2D = 0, JFITP = 0, UT0 = 0, EPFINP = 0;
   } lines;
 };
 
 // The energy grid of the nuclear programs' integration.
 struct EGRID {
-  int IMM = 0;
+  int IMM = 0;             // the points integrated over (IMMR replaces the count built)
+  int built = 0;           // the points RDOPTS built
   F1<float, MAXEINT> XXM;  // mm/s
   // Where the grid is given, for the checks of the calculation option file:
   // the file, the line of EminI, and the values with their lines.
@@ -110,6 +111,16 @@ enum class ParamVariant { Nuclear, Spectra, Cems, XRay };
 // an energy grid that does not pass EmaxI within MAXEINT points,
 // ends the run with an InputError.
 void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& opts, EGRID& grid);
+
+// The energy grid of the integration against the resonance lines it
+// integrates, once the calculation options have set its count: a grid built
+// of fewer than 3 points ends the run with an InputError naming the file and
+// its lines (EminI to EstepI); a step wider than twice the natural line width
+// GAMMA0 (mm/s, of the isotope constants) gives a warning (inputWarning)
+// naming the same, GAMMA0 and the points integrated over: such a grid no
+// longer follows a line, and the delayed curve integrated over it is wrong.
+// (The examples' step of 0.1 mm/s is about one line width of 57Fe.)
+void checkEnergyGrid(const EGRID& grid, const RUNOPTS& opts, double GAMMA0);
 
 // The X-ray programs' form: lines 1 to 16 of the reflectivity option file
 // only (a file of 16 lines is complete). Line 2 is the X-ray experiment flag

@@ -253,6 +253,16 @@ int InputFile::valuesToEnd() {
   return n;
 }
 
+int InputFile::dataLinesToEnd(int minValues, int& first) {
+  int n = 0;
+  first = 0;
+  while (nextLine()) {
+    if (valuesOnLine() < minValues) continue;
+    if (n++ == 0) first = line_no_;
+  }
+  return n;
+}
+
 namespace {
 
 // A number written with a decimal comma and no point among the blank- or
@@ -374,14 +384,24 @@ void InputFile::Statement::real(const std::string& t, double& v) {
   }
 }
 
+void InputFile::Statement::single(const std::string& t, double& v) {
+  real(t, v);
+  if (std::fabs(v) > FLT_MAX)
+    f_.fail(what_, quotedText(t) + " is beyond the range of a single-precision number (about 3.4e38)");
+}
+
 void InputFile::Statement::take(float& v) {
   double x = 0;
   std::string t = token("a number");
   if (ended_) return;
-  real(t, x);
-  if (std::fabs(x) > FLT_MAX)
-    f_.fail(what_, quotedText(t) + " is beyond the range of a single-precision number (about 3.4e38)");
+  single(t, x);
   v = static_cast<float>(x);
+}
+
+void InputFile::Statement::take(SingleField v) {
+  std::string t = token("a number");
+  if (ended_) return;
+  single(t, v.value);
 }
 
 }  // namespace orv

@@ -20,11 +20,12 @@
 //    (a measured file holds its warnings until it is judged whole: DataLines).
 // A missing file (saying which file and line named it), a directory, an end
 // of file where a value is needed, text where a number is needed, or a
-// number that is not finite or lies beyond the range of its type (nan, inf,
-// 1e999; 1e39 for a single-precision value, 99999999999 for an integer)
-// throws an InputError that names the file, the line and the text (a text
-// longer than about 60 characters is quoted cut). A value too small for its
-// type (1e-999) underflows to 0.
+// number that is not finite or lies beyond the range of its field (nan, inf,
+// 1e999; 1e39 for a single-precision value, read into a float or into a
+// double marked singleField; -2147483649 for an integer) throws an
+// InputError that names the file, the line and the text (a text longer than
+// about 60 characters is quoted cut). A value too small for its type
+// (1e-999) underflows to 0.
 #pragma once
 
 #include <cstdio>
@@ -69,6 +70,16 @@ void setWarningProtocol(Protocol* prot);
 // A warning of an input phase: one line on the console and in the protocol.
 void inputWarning(const std::string& text);
 
+// A double-precision variable that receives the value of a single-precision
+// field: read with every digit, but refused beyond the single-precision
+// range like a float, because a single-precision table or value takes it
+// over (the model file's layer values go into the parameter table). Passed
+// to InputFile::read as singleField(x).
+struct SingleField {
+  double& value;
+};
+inline SingleField singleField(double& value) { return {value}; }
+
 class InputFile {
  public:
   // Opens the file for reading; a missing file or a directory is an
@@ -89,9 +100,9 @@ class InputFile {
   // A statement with values: integers, floats and doubles in order.
   // `what` names the values for the error message (e.g. "NNN" or "the angle grid").
   template <class... Ts>
-  void read(std::string_view what, Ts&... values) {
+  void read(std::string_view what, Ts&&... values) {
     Statement st(*this, what);
-    (st.take(values), ...);
+    (st.take(std::forward<Ts>(values)), ...);
   }
 
   // A statement with values that meets the end of the file quietly: false
@@ -144,6 +155,11 @@ class InputFile {
   // The numbers at the start of every line after the one last consumed, to
   // the end of the file, which this consumes.
   int valuesToEnd();
+  // The lines after the one last consumed, to the end of the file, which
+  // this consumes, that begin with at least `minValues` numbers (data lines
+  // of a measured file): their count, and in `first` the number of the first
+  // of them (0 when there is none).
+  int dataLinesToEnd(int minValues, int& first);
   // The line last consumed, as a message quotes it.
   std::string quotedLine() const { return quotedText(line_); }
 
@@ -180,10 +196,12 @@ class InputFile {
     void take(long long& v);
     void take(float& v);
     void take(double& v);
+    void take(SingleField v);
 
    private:
     std::string token(const char* kind);
     void real(const std::string& t, double& v);  // a finite real, or the run ends
+    void single(const std::string& t, double& v);  // a real within the single-precision range, or the run ends
     InputFile& f_;
     std::string_view what_;
     bool started_ = false;

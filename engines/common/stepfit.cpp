@@ -96,6 +96,7 @@ class Driver {
     }
     const PassMerits m = fit_.pass(st_, par_);
     lastPassIsYV_ = true;
+    prot_.flush();  // the pass's merit reaches the protocol file at once
     return m;
   }
 
@@ -139,6 +140,7 @@ class Driver {
   Next passAndDecide() {
     const PassMerits m = evaluate();
     const Next next = decideAfter(m);
+    prot_.flush();  // and the decision on it
     if (m.endFit) {
       st_.ended = true;
       return Next::End;

@@ -16,6 +16,7 @@ void readNuclearInputs(RunFrame& fr, NuclearRun& in) {
   in.tab.YVS.fill(0.0f);
   RDOPTS(fr.reflName, fr.protocol, fr.id, in.opts, in.egrid);
   RDPARAM(fr.FILINP, fr.protocol, ParamVariant::Nuclear, in.calc, &in.egrid);
+  checkEnergyGrid(in.egrid, in.opts, in.iso.GAMMA0);
   RDFILEM(fr);
   makeAngleGrid(in.opts, in.agrid);
   RDEXPER(fr.reflName, in.opts, in.agrid, fr.protocol, fr.id, in.ex);

@@ -124,6 +124,7 @@ void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPE
     if (!(ymax > 0)) in.fail("", "the largest count of the measured spectrum is " + num(ymax) + ": it cannot be normalised");
     exp.YMAX(J) = ymax;
     for (int i = 1; i <= n; ++i) exp.YEXPJ(i, J) /= ymax;
+    warnCountsLeftOut(name, exp.YEXPJ.column(J), exp.JZ1(J), exp.JZ2(J), "JFIT", calc.JFIT);
   }
 }
 

@@ -77,7 +77,9 @@ void findWindow(const float* x, int n, float XEXP1, float XEXP2, int& JZ1, int& 
 // run with an InputError naming it; a comparison window XEXP1..XEXP2 that
 // holds fewer than 3 of its points with one naming FILINP (the calculation
 // option file), the lines and the limits, the spectrum file and its velocity
-// range.
+// range. A window far wider than the spectrum, and counts of 0 or less in
+// the window that the fit of mode JFIT leaves out, give a warning naming the
+// file (checkWindow, warnCountsLeftOut).
 void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPEXPDATA& exp);
 
 }  // namespace orv

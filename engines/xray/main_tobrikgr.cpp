@@ -9,6 +9,7 @@
 // PROMP2.res, RESULTI.res, EL_mod.RES and the fitted model LAYSPC.RES; its
 // protocol is TobrikGr.RES.
 #include <iostream>
+#include <string>
 
 #include "engines/common/gridfit.h"
 #include "engines/xray/xray_eval.h"
@@ -28,6 +29,13 @@ void search(RunFrame& fr) {
   netSlots(run.par, net);
   if (net.JNET == 0 || !run.measured()) return;
   checkStartTable(run, run.tab.YV, SignRules::Three);
+  // No NET ends a search whose end threshold is below 0 (|EPSD| is never
+  // below it): a sign slip would keep the search going until the user stops
+  // it, so the user is told so before it starts.
+  if (net.NNET >= 1 && run.opts.EPFINP < 0)
+    inputWarning(" warning: EPFINP = " + fmtG(run.opts.EPFINP) + " (" + fr.reflName.trimmed() + ", line " +
+                 std::to_string(run.opts.lines.EPFINP) +
+                 ") is negative, so no change of the merit ends the grid search: only a 0 in STOP.INP ends it");
   GRIDFIT(
       net, run.tab.YV, run.tab.YVV, run.tab.YVS, run.opts.EPFINP,
       [&fr](PTABLE& YVV) { return gridTrial(run, eval, YVV, fr.protocol); }, stopFileCheck(fr),

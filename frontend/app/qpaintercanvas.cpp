@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "frontend/plot/plotter.h"
+
 namespace orv::fe {
 
 namespace {
@@ -28,26 +30,13 @@ constexpr int kTextReach = 100000;
 
 QColor qcolor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
-// The part of the segment a-b inside the rectangle [x0, x1] x [y0, y1]
-// (Liang-Barsky), or nothing.
+// The part of the segment a-b inside the rectangle [x0, x1] x [y0, y1], or
+// nothing.
 std::optional<QLineF> clipped(Pixel a, Pixel b, double x0, double y0, double x1, double y1) {
+  const auto t = clipSegment(a.x, a.y, b.x, b.y, x0, y0, x1, y1);
+  if (!t) return std::nullopt;
   const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-  double t0 = 0, t1 = 1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return std::nullopt;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-    if (t0 > t1) return std::nullopt;
-  }
-  return QLineF(a.x + t0 * dx, a.y + t0 * dy, a.x + t1 * dx, a.y + t1 * dy);
+  return QLineF(a.x + t->first * dx, a.y + t->first * dy, a.x + t->second * dx, a.y + t->second * dy);
 }
 
 }  // namespace
@@ -128,6 +117,11 @@ void QPainterCanvas::text(int x, int y, std::string_view text, int count) {
   const QFontMetrics metrics(painter_.font());
   painter_.drawText(QPoint(x, y + metrics.ascent()), s);
   painter_.restore();
+}
+
+int QPainterCanvas::textWidth(std::string_view text, int count) const {
+  const int n = std::clamp(count, 0, static_cast<int>(text.size()));
+  return painter_.fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), n));
 }
 
 }  // namespace orv::fe

@@ -32,6 +32,7 @@ class QPainterCanvas : public Canvas {
   void line(Pixel from, Pixel to) override;
   void polyline(const std::vector<Pixel>& points) override;
   void text(int x, int y, std::string_view text, int count) override;
+  int textWidth(std::string_view text, int count) const override;
 
  private:
   bool near(Pixel p) const;

@@ -77,9 +77,4 @@ std::optional<std::filesystem::path> QtUi::chooseDirectory(const std::filesystem
   return std::filesystem::path(picked.toStdString());
 }
 
-void QtUi::fatal(std::string_view text) {
-  messageBox(dialogParent(), text);
-  exitFatal(text);
-}
-
 }  // namespace orv::fe::app

@@ -47,7 +47,6 @@ class QtUi : public Ui {
     if (onStatus) onStatus(text);
   }
   // Shows the message, then ends the program with exit status 1.
-  [[noreturn]] void fatal(std::string_view text) override;
 
   // What a repaint request does: the shell repaints the view.
   std::function<void()> onInvalidate;

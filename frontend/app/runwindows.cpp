@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -105,6 +106,9 @@ ConsoleWindow::ConsoleWindow(fs::path program, fs::path workDir, fs::path file, 
   output_->setReadOnly(true);
   output_->setFont(monospaceFont());
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A window made small to find room (consolePlacement) gives up lines of
+  // the output before any of its end text.
+  output_->setMinimumHeight(3 * output_->fontMetrics().lineSpacing() + 2 * output_->frameWidth() + 8);
   state_ = new QLabel(this);
   elapsed_ = new QLabel(this);
   progress_ = new QLabel(this);
@@ -204,29 +208,98 @@ void ConsoleWindow::poll() {
 
 namespace {
 
-// Beside the main window on its screen: right of it, else left of it, else
-// below the main window's menu bar; never over the menu bar at 0,0.
-void placeBeside(QWidget* w, QWidget* main) {
+qint64 area(const QRect& r) { return r.isValid() ? qint64{r.width()} * r.height() : 0; }
+
+// The rectangle of `size` placed with its corner `corner` (one of the four
+// corners of `avail`) at that corner of `avail`.
+QRect atCorner(const QRect& avail, QSize size, Qt::Corner corner) {
+  QRect r(QPoint(0, 0), size);
+  switch (corner) {
+    case Qt::TopLeftCorner: r.moveTopLeft(avail.topLeft()); break;
+    case Qt::TopRightCorner: r.moveTopRight(avail.topRight()); break;
+    case Qt::BottomLeftCorner: r.moveBottomLeft(avail.bottomLeft()); break;
+    case Qt::BottomRightCorner: r.moveBottomRight(avail.bottomRight()); break;
+  }
+  return r;
+}
+
+}  // namespace
+
+QRect consolePlacement(const QRect& avail, const QRect& main, const QRect& graph, const QRect& bars, QSize size,
+                       const std::vector<QRect>& others) {
+  size = size.boundedTo(avail.size());
+  const QSize least = kConsoleLeast.boundedTo(size);
+  // Top and left within the screen for a rectangle of that size.
+  auto top = [&](int want, int h) { return std::clamp(want, avail.top(), std::max(avail.top(), avail.bottom() + 1 - h)); };
+  auto left = [&](int want, int w) { return std::clamp(want, avail.left(), std::max(avail.left(), avail.right() + 1 - w)); };
+
+  std::vector<QRect> candidates;
+  // Beside the main window, as wide as the room there allows.
+  const int right = std::min(size.width(), avail.right() - main.right());
+  if (right >= least.width()) candidates.emplace_back(main.right() + 1, top(main.top(), size.height()), right, size.height());
+  const int leftRoom = std::min(size.width(), main.left() - avail.left());
+  if (leftRoom >= least.width())
+    candidates.emplace_back(main.left() - leftRoom, top(main.top(), size.height()), leftRoom, size.height());
+  // Below or above it, as high as the room allows.
+  const int below = std::min(size.height(), avail.bottom() - main.bottom());
+  if (below >= least.height()) candidates.emplace_back(left(main.left(), size.width()), main.bottom() + 1, size.width(), below);
+  const int above = std::min(size.height(), main.top() - avail.top());
+  if (above >= least.height())
+    candidates.emplace_back(left(main.left(), size.width()), main.top() - above, size.width(), above);
+  // No room: a smaller window in a corner of the screen, the lower right first.
+  for (const Qt::Corner c : {Qt::BottomRightCorner, Qt::BottomLeftCorner, Qt::TopRightCorner, Qt::TopLeftCorner})
+    candidates.push_back(atCorner(avail, least, c));
+
+  // The place that covers the least of the graph, and never the menu and
+  // tool bars; the first of equal ones.
+  QRect best;
+  qint64 bestCost = -1;
+  for (const QRect& r : candidates) {
+    const qint64 cost = area(r.intersected(graph)) + (r.intersects(bars) ? area(avail) + 1 : 0);
+    if (bestCost < 0 || cost < bestCost) {
+      best = r;
+      bestCost = cost;
+    }
+  }
+
+  // Staggered below and right of another console window at the same place,
+  // so that its title bar stays in sight; cut at the screen's edge.
+  for (int moves = 0; moves < 16; ++moves) {
+    const bool taken = std::any_of(others.begin(), others.end(), [&best](const QRect& o) {
+      return std::abs(o.left() - best.left()) < kConsoleStagger && std::abs(o.top() - best.top()) < kConsoleStagger;
+    });
+    if (!taken) break;
+    best.translate(kConsoleStagger, kConsoleStagger);
+    best.setRight(std::min(best.right(), avail.right()));
+    best.setBottom(std::min(best.bottom(), avail.bottom()));
+  }
+  return best;
+}
+
+namespace {
+
+// Places a new console window by consolePlacement, on the main window's
+// screen; the window frame's decoration is taken to be the main window's.
+void placeConsole(QWidget* w, QWidget* main) {
   if (!main) return;
   QScreen* screen = main->screen();
   const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  const QRect m = main->frameGeometry();
-  QSize size = w->frameGeometry().size().boundedTo(avail.size());
-  w->resize(w->size().boundedTo(avail.size()));
-  const int top = std::clamp(m.top(), avail.top(), std::max(avail.top(), avail.bottom() - size.height()));
-  QPoint at;
-  if (m.right() + 1 + size.width() <= avail.right() + 1) {
-    at = QPoint(m.right() + 1, top);
-  } else if (m.left() - size.width() >= avail.left()) {
-    at = QPoint(m.left() - size.width(), top);
+  const QRect frame = main->frameGeometry(), inner = main->geometry();
+  const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                            frame.bottom() - inner.bottom());
+  QRect graph = frame, bars = frame;
+  if (auto* m = qobject_cast<QMainWindow*>(main); m && m->centralWidget()) {
+    graph = QRect(m->centralWidget()->mapToGlobal(QPoint(0, 0)), m->centralWidget()->size());
+    bars.setBottom(graph.top() - 1);
   } else {
-    // No room at either side: over the main window's lower part, its menu
-    // bar and tool bar left free.
-    const int below = std::min(m.top() + m.height() / 3, avail.bottom() - size.height());
-    at = QPoint(std::clamp(m.left() + 40, avail.left(), std::max(avail.left(), avail.right() - size.width())),
-                std::max(avail.top(), below));
+    bars.setBottom(inner.top() - 1);
   }
-  w->move(at);
+  std::vector<QRect> others;
+  for (ConsoleWindow* c : main->findChildren<ConsoleWindow*>(QString(), Qt::FindDirectChildrenOnly))
+    if (c != w && c->isVisible()) others.push_back(c->frameGeometry());
+  const QRect r = consolePlacement(avail, frame, graph, bars, w->size().grownBy(decoration), others);
+  w->resize(r.size().shrunkBy(decoration));
+  w->move(r.topLeft());
 }
 
 }  // namespace
@@ -253,7 +326,7 @@ DetachedStart startWithConsoleWindow(QWidget* parent, const fs::path& program, c
   auto* window = new ConsoleWindow(program, workDir, out, offset, start.engine, startedAt,
                                    QStringLiteral("%1 - %2").arg(qpath(program.filename()), qpath(workDir)), parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  placeBeside(window, parent ? parent->window() : nullptr);
+  placeConsole(window, parent ? parent->window() : nullptr);
   window->show();
   return start;
 }

@@ -13,7 +13,8 @@
 // the trial (the fit reads STOP.INP between trials).
 //
 // An engine started without waiting (the Fitting menu) gets a console
-// window beside the main window: not modal, it shows the engine's output
+// window beside the main window, or where it covers the least of its graph
+// (consolePlacement): not modal, it shows the engine's output
 // file `<program>.out` as it grows, the time since the start, and where the
 // fit stands by its protocol (FitWatch); at the end how the run ended, the
 // display command that loads its results, and a Close button. A new start of
@@ -22,11 +23,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/jointfit/jointfit.h"
 #include "frontend/platform/process.h"
@@ -133,8 +136,29 @@ class ConsoleWindow : public QWidget {
   QTimer* timer_;
 };
 
+// The smallest a console window is made to find room, and the step between
+// console windows that would open at the same place.
+inline const QSize kConsoleLeast(420, 300);
+inline constexpr int kConsoleStagger = 32;
+
+// Where a console window opens (its frame, global coordinates), for a
+// window of `size` (frame) on a screen whose free area is `avail`, beside the
+// main window `main` (frame) with its graph `graph` and its title, menu and
+// tool bars `bars`:
+//  - right of the main window, else left of it, else below, else above it,
+//    as wide (high) as the room there allows down to kConsoleLeast;
+//  - with no such room, a window of kConsoleLeast in a corner of the screen,
+//    the lower right first;
+// of these the place that covers the least of the graph (the first of equal
+// ones), never one over the bars. When another console window (`others`,
+// frames) stands at that place, the new one opens kConsoleStagger below and
+// right of it (cut at the screen's edge), so that its title bar stays in
+// sight.
+QRect consolePlacement(const QRect& avail, const QRect& main, const QRect& graph, const QRect& bars, QSize size,
+                       const std::vector<QRect>& others);
+
 // Starts the engine without waiting and opens its console window (when it
-// started).
+// started), placed by consolePlacement.
 DetachedStart startWithConsoleWindow(QWidget* parent, const std::filesystem::path& program,
                                      const std::filesystem::path& workDir);
 

@@ -25,15 +25,10 @@ void OnListPar(Context& c) {
   }
   const std::vector<ListEntry> layout = listParLayout(v);
   const auto listFile = c.file(kListParFile);
-  if (!writeFileOrSay(c, listFile, listParText(layout))) return;
+  if (!writeSettingsOrSay(c, kListParFile, [&layout] { return listParText(layout); })) return;
   EditFileAndWait(c, kListParFile);
 
-  ListParEdit edit;
-  try {
-    edit = readListPar(listFile, layout, v.YV);
-  } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
-  }
+  const ListParEdit edit = readListPar(listFile, layout, v.YV);
   if (!edit.refused.empty()) {
     c.ui.message(edit.refused);
     return;
@@ -43,7 +38,7 @@ void OnListPar(Context& c) {
   // size): it stays.
   const std::optional<ParamList> previous = readParamList(c.file(kNextFile));
   const int header = previous && previous->hasHeader ? previous->header : 1;
-  if (!writeFileOrSay(c, c.file(kNextFile), listParNextText(header, edit))) return;
+  if (!writeSettingsOrSay(c, kNextFile, [&] { return listParNextText(header, edit); })) return;
 
   v.YV = edit.YV;
   const std::string& model = v.m_dlgModel.m_strModelFile;

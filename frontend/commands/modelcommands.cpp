@@ -158,7 +158,10 @@ void OnCreateModel(Context& c) {
     cell(table, NNN + 1, k) = g.S[static_cast<size_t>(k - 1)];
     for (int q = 0; q < 15; ++q) cell(table, multRow(NNN, q), k) = v.m_Mult[static_cast<size_t>(q)][static_cast<size_t>(k - 1)];
   }
-  const std::string text = modelFileText(g, v.JMODEL, table, v.m_IT, ModelText::CreateModel);
+  const std::optional<std::string> made = finiteText(
+      c, g.m_strModelFile, [&] { return modelFileText(g, v.JMODEL, table, v.m_IT, ModelText::CreateModel); });
+  if (!made) return cancel();
+  const std::string& text = *made;
 
   // Nothing is written before the New MODEL file dialog is answered, and no
   // file of other content is replaced unasked.

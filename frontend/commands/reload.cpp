@@ -1,6 +1,7 @@
 #include "frontend/commands/reload.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "frontend/commands/experiments.h"
 #include "frontend/core/axisfile.h"
@@ -26,18 +27,21 @@ void sayIfMissing(Context& c, const std::string& name, msg::Text message) {
 }
 
 // FILEM.INP: the model file, the number of spectra and their angles. Again
-// when the user has corrected an angle that is not above 0.
-Pass readFilem(Context& c) {
+// when the user has corrected an angle that is not above 0. `modelLine`: the
+// line that named the model file (0 when FILEM.INP did not reach it).
+Pass readFilem(Context& c, int& modelLine) {
   COrvaneView& v = c.view;
   CModelDlg& d = v.m_dlgModel;
   Pass pass = Pass::Done;
+  modelLine = 0;
   readSettingsFile(c, kFilemFile, msg::kNoFilem, [&](LineReader& in) {
-    d.m_strModelFile = in.fixedName();
-    in.value(d.m_nRefSpectra);
+    d.m_strModelFile = in.fixedName("the name of the model file");
+    modelLine = in.linesRead();
+    in.value(d.m_nRefSpectra, "the number of reflectivity spectra");
     v.g_nSpectra = d.m_nRefSpectra;
     float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
     for (int j = 0; j < kSpectra && j < d.m_nRefSpectra; ++j) {
-      in.value(*angles[j]);
+      in.value(*angles[j], cfmt("the glancing angle %d", j + 1));
       v.g_fAngle[static_cast<size_t>(j)] = *angles[j];
       if (*angles[j] > 0) continue;
       c.ui.message(msg::kAngleZero);
@@ -54,14 +58,17 @@ Pass readFilem(Context& c) {
 }
 
 // FIL_exp.INP into the LOAD experiment dialog and the names of the spectra;
-// the number of names it holds (the count when the file is missing).
-int readExpList(Context& c) {
+// the number of names it holds (the count when the file is missing), or
+// nothing when it ends before its count.
+std::optional<int> readExpList(Context& c) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
   int names = std::clamp(d.m_nExpSpectra, 0, kSpectra);
-  readSettingsFile(c, kExpListFile, msg::kNoFilExp, [&](LineReader& in) {
+  bool counted = false;
+  const SettingsRead read = readSettingsFile(c, kExpListFile, msg::kNoFilExp, [&](LineReader& in) {
     int count = d.m_nExpSpectra;
-    in.value(count);
+    in.value(count, "the number of measured spectra");
+    counted = true;
     const int used = std::clamp(count, 0, kSpectra);
     if (used != count) c.ui.message(cfmt(msg::kExpSpectraCount.data(), count, used));
     d.m_nExpSpectra = names = used;
@@ -75,18 +82,22 @@ int readExpList(Context& c) {
       v.m_strSpcExp[static_cast<size_t>(j)] = *fields[j];
     }
   });
+  if (read == SettingsRead::Ended && !counted) return std::nullopt;
   return names;
 }
 
 // The measured spectra up to the first one missing; FIL_exp.INP then names
 // those.
-void loadSpectra(Context& c, int names) {
+void loadSpectra(Context& c, std::optional<int> names) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
   const int count = std::clamp(d.m_nExpSpectra, 0, kSpectra);
   int read = 0;
+  // A list that ends before its count: the spectra and the list stay as
+  // they are (nothing is written back).
+  if (!names) return;
   for (int k = 1; k <= count; ++k) {
-    if (k > names || !loadMeasuredSpectrum(c, k, v.m_strSpcExp[static_cast<size_t>(k - 1)], SmallestCount::Any)) {
+    if (k > *names || !loadMeasuredSpectrum(c, k, v.m_strSpcExp[static_cast<size_t>(k - 1)], SmallestCount::Any)) {
       c.ui.message(msg::kNoSpectraReload);
       break;
     }
@@ -104,11 +115,16 @@ Pass reloadOnce(Context& c) {
   sayIfMissing(c, kNextFile, msg::kNoNextInpReload);
   sayIfMissing(c, kStopFile, msg::kNoStopInp);
   sayIfMissing(c, v.g_strSpcInp, msg::kNoTimInpReload);
-  if (readFilem(c) == Pass::Again) return Pass::Again;
+  int modelLine = 0;
+  if (readFilem(c, modelLine) == Pass::Again) return Pass::Again;
 
-  ReadModelFile(c, v.m_dlgModel.m_strModelFile);
-  // A layer-only model's file holds the X-ray lines only.
-  readSettingsFile(c, v.g_strReflInp, msg::kNoDelInpReload, [&v](LineReader& in) { readReflInput(in, v); });
+  const std::string& model = v.m_dlgModel.m_strModelFile;
+  const std::string shown = modelLine > 0 ? cfmt(msg::kNamedIn.data(), model.c_str(), kFilemFile, modelLine) : model;
+  // A layer-only model's file holds the X-ray lines only. The kind of a model
+  // that could not be read whole is not known: the model's own message has
+  // named it, and no other file is blamed for it.
+  const ModelKind kind{ReadModelFile(c, model, shown) == ModelRead::Whole, model};
+  readSettingsFile(c, v.g_strReflInp, msg::kNoDelInpReload, [&](LineReader& in) { readReflInput(in, v, kind); });
   ReadAxisFile(c);
   v.m_dlgModelScale.m_fInitial = v.Xmodmin;
   v.m_dlgModelScale.m_fFinal = v.Xmodmax;
@@ -117,8 +133,10 @@ Pass reloadOnce(Context& c) {
   v.m_dlgXAxis.m_limit = v.Emodmax;
   v.m_dlgXAxis.m_step = v.Emodstep;
   if (v.m_nGraph <= 1) v.showGraph(1);
-  // A layer-only model is for X-ray reflectivity: no spectra.
-  if (v.JMODEL <= 1) loadSpectra(c, readExpList(c));
+  // A layer-only model is for X-ray reflectivity: no spectra. Of a model not
+  // read whole, the spectra a list names are loaded, and a missing list is
+  // no fault.
+  if (kind.known ? v.JMODEL <= 1 : c.platform.exists(c.file(kExpListFile))) loadSpectra(c, readExpList(c));
   readSettingsFile(c, v.g_strCemsInp, msg::kNoCemInp, [&v](LineReader& in) { readCemsInput(in, v); });
   WriteStopFile(c, 1);
   OnReadSpectraInput(c);

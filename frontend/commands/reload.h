@@ -9,11 +9,19 @@
 // STOP.INP := 1; the computation options.
 //
 // A missing file is said with its own message and the next step follows. A
-// settings file that ends before a line that is read ends the program
-// ("Invalid parameters file", or the model file's variant). FIL_exp.INP with
-// a count outside 0..4 is cut into that range, with a message; the spectra
-// are loaded up to the first one missing, and FIL_exp.INP is written again
-// with those.
+// settings file that ends before a line that is read is said ("Invalid
+// parameters file", or the model file's variant, with the file, the line and
+// what was expected there); what stands before the end is taken, the rest
+// keeps its values, and the next step follows. A number beyond the range of
+// a float is refused and said with its file and line. The model file is
+// named with the line of FILEM.INP that names it. When the model file could
+// not be read whole, its kind is not known: the reflectivity options are
+// then read as far as they go (16 lines, a layer-only model's, or 30), and
+// the spectra are loaded when FIL_exp.INP is there (no message when it is
+// not). FIL_exp.INP with a count outside 0..4 is cut into that range, with a
+// message; the spectra are loaded up to the first one missing, and
+// FIL_exp.INP is written again with those (not when it ends before its
+// count: the spectra and the list then stay as they are).
 //
 // An angle of 0 or below in FILEM.INP: "angle for calculation is 0 !" and the
 // Model of the sample dialog. OK writes FILEM.INP and the reload starts

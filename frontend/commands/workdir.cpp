@@ -35,7 +35,8 @@ void selectIsotope(Context& c, const char* source, msg::Text missing) {
   else
     c.ui.message(missing);
   std::string first;
-  if (readSettingsFile(c, kIsotopeFile, msg::kNoTconst, [&first](LineReader& in) { first = in.line(); }))
+  const auto read = [&first](LineReader& in) { first = in.line("the description of the isotope"); };
+  if (readSettingsFile(c, kIsotopeFile, msg::kNoTconst, read) == SettingsRead::Whole)
     c.ui.message(msg::kYourChoice, first);
 }
 

@@ -17,7 +17,7 @@ void OnDirectory(Context& c);
 // file (FeConst.INI, EuConst.INI, SmConst.INI, SnConst.INI) onto Tconst.INI
 // and shows "That is your choice" with Tconst.INI's first line as caption. A
 // missing isotope file is said and Tconst.INI stays as it was; a missing
-// Tconst.INI is said and the command ends; an empty one ends the program.
+// Tconst.INI is said and the command ends; so is an empty one.
 void OnIsotopeFe57(Context& c);
 void OnIsotopeEu151(Context& c);
 void OnIsotopeSm149(Context& c);

@@ -26,13 +26,14 @@ std::string axesLines(const SavedAxes& a, int g) {
          floatLine(a.Yini, 18, "YiniS" + n) + floatLine(a.Yfin, 18, "YfinS" + n) + floatLine(a.Ystep, 18, "YstepS" + n);
 }
 
-void readAxes(LineReader& in, SavedAxes& a) {
-  in.value(a.Xini);
-  in.value(a.Xfin);
-  in.value(a.Xstep);
-  in.value(a.Yini);
-  in.value(a.Yfin);
-  in.value(a.Ystep);
+void readAxes(LineReader& in, SavedAxes& a, int g) {
+  const std::string n = std::to_string(g);
+  in.value(a.Xini, "XiniS" + n);
+  in.value(a.Xfin, "XfinS" + n);
+  in.value(a.Xstep, "XstepS" + n);
+  in.value(a.Yini, "YiniS" + n);
+  in.value(a.Yfin, "YfinS" + n);
+  in.value(a.Ystep, "YstepS" + n);
 }
 
 }  // namespace
@@ -48,25 +49,28 @@ std::string axisFileText(const COrvaneView& v) {
 }
 
 void readAxisFile(LineReader& in, COrvaneView& v) {
-  in.value(v.S1.Lscale);
-  readAxes(in, v.S1);
-  in.value(v.S2.Lscale);
-  readAxes(in, v.S2);
-  in.value(v.S3.Lscale);
-  readAxes(in, v.S3);
-  in.value(v.Xmodmin);
-  in.value(v.Xmodmax);
-  in.value(v.Xmodstep);
-  in.value(v.Yhfi);
-  in.value(v.Emodmax);
-  in.value(v.Emodstep);
-  readAxes(in, v.S4);
+  in.value(v.S1.Lscale, "Acorr.m_Lscale for time spectra");
+  readAxes(in, v.S1, 1);
+  in.value(v.S2.Lscale, "Acorr.m_Lscale for delayed reflectivity");
+  readAxes(in, v.S2, 2);
+  in.value(v.S3.Lscale, "Acorr.m_Lscale for prompt reflectivity");
+  readAxes(in, v.S3, 3);
+  in.value(v.Xmodmin, "Xmodmin");
+  in.value(v.Xmodmax, "Xmodmax");
+  in.value(v.Xmodstep, "Xmodstep");
+  in.value(v.Yhfi, "Yhfi");
+  in.value(v.Emodmax, "Emodmax");
+  in.value(v.Emodstep, "Emodstep");
+  readAxes(in, v.S4, 4);
 }
 
-void OnSAxis(Context& c) { writeFileOrSay(c, c.file(kAxisFile), axisFileText(c.view)); }
+void OnSAxis(Context& c) {
+  writeSettingsOrSay(c, kAxisFile, [&c] { return axisFileText(c.view); });
+}
 
 bool ReadAxisFile(Context& c) {
-  return readSettingsFile(c, kAxisFile, msg::kNoAxisf, [&c](LineReader& in) { readAxisFile(in, c.view); });
+  return readSettingsFile(c, kAxisFile, msg::kNoAxisf, [&c](LineReader& in) { readAxisFile(in, c.view); }) !=
+         SettingsRead::Missing;
 }
 
 }  // namespace orv::fe

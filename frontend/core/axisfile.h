@@ -21,10 +21,12 @@ class LineReader;
 std::string axisFileText(const COrvaneView& v);
 void readAxisFile(LineReader& in, COrvaneView& v);
 
-// S_axis (32812): writes AXISF.INP.
+// S_axis (32812): writes AXISF.INP (nothing, and said, when a value is not
+// finite).
 void OnSAxis(Context& c);
 // Reads AXISF.INP back; false, with "CAN NOT FIND FILE: AXISF.INP", when it
-// is missing. A file that ends early ends the program.
+// is missing. A file that ends early is said, and its lines before the end
+// are taken.
 bool ReadAxisFile(Context& c);
 
 }  // namespace orv::fe

@@ -54,39 +54,39 @@ std::string calcInputText(const CCompParamsDlg& c) {
 }
 
 void readCalcInput(LineReader& in, CCompParamsDlg& c) {
-  in.value(c.Jway);
-  in.skip();
-  in.value(c.EMAXR);
-  in.value(c.IMMR);
-  in.value(c.GSR);
-  in.skip();
-  in.value(c.JAV1);
-  in.value(c.SD);
-  in.value(c.IDIST);
-  in.value(c.SIG);
-  in.value(c.KP);
-  in.skip();
-  in.value(c.JFIT);
-  in.value(c.XEXP1);
-  in.value(c.XEXP2);
-  in.skip();
-  in.row(c.WEIGHT.data(), 4);
-  in.value(c.EPFIN);
-  in.value(c.AF);
-  in.value(c.ITEST);
-  in.value(c.ISTOP);
-  in.skip();
-  in.skip();
+  in.value(c.Jway, "Jway");
+  in.skip("the blank line 2");
+  in.value(c.EMAXR, "EMAXR");
+  in.value(c.IMMR, "IMMR");
+  in.value(c.GSR, "GSR");
+  in.skip("the blank line 6");
+  in.value(c.JAV1, "JAV1");
+  in.value(c.SD, "SD");
+  in.value(c.IDIST, "IDIST");
+  in.value(c.SIG, "SIG");
+  in.value(c.KP, "KP");
+  in.skip("the blank line 12");
+  in.value(c.JFIT, "JFIT");
+  in.value(c.XEXP1, "XEXP1");
+  in.value(c.XEXP2, "XEXP2");
+  in.skip("the title of the weights");
+  in.row(c.WEIGHT.data(), 4, "the line of weights");
+  in.value(c.EPFIN, "EPFIN");
+  in.value(c.AF, "AF");
+  in.value(c.ITEST, "ITEST");
+  in.value(c.ISTOP, "ISTOP");
+  in.skip("the blank line 22");
+  in.skip("the title of the parameter correlations");
   // Pairs while the ICORR just read is not 0; after a fifth one in use, the
   // closing pair is read and dropped.
   for (size_t k = 0; k < 5; ++k) {
-    in.value(c.ICORR[k]);
-    in.value(c.IMAN[k]);
+    in.value(c.ICORR[k], cfmt("ICORR%d", static_cast<int>(k + 1)));
+    in.value(c.IMAN[k], cfmt("IMAN%d", static_cast<int>(k + 1)));
     if (c.ICORR[k] == 0) return;
   }
   int dropped[2] = {0, 0};
-  in.value(dropped[0]);
-  in.value(dropped[1]);
+  in.value(dropped[0], "ICORR6");
+  in.value(dropped[1], "IMAN6");
 }
 
 FormSpec compParamsForm(CCompParamsDlg& c) {
@@ -124,13 +124,12 @@ FormSpec compParamsForm(CCompParamsDlg& c) {
 }
 
 void WriteCalcInput(Context& c) {
-  writeFileOrSay(c, c.file(c.view.g_strSpcInp), calcInputText(c.view.m_dlgCompParams));
+  writeSettingsOrSay(c, c.view.g_strSpcInp, [&c] { return calcInputText(c.view.m_dlgCompParams); });
 }
 
 void OnReadSpectraInput(Context& c) {
-  CCompParamsDlg read = c.view.m_dlgCompParams;
-  if (readSettingsFile(c, c.view.g_strSpcInp, msg::kNoTimInp, [&read](LineReader& in) { readCalcInput(in, read); }))
-    c.view.m_dlgCompParams = read;
+  readSettingsFile(c, c.view.g_strSpcInp, msg::kNoTimInp,
+                   [&c](LineReader& in) { readCalcInput(in, c.view.m_dlgCompParams); });
 }
 
 void OnSpectraDialog(Context& c) {

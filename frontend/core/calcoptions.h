@@ -37,8 +37,8 @@ namespace orv::fe {
 class LineReader;
 
 std::string calcInputText(const CCompParamsDlg& c);
-// Reads the file into the record (throws SettingsEnd; the record is then
-// half-read: read into a copy).
+// Reads the file into the record (throws SettingsEnd at an early end: the
+// members read before it hold what was read, the others their values).
 void readCalcInput(LineReader& in, CCompParamsDlg& c);
 
 // The dialog, its controls in layout order.
@@ -47,7 +47,8 @@ FormSpec compParamsForm(CCompParamsDlg& c);
 // Writes the file from the dialog's members under g_strSpcInp.
 void WriteCalcInput(Context& c);
 // Reads it back into the dialog's members; "CAN NOT FIND FILE:  TIMinp" when
-// it is missing (members unchanged). Command 32789.
+// it is missing (members unchanged). A file that ends early is said and its
+// lines before the end are taken. Command 32789.
 void OnReadSpectraInput(Context& c);
 // Calc. options > Energy spectra > Dialog (32787): the dialog; OK writes the
 // file. Cancelled, the members stay and the file is not touched.

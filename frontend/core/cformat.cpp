@@ -2,10 +2,12 @@
 
 #include <locale.h>
 
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace orv::fe {
@@ -75,38 +77,82 @@ std::string shortest(float v) {
   return s;
 }
 
+namespace {
+thread_local NonFiniteCount* innermostCount = nullptr;
+}  // namespace
+
+NonFiniteCount::NonFiniteCount() : outer_(innermostCount) { innermostCount = this; }
+NonFiniteCount::~NonFiniteCount() { innermostCount = outer_; }
+
+void NonFiniteCount::note() {
+  if (innermostCount) ++innermostCount->values_;
+}
+
+double finiteArg(float v) {
+  if (!std::isfinite(v)) NonFiniteCount::note();
+  return static_cast<double>(v);
+}
+
 std::string fixedExact(const char* format, float v, int width) {
+  if (!std::isfinite(v)) NonFiniteCount::note();
   std::string s = cfmt(format, static_cast<double>(v));
   if (std::isfinite(v) && !readsBackAs(s, v)) s = shortest(v);
   if (s.size() < static_cast<size_t>(width)) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
   return s;
 }
 
-bool parseReal(std::string_view token, double& v) {
-  if (token.empty() || token.size() > 64) return false;
+namespace {
+
+enum class RealText { Finite, TooLarge, NotANumber };
+
+RealText classifyReal(std::string_view token, double& v) {
+  if (token.empty() || token.size() > 64) return RealText::NotANumber;
   std::string t(token);
   size_t start = 0;
   if (t[0] == '+') {
     start = 1;
-    if (t.size() > 1 && t[1] == '-') return false;
+    if (t.size() > 1 && t[1] == '-') return RealText::NotANumber;
   }
   for (char& c : t) {
     if (c == 'd' || c == 'D') c = 'e';  // Fortran double-precision exponent
   }
   const char* first = t.data() + start;
   const char* last = t.data() + t.size();
-  if (first == last) return false;
+  if (first == last) return RealText::NotANumber;
   // from_chars takes "inf", "nan" and no hex by default; only plain decimals
   // are numbers of the files.
   for (const char* p = first; p != last; ++p) {
     const char c = *p;
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      return RealText::NotANumber;
   }
   double x = 0;
   const auto r = std::from_chars(first, last, x);
-  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(x)) return false;
+  if (r.ec == std::errc::result_out_of_range && r.ptr == last) {
+    // Beyond a double, or below its smallest value: strtod tells which.
+    CLocaleScope scope;
+    return std::isinf(std::strtod(std::string(first, last).c_str(), nullptr)) ? RealText::TooLarge
+                                                                              : RealText::NotANumber;
+  }
+  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(x)) return RealText::NotANumber;
   v = x;
-  return true;
+  return RealText::Finite;
+}
+
+}  // namespace
+
+bool parseReal(std::string_view token, double& v) { return classifyReal(token, v) == RealText::Finite; }
+
+FloatText parseFloat(std::string_view token, float& v) {
+  double d = 0;
+  switch (classifyReal(token, d)) {
+    case RealText::NotANumber: return FloatText::NotANumber;
+    case RealText::TooLarge: return FloatText::BeyondRange;
+    case RealText::Finite: break;
+  }
+  if (std::fabs(d) > static_cast<double>(FLT_MAX)) return FloatText::BeyondRange;
+  v = static_cast<float>(d);
+  return FloatText::Value;
 }
 
 bool parseInt(std::string_view token, int& v) {

@@ -31,6 +31,30 @@ std::string shortest(float v);
 // the text in that many characters, as "%10.4f" does.
 std::string fixedExact(const char* format, float v, int width = 0);
 
+// Counts, on this thread and while it lives, the values that are not finite
+// given to fixedExact or finiteArg. A writer of a settings file builds its
+// text under one and writes nothing when it met any (writeSettingsOrSay), so
+// that no file gets "inf" or "nan" where a value stands: no reader of the
+// files, the engines' included, takes them.
+class NonFiniteCount {
+ public:
+  NonFiniteCount();
+  ~NonFiniteCount();
+  NonFiniteCount(const NonFiniteCount&) = delete;
+  NonFiniteCount& operator=(const NonFiniteCount&) = delete;
+  int values() const { return values_; }
+  // A value that is not finite was formatted (counted by the innermost one).
+  static void note();
+
+ private:
+  NonFiniteCount* outer_;
+  int values_ = 0;
+};
+
+// A float widened for a printf format of a settings file; counted when it is
+// not finite.
+double finiteArg(float v);
+
 // A whole token as a number, C conventions: decimal or exponent notation, a
 // leading '+' or '-', a Fortran D exponent. Infinities, NaNs, hex and
 // anything after the number are refused.
@@ -38,5 +62,13 @@ bool parseReal(std::string_view token, double& v);
 // A whole token as an integer; a real is taken by its integer part (toward
 // zero), as the engines take it. Values beyond int are refused.
 bool parseInt(std::string_view token, int& v);
+
+// A whole token as a single-precision value, as the engines read their REAL
+// fields: a number as parseReal takes it and within the range of a float
+// (magnitude at most 3.4028235e38). A decimal number beyond it (1e39, 1e308,
+// 1e999) is BeyondRange, not a value: converted, it would be infinite. A
+// value too small for a double (1e-999) is no number here, as for parseReal.
+enum class FloatText { Value, BeyondRange, NotANumber };
+FloatText parseFloat(std::string_view token, float& v);
 
 }  // namespace orv::fe

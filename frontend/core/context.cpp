@@ -48,19 +48,40 @@ bool mayReplace(Context& c, const std::string& name, std::string_view bytes) {
   return c.ui.ask(cfmt(msg::kReplaceFile.data(), name.c_str()));
 }
 
-bool readSettingsFile(Context& c, const std::string& name, std::string_view missing,
-                      const std::function<void(LineReader&)>& read) {
+void sayReading(Context& c, const LineReader& in, const SettingsEnd* end) {
+  std::string text = end ? shortFileText(*end) : std::string();
+  for (const std::string& r : in.refusals()) text += (text.empty() ? "" : "\n") + r;
+  if (!text.empty()) c.ui.message(text);
+}
+
+SettingsRead readSettingsFile(Context& c, const std::string& name, std::string_view missing,
+                              const std::function<void(LineReader&)>& read) {
   LineReader in;
   if (!in.open(c.file(name))) {
     c.ui.message(missing);
-    return false;
+    return SettingsRead::Missing;
   }
   try {
     read(in);
   } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
+    sayReading(c, in, &e);
+    return SettingsRead::Ended;
   }
-  return true;
+  sayReading(c, in, nullptr);
+  return SettingsRead::Whole;
+}
+
+std::optional<std::string> finiteText(Context& c, const std::string& name, const std::function<std::string()>& make) {
+  NonFiniteCount count;
+  std::string text = make();
+  if (count.values() == 0) return text;
+  c.ui.message(cfmt(msg::kNotWrittenNotFinite.data(), name.c_str()));
+  return std::nullopt;
+}
+
+bool writeSettingsOrSay(Context& c, const std::string& name, const std::function<std::string()>& make) {
+  const std::optional<std::string> text = finiteText(c, name, make);
+  return text && writeFileOrSay(c, c.file(name), *text);
 }
 
 std::string engineNotFoundText(Context& c, const std::string& name, std::string_view first) {

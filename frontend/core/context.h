@@ -14,6 +14,7 @@
 namespace orv::fe {
 
 class LineReader;
+struct SettingsEnd;
 
 struct Context {
   COrvaneView& view;
@@ -43,12 +44,35 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& p);
 // is asked "'NAME' exists. Replace it?" (the name as given), and No keeps it.
 bool mayReplace(Context& c, const std::string& name, std::string_view bytes);
 
-// Reads a settings file of the working directory with `read`. False, with
-// `missing` said, when it cannot be opened; a file that ends before a line
-// that is read ends the program ("Invalid parameters file", or the message
-// `read` set for that place).
-bool readSettingsFile(Context& c, const std::string& name, std::string_view missing,
-                      const std::function<void(LineReader&)>& read);
+// How far a settings file was read.
+enum class SettingsRead {
+  Missing,  // it cannot be opened (said)
+  Ended,    // it ends before a line that is read (said); what was read before is taken
+  Whole,    // every line that is read was there
+};
+
+// Reads a settings file of the working directory with `read`. A file that
+// cannot be opened is said with `missing`. A file that ends before a line
+// that is read is said with the message `read` set for that place ("Invalid
+// parameters file" unless told otherwise), the file, the line and what was
+// expected there; the members read before keep what was read, the others
+// their values, and the program goes on. Numbers the reader refused (beyond
+// the range of a float) are said in the same message box.
+SettingsRead readSettingsFile(Context& c, const std::string& name, std::string_view missing,
+                              const std::function<void(LineReader&)>& read);
+
+// Says what a reading of `in` met: the end `end` (when given) and the numbers
+// the reader refused; nothing when there is neither.
+void sayReading(Context& c, const LineReader& in, const SettingsEnd* end);
+
+// The text `make` builds for a settings file `name`, or nothing when a value
+// in it is not finite (said: no file is written with "inf" or "nan").
+std::optional<std::string> finiteText(Context& c, const std::string& name, const std::function<std::string()>& make);
+
+// Writes the settings file `name` of the working directory with the text
+// `make` builds, unless a value in it is not finite (finiteText); false when
+// nothing is written.
+bool writeSettingsOrSay(Context& c, const std::string& name, const std::function<std::string()>& make);
 
 // The message of an engine that cannot be found: `first` (the command's own
 // line), then the name EXEC.INP gives it and where it was looked for

@@ -30,20 +30,19 @@ std::string execFileText(const COrvaneView& v) {
 }
 
 void readExecNames(LineReader& in, COrvaneView& v) {
-  in.skip();
-  std::string names[7];
-  for (std::string& n : names) n = in.wholeLine();
-  v.g_strSpcExe = names[0];
-  v.g_strSpcInp = names[1];
-  v.g_strNuclExe = names[2];
-  v.g_strReflInp = names[3];
-  v.g_strXrayExe = names[4];
-  v.g_strCemsExe = names[5];
-  v.g_strCemsInp = names[6];
+  in.skip("the title line");
+  v.g_strSpcExe = in.wholeLine("the name of the spectra engine");
+  v.g_strSpcInp = in.wholeLine("the name of the calculation options file");
+  v.g_strNuclExe = in.wholeLine("the name of the nuclear engine");
+  v.g_strReflInp = in.wholeLine("the name of the reflectivity options file");
+  v.g_strXrayExe = in.wholeLine("the name of the X-ray engine");
+  v.g_strCemsExe = in.wholeLine("the name of the CEMS engine");
+  v.g_strCemsInp = in.wholeLine("the name of the CEMS options file");
 }
 
 bool ReadExecFile(Context& c) {
-  return readSettingsFile(c, kExecFile, msg::kNoExecInp, [&c](LineReader& in) { readExecNames(in, c.view); });
+  return readSettingsFile(c, kExecFile, msg::kNoExecInp, [&c](LineReader& in) { readExecNames(in, c.view); }) !=
+         SettingsRead::Missing;
 }
 
 void checkOptionFiles(Context& c) {

@@ -29,13 +29,13 @@ inline constexpr const char* kExecFile = "EXEC.INP";
 
 std::string execFileText(const COrvaneView& v);
 
-// Lines 1 to 8 into the seven names (throws SettingsEnd; no name changes
-// then).
+// Lines 1 to 8 into the seven names (throws SettingsEnd at an early end: the
+// names before it are taken, the others stay).
 void readExecNames(LineReader& in, COrvaneView& v);
 
 // Reads the names from EXEC.INP of the working directory. False, with "can
 // not find file: EXEC.INP", when it is missing (the names stay); a file of
-// fewer than 8 lines ends the program.
+// fewer than 8 lines is said, and the names it holds are taken.
 bool ReadExecFile(Context& c);
 
 // Tells the user which of the three option files named there is missing, in

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <string_view>
 
 #include "frontend/core/cformat.h"
 #include "frontend/core/linereader.h"
@@ -32,7 +32,7 @@ bool WriteFilem(Context& c) {
   const CModelDlg& d = v.m_dlgModel;
   v.g_nSpectra = d.m_nRefSpectra;
   v.g_fAngle = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
-  return writeFileOrSay(c, c.file(kFilemFile), filemText(d));
+  return writeSettingsOrSay(c, kFilemFile, [&d] { return filemText(d); });
 }
 
 bool ReadAngleFile(Context& c, bool say) {
@@ -47,48 +47,42 @@ bool ReadAngleFile(Context& c, bool say) {
   float read[kSpectra] = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
   const int n = 1 + std::clamp(v.g_nShown, 0, kSpectra - 1);
   try {
-    in.row(read, n);
+    in.row(read, n, "the glancing angles");
   } catch (const SettingsEnd&) {
     // the file ends: the angles not found stay
   }
   for (int j = 0; j < n; ++j) *angles[j] = read[j];
+  if (say) sayReading(c, in, nullptr);
   return true;
 }
 
 std::optional<MeasuredSpectrum> readMeasuredSpectrum(const std::filesystem::path& p) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(p, ec)) return std::nullopt;
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return std::nullopt;
+  const std::optional<std::string> text = readText(p);
+  if (!text) return std::nullopt;
   MeasuredSpectrum s;
-  std::string word;
-  bool haveX = false;
   float x = 0;
+  bool haveX = false;
+  int line = 1;
+  size_t i = 0;
   // One word at a time; a word that is not a number ends the points.
-  auto take = [&]() {
-    double d = 0;
-    if (!parseReal(word, d)) return false;
+  while (static_cast<int>(s.x.size()) < kSpcPoints) {
+    while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i]))) line += (*text)[i++] == '\n';
+    if (i == text->size()) break;
+    const size_t start = i;
+    while (i < text->size() && !std::isspace(static_cast<unsigned char>((*text)[i]))) ++i;
+    const std::string_view word = std::string_view(*text).substr(start, i - start);
+    float v = 0;
+    const FloatText read = parseFloat(word, v);
+    if (read == FloatText::BeyondRange) s.refused = {line, std::string(word)};
+    if (read != FloatText::Value) break;
     if (haveX) {
       s.x.push_back(x);
-      s.y.push_back(static_cast<float>(d));
+      s.y.push_back(v);
     } else {
-      x = static_cast<float>(d);
+      x = v;
     }
     haveX = !haveX;
-    word.clear();
-    return static_cast<int>(s.x.size()) < kSpcPoints;
-  };
-  int c;
-  bool going = true;
-  while (going && (c = std::fgetc(f)) != EOF) {
-    if (std::isspace(c)) {
-      if (!word.empty()) going = take();
-    } else {
-      word.push_back(static_cast<char>(c));
-    }
   }
-  if (going && !word.empty()) take();
-  std::fclose(f);
   return s;
 }
 
@@ -114,6 +108,8 @@ bool loadMeasuredSpectrum(Context& c, int k, const std::string& name, SmallestCo
     v.m_SpcExpY[i][col] = s->y[i];
   }
   v.m_nSpcExp[col] = n;
+  if (s->refused.line > 0)
+    c.ui.message(cfmt(msg::kSpectrumBeyondSingle.data(), name.c_str(), s->refused.line, s->refused.text.c_str(), n));
   if (n > kSpcCompared) c.ui.message(cfmt(msg::kSpectrumTooLong.data(), name.c_str(), n));
   return true;
 }

@@ -52,15 +52,21 @@ bool WriteFilem(Context& c);
 // more for each further spectrum shown (g_nShown), at most four; an angle the
 // file does not hold stays. False when it is missing, said ("CAN NOT FIND
 // FILE: ANGLE.res") when `say` (a display command says it with its other
-// losses).
+// losses); so is an angle beyond the range of a float, which stays too.
 bool ReadAngleFile(Context& c, bool say = true);
 
 struct MeasuredSpectrum {
   std::vector<float> x, y;  // velocity (mm/s), counts
+  struct {
+    int line = 0;  // 0: none
+    std::string text;
+  } refused;  // a number beyond the range of a float, which ends the points
 };
 
-// The points of a spectrum file, at most kSpcPoints; nothing when the file
-// cannot be opened.
+// The points of a spectrum file (two numbers each, one word after another),
+// at most kSpcPoints, up to the first word that is not a number or a number
+// beyond the range of a float; nothing when the file cannot be opened. A
+// byte-order mark at its start is passed over.
 std::optional<MeasuredSpectrum> readMeasuredSpectrum(const std::filesystem::path& p);
 
 enum class SmallestCount {
@@ -72,7 +78,8 @@ void normaliseCounts(std::vector<float>& y, SmallestCount rule);
 // Reads spectrum k (1..4) from the file `name` of the working directory into
 // the view's column k with its own point count, normalised. False when the
 // file cannot be opened (the column keeps what it held). A spectrum of more
-// than 1024 points is said once: the engines compare only the first 1024.
+// than 1024 points is said once: the engines compare only the first 1024. So
+// is a number beyond the range of a float, before which the spectrum ends.
 bool loadMeasuredSpectrum(Context& c, int k, const std::string& name, SmallestCount rule);
 
 }  // namespace orv::fe

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/context.h"
+#include "frontend/core/messages.h"
 
 namespace orv::fe {
 
@@ -16,7 +18,32 @@ std::string trimBlanks(std::string s) {
   return s;
 }
 
+// What a read names when its caller gave nothing.
+std::string_view orDefault(std::string_view what, std::string_view otherwise) {
+  return what.empty() ? otherwise : what;
+}
+
 }  // namespace
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  return text;
+}
+
+std::optional<std::string> readText(const std::filesystem::path& p) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(p, ec)) return std::nullopt;
+  std::optional<std::string> bytes = readFileBytes(p);
+  if (bytes) bytes->erase(0, bytes->size() - withoutByteOrderMark(*bytes).size());
+  return bytes;
+}
+
+std::string shortFileText(const SettingsEnd& e, bool taken) {
+  const std::string note = e.note.empty() ? std::string() : " (" + e.note + ")";
+  return e.message + "\n" +
+         cfmt(msg::kFileEndsBefore.data(), e.file.c_str(), e.line, e.expected.c_str(), note.c_str()) +
+         std::string(taken ? msg::kEndTaken : msg::Text("."));
+}
 
 LineReader::~LineReader() {
   if (f_) std::fclose(f_);
@@ -31,6 +58,7 @@ bool LineReader::open(const std::filesystem::path& p) {
   line_.clear();
   pos_ = 0;
   lineNo_ = 0;
+  refusals_.clear();
   return f_ != nullptr;
 }
 
@@ -47,12 +75,30 @@ bool LineReader::nextLine() {
   }
   if (!any) return false;
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  // Taken off the line, not the stream: the same on a pipe as on a file.
+  if (lineNo_ == 0) line_.erase(0, line_.size() - withoutByteOrderMark(line_).size());
   ++lineNo_;
   return true;
 }
 
-void LineReader::needLine() {
-  if (!nextLine()) throw SettingsEnd{endMessage_, name_, lineNo_ + 1};
+void LineReader::needLine(std::string_view what) {
+  if (!nextLine()) throw SettingsEnd{endMessage_, name_, lineNo_ + 1, std::string(orDefault(what, "a line")), endNote_};
+}
+
+bool LineReader::takeFloat(std::string_view t, float& v, std::string_view what, bool single) {
+  float f = 0;
+  switch (parseFloat(t, f)) {
+    case FloatText::Value:
+      v = f;
+      return true;
+    case FloatText::BeyondRange:
+      refusals_.push_back(cfmt(single ? msg::kBeyondSingle.data() : msg::kBeyondSingleRow.data(), name_.c_str(),
+                               lineNo_, std::string(t).c_str(), std::string(orDefault(what, "the value")).c_str()));
+      return false;
+    case FloatText::NotANumber:
+      return false;
+  }
+  return false;
 }
 
 bool LineReader::token(std::string_view& t) {
@@ -64,16 +110,16 @@ bool LineReader::token(std::string_view& t) {
   return true;
 }
 
-void LineReader::skip() { needLine(); }
+void LineReader::skip(std::string_view what) { needLine(what); }
 
-bool LineReader::row(const std::vector<Slot>& slots) {
+bool LineReader::row(const std::vector<Slot>& slots, std::string_view what) {
   // A row starts on a fresh line; what is left of the line it ends on is
   // comment.
-  needLine();
+  needLine(what);
   for (size_t k = 0; k < slots.size();) {
     std::string_view t;
     if (!token(t)) {
-      needLine();  // the line ran short, or was blank: the row goes on on the next one
+      needLine(what);  // the line ran short, or was blank: the row goes on on the next one
       continue;
     }
     // A word leaves its member, and the ones after it, as they are.
@@ -81,9 +127,7 @@ bool LineReader::row(const std::vector<Slot>& slots) {
     if (s.i) {
       if (!parseInt(t, *s.i)) return false;
     } else if (s.f) {
-      double d = 0;
-      if (!parseReal(t, d)) return false;
-      *s.f = static_cast<float>(d);
+      if (!takeFloat(t, *s.f, what, slots.size() == 1)) return false;
     } else {
       double ignored = 0;
       if (!parseReal(t, ignored)) return false;
@@ -93,45 +137,53 @@ bool LineReader::row(const std::vector<Slot>& slots) {
   return true;
 }
 
-bool LineReader::lineRow(const std::vector<Slot>& slots) {
-  needLine();
+bool LineReader::lineRow(const std::vector<Slot>& slots, std::string_view what) {
+  needLine(what);
   // Everything is parsed before anything is stored.
-  std::vector<std::pair<int, double>> parsed(slots.size());
+  struct Parsed {
+    int i = 0;
+    float f = 0;
+    double ignored = 0;
+  };
+  std::vector<Parsed> parsed(slots.size());
   for (size_t k = 0; k < slots.size(); ++k) {
     std::string_view t;
     if (!token(t)) return false;
-    if (slots[k].i ? !parseInt(t, parsed[k].first) : !parseReal(t, parsed[k].second)) return false;
+    Parsed& p = parsed[k];
+    if (slots[k].i ? !parseInt(t, p.i)
+                   : slots[k].f ? !takeFloat(t, p.f, what, false) : !parseReal(t, p.ignored))
+      return false;
   }
   for (size_t k = 0; k < slots.size(); ++k) {
-    if (slots[k].i) *slots[k].i = parsed[k].first;
-    if (slots[k].f) *slots[k].f = static_cast<float>(parsed[k].second);
+    if (slots[k].i) *slots[k].i = parsed[k].i;
+    if (slots[k].f) *slots[k].f = parsed[k].f;
   }
   return true;
 }
 
 template <class T>
-bool LineReader::take(bool numbered, T* v, int n) {
+bool LineReader::take(bool numbered, T* v, int n, std::string_view what) {
   std::vector<Slot> slots;
   if (numbered) slots.push_back(Slot::number());
   for (int k = 0; k < n; ++k) slots.emplace_back(v[k]);
-  return row(slots);
+  return row(slots, what);
 }
 
-bool LineReader::value(int& v) { return row({Slot(v)}); }
-bool LineReader::value(float& v) { return row({Slot(v)}); }
-bool LineReader::row(float* v, int n) { return take(false, v, n); }
-bool LineReader::row(int* v, int n) { return take(false, v, n); }
-bool LineReader::numberedRow(float* v, int n) { return take(true, v, n); }
-bool LineReader::numberedRow(int* v, int n) { return take(true, v, n); }
+bool LineReader::value(int& v, std::string_view what) { return row({Slot(v)}, what); }
+bool LineReader::value(float& v, std::string_view what) { return row({Slot(v)}, what); }
+bool LineReader::row(float* v, int n, std::string_view what) { return take(false, v, n, what); }
+bool LineReader::row(int* v, int n, std::string_view what) { return take(false, v, n, what); }
+bool LineReader::numberedRow(float* v, int n, std::string_view what) { return take(true, v, n, what); }
+bool LineReader::numberedRow(int* v, int n, std::string_view what) { return take(true, v, n, what); }
 
-std::string LineReader::fixedName() {
-  needLine();
+std::string LineReader::fixedName(std::string_view what) {
+  needLine(what);
   return trimBlanks(line_.substr(0, kNameLength));
 }
 
-std::string LineReader::firstWord() {
+std::string LineReader::firstWord(std::string_view what) {
   for (;;) {
-    needLine();
+    needLine(what);
     size_t i = 0;
     while (i < line_.size() && isSeparator(line_[i])) ++i;
     if (i == line_.size()) continue;  // a blank line supplies no name
@@ -148,13 +200,13 @@ std::string LineReader::firstWord() {
   }
 }
 
-std::string LineReader::wholeLine() {
-  needLine();
+std::string LineReader::wholeLine(std::string_view what) {
+  needLine(what);
   return trimBlanks(line_);
 }
 
-std::string LineReader::line() {
-  needLine();
+std::string LineReader::line(std::string_view what) {
+  needLine(what);
   return line_;
 }
 
@@ -166,8 +218,8 @@ bool LineReader::hasLine() {
   return true;
 }
 
-int LineReader::twoDigits() {
-  needLine();
+int LineReader::twoDigits(std::string_view what) {
+  needLine(what);
   size_t i = 0;
   while (i < line_.size() && isSeparator(line_[i])) ++i;
   int v = 0;

@@ -4,7 +4,9 @@
 // front-end and the engines never disagree about a file:
 //
 //  - Lines are read whole, whatever their length, and a trailing CR is
-//    dropped first, so files written on Windows read alike.
+//    dropped first, so files written on Windows read alike. One UTF-8
+//    byte-order mark at the start of the file is no part of its first line
+//    (some editors write one).
 //  - A value is the first number of its line; the rest of the line is
 //    comment. A blank line before a value passes on to the next line.
 //  - A line whose first word is not a number leaves its member unchanged and
@@ -16,20 +18,30 @@
 //    their values and the line is used up.
 //  - Numbers are separated by blanks, tabs or commas and parsed in the C
 //    conventions (cformat.h).
+//  - A number beyond the range of a float member (1e39) is refused as the
+//    engines refuse it: the member keeps its value and the line (or the row)
+//    stops there as at a word, and the refusal is noted with the file, the
+//    line and the text (refusals()), for the caller to say.
 //  - Names: `fixedName` is the first 32 characters of the line less
 //    trailing blanks (the engines' fixed-field names); `firstWord` is the
 //    first word, ended by a blank, tab, comma or slash and cut to 32
 //    characters, quotes allowed (the engines' free names); `wholeLine` is the
 //    line less trailing blanks; `line` is the line as it stands.
 //
-// A file that ends where a line is needed throws SettingsEnd, carrying the
-// message the caller set for that place ("Invalid parameters file" unless
-// told otherwise) and the number of the missing line. The commands turn it
-// into the program's fatal end (endOnShortFile in ui.h).
+// Every read names what it reads (`what`: "SD", "the line of layer 2"), for
+// the messages. A file that ends where a line is needed throws SettingsEnd,
+// carrying the message the caller set for that place ("Invalid parameters
+// file" unless told otherwise), the number of the missing line and what was
+// expected there. The members read before it keep what was read; the caller
+// says the end (readSettingsFile in context.h) and the program goes on.
+//
+// readText gives the text of the other files the front-end reads (results,
+// measured curves and spectra) by the same rule for a byte-order mark.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +50,27 @@ namespace orv::fe {
 
 inline constexpr int kNameLength = 32;  // what the engines read of a file name
 
+// The UTF-8 byte-order mark, and a text less one at its start.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+std::string_view withoutByteOrderMark(std::string_view text);
+
+// The text of a file less a leading byte-order mark; nothing for a folder or
+// a file that cannot be read.
+std::optional<std::string> readText(const std::filesystem::path& p);
+
 struct SettingsEnd {
-  std::string message;  // first line of the fatal message
-  std::string file;     // the file's name as it was opened
-  int line = 0;         // the line that is missing
+  std::string message;   // first line of the message ("Invalid parameters file", or a place's own)
+  std::string file;      // the file as the messages name it
+  int line = 0;          // the line that is missing
+  std::string expected;  // what was to be read there
+  std::string note;      // why it was expected, when another file decided it (noteAtEnd)
 };
+
+// The message of a file that ends early: the message for that place
+// ("Invalid parameters file", or a model-file variant), then the file, the
+// line that is missing and what was expected there, and (`taken`) that what
+// stands before it is taken.
+std::string shortFileText(const SettingsEnd& e, bool taken = true);
 
 class LineReader {
  public:
@@ -54,16 +82,23 @@ class LineReader {
   // False when the file cannot be opened for reading.
   bool open(const std::filesystem::path& p);
 
+  // How the messages name the file (its name unless set): "film.inf (named
+  // in FILEM.INP, line 1)".
+  void nameAs(std::string shown) { name_ = std::move(shown); }
+  const std::string& shownName() const { return name_; }
+
   // The message of a SettingsEnd thrown from here on.
   void onEnd(std::string message) { endMessage_ = std::move(message); }
+  // A text that a SettingsEnd thrown from here on carries as its note.
+  void noteAtEnd(std::string note) { endNote_ = std::move(note); }
 
   // Consumes one line, whatever it holds (titles, blank lines).
-  void skip();
+  void skip(std::string_view what = {});
 
-  // One value line; false when its first word is not a number (member
-  // unchanged).
-  bool value(int& v);
-  bool value(float& v);
+  // One value line; false when its first word is not a number, or a number
+  // beyond the range of a float member (member unchanged).
+  bool value(int& v, std::string_view what = {});
+  bool value(float& v, std::string_view what = {});
 
   // One place of a row: an int, a float, or a number that is read and not
   // kept (a layer or row number).
@@ -77,22 +112,23 @@ class LineReader {
    private:
     Slot() = default;
   };
-  // A row of values; false when a word that is not a number stopped it.
-  bool row(const std::vector<Slot>& slots);
-  bool row(float* v, int n);
-  bool row(int* v, int n);
+  // A row of values; false when a word that is not a number (or a number
+  // beyond a float) stopped it.
+  bool row(const std::vector<Slot>& slots, std::string_view what = {});
+  bool row(float* v, int n, std::string_view what = {});
+  bool row(int* v, int n, std::string_view what = {});
   // A row led by a number that is not kept (a layer or row number), then n
   // values.
-  bool numberedRow(float* v, int n);
-  bool numberedRow(int* v, int n);
+  bool numberedRow(float* v, int n, std::string_view what = {});
+  bool numberedRow(int* v, int n, std::string_view what = {});
   // A row that stands on one line: false, and no member changed, when the
   // line does not begin with as many numbers as there are slots.
-  bool lineRow(const std::vector<Slot>& slots);
+  bool lineRow(const std::vector<Slot>& slots, std::string_view what = {});
 
-  std::string fixedName();
-  std::string firstWord();
-  std::string wholeLine();
-  std::string line();
+  std::string fixedName(std::string_view what = {});
+  std::string firstWord(std::string_view what = {});
+  std::string wholeLine(std::string_view what = {});
+  std::string line(std::string_view what = {});
 
   // Whether another line follows (a file that ends here throws at the next
   // read).
@@ -100,23 +136,31 @@ class LineReader {
 
   // "%2u" on a line of its own: the leading digits of the line's first word,
   // at most two; 0 when the line holds no number.
-  int twoDigits();
+  int twoDigits(std::string_view what = {});
 
   int linesRead() const { return lineNo_; }
 
+  // The numbers refused so far, one text each: the file, the line, the text
+  // of the number and what it was read for.
+  const std::vector<std::string>& refusals() const { return refusals_; }
+
  private:
   template <class T>
-  bool take(bool numbered, T* v, int n);
-  bool nextLine();  // false at the end of the file
-  void needLine();  // nextLine or throw
-  bool token(std::string_view& t);  // next token on the current line
+  bool take(bool numbered, T* v, int n, std::string_view what);
+  bool nextLine();                      // false at the end of the file
+  void needLine(std::string_view what);  // nextLine or throw
+  bool token(std::string_view& t);       // next token on the current line
+  // A float of a row: false at a word or at a number beyond a float (noted).
+  bool takeFloat(std::string_view t, float& v, std::string_view what, bool single);
 
   std::FILE* f_ = nullptr;
   std::string name_;
   std::string endMessage_ = "Invalid parameters file";
+  std::string endNote_;
   std::string line_;
   size_t pos_ = 0;
   int lineNo_ = 0;
+  std::vector<std::string> refusals_;
 };
 
 }  // namespace orv::fe

@@ -114,9 +114,42 @@ inline constexpr Text kLayerNo = " \t Layer No. %u\t";
 inline constexpr Text kSubstrate = " \t Substrate \t";
 
 // The front-end's own texts.
-// Second line of a fatal end: the file and the line that is missing (cfmt
-// with the file name and the line number).
-inline constexpr Text kFileEndsBefore = "%s ends before line %d.";
+// Second line of the message of a settings file that ends early (cfmt with
+// the file, the line that is missing, what was expected there and a note in
+// parentheses or nothing); the program goes on.
+inline constexpr Text kFileEndsBefore = "%s ends before line %d, where %s is expected%s";
+// What becomes of it: ends the line above.
+inline constexpr Text kEndTaken = ": what stands before it is taken, the rest keeps its values.";
+// A number beyond the range of a float in a settings file (cfmt with the
+// file, the line, the text and what was read): refused as the engines refuse
+// it. The second form for a row, which stops there.
+inline constexpr Text kBeyondSingle =
+    "%s, line %d: \"%s\" is beyond the range of a single-precision number (about 3.4e38); %s keeps its value.";
+inline constexpr Text kBeyondSingleRow =
+    "%s, line %d: \"%s\" is beyond the range of a single-precision number (about 3.4e38); %s keeps its values "
+    "from there on.";
+// The same in a measured spectrum, which ends there (cfmt with the file, the
+// line, the text and the points before it).
+inline constexpr Text kSpectrumBeyondSingle =
+    "%s, line %d: \"%s\" is beyond the range of a single-precision number (about 3.4e38); the spectrum ends before "
+    "it (%d points).";
+// A measured reflectivity curve without its count or any point (cfmt with
+// the file), after "Invalid parameters file".
+inline constexpr Text kMeasuredCurveInvalid =
+    "%s holds no number of points on its line 1, or no point after it; nothing of it is drawn.";
+// The model file that cannot be read, after "CAN NOT FIND theoretical model
+// FILE" (cfmt with the file as named: "film.inf (named in FILEM.INP, line 1)").
+inline constexpr Text kModelFileNotOpened = "%s cannot be opened.";
+inline constexpr Text kModelFileFolder = "%s is a folder.";
+// Where a model file's name came from (cfmt with the name, the file and line).
+inline constexpr Text kNamedIn = "%s (named in %s, line %d)";
+// The note of a reflectivity options file that ends before its nuclear lines
+// (cfmt with the model file and its JMODEL).
+inline constexpr Text kModelKindNote = "%s gives JMODEL = %d on its line 1: a model with multiplets, whose options "
+                                       "hold 30 lines";
+// A settings file not written because a value in it is not finite (cfmt with
+// its name).
+inline constexpr Text kNotWrittenNotFinite = "%s is not written: a value in it is not a finite number.";
 // A model whose counts the tables cannot hold (cfmt with the file name, the
 // line, the value's name, the value and the limits).
 inline constexpr Text kModelLimit = "%s, line %d: %s = %d is outside %d..%d; the model is not read.";
@@ -145,6 +178,8 @@ inline constexpr Text kListParCell =
     "LIST_PAR.txt, line %d: the cell (%d,%d) is outside the parameter table (rows 1..97, columns 1..27). Nothing "
     "is changed.";
 inline constexpr Text kNoListPar = "can not find file: LIST_PAR.txt";
+// After what made an edited list refused.
+inline constexpr Text kNothingChanged = "Nothing is changed.";
 inline constexpr Text kListParLine =
     "LIST_PAR.txt, line %d: seven numbers are expected (in1 ip1 value step in2 ip2 f2). Nothing is changed.";
 // An engine name that leads to no program: the second line of the message
@@ -171,6 +206,11 @@ inline constexpr Text kResultNotRewritten =
 // on it, the count of such lines ("line" or "lines") and the points drawn.
 inline constexpr Text kUnreadLines =
     "%s, line %d: \"%s\" is not a line of numbers; %d %s passed over, %d points are drawn.";
+// The same for a line that begins with numbers but not with those a point
+// needs (cfmt with the file, the line, its text, what it holds - "2
+// numbers", "1 number, then \"**\", which is not a number" - what a line
+// needs, the count of lines, "line" or "lines", and the points drawn).
+inline constexpr Text kUnreadPartLine = "%s, line %d: \"%s\" holds %s (%s); %d %s passed over, %d points are drawn.";
 // A curve file with no point at all (cfmt with its name).
 inline constexpr Text kEmptyCurve = "%s holds no point; nothing of it is drawn.";
 // A curve file shorter than the measured curve it was compared with (cfmt
@@ -193,6 +233,8 @@ inline constexpr Text kNoHeader = "%s ends before its header; nothing of it is d
 // and the merit; or the file and the merit).
 inline constexpr Text kUnreadMerit = "%s, line %d: \"%s\" is not a number; %s not shown.";
 inline constexpr Text kNoMerit = "%s holds no value for %s; not shown.";
+// A merit file the last run did not write (cfmt with the file and the merit).
+inline constexpr Text kStaleMerit = "%s was not written by the last run (it is an earlier run's); %s not shown.";
 
 // The joint fits. A list they cannot use (cfmt with the line, and the cell).
 inline constexpr Text kJointCell =
@@ -200,6 +242,8 @@ inline constexpr Text kJointCell =
     "does not start.";
 inline constexpr Text kJointSetLine =
     "NEXT.INP, line %d: a parameter set needs six numbers (in1 ip1 sp1 in2 ip2 f2). The joint fit does not start.";
+// After a number of NEXT.INP the joint fit cannot take (the reader's text).
+inline constexpr Text kJointNotStarted = "The joint fit does not start.";
 // The first calculation failed (followed by what the run left).
 inline constexpr Text kJointFirstFailed =
     "The joint fit ends at its first calculation; NEXT.INP and the model file are as they were.";

@@ -1,5 +1,7 @@
 #include "frontend/core/modelfile.h"
 
+#include <optional>
+
 #include "frontend/core/cformat.h"
 #include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
@@ -10,7 +12,7 @@ namespace {
 
 // Counts are written unsigned, as they always were: nothing is checked here.
 unsigned u(int v) { return static_cast<unsigned>(v); }
-double d(float v) { return static_cast<double>(v); }
+double d(float v) { return finiteArg(v); }
 
 // A multiplet row of the hyperfine kind: " \n %3u ", 8 values, the label.
 void labelledRow(std::string& t, int r, const std::array<float, kTableColumns + 1>& cells, const char* value,
@@ -105,7 +107,7 @@ bool writeModelFile(Context& c, const std::string& name, const CGeneralDescrDlg&
     c.ui.message(cfmt(msg::kModelNotWritten.data(), h.NNN, 1, kMaxLayers));
     return false;
   }
-  return writeFileOrSay(c, c.file(name), modelFileText(h, JMODEL, YV, IT, text));
+  return writeSettingsOrSay(c, name, [&] { return modelFileText(h, JMODEL, YV, IT, text); });
 }
 
 bool WriteModelFile(Context& c, ModelText text) {
@@ -138,77 +140,100 @@ void OnSaveModelAs(Context& c) {
   WriteModelFile(c);
 }
 
-bool ReadModelFile(Context& c, const std::string& name) {
+ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& shown) {
   COrvaneView& v = c.view;
+  const std::string as = shown.empty() ? name : shown;
   LineReader in;
   if (!in.open(c.file(name))) {
-    c.ui.message(msg::kNoModelFile);
-    return false;
+    std::error_code ec;
+    const msg::Text why =
+        std::filesystem::is_directory(c.file(name), ec) ? msg::kModelFileFolder : msg::kModelFileNotOpened;
+    c.ui.message(std::string(msg::kNoModelFile) + "\n" + cfmt(why.data(), as.c_str()));
+    return ModelRead::Nothing;
   }
+  in.nameAs(as);
   // Read into copies: a model refused at its limits leaves the tables.
   CGeneralDescrDlg h = v.m_dlgGeneralDescr;
   ParamTable YV = v.YV;
   LayerIntTable IT = v.m_IT;
-  int JMODEL = 0;
-  auto outside = [&](const char* what, int value, int lo, int hi) {
-    if (value >= lo && value <= hi) return false;
-    c.ui.message(cfmt(msg::kModelLimit.data(), name.c_str(), in.linesRead(), what, value, lo, hi));
-    return true;
+  int JMODEL = v.JMODEL;
+  bool kindRead = false;
+  struct Refused {};
+  auto limit = [&](const char* what, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return;
+    c.ui.message(cfmt(msg::kModelLimit.data(), as.c_str(), in.linesRead(), what, value, lo, hi));
+    throw Refused{};
   };
   auto cells = [&YV](int r) { return YV.at(static_cast<size_t>(r)).data(); };
+  auto layer = [](const char* what, int N) { return cfmt("%s of layer %d", what, N); };
+  std::optional<SettingsEnd> end;
   try {
-    JMODEL = in.twoDigits();
-    in.skip();
-    in.value(h.NNN);
-    if (outside("NNN", h.NNN, 1, kMaxLayers)) return false;
+    JMODEL = in.twoDigits("JMODEL");
+    kindRead = true;
+    in.skip("the title PARAMETERS OF SUBLAYERS");
+    in.value(h.NNN, "NNN");
+    limit("NNN", h.NNN, 1, kMaxLayers);
     const int NNN = h.NNN;
-    in.row({h.N1N, h.N2N});
-    in.value(h.NRN);
-    in.value(h.INORM);
-    in.value(h.ISQ);
-    in.value(cells(NNN + 1)[v.m_nMultSlots + 1]);
-    in.value(h.NM);
-    if (outside("NM", h.NM, 0, kMaxMultiplets)) return false;
-    in.value(h.IBHF);
-    in.skip();
+    in.row({h.N1N, h.N2N}, "N1N,N2N");
+    in.value(h.NRN, "NRN");
+    in.value(h.INORM, "INORM");
+    in.value(h.ISQ, "ISQ");
+    in.value(cells(NNN + 1)[v.m_nMultSlots + 1], "HKMAX");
+    in.value(h.NM, "NM");
+    limit("NM", h.NM, 0, kMaxMultiplets);
+    in.value(h.IBHF, "IBHF");
+    in.skip("the title of the layer table");
     if (JMODEL <= 1) in.onEnd(std::string(msg::kInvalidGran1));
     for (int N = 1; N <= NNN; ++N) {
       float* y = cells(N);
       int* k = IT.at(static_cast<size_t>(N)).data();
-      in.row({LineReader::Slot::number(), y[1], y[2], y[3], y[17], y[18], y[19], k[1], k[2], k[3]});
+      in.row({LineReader::Slot::number(), y[1], y[2], y[3], y[17], y[18], y[19], k[1], k[2], k[3]},
+             layer("the line (H1A to KSTEP)", N));
     }
     if (JMODEL <= 1) {
       // Each place reports a file that ends before the check that follows it.
-      in.skip();
+      in.skip("the title of the multiplet densities");
       in.onEnd(std::string(msg::kInvalidGran2));
-      for (int N = 1; N <= NNN; ++N) in.numberedRow(cells(N) + 4, 13);
-      in.skip();
+      for (int N = 1; N <= NNN; ++N) in.numberedRow(cells(N) + 4, 13, layer("the densities and angles", N));
+      in.skip("the title of the S(K) ratios");
       in.onEnd(std::string(msg::kInvalidGran3));
-      in.numberedRow(cells(NNN + 1) + 1, kMaxMultiplets);
+      in.numberedRow(cells(NNN + 1) + 1, kMaxMultiplets, "the S(K) ratios");
       in.onEnd(std::string(msg::kInvalidGran4));
-      in.skip();
+      in.skip("the title of the hyperfine parameters");
       in.onEnd(std::string(msg::kInvalidGran5));
-      for (int r = NNN + 2; r <= NNN + 6; ++r) in.numberedRow(cells(r) + 1, kMaxMultiplets);
+      const char* hyperfine[5] = {"Bhf(T)", "dBhf(T)", "IS(mm/s)", "EFG(mm/s)", "GRd(mm/s)"};
+      for (int r = NNN + 2; r <= NNN + 6; ++r)
+        in.numberedRow(cells(r) + 1, kMaxMultiplets, cfmt("the line %s", hyperfine[r - NNN - 2]));
       in.onEnd(std::string(msg::kInvalidGran6));
-      in.skip();
+      in.skip("the title of the angular parameters");
       in.onEnd(std::string(msg::kInvalidGran7));
-      for (int r = NNN + 8; r <= NNN + 12; ++r) in.numberedRow(cells(r) + 1, kMaxMultiplets);
+      const char* angular[5] = {"Beta", "Gamma", "Random", "Plane", "Wid"};
+      for (int r = NNN + 8; r <= NNN + 12; ++r)
+        in.numberedRow(cells(r) + 1, kMaxMultiplets, cfmt("the line %s", angular[r - NNN - 8]));
       in.onEnd(std::string(msg::kInvalidParametersFile));
-      in.skip();
+      in.skip("the title of the interface kinds KINDV");
       in.onEnd(std::string(msg::kInvalidG8));
-      for (int N = 1; N <= NNN; ++N) in.numberedRow(IT.at(static_cast<size_t>(N)).data() + 4, kMaxMultiplets);
+      for (int N = 1; N <= NNN; ++N)
+        in.numberedRow(IT.at(static_cast<size_t>(N)).data() + 4, kMaxMultiplets, layer("KINDV", N));
       in.onEnd(std::string(msg::kInvalidG9));
-      in.skip();
+      in.skip("the title of the interface parameters ZDV");
       in.onEnd(std::string(msg::kInvalidG10));
-      for (int N = 1; N <= NNN; ++N) in.numberedRow(cells(N) + 20, kMaxMultiplets);
+      for (int N = 1; N <= NNN; ++N) in.numberedRow(cells(N) + 20, kMaxMultiplets, layer("ZDV", N));
       in.onEnd(std::string(msg::kInvalidG9));
-      in.skip();
+      in.skip("the title of the asymmetry parameters");
       in.onEnd(std::string(msg::kInvalidG10));
-      for (int r = NNN + 13; r <= NNN + 17; ++r) in.numberedRow(cells(r) + 1, kMaxMultiplets);
+      const char* asymmetry[5] = {"A_eta", "A_gal", "A_alfa", "A_beta", "A_gama"};
+      for (int r = NNN + 13; r <= NNN + 17; ++r)
+        in.numberedRow(cells(r) + 1, kMaxMultiplets, cfmt("the line %s", asymmetry[r - NNN - 13]));
     }
+  } catch (const Refused&) {
+    sayReading(c, in, nullptr);
+    return ModelRead::Nothing;
   } catch (const SettingsEnd& e) {
-    endOnShortFile(c.ui, e);
+    end = e;
   }
+  sayReading(c, in, end ? &*end : nullptr);
+  if (!kindRead) return ModelRead::Nothing;
   v.JMODEL = JMODEL;
   v.m_dlgGeneralDescr.NNN = h.NNN;
   v.m_dlgGeneralDescr.N1N = h.N1N;
@@ -220,7 +245,7 @@ bool ReadModelFile(Context& c, const std::string& name) {
   v.m_dlgGeneralDescr.IBHF = h.IBHF;
   v.YV = YV;
   v.m_IT = IT;
-  return true;
+  return end ? ModelRead::Part : ModelRead::Whole;
 }
 
 }  // namespace orv::fe

@@ -63,9 +63,20 @@ FormSpec newModelForm(CNewModelDlg& d);
 // sample dialog; then the model is written under the new name.
 void OnSaveModelAs(Context& c);
 
+// What ReadModelFile took of a model file.
+enum class ModelRead {
+  Nothing,  // it cannot be opened, is empty, or its counts are beyond the tables (said)
+  Part,     // it ends early (said): JMODEL and the lines before the end are taken
+  Whole,
+};
+
 // Reads a model file into JMODEL, the General description's header values,
-// YV and m_IT. False, with its message, when the file is missing ("CAN NOT
-// FIND theoretical model FILE") or its counts are beyond the tables.
-bool ReadModelFile(Context& c, const std::string& name);
+// YV and m_IT. A file that cannot be opened is said with "CAN NOT FIND
+// theoretical model FILE" and the file; counts beyond the tables are said
+// and nothing is taken; a file that ends early is said with the message of
+// its place ("Invalid parameters file gran1" ...) and what stands before the
+// end is taken, the rest keeping its values. `shown` is how the messages
+// name the file ("film.inf (named in FILEM.INP, line 1)"); empty: its name.
+ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& shown = {});
 
 }  // namespace orv::fe

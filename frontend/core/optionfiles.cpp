@@ -55,43 +55,43 @@ std::string reflInputText(const COrvaneView& v) {
   return t;
 }
 
-void readReflInput(LineReader& in, COrvaneView& v) {
-  in.skip();
-  in.value(v.IntexpP);
-  v.m_strXrExp = in.fixedName();
-  in.value(v.IntexpD);
-  v.m_strNuExp = in.fixedName();
+void readReflInput(LineReader& in, COrvaneView& v, const ModelKind& model) {
   CLoadExpDlg& d = v.m_dlgLoadExp;
-  d.m_nNuclExp = v.IntexpD;
+  in.skip("the title EXPERIMENT");
+  in.value(v.IntexpP, "IntexpP");
   d.m_nXrayExp = v.IntexpP;
-  d.m_strNuclExpFile = v.m_strNuExp;
-  d.m_strXrayExpFile = v.m_strXrExp;
-  in.skip();
-  in.value(v.UT0p);
-  in.value(v.Ustepp);
-  in.value(v.Nstepp);
-  in.value(v.DIV);
-  in.value(v.ANGBEAM);
-  in.value(v.JFITP);
-  in.value(v.ACOMP1);
-  in.value(v.ACOMP2);
-  in.value(v.EPFINP);
-  in.value(v.DcorrIniP);
-  if (v.JMODEL > 1) return;
-  in.skip();
-  in.value(v.UT0);
-  in.value(v.Ustep);
-  in.value(v.Nstep);
-  in.value(v.JFITD);
-  in.value(v.ACOMP1D);
-  in.value(v.ACOMP2D);
-  in.value(v.EPFIND);
-  in.value(v.DcorrIniD);
-  in.value(v.FJEPP);
-  in.value(v.FJEPD);
-  in.value(v.EminI);
-  in.value(v.EmaxI);
-  in.value(v.EstepI);
+  d.m_strXrayExpFile = v.m_strXrExp = in.fixedName("the name of the measured X-ray curve");
+  in.value(v.IntexpD, "IntexpD");
+  d.m_nNuclExp = v.IntexpD;
+  d.m_strNuclExpFile = v.m_strNuExp = in.fixedName("the name of the measured nuclear curve");
+  in.skip("the title of the X-ray lines");
+  in.value(v.UT0p, "UT0p");
+  in.value(v.Ustepp, "Ustepp");
+  in.value(v.Nstepp, "Nstepp");
+  in.value(v.DIV, "DIV");
+  in.value(v.ANGBEAM, "ANGBEAM");
+  in.value(v.JFITP, "JFITP");
+  in.value(v.ACOMP1, "ACOMP1");
+  in.value(v.ACOMP2, "ACOMP2");
+  in.value(v.EPFINP, "EPFINP");
+  in.value(v.DcorrIniP, "DcorrIniP");
+  if (model.known ? v.JMODEL > 1 : !in.hasLine()) return;
+  if (model.known && !model.file.empty()) in.noteAtEnd(cfmt(msg::kModelKindNote.data(), model.file.c_str(), v.JMODEL));
+  in.skip("the title of the nuclear lines");
+  in.noteAtEnd({});
+  in.value(v.UT0, "UT0");
+  in.value(v.Ustep, "Ustep");
+  in.value(v.Nstep, "Nstep");
+  in.value(v.JFITD, "JFITD");
+  in.value(v.ACOMP1D, "ACOMP1D");
+  in.value(v.ACOMP2D, "ACOMP2D");
+  in.value(v.EPFIND, "EPFIND");
+  in.value(v.DcorrIniD, "DcorrIniD");
+  in.value(v.FJEPP, "FJEPP");
+  in.value(v.FJEPD, "FJEPD");
+  in.value(v.EminI, "EminI");
+  in.value(v.EmaxI, "EmaxI");
+  in.value(v.EstepI, "EstepI");
 }
 
 std::string cemsInputText(const COrvaneView& v) {
@@ -115,19 +115,19 @@ std::string cemsInputText(const COrvaneView& v) {
 }
 
 void readCemsInput(LineReader& in, COrvaneView& v) {
-  in.skip();
-  in.value(v.m_dlgLoadExp.m_nCemsExp);
-  in.value(v.GS);
-  in.value(v.EMAX);
-  in.value(v.IMM);
-  in.skip();
-  v.m_dlgLoadExp.m_strCemsExpFile = in.fixedName();
-  in.value(v.JEXPC);
-  in.value(v.Hmms);
-  in.value(v.Hchan);
-  in.value(v.chan0);
-  in.value(v.E1lim);
-  in.value(v.E2lim);
+  in.skip("the title CEMinp");
+  in.value(v.m_dlgLoadExp.m_nCemsExp, "NSPCE");
+  in.value(v.GS, "GS");
+  in.value(v.EMAX, "EMAX");
+  in.value(v.IMM, "IMM");
+  in.skip("the blank line 6");
+  v.m_dlgLoadExp.m_strCemsExpFile = in.fixedName("the name of the measured CEMS spectrum");
+  in.value(v.JEXPC, "JEXPC");
+  in.value(v.Hmms, "Hmms");
+  in.value(v.Hchan, "Hchan");
+  in.value(v.chan0, "chan0");
+  in.value(v.E1lim, "E1lim");
+  in.value(v.E2lim, "E2lim");
 }
 
 void WriteReflInput(Context& c) {
@@ -136,10 +136,12 @@ void WriteReflInput(Context& c) {
   v.IntexpD = v.m_dlgLoadExp.m_nNuclExp;
   v.m_strXrExp = v.m_dlgLoadExp.m_strXrayExpFile;
   v.m_strNuExp = v.m_dlgLoadExp.m_strNuclExpFile;
-  writeFileOrSay(c, c.file(v.g_strReflInp), reflInputText(v));
+  writeSettingsOrSay(c, v.g_strReflInp, [&v] { return reflInputText(v); });
 }
 
-void WriteCemsInput(Context& c) { writeFileOrSay(c, c.file(c.view.g_strCemsInp), cemsInputText(c.view)); }
+void WriteCemsInput(Context& c) {
+  writeSettingsOrSay(c, c.view.g_strCemsInp, [&c] { return cemsInputText(c.view); });
+}
 
 void OnReflOptions(Context& c) {
   COrvaneView& v = c.view;

@@ -22,8 +22,9 @@
 // read back: the front-end's value always stands on line 14.
 //
 // Names are read as the engines read these lines: the first 32 characters,
-// less trailing blanks. A file that ends early ends the program with
-// "Invalid parameters file".
+// less trailing blanks. A file that ends early is said with "Invalid
+// parameters file", the line and what was expected there; the lines before
+// it are taken.
 #pragma once
 
 #include <string>
@@ -38,8 +39,20 @@ class LineReader;
 std::string reflInputText(const COrvaneView& v);
 std::string cemsInputText(const COrvaneView& v);
 
-// Read into the view (throw SettingsEnd).
-void readReflInput(LineReader& in, COrvaneView& v);
+// What a reading of Refl.INP knows of the model, whose kind JMODEL decides
+// whether lines 17 to 30 are read. `known`: a model file was read whole, and
+// `file` (when given) is the one whose line 1 gave JMODEL: an end before
+// line 17 then names it. Not known (the model file could not be read whole):
+// lines 17 to 30 are read when the file holds them, and a file of 16 lines,
+// the layer-only layout, is complete.
+struct ModelKind {
+  bool known = true;
+  std::string file;
+};
+
+// Read into the view (throw SettingsEnd at an early end: the members read
+// before it hold what was read).
+void readReflInput(LineReader& in, COrvaneView& v, const ModelKind& model = {});
 void readCemsInput(LineReader& in, COrvaneView& v);
 
 // Copies the experiment dialog's flags and names, then writes Refl.INP.

@@ -1,5 +1,7 @@
 #include "frontend/core/parlist.h"
 
+#include "core/partab.h"
+
 #include <algorithm>
 
 #include "frontend/core/cformat.h"
@@ -7,6 +9,38 @@
 #include "frontend/core/messages.h"
 
 namespace orv::fe {
+
+std::string cellName(int row, int col, int NNN) {
+  static const char* const orientation[BLOCK] = {"BE", "GA", "RAND", "PLAN", "WID"};
+  static const char* const hyperfine[BLOCK] = {"Bhf", "dBhf", "IS", "EFG", "GRd"};
+  static const char* const asymmetry[BLOCK] = {"A_eta", "A_gal", "A_alfa", "A_beta", "A_gama"};
+  if (col < 1 || col > kTableColumns) return {};
+  if (row >= 1 && row <= NNN) {
+    const std::string layer = cfmt(" of layer %d", row);
+    if (col == COL_H1A) return "thickness" + layer;
+    if (col == COL_ELDRE) return "real part of the susceptibility" + layer;
+    if (col == COL_ELDIM) return "imaginary part of the susceptibility" + layer;
+    if (col >= colV(1) && col <= colV(kMaxMultiplets)) return cfmt("density of multiplet %d", col - colV(1) + 1) + " in layer " + std::to_string(row);
+    if (col >= COL_BE && col < COL_BE + BLOCK) return orientation[col - COL_BE] + layer;
+    if (col == COL_ZD1) return "ZD1" + layer;
+    if (col == COL_ZD2) return "ZD2" + layer;
+    if (col == COL_WIDTH) return "interface width" + layer;
+    return cfmt("ZDV of multiplet %d", col - colZDV(1) + 1) + layer;
+  }
+  const int r = row - NNN;
+  if (r == ROW_S) {
+    if (col <= kMaxMultiplets) return cfmt("weight S of multiplet %d", col);
+    if (col == COL_HKMAX) return "HKMAX";
+    if (col >= colAngle(1) && col <= colAngle(kSpectra)) return cfmt("glancing angle %d", col - colAngle(1) + 1);
+    return {};
+  }
+  if (col > kMaxMultiplets) return {};
+  const std::string multiplet = cfmt(" of multiplet %d", col);
+  if (r >= ROW_BHF && r < ROW_BHF + BLOCK) return hyperfine[r - ROW_BHF] + multiplet;
+  if (r >= ROW_BE && r < ROW_BE + BLOCK) return orientation[r - ROW_BE] + multiplet;
+  if (r >= ROW_AETA && r < ROW_AETA + BLOCK) return asymmetry[r - ROW_AETA] + multiplet;
+  return {};
+}
 
 std::string plainListText() { return cfmt(" %d \n", 1) + cfmt(" %d  %d  %.5f  %d %d  %.2f \n", 0, 0, 0.0, 0, 0, 0.0); }
 
@@ -18,8 +52,9 @@ std::optional<ParamList> readParamList(const std::filesystem::path& p) {
     list.hasHeader = in.value(list.header);
     for (;;) {
       ParamSet s;
-      if (!in.row({s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2})) {
+      if (!in.row({s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2}, "a parameter set")) {
         list.brokenLine = in.linesRead();
+        if (!in.refusals().empty()) list.refusal = in.refusals().back();
         break;
       }
       if (s.in1 == 0) {
@@ -144,25 +179,31 @@ ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEn
     edit.refused = msg::kNoListPar;
     return edit;
   }
-  for (const ListEntry& e : layout) {
-    if (!e.heading.empty()) {
-      in.skip();
-      continue;
-    }
-    ParamSet s;
-    float value = 0;
-    if (!in.lineRow({s.in1, s.ip1, value, s.sp1, s.in2, s.ip2, s.f2})) {
-      edit.refused = cfmt(msg::kListParLine.data(), in.linesRead());
-      return edit;
-    }
+  // A list cut short, or a line that is not taken, changes nothing.
+  try {
+    for (const ListEntry& e : layout) {
+      if (!e.heading.empty()) {
+        in.skip("a heading line");
+        continue;
+      }
+      ParamSet s;
+      float value = 0;
+      if (!in.lineRow({s.in1, s.ip1, value, s.sp1, s.in2, s.ip2, s.f2}, "the line of a cell")) {
+        edit.refused = in.refusals().empty() ? cfmt(msg::kListParLine.data(), in.linesRead())
+                                             : in.refusals().back() + " " + std::string(msg::kNothingChanged);
+        return edit;
+      }
     if (s.in1 < 1 || s.in1 > kTableRows || s.ip1 < 1 || s.ip1 > kTableColumns) {
       edit.refused = cfmt(msg::kListParCell.data(), in.linesRead(), s.in1, s.ip1);
       return edit;
     }
-    edit.YV[static_cast<size_t>(s.in1)][static_cast<size_t>(s.ip1)] = value;
-    if (s.sp1 != 0 && e.mayFit) edit.sets.push_back({s, e.layerBlock});
-    edit.lastIp2 = s.ip2;
-    edit.lastF2 = s.f2;
+      edit.YV[static_cast<size_t>(s.in1)][static_cast<size_t>(s.ip1)] = value;
+      if (s.sp1 != 0 && e.mayFit) edit.sets.push_back({s, e.layerBlock});
+      edit.lastIp2 = s.ip2;
+      edit.lastF2 = s.f2;
+    }
+  } catch (const SettingsEnd& end) {
+    edit.refused = shortFileText(end, false) + " " + std::string(msg::kNothingChanged);
   }
   return edit;
 }

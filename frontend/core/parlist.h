@@ -59,6 +59,11 @@ struct ParamSet {
   friend bool operator==(const ParamSet&, const ParamSet&) = default;
 };
 
+// What cell (row, col) of the parameter table holds in a model of NNN
+// layers, in words: "thickness of layer 2", "Bhf of multiplet 1",
+// "glancing angle 3"; empty for a cell that holds no parameter.
+std::string cellName(int row, int col, int NNN);
+
 // The list of a plain calculation: line 1 holds 1, and its only set is the
 // end set (" 1 \n 0  0  0.00000  0 0  0.00 \n").
 std::string plainListText();
@@ -72,6 +77,7 @@ struct ParamList {
   std::vector<int> lines;      // the line each of them ends on (a set may run on over lines)
   bool ended = false;          // the end set was read
   int brokenLine = 0;          // the line where a set met a word that is not a number; 0: none
+  std::string refusal;         // there, a number beyond the range of a float (the reader's text); empty: none
 };
 // Nothing when the file cannot be opened. A list that breaks off (the file
 // ends, or a set does not read) gives the sets before it, `ended` false.
@@ -102,9 +108,9 @@ struct ListParEdit {
   float lastF2 = 0;
   std::string refused;    // not empty: why the list is not taken (the message)
 };
-// Reads the whole list (throws SettingsEnd when it is shorter than the
-// layout). A missing file, a value line without its seven numbers, or one
-// naming a cell outside the table refuses the list.
+// Reads the whole list. A missing file, a list shorter than the layout, a
+// value line without its seven numbers (or with a number beyond the range of
+// a float), or one naming a cell outside the table refuses the list.
 ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEntry>& layout, const ParamTable& YV);
 
 // NEXT.INP made from an edited list: line 1 `header`, the sets, the end set.

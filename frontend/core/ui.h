@@ -13,8 +13,6 @@
 
 namespace orv::fe {
 
-struct SettingsEnd;
-
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -45,24 +43,6 @@ class Ui {
   // Marks the view for a repaint (erase and repaint), as after a command
   // that changes what the graph shows. The shell repaints when it next can.
   virtual void invalidate() {}
-
-  // The end of the program on a settings file it cannot read: the message is
-  // shown, and the program ends with exit status 1. Never returns (a test
-  // double throws instead).
-  [[noreturn]] virtual void fatal(std::string_view text) = 0;
 };
-
-// The two-line text of a fatal end on a file that ends early: the message
-// for that place ("Invalid parameters file", or a model-file variant), then
-// the file and the line that is missing.
-std::string shortFileText(const SettingsEnd& e);
-
-// Ends the program that way through the Ui.
-[[noreturn]] void endOnShortFile(Ui& ui, const SettingsEnd& e);
-
-// What a real Ui does after showing a fatal message: the text on the error
-// stream, exit status 1.
-inline constexpr int kFatalExitStatus = 1;
-[[noreturn]] void exitFatal(std::string_view text);
 
 }  // namespace orv::fe

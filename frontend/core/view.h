@@ -245,6 +245,20 @@ class COrvaneView {
     std::filesystem::file_time_type time{};  // its time then
   };
   FitStart g_fitSpc, g_fitNucl, g_fitXray;
+  // For each graph its merit file (RESULT.res, RESULTI.res, EpsCEM.res) as it
+  // stood when the run the graph follows was started (a calculate command or
+  // a Fitting-menu start of its engine; a nuclear run feeds the X-ray graph
+  // too): a merit is shown only from a file that run has written. RESULTI.res
+  // is never deleted before a run, and an engine that compares no curve
+  // writes none.
+  struct MeritStart {
+    bool taken = false;                      // a run was started
+    std::filesystem::file_time_type started{};  // when
+    bool existed = false;                    // the file was there then
+    std::filesystem::file_time_type time{};  // its time then
+    std::string bytes;                       // and its content
+  };
+  MeritStart g_meritSpc, g_meritNucl, g_meritXray, g_meritCems;
 };
 
 }  // namespace orv::fe

@@ -196,7 +196,7 @@ void OnAmoebaJointFit(Context& c, const JointProgressHook& progress) {
   log.write(cfmt(" best ! Yfmin[ILO]  %f   \n", d(run.Y[ILO])));
   putPoint(run.P[ILO], true);
   log.write(cfmt("ITFR amoeba= %u \n", u(run.iterations)));
-  s.finish();
+  s.finish(run.atLimit);
 }
 
 }  // namespace orv::fe

@@ -58,9 +58,14 @@
 // The model file, NEXT.INP and STOP.INP come back also when the fit ends on
 // an error.
 //
-// A fit that ended on the user's 0 says so at its end: "Joint_FIT: stopped
-// by the user after N evaluations" (AMOEBA JOINT fit alike), N its
-// calculations.
+// Every fit that reaches its end says it, in one message and (its first
+// line) on the status bar: how it ended, "Joint_FIT: stopped by the user
+// after N evaluations" on the user's 0, else "ended by itself after N
+// evaluations" or, for the simplex, "ended at its limit of 500 iterations
+// after N evaluations" (N its calculations; AMOEBA JOINT fit alike); then
+// "best merit M", the fitted values ("fitted values:", a line per cell of
+// the list, tied cells too: "  (2,1) thickness of layer 2 = 191.84"), and
+// that New_M keeps the fitted model (LAYSPC.RES, copied to BUFF.res).
 //
 // Trial values reach the engines through the model file, whose formats keep
 // fixed decimals: a step below a value's resolution (0.001 for ELDRE at

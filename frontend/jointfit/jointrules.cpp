@@ -40,7 +40,8 @@ JointList jointListOf(const ParamList& list, int most) {
     out.sets.push_back(s);
   }
   if (list.brokenLine != 0 && list.sets.size() < static_cast<size_t>(most))
-    out.refused = cfmt(msg::kJointSetLine.data(), list.brokenLine);
+    out.refused = list.refusal.empty() ? cfmt(msg::kJointSetLine.data(), list.brokenLine)
+                                       : list.refusal + " " + std::string(msg::kJointNotStarted);
   if (!out.refused.empty()) out.sets.clear();
   return out;
 }

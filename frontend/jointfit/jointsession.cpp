@@ -1,6 +1,7 @@
 #include "frontend/jointfit/jointsession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "frontend/core/cformat.h"
@@ -8,6 +9,7 @@
 #include "frontend/core/messages.h"
 #include "frontend/core/modelfile.h"
 #include "frontend/core/stopfile.h"
+#include "frontend/jointfit/jointsimplex.h"
 #include "frontend/runs/calculate.h"
 #include "frontend/runs/enginerun.h"
 #include "frontend/runs/protocol.h"
@@ -188,7 +190,7 @@ void JointSession::restoreFiles() {
   WriteStopFile(c_, 1);
 }
 
-void JointSession::finish() {
+void JointSession::finish(bool atLimit) {
   COrvaneView& v = c_.view;
   WriteModelFile(c_);
   const bool spcFirst = v.g_nSpcRuns == 0, nuclFirst = v.g_nNuclRuns == 0;
@@ -207,9 +209,35 @@ void JointSession::finish() {
   ended_ = true;
   c_.ui.invalidate();
   if (failures_ > 0) c_.ui.message(cfmt(msg::kJointTrialsFailed.data(), failures_, calculations_));
+  const std::string said = endText(atLimit);
+  c_.ui.status(said.substr(0, said.find('\n')));
+  c_.ui.message(said);
+}
+
+std::string JointSession::endText(bool atLimit) const {
+  const COrvaneView& v = c_.view;
+  std::string how;
   if (lastStop_ == 0)
-    c_.ui.message(cfmt("%s: %s", simplex_ ? "AMOEBA JOINT fit" : "Joint_FIT",
-                       userStopText(FitProgress{0, 0, calculations_, std::nullopt, true}).c_str()));
+    how = userStopText(FitProgress{0, 0, calculations_, std::nullopt, true});
+  else if (atLimit)
+    how = cfmt("ended at its limit of %d iterations", kJointMaxIterations) + afterEvaluations(calculations_);
+  else
+    how = "ended by itself" + afterEvaluations(calculations_);
+  std::string t = std::string(simplex_ ? "AMOEBA JOINT fit" : "Joint_FIT") + ": " + how;
+  if (std::isfinite(best_)) t += cfmt("\nbest merit %.7g", static_cast<double>(best_));
+  // The fitted cells, each set's and its tied one's, once each.
+  std::vector<std::pair<int, int>> cells;
+  for (const JointSet& js : sets_) {
+    for (const std::pair<int, int>& c : {std::make_pair(js.in1, js.ip1), std::make_pair(js.in2, js.ip2)})
+      if (c.first != 0 && std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
+  }
+  if (!cells.empty()) t += "\nfitted values:";
+  for (const auto& [row, col] : cells) {
+    const std::string name = cellName(row, col, v.m_dlgGeneralDescr.NNN);
+    t += cfmt("\n  (%d,%d) ", row, col) + (name.empty() ? "" : name + " ") +
+         cfmt("= %.6g", static_cast<double>(cell(v.YV, row, col)));
+  }
+  return t + cfmt("\nNew_M keeps the fitted model (%s, copied to %s).", kFittedModelFile, kJointFittedModel);
 }
 
 }  // namespace orv::fe

@@ -69,11 +69,13 @@ class JointSession {
   bool ended() const { return ended_; }
 
   // The end of a fit that ran: YV holds the best parameters. The simplex
-  // logs the merits of the final calculation.
-  void finish();
+  // logs the merits of the final calculation. The end is said (jointfit.h);
+  // `atLimit`: the simplex reached its iteration limit.
+  void finish(bool atLimit = false);
 
  private:
   void fail(const std::string& text);  // ends the fit on an error
+  std::string endText(bool atLimit) const;
   void restoreFiles();
   std::optional<std::string> runSpectra(float& epsn);
   std::optional<std::string> runNuclear(float& epsni);

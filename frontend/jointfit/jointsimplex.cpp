@@ -123,6 +123,7 @@ void jointAmoeba(SimplexRun& run, const SimplexHooks& hooks, double FTOL, int ma
     if (RTOL < FTOL) break;
     if (run.iterations == maxIterations) {
       hooks.log(" 'Amoeba exceeding maximum iterations.' \n");
+      run.atLimit = true;
       break;
     }
   }

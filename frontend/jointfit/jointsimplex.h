@@ -43,6 +43,7 @@ struct SimplexRun {
   std::vector<float> Y;     // their merits
   int iterations = 0;       // iterations made
   int ILO = 0;              // the best vertex at the end, counted from 0
+  bool atLimit = false;     // the iteration limit ended the loop
 };
 
 struct SimplexHooks {

@@ -305,8 +305,11 @@ DetachedEngine::DetachedEngine(pid_t pid) : pid_(pid) {
 bool DetachedEngine::running() const {
   if (pid_ <= 0) return false;
   if (watch_) {
+    // Its waiter writes how it ended once it has collected it: until that
+    // word (or the waiter's end without one) it counts as running, so that
+    // an engine seen ended has its end known.
     watch_->look();
-    if (watch_->end || watch_->fd < 0) return false;
+    return !watch_->end && watch_->fd >= 0;
   }
   // A detached engine is adopted by init or by a subreaper. Should that be
   // this process, the ended engine waits here to be collected.

@@ -82,7 +82,9 @@ class DetachedEngine {
   // Whether the engine still runs. An ended engine is never taken for a
   // running one: not while its process entry waits to be collected (it is
   // collected here when it is the caller's own child), and not when its
-  // process id has been given to another process since.
+  // process id has been given to another process since. An engine
+  // startDetached started runs until its waiter has reported its end (or
+  // ended without a word): once it no longer runs, end() is known.
   bool running() const;
   // How it ended, once it has, for an engine startDetached started while
   // this process lives; nothing before its end, or for an engine known by

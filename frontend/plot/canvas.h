@@ -64,6 +64,8 @@ class Canvas {
   // The first `count` characters of the text (all when it is shorter),
   // black on the background colour, top-left corner at (x, y).
   virtual void text(int x, int y, std::string_view text, int count) = 0;
+  // The width in pixels of what text() draws of the same text and count.
+  virtual int textWidth(std::string_view text, int count) const = 0;
 };
 
 }  // namespace orv::fe

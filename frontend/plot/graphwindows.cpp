@@ -1,6 +1,7 @@
 #include "frontend/plot/graphwindows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "frontend/core/axisfile.h"
@@ -66,11 +67,19 @@ std::vector<float> columnPlus(const Table& t, int n, int k, float offset) {
   return v;
 }
 
-// The first run's scale divides the latest curves; a scale of 0 leaves them
-// as read.
+// The first run's scale divides the latest curves; a scale of 0 (or one that
+// is not finite) leaves them as read.
 void scale(std::vector<float>& v, float by) {
-  if (by == 0) return;
+  if (by == 0 || !std::isfinite(by)) return;
   for (float& x : v) x /= by;
+}
+
+// The largest finite value, from 0 (as the first run's g_fElMax is taken).
+float largestReal(const std::vector<float>& v) {
+  float m = 0;
+  for (float x : v)
+    if (std::isfinite(x)) m = std::max(m, x);
+  return m;
 }
 
 // A caption centred in the title bar by leading blanks.
@@ -257,8 +266,13 @@ void CElDensityDlg::Refresh(Context& c, bool tell) {
   m_depth = e->depth;
   m_re = e->re;
   m_im = e->im;
-  scale(m_re, v.g_fElMax);
-  scale(m_im, v.g_fElMax);
+  // The first run's largest real part; when none was kept (the first run
+  // came from the Fitting menu, which reads no profile) the latest profile's
+  // own, so the curve fits its axis.
+  float by = v.g_fElMax;
+  if (by == 0 || !std::isfinite(by)) by = largestReal(m_re);
+  scale(m_re, by);
+  scale(m_im, by);
   m_bLatest = true;
 }
 

@@ -113,7 +113,11 @@ class CReflSpectraDlg : public CGraphWindow {
 // scale's initial to final value by its step, Y 0 .. amplitude by half of
 // it. After any run the first run's g_ElRe olive and g_ElIm teal dotted; the
 // latest EL_mod.RES (read also before any run) real red and imaginary blue
-// thick, divided by the first run's g_fElMax (unscaled when that is 0).
+// thick, divided by the first run's g_fElMax; when that is 0 or not finite
+// (no first-run profile was kept: before any run, or after a first run from
+// the Fitting menu, which reads none) by the largest real part of the
+// profile drawn, so the curve fits its axis (drawn as read when that is 0
+// too).
 //
 // The scale: after Get previous settings (g_nSettingsMode 2) the dialog
 // takes Xmodmin, Xmodmax, Xmodstep, Yhfi; before, those take the dialog's

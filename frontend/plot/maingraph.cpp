@@ -27,6 +27,9 @@ const char* const kFittedOnlyInLayspc = "Layspc.res";
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// The pixels a label keeps free at the window's right edge.
+constexpr int kLabelRoom = 4;
+
 // A count of points within the array it indexes (the plotter draws as many
 // points as the shorter of abscissae and ordinates holds).
 int within(int n, size_t capacity) { return std::clamp(n, 0, static_cast<int>(capacity)); }
@@ -79,7 +82,7 @@ class Painter {
       for (int k = 0; k < shown; ++k) {
         const int n = v_.m_nSpcExp[static_cast<size_t>(k)];  // each measured spectrum with its own count
         data(column(v_.m_SpcExpX, n, k), spectrumY(column(v_.m_SpcExpY, n, k), k), kBlue, 2);
-        if (runs == 0) text(v_.m_cx - 100, spectrumLabelY(k), v_.m_strSpcExp[static_cast<size_t>(k)]);
+        if (runs == 0) label(v_.m_cx - 100, spectrumLabelY(k), v_.m_strSpcExp[static_cast<size_t>(k)]);
       }
     }
     if (runs >= 1) {
@@ -90,7 +93,7 @@ class Painter {
       const int n0 = v_.m_nSpcTh0[static_cast<size_t>(k)], n = v_.m_nSpcTh[static_cast<size_t>(k)];
       curve(column(v_.m_SpcThX, n0, k), spectrumY(column(v_.m_SpcTh0Y, n0, k), k), kTeal, PenStyle::Dash);
       data(column(v_.m_SpcThX, n, k), spectrumY(column(v_.m_SpcThY, n, k), k), kRed, 0);
-      if (runs != 0) text(v_.m_cx - 100, spectrumLabelY(k), cfmt(" %.2f mrad ", v_.g_fAngle[static_cast<size_t>(k)]), 11);
+      if (runs != 0) label(v_.m_cx - 100, spectrumLabelY(k), cfmt(" %.2f mrad ", v_.g_fAngle[static_cast<size_t>(k)]), 11);
     }
     if (runs != 0 && shown > 0) modelFile(v_.m_strSpcModel0);
     if (nExp != 0 && runs != 0) merit(50, 4, " eps0= %6.4f", v_.eps0, 13);
@@ -111,8 +114,8 @@ class Painter {
     if (measured) {
       data(first(v_.m_NuExpX, v_.m_nNuExp), reflY(first(v_.m_NuExpY, v_.m_nNuExp), 1e-5f), kBlack, 2);
       data(first(v_.m_XrExpX, v_.m_nXrExp), reflY(first(v_.m_XrExpY, v_.m_nXrExp), 1e-5f), kDarkRed, 2);
-      text(v_.m_cx - 90, 55, v_.m_strXrExp);
-      text(v_.m_cx - 90, 75, v_.m_strNuExp);
+      label(v_.m_cx - 90, 55, v_.m_strXrExp);
+      label(v_.m_cx - 90, 75, v_.m_strNuExp);
     }
     if (runs >= 1) {
       limit(v_.ACOMP1D, v_.m_ymin, v_.m_ymax);
@@ -140,7 +143,7 @@ class Painter {
     const int runs = v_.g_nXrayRuns;
     if (measured) {
       data(first(v_.m_XrExpX, v_.m_nXrExp), reflY(first(v_.m_XrExpY, v_.m_nXrExp), 1e-6f), kDarkRed, 2);
-      text(v_.m_cx - 90, 55, v_.m_strXrExp);
+      label(v_.m_cx - 90, 55, v_.m_strXrExp);
     }
     if (runs >= 1) {
       limit(v_.ACOMP1, v_.m_ymin, v_.m_ymax);
@@ -178,7 +181,7 @@ class Painter {
       data(x, first(v_.m_CemExp, n), kBlue, 2);
       limit(v_.E1lim, -0.1f, 1.1f);
       limit(v_.E2lim, -0.1f, 1.1f);
-      text(v_.m_cx - 90, 55, v_.m_dlgLoadExp.m_strCemsExpFile);
+      label(v_.m_cx - 90, 55, v_.m_dlgLoadExp.m_strCemsExpFile);
       merit(70, 4, " EpsCEM= %6.4f", v_.EpsCEM, 15);
       if (runs >= 2) merit(70, 19, " EpsCEMn= %8.4f ", v_.EpsCEMn, 18);
     }
@@ -233,6 +236,12 @@ class Painter {
   void text(int x, int y, const std::string& s, int count = -1) {
     dc_.setBackground(kWhite);
     dc_.text(x, y, s, count < 0 ? static_cast<int>(s.size()) : count);
+  }
+  // A label of a spectrum or a measured curve at the right of the graph:
+  // moved left as far as it needs to end inside the window.
+  void label(int x, int y, const std::string& s, int count = -1) {
+    const int n = count < 0 ? static_cast<int>(s.size()) : count;
+    text(std::max(0, std::min(x, v_.m_cx - kLabelRoom - dc_.textWidth(s, n))), y, s, n);
   }
   // A merit, when it could be read (a merit not read is NaN: nothing shown).
   void merit(int x, int y, const char* format, float value, int count) {

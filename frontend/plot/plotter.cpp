@@ -1,7 +1,10 @@
 #include "frontend/plot/plotter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/core/cformat.h"
@@ -10,40 +13,141 @@ namespace orv::fe {
 
 namespace {
 
-// Lines with the canvas's pen through the points that map to pixels; a point
-// that does not breaks the line.
+// The plot box in mapped pixels, its edges included: what the axes span
+// (px of xmin .. xmax, py of ymax .. ymin).
+struct Box {
+  double left, top, right, bottom;
+  explicit Box(const PlotFrame& f) : left(kBoxLeft), top(kBoxTop), right(f.cx - kBoxRight), bottom(f.cy - kBoxBottom) {}
+  bool holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// A point as mapped, before truncation.
+struct Mapped {
+  float x, y;
+};
+
+std::optional<Mapped> mapped(const PlotFrame& f, float x, float y) {
+  const float px = f.px(x), py = f.py(y);
+  if (!std::isfinite(px) || !std::isfinite(py)) return std::nullopt;
+  return Mapped{px, py};
+}
+
+Pixel pixelOf(double x, double y) { return {*toPixel(static_cast<float>(x)), *toPixel(static_cast<float>(y))}; }
+Pixel pixelOf(const Mapped& m) { return pixelOf(m.x, m.y); }
+
+// The part of the segment a-b within the box.
+std::optional<std::pair<double, double>> clip(const Mapped& a, const Mapped& b, const Box& box) {
+  return clipSegment(a.x, a.y, b.x, b.y, box.left, box.top, box.right, box.bottom);
+}
+
+// Lines with the canvas's pen through the points, within the plot box: a
+// segment that leaves the box ends at its edge and the line goes on where
+// it comes back. A point that does not map breaks the line.
 void drawLines(Canvas& dc, const PlotFrame& f, std::span<const float> x, std::span<const float> y) {
   const size_t n = std::min(x.size(), y.size());
+  const Box box(f);
   std::vector<Pixel> run;
   auto flush = [&] {
     if (run.size() >= 2) dc.polyline(run);
     run.clear();
   };
+  std::optional<Mapped> prev;
   for (size_t i = 0; i < n; ++i) {
-    if (const auto p = f.pixel(x[i], y[i]))
-      run.push_back(*p);
-    else
+    const std::optional<Mapped> p = mapped(f, x[i], y[i]);
+    if (!p) {
       flush();
+      prev.reset();
+      continue;
+    }
+    if (!prev) {
+      if (box.holds(p->x, p->y)) run.push_back(pixelOf(*p));
+      prev = p;
+      continue;
+    }
+    const auto t = clip(*prev, *p, box);
+    if (!t || t->second <= t->first) {  // misses the box, or touches it at a point
+      flush();
+    } else {
+      const double dx = static_cast<double>(p->x) - prev->x, dy = static_cast<double>(p->y) - prev->y;
+      if (t->first > 0) {  // comes into the box here
+        flush();
+        run.push_back(pixelOf(prev->x + t->first * dx, prev->y + t->first * dy));
+      } else if (run.empty()) {
+        run.push_back(pixelOf(*prev));
+      }
+      if (t->second < 1) {  // leaves the box here
+        run.push_back(pixelOf(prev->x + t->second * dx, prev->y + t->second * dy));
+        flush();
+      } else {
+        run.push_back(pixelOf(*p));
+      }
+    }
+    prev = p;
   }
   flush();
 }
 
-// Filled squares of the colour, their top-left corner at (px - half, py - half).
+// Filled squares of the colour, their top-left corner at (px - half,
+// py - half), each cut to the plot box.
 void drawSquares(Canvas& dc, const PlotFrame& f, std::span<const float> x, std::span<const float> y, int side,
                  Rgb colour) {
   const size_t n = std::min(x.size(), y.size());
   const float half = static_cast<float>(side / 2);
+  const Box box(f);
+  // The box's pixels, edges included, as a half-open range.
+  const int64_t bx0 = kBoxLeft, by0 = kBoxTop, bx1 = static_cast<int64_t>(box.right) + 1,
+                by1 = static_cast<int64_t>(box.bottom) + 1;
   for (size_t i = 0; i < n; ++i) {
     const auto left = toPixel(f.px(x[i]) - half);
     const auto top = toPixel(f.py(y[i]) - half);
-    if (left && top) dc.fillSquare(*left, *top, side, colour);
+    if (!left || !top) continue;
+    const int64_t x0 = std::max<int64_t>(*left, bx0), y0 = std::max<int64_t>(*top, by0);
+    const int64_t x1 = std::min<int64_t>(int64_t{*left} + side, bx1), y1 = std::min<int64_t>(int64_t{*top} + side, by1);
+    if (x1 <= x0 || y1 <= y0) continue;
+    if (x0 == *left && y0 == *top && x1 - x0 == side && y1 - y0 == side)
+      dc.fillSquare(*left, *top, side, colour);
+    else
+      dc.fillRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0),
+                  colour);
   }
 }
 
-// A tick label: its text and the number of characters.
-std::string label(float v) { return cfmt("%.1f", static_cast<double>(v)); }
+// A tick label: "%.1f", or as many more decimals (up to 6) as the value
+// needs to be read within half a percent of the step (0.65 on a 0 .. 1.3
+// axis by 0.65, not "0.6"). The ticks are float sums, so a value is taken as
+// its nearest decimal within that tolerance.
+std::string label(float v, float step) {
+  const double tolerance = 0.005 * std::fabs(static_cast<double>(step));
+  int d = 1;
+  for (; d < kMaxLabelDecimals; ++d) {
+    const double scale = std::pow(10.0, d);
+    if (std::fabs(std::round(v * scale) / scale - v) <= tolerance) break;
+  }
+  return cfmt("%.*f", d, static_cast<double>(v));
+}
 
 }  // namespace
+
+std::optional<std::pair<double, double>> clipSegment(double ax, double ay, double bx, double by, double x0, double y0,
+                                                     double x1, double y1) {
+  const double dx = bx - ax, dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+  double t0 = 0, t1 = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return std::nullopt;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return std::nullopt;
+  }
+  return std::make_pair(t0, t1);
+}
 
 bool PlotFrame::valid() const {
   return cx >= kMinClientWidth && cy >= kMinClientHeight && std::isfinite(xmin) && std::isfinite(xmax) &&
@@ -102,7 +206,7 @@ void CGraphPlotter::DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax,
     if (!t) continue;
     const int px = *t + 45;
     dc.line({px, cy - 34}, {px, cy - 40});
-    const std::string s = label(v);
+    const std::string s = label(v, xstep);
     const int len = static_cast<int>(s.size());
     dc.text(px - 7 * len / 2, cy - 32, s, len);
   }
@@ -112,7 +216,7 @@ void CGraphPlotter::DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax,
     if (!t) continue;
     const int py = cy - *t - 40;
     dc.line({39, py}, {45, py});
-    const std::string s = label(v);
+    const std::string s = label(v, ystep);
     const int len = static_cast<int>(s.size());
     dc.text(37 - 8 * len, py - 8, s, len);
   }

@@ -9,10 +9,14 @@
 //   px = (x - xmin) * (cx - 65) / (xmax - xmin) + 45
 //   py = cy - (y - ymin) * (cy - 60) / (ymax - ymin) - 40
 // computed in double, stored as a float, then truncated toward zero (so
-// -0.7 gives 0). Nothing is clipped: points outside the axes are drawn
-// outside the box. A coordinate beyond +-1e9 pixels is held at that limit;
-// a point whose mapping is not finite (NaN data, or an overflow) is not
-// drawn and breaks the line there.
+// -0.7 gives 0). A coordinate beyond +-1e9 pixels is held at that limit.
+//
+// Every curve is clipped to the plot box, edges included (px from 45 to
+// cx - 20, py from 20 to cy - 40: the axes' range): a line that leaves the
+// box ends at its edge and comes back where it enters again, and a square
+// is cut at the edge. A point whose mapping is not finite (NaN data, or an
+// overflow) is not drawn and breaks the line there. Texts and tick marks
+// stand outside the box and are not clipped.
 //
 // The mapping is defined only for a client area of at least 66 x 61 pixels
 // and finite axes with xmax != xmin and ymax != ymin. Otherwise DrawAxes
@@ -28,6 +32,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "frontend/plot/canvas.h"
 
@@ -37,6 +42,7 @@ inline constexpr int kBoxLeft = 45, kBoxTop = 20, kBoxRight = 20, kBoxBottom = 4
 inline constexpr int kMinClientWidth = 66, kMinClientHeight = 61;
 inline constexpr int kPixelLimit = 1'000'000'000;
 inline constexpr int kMaxTicks = 1000;
+inline constexpr int kMaxLabelDecimals = 6;
 
 // The client size and the axes of one call.
 struct PlotFrame {
@@ -50,6 +56,12 @@ struct PlotFrame {
   // The pixel of a data point; nothing when its mapping is not finite.
   std::optional<Pixel> pixel(float x, float y) const;
 };
+
+// The part of the segment from (ax, ay) to (bx, by) within the rectangle
+// [x0, x1] x [y0, y1], edges included, as the parameters t0 <= t1 of the
+// points a + t (b - a) (Liang-Barsky); nothing when it misses the rectangle.
+std::optional<std::pair<double, double>> clipSegment(double ax, double ay, double bx, double by, double x0, double y0,
+                                                     double x1, double y1);
 
 // Truncation toward zero, held within +-kPixelLimit; nothing for NaN and
 // infinities.
@@ -66,8 +78,10 @@ class CGraphPlotter {
   virtual ~CGraphPlotter() = default;
 
   // Background, white box, tick marks of 6 pixels outside the box with their
-  // "%.1f" labels: x labels centred under their tick at y = cy - 32 (7 pixels
-  // a character), y labels ending near x = 37 at py - 8 (8 a character).
+  // labels: "%.1f", or with the decimals the value needs, up to 6, to be read
+  // within half a percent of the step ("0.65" on an axis by 0.65; 0.6999999
+  // is "0.7"). x labels centred under their tick at y = cy - 32 (7 pixels a
+  // character), y labels ending near x = 37 at py - 8 (8 a character).
   // Ticks use the canvas's current pen.
   void DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax, float ymin, float ymax, float xstep,
                 float ystep) const;

@@ -38,6 +38,10 @@ void RecordingCanvas::text(int x, int y, std::string_view text, int count) {
   op.count = count;
 }
 
+int RecordingCanvas::textWidth(std::string_view text, int count) const {
+  return 7 * std::clamp(count, 0, static_cast<int>(text.size()));
+}
+
 std::vector<DrawOp> RecordingCanvas::all(DrawOp::Kind kind) const {
   std::vector<DrawOp> r;
   std::copy_if(ops.begin(), ops.end(), std::back_inserter(r), [kind](const DrawOp& op) { return op.kind == kind; });

@@ -33,6 +33,8 @@ class RecordingCanvas : public Canvas {
   void line(Pixel from, Pixel to) override;
   void polyline(const std::vector<Pixel>& points) override;
   void text(int x, int y, std::string_view text, int count) override;
+  // 7 pixels a character, as the plotter counts its tick labels.
+  int textWidth(std::string_view text, int count) const override;
 
   std::vector<DrawOp> ops;
 

@@ -16,7 +16,7 @@ namespace orv::fe {
 
 namespace {
 
-enum class Kind { Spc, Nucl, Xray, Cems };
+using Kind = RunKind;
 
 // What differs between the four commands.
 struct Calculation {
@@ -97,6 +97,7 @@ void calculate(Context& c, const Calculation& calc) {
     c.ui.message(msg::kNoCemsExpFile);
   // A result missing after the run then means that the run failed.
   for (const std::string& f : resultFiles(v, calc.kind)) c.platform.remove(c.file(f));
+  noteMeritFiles(c, calc.kind);
   // A 0 left from an earlier stop would end the fit at its first check.
   WriteStopFile(c, 1);
   if (runAndCheck(c, *program, name, v.*calc.mainResult)) {

@@ -10,6 +10,7 @@
 #include "frontend/core/fitrun.h"
 #include "frontend/core/messages.h"
 #include "frontend/core/optionfiles.h"
+#include "frontend/runs/enginerun.h"
 #include "frontend/runs/loadreport.h"
 #include "frontend/runs/resultfiles.h"
 #include "frontend/runs/runfiles.h"
@@ -156,9 +157,10 @@ std::optional<Measured> loadMeasured(Context& c, LoadReport& r, bool nuclear, in
     return std::nullopt;
   }
   if (!m->valid) {
-    r.missing(msg::kInvalidParametersFile);
+    r.missing(std::string(msg::kInvalidParametersFile) + "\n" + cfmt(msg::kMeasuredCurveInvalid.data(), name.c_str()));
     return std::nullopt;
   }
+  r.curve(name, m->unread, static_cast<int>(m->x.size()));
   std::copy(m->x.begin(), m->x.end(), x.begin());
   std::copy(m->y.begin(), m->y.end(), y.begin());
   return Measured{static_cast<int>(m->x.size()), largest(m->y)};
@@ -214,14 +216,27 @@ std::optional<Numbers> readMeritsI(Context& c, LoadReport& r, msg::Text missing)
   return m;
 }
 
+// Whether the merit file `file` was written by the run the graph follows
+// (`start`); when it was not, that is said and the merit `name` is not shown.
+bool meritOfTheRun(Context& c, LoadReport& r, const COrvaneView::MeritStart& start, const char* file,
+                   const char* name) {
+  if (meritWrittenByRun(c, start, file)) return true;
+  r.staleMerit(file, name);
+  return false;
+}
+
 // RESULT.res for a spectra pass: nothing (said) when it is missing; with
 // measured spectra its total is the merit `name`, which is not shown when
-// the file holds none.
+// the file holds none or the last spectra run did not write it.
 std::optional<SpectraMerits> readSpectraResult(Context& c, LoadReport& r, msg::Text missing, bool measured,
                                                float& merit, const char* name) {
   std::optional<SpectraMerits> m = readSpectraMerits(c.file(kResultFile));
   if (!m) {
     r.missing(missing);
+    return m;
+  }
+  if (measured && !meritOfTheRun(c, r, c.view.g_meritSpc, kResultFile, name)) {
+    merit = kNoValue;
     return m;
   }
   // An empty file: the engine compared no spectrum. Nothing to say then,
@@ -326,8 +341,9 @@ void grNucl(Context& c, LoadReport& r) {
     // Both merits are shown: the prompt one is the first value, the delayed
     // one the third.
     const std::optional<Numbers> m = readMeritsI(c, r, msg::kNoResultiGrNucl);
-    const std::vector<float> none, &e = m ? m->values : none;
-    if (m) r.merit(kResultIFile, m->unread, static_cast<int>(e.size()), 3, e.empty() ? "epsnp and epsni" : "epsni");
+    const bool ours = m && meritOfTheRun(c, r, v.g_meritNucl, kResultIFile, "epsnp and epsni");
+    const std::vector<float> none, &e = ours ? m->values : none;
+    if (ours) r.merit(kResultIFile, m->unread, static_cast<int>(e.size()), 3, e.empty() ? "epsnp and epsni" : "epsni");
     v.epsnp = e.empty() ? kNoValue : e[0];
     if (e.size() < 3)
       v.epsni = kNoValue;
@@ -383,8 +399,9 @@ void grXray(Context& c, LoadReport& r) {
   // cannot be read.
   auto promptMerit = [&](float& merit, const char* name) {
     const std::optional<Numbers> m = readMeritsI(c, r, msg::kNoResultiGrXray);
-    if (m) r.merit(kResultIFile, m->unread, static_cast<int>(m->values.size()), 1, name);
-    merit = m && !m->values.empty() ? m->values[0] : kNoValue;
+    const bool ours = m && meritOfTheRun(c, r, v.g_meritXray, kResultIFile, name);
+    if (ours) r.merit(kResultIFile, m->unread, static_cast<int>(m->values.size()), 1, name);
+    merit = ours && !m->values.empty() ? m->values[0] : kNoValue;
   };
   if (runs == 1) {
     if (readPrompt(c, r, msg::kNoXrayGraphGrXray, measured, v.m_XrTh0X, v.m_XrTh0Y, v.m_nXrTh0, v.m_fXrExpMax0,
@@ -455,8 +472,10 @@ void grCem(Context& c, LoadReport& r) {
       r.missing(msg::kNoCemsGr);
     }
     const std::optional<Numbers> eps = readNumbers(c.file(kEpsCemFile), 1);
-    const bool read = eps && !eps->values.empty();
-    if (eps) r.merit(kEpsCemFile, eps->unread, static_cast<int>(eps->values.size()), 1, first ? "EpsCEM" : "EpsCEMn");
+    const char* name = first ? "EpsCEM" : "EpsCEMn";
+    const bool ours = eps && meritOfTheRun(c, r, v.g_meritCems, kEpsCemFile, name);
+    const bool read = ours && !eps->values.empty();
+    if (ours) r.merit(kEpsCemFile, eps->unread, static_cast<int>(eps->values.size()), 1, name);
     if (first) {
       if (!eps) r.missing(msg::kNoEpsCem);
       v.EpsCEM = read ? eps->values.front() : kNoValue;

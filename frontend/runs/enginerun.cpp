@@ -90,4 +90,40 @@ bool runAndCheck(Context& c, const fs::path& program, const std::string& name, c
   return false;
 }
 
+namespace {
+
+COrvaneView::MeritStart meritFileNow(Context& c, const std::string& name) {
+  COrvaneView::MeritStart m;
+  m.taken = true;
+  m.started = std::filesystem::file_time_type::clock::now();
+  std::error_code ec;
+  const std::filesystem::path p = c.file(name);
+  const std::filesystem::file_time_type t = std::filesystem::last_write_time(p, ec);
+  if (ec) return m;
+  m.existed = true;
+  m.time = t;
+  m.bytes = readFileBytes(p).value_or(std::string());
+  return m;
+}
+
+}  // namespace
+
+void noteMeritFiles(Context& c, RunKind kind) {
+  COrvaneView& v = c.view;
+  switch (kind) {
+    case RunKind::Spc: v.g_meritSpc = meritFileNow(c, kResultFile); break;
+    case RunKind::Nucl: v.g_meritNucl = v.g_meritXray = meritFileNow(c, kResultIFile); break;
+    case RunKind::Xray: v.g_meritXray = meritFileNow(c, kResultIFile); break;
+    case RunKind::Cems: v.g_meritCems = meritFileNow(c, kEpsCemFile); break;
+  }
+}
+
+bool meritWrittenByRun(Context& c, const COrvaneView::MeritStart& start, const std::string& name) {
+  if (!start.taken) return true;
+  const COrvaneView::MeritStart now = meritFileNow(c, name);
+  if (!now.existed) return true;  // missing: the loading says so
+  return now.time + kFileTimeSlack >= start.started || !start.existed || now.time != start.time ||
+         now.bytes != start.bytes;
+}
+
 }  // namespace orv::fe

@@ -4,6 +4,7 @@
 // fits are built from them.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,6 +52,23 @@ class PlainList {
   bool ready_ = true;
   bool saved_ = false;  // NEXTs.RES holds the list to put back
 };
+
+// The four kinds of engine run, by the graph each feeds: the spectra
+// (RESULT.res), the nuclear and X-ray reflectivity (RESULTI.res; a nuclear
+// run feeds the X-ray graph too), the CEMS spectrum (EpsCEM.res).
+enum class RunKind { Spc, Nucl, Xray, Cems };
+
+// Before a run of that kind starts: the merit file of each graph it feeds,
+// as it stands now (COrvaneView::MeritStart).
+void noteMeritFiles(Context& c, RunKind kind);
+
+// Whether the run that `start` describes has written the merit file `name`:
+// it is there, and its time is not older than the run's start (within
+// kFileTimeSlack: file systems keep coarser times than the clock), or it was
+// not there then, or its time or content has changed since. True when no run
+// was noted (nothing to compare with).
+inline constexpr std::chrono::milliseconds kFileTimeSlack{1000};
+bool meritWrittenByRun(Context& c, const COrvaneView::MeritStart& start, const std::string& name);
 
 // The first line of the message of a run that failed, with the engine's last
 // lines of output after it; empty when the run succeeded. `missingResult` is

@@ -26,6 +26,7 @@ struct FittingCommand {
   std::string COrvaneView::*mainResult;
   int COrvaneView::*runs;
   int COrvaneView::*alsoRuns;  // nullptr: none
+  RunKind kind;
 };
 
 void startFit(Context& c, const FittingCommand& f) {
@@ -50,6 +51,7 @@ void startFit(Context& c, const FittingCommand& f) {
   s.started = true;
   s.existed = !ec;
   s.time = ec ? fs::file_time_type{} : time;
+  noteMeritFiles(c, f.kind);
 
   // A 0 left from an earlier stop would end the fit at its first check.
   WriteStopFile(c, 1);
@@ -74,19 +76,19 @@ void startFit(Context& c, const FittingCommand& f) {
 void OnFitSpectra(Context& c) {
   startFit(c, {&COrvaneView::g_strSpcExe, msg::kNoEngine, false, false, false, &COrvaneView::m_strSpcModel,
                &COrvaneView::m_nPressSpc, &COrvaneView::g_fitSpc, &COrvaneView::g_strBuffSp1,
-               &COrvaneView::g_nSpcRuns, nullptr});
+               &COrvaneView::g_nSpcRuns, nullptr, RunKind::Spc});
 }
 
 void OnFitXray(Context& c) {
   startFit(c, {&COrvaneView::g_strXrayExe, msg::kNoEngine, true, false, true, &COrvaneView::m_strXrModel,
                &COrvaneView::m_nPressXray, &COrvaneView::g_fitXray, &COrvaneView::g_strXrayRes,
-               &COrvaneView::g_nXrayRuns, nullptr});
+               &COrvaneView::g_nXrayRuns, nullptr, RunKind::Xray});
 }
 
 void OnFitNuclXray(Context& c) {
   startFit(c, {&COrvaneView::g_strNuclExe, msg::kNoEngineCaps, true, true, true, &COrvaneView::m_strNuModel,
                &COrvaneView::m_nPressNucl, &COrvaneView::g_fitNucl, &COrvaneView::g_strNuclRes,
-               &COrvaneView::g_nNuclRuns, &COrvaneView::g_nXrayRuns});
+               &COrvaneView::g_nNuclRuns, &COrvaneView::g_nXrayRuns, RunKind::Nucl});
 }
 
 void OnStopCalculations(Context& c) {

@@ -70,9 +70,7 @@ std::vector<std::string> FitWatch::endLines(const std::string& name, const std::
   if (readStopFile(workDir_ / kStopFile) == 0) {
     lines.push_back(name + " " + userStopText(f));
   } else {
-    std::string t = name + " ended by itself";
-    if (f && f->evaluations > 0) t += cfmt(" after %d evaluations", f->evaluations);
-    lines.push_back(t);
+    lines.push_back(name + " ended by itself" + afterEvaluations(f ? f->evaluations : 0));
   }
   if (f && f->best) lines.push_back(cfmt("best merit %.7g", *f->best));
   if (end && protocol_) lines.push_back(cfmt("Load its results with %s.", protocol_->display));

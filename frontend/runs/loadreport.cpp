@@ -11,9 +11,20 @@ void LoadReport::add(std::string line) {
 }
 
 void LoadReport::curve(const std::string& file, const Unread& u, int drawn) {
-  if (u.lines > 0) {
-    add(cfmt(msg::kUnreadLines.data(), file.c_str(), u.firstLine, u.firstText.c_str(), u.lines,
-                          u.lines == 1 ? "line" : "lines", drawn));
+  const char* lines = u.lines == 1 ? "line" : "lines";
+  if (u.lines > 0 && u.firstNumbers > 0) {
+    // What the line holds: its numbers, and the word that ends them.
+    std::string holds = cfmt("%d number%s", u.firstNumbers, u.firstNumbers == 1 ? "" : "s");
+    if (!u.firstWord.empty()) {
+      float v = 0;
+      const bool huge = parseFloat(u.firstWord, v) == FloatText::BeyondRange;
+      holds += ", then \"" + u.firstWord + "\", which is " +
+               (huge ? "beyond the range of a single-precision number" : "not a number");
+    }
+    add(cfmt(msg::kUnreadPartLine.data(), file.c_str(), u.firstLine, u.firstText.c_str(), holds.c_str(), u.needs,
+             u.lines, lines, drawn));
+  } else if (u.lines > 0) {
+    add(cfmt(msg::kUnreadLines.data(), file.c_str(), u.firstLine, u.firstText.c_str(), u.lines, lines, drawn));
   } else if (drawn == 0) {
     add(cfmt(msg::kEmptyCurve.data(), file.c_str()));
   }
@@ -48,6 +59,10 @@ void LoadReport::merit(const std::string& file, const Unread& u, int found, int 
     add(cfmt(msg::kUnreadMerit.data(), file.c_str(), u.firstLine, u.firstText.c_str(), merit));
   else
     add(cfmt(msg::kNoMerit.data(), file.c_str(), merit));
+}
+
+void LoadReport::staleMerit(const std::string& file, const char* merit) {
+  add(cfmt(msg::kStaleMerit.data(), file.c_str(), merit));
 }
 
 std::string LoadReport::text() const {

@@ -37,6 +37,9 @@ class LoadReport {
   // `merit` (its name on the graph) is not shown.
   void merit(const std::string& file, const Unread& u, int found, int needed, const char* merit);
 
+  // A merit file that the last run did not write: `merit` is not shown.
+  void staleMerit(const std::string& file, const char* merit);
+
   bool empty() const { return lines_.empty(); }
   // The message: a line per loss, in the order met.
   std::string text() const;

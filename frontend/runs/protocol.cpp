@@ -156,9 +156,13 @@ std::string progressText(const EngineProtocol& p, const FitProgress& f) {
   return t;
 }
 
+std::string afterEvaluations(int n) {
+  if (n <= 0) return {};
+  return cfmt(" after %d evaluation%s", n, n == 1 ? "" : "s");
+}
+
 std::string userStopText(const std::optional<FitProgress>& f) {
-  if (f && f->evaluations > 0) return cfmt("stopped by the user after %d evaluations", f->evaluations);
-  return "stopped by the user";
+  return "stopped by the user" + afterEvaluations(f ? f->evaluations : 0);
 }
 
 std::string userStopNote(Context& c, const std::filesystem::path& program) {

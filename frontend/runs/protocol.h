@@ -86,6 +86,9 @@ std::optional<FitProgress> readProtocolProgress(const EngineProtocol& p, const s
 // empty before the fit's first line.
 std::string progressText(const EngineProtocol& p, const FitProgress& f);
 
+// " after N evaluations" (" after 1 evaluation"); empty for none.
+std::string afterEvaluations(int n);
+
 // The end of a run the user stopped: "stopped by the user after N
 // evaluations" when the protocol gives N, else "stopped by the user".
 std::string userStopText(const std::optional<FitProgress>& f);

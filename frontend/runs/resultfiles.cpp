@@ -6,25 +6,13 @@
 #include <string_view>
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/linereader.h"
 
 namespace orv::fe {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> slurp(const fs::path& p) {
-  std::error_code ec;
-  if (fs::is_directory(p, ec)) return std::nullopt;
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -58,14 +46,11 @@ class Words {
 
   // The next word as a number; false at the end or at a word that is not
   // one, which is then noted in `u` (when given).
+  // A number beyond the range of a float (1e39) is not taken either.
   bool number(float& v, Unread* u = nullptr) {
     std::string_view w;
-    double d = 0;
     if (!next(w)) return false;
-    if (parseReal(w, d)) {
-      v = static_cast<float>(d);
-      return true;
-    }
+    if (parseFloat(w, v) == FloatText::Value) return true;
     if (u) noteStop(*u, w);
     return false;
   }
@@ -109,12 +94,13 @@ int lastLine(std::string_view text) {
   return line;
 }
 
-// The leading numbers of a line, at most `most`.
-std::vector<float> lineNumbers(std::string_view line, size_t most) {
+// The leading numbers of a line, at most `most`; `stop` gets the word that
+// ended them before `most` (empty when the line ended).
+std::vector<float> lineNumbers(std::string_view line, size_t most, Unread* stop = nullptr) {
   std::vector<float> v;
   Words words(line);
   float x = 0;
-  while (v.size() < most && words.number(x)) v.push_back(x);
+  while (v.size() < most && words.number(x, stop)) v.push_back(x);
   return v;
 }
 
@@ -125,22 +111,28 @@ bool blankLine(std::string_view line) {
 // Calls `take` with the numbers of each line that is not blank, until it has
 // taken `capacity` points; `take` says whether the line was a point. A line
 // that is not is counted in the Unread returned.
+// `needs` says what a line needs, for the message ("a point needs 3").
 template <class F>
-Unread forEachLine(std::string_view text, int capacity, size_t most, F take) {
+Unread forEachLine(std::string_view text, int capacity, size_t most, const char* needs, F take, int firstLine = 1) {
   Unread u;
-  int taken = 0, line = 0;
+  u.needs = needs;
+  int taken = 0, line = firstLine - 1;
   size_t pos = 0;
   while (pos < text.size() && taken < capacity) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view l = text.substr(pos, end - pos);
     ++line;
-    if (take(lineNumbers(l, most))) {
+    Unread stop;
+    const std::vector<float> numbers = lineNumbers(l, most, &stop);
+    if (take(numbers)) {
       ++taken;
     } else if (!blankLine(l)) {
       if (u.lines++ == 0) {
         u.firstLine = line;
         u.firstText = quoted(l);
+        u.firstNumbers = static_cast<int>(numbers.size());
+        u.firstWord = stop.firstText;
       }
     }
     pos = end + 1;
@@ -152,10 +144,10 @@ Unread forEachLine(std::string_view text, int capacity, size_t most, F take) {
 }  // namespace
 
 std::optional<CurveFile> readCurveFile(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   CurveFile f;
-  f.unread = forEachLine(*text, capacity, 3, [&f](const std::vector<float>& v) {
+  f.unread = forEachLine(*text, capacity, 3, "a point needs 3", [&f](const std::vector<float>& v) {
     if (v.size() < 3) return false;
     f.points.push_back({v[0], v[1], v[2]});
     return true;
@@ -164,10 +156,10 @@ std::optional<CurveFile> readCurveFile(const fs::path& p, int capacity) {
 }
 
 std::optional<CemsFitFile> readCemsFit(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   CemsFitFile f;
-  f.unread = forEachLine(*text, capacity, 3 + 8, [&f](const std::vector<float>& v) {
+  f.unread = forEachLine(*text, capacity, 3 + 8, "a point needs at least 3", [&f](const std::vector<float>& v) {
     if (v.size() < 3) return false;
     CemsPoint q;
     q.x = v[0];
@@ -182,10 +174,10 @@ std::optional<CemsFitFile> readCemsFit(const fs::path& p, int capacity) {
 }
 
 std::optional<SpectraMerits> readSpectraMerits(const fs::path& p) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   SpectraMerits m;
-  m.unread = forEachLine(*text, 1 << 20, 4, [&m](const std::vector<float>& v) {
+  m.unread = forEachLine(*text, 1 << 20, 4, "a line holds 1 or 3", [&m](const std::vector<float>& v) {
     if (v.size() == 1) {
       m.total = v[0];
     } else if (v.size() == 3) {
@@ -199,7 +191,7 @@ std::optional<SpectraMerits> readSpectraMerits(const fs::path& p) {
 }
 
 std::optional<Numbers> readNumbers(const fs::path& p, int most) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   Numbers n;
   Words words(*text);
@@ -210,7 +202,7 @@ std::optional<Numbers> readNumbers(const fs::path& p, int most) {
 }
 
 std::optional<MeasuredCurve> readMeasuredCurve(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   MeasuredCurve c;
   const std::string_view all(*text);
@@ -221,12 +213,15 @@ std::optional<MeasuredCurve> readMeasuredCurve(const fs::path& p, int capacity) 
   if (rest.empty()) return c;  // the count, and no line after it
   c.valid = true;
   const int wanted = std::clamp(count, 0, capacity);
-  forEachLine(rest, wanted, 2, [&c](const std::vector<float>& v) {
-    if (v.size() < 2) return false;
-    c.x.push_back(v[0]);
-    c.y.push_back(v[1]);
-    return true;
-  });
+  c.unread = forEachLine(
+      rest, wanted, 2, "a point needs 2",
+      [&c](const std::vector<float>& v) {
+        if (v.size() < 2) return false;
+        c.x.push_back(v[0]);
+        c.y.push_back(v[1]);
+        return true;
+      },
+      2);
   return c;
 }
 
@@ -243,7 +238,7 @@ void noteProfileEnd(Unread& u, std::string_view text, int read, int wanted) {
 }  // namespace
 
 std::optional<ElProfile> readElProfile(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   ElProfile e;
   Words w(*text);
@@ -265,7 +260,7 @@ std::optional<ElProfile> readElProfile(const fs::path& p, int capacity) {
 }
 
 std::optional<HfProfile> readHfProfile(const fs::path& p, int capacity) {
-  const std::optional<std::string> text = slurp(p);
+  const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
   HfProfile h;
   Words w(*text);

@@ -2,6 +2,8 @@
 // display commands load them. Each gives the values of its file and knows
 // nothing of the view; a file that cannot be opened gives nothing. Each also
 // counts what it could not read (Unread), so the display command can say it.
+// A byte-order mark at the start of a file is passed over (readText), and a
+// number beyond the range of a float (1e39) is no number.
 //
 // Line files (the curves, RESULT.res, CEMfit.res): one point per line. A
 // line's values are its leading numbers, separated by blanks or tabs, in the
@@ -34,6 +36,12 @@ struct Unread {
   std::string firstText;  // what stands there, at most 40 characters
   int lastLine = 0;       // the file's last line that holds anything
   int shortBy = 0;        // points the file should hold after its end
+  // Line files: what the first line passed over holds, its leading numbers
+  // and the word after them that is not a number (empty: the line ends
+  // there), and what a line of the file needs ("a point needs 3").
+  int firstNumbers = 0;
+  std::string firstWord;
+  const char* needs = "";
   bool any() const { return lines > 0 || shortBy > 0; }
 };
 
@@ -86,11 +94,13 @@ std::optional<Numbers> readNumbers(const std::filesystem::path& p, int most);
 // A measured reflectivity curve (X-ray or nuclear): line 1 the number of
 // points (its first value; the rest of the line is comment), then one point
 // per line, angle (mrad) and intensity. Points are read up to the count, the
-// capacity and the end of the file, whichever comes first. `valid` is false
-// when the file ends after its first line or that line holds no count.
+// capacity and the end of the file, whichever comes first; a line without
+// its two numbers is passed over and counted, as in a line file. `valid` is
+// false when the file ends after its first line or that line holds no count.
 struct MeasuredCurve {
   bool valid = false;
   std::vector<float> x, y;
+  Unread unread;
 };
 std::optional<MeasuredCurve> readMeasuredCurve(const std::filesystem::path& p, int capacity);
 

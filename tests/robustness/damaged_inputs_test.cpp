@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/result_fields.h"
 #include "support/test_support.h"
 
 using orvtest::has;
@@ -90,6 +91,10 @@ TEST_P(DamagedInput, EndsAsTheUserNeeds) {
   for (const auto& w : c.protocol) EXPECT_TRUE(has(prot, w)) << "protocol lacks \"" << w << "\"";
   // Every message fits a console: no token is quoted whole.
   EXPECT_LT(r.output.size(), 4000u);
+  // A run that ends well writes no value that is not finite.
+  if (r.status == 0) {
+    EXPECT_EQ(orvtest::badFieldIn(d.path(), std::string(c.program) + ".RES"), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,6 +170,79 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              {"cems_fe.dat", "line 2", "decimal comma"},
              false},
+
+        // Inputs that pass but make the results mean less: one warning each,
+        // on the console and in the protocol, and the results written.
+        Case{"CountOf170For176Points",
+             "PellamSx",
+             "nuclear",
+             {{"nucl.dat", "176   points", "170   points"}},
+             0,
+             {"warning: file 'nucl.dat' holds 176 points, but line 1 gives JEXPN = 170: the 6 points from line 172 on "
+              "are not read"},
+             true,
+             {"warning: file 'nucl.dat' holds 176 points"}},
+        Case{"XrayGridOfHalfTheCurve",
+             "TobrikSx",
+             "xray",
+             {{"Refl.INP", "98        Nstep", "49        Nstep"}},
+             0,
+             {"warning: 495 of the 976 measured points of 'xray.dat' lie beyond the calculated angles 0.5 to 10.1 mrad "
+              "(Refl.INP, lines 7 to 9), up to 9.88 mrad"},
+             true,
+             {"warning: 495 of the 976 measured points"}},
+        Case{"EnergyStepOf1",
+             "Pellam",
+             "nuclear",
+             {{"Refl.INP", "0.19      EstepI", "1.0       EstepI"}},
+             0,
+             {"warning: the energy grid EminI = -6, EmaxI = 6, EstepI = 1 mm/s (lines 28 to 30) of 'Refl.INP'",
+              "GAMMA0 = 0.0971 mm/s of Tconst.INI", "integrated over 14 energies"},
+             true,
+             {"warning: the energy grid EminI = -6"}},
+        Case{"CemsWindowOf90OnDataOf10",
+             "VarnelSx",
+             "cems",
+             {{"CEMS.INP", " -9.000000 ", " -90.0 "}, {"CEMS.INP", " 9.000000 ", " 90.0 "}},
+             0,
+             {"warning: the comparison window E1lim = -90 to E2lim = 90 mm/s (CEMS.INP, lines 12 and 13)"},
+             true,
+             {"warning: the comparison window E1lim = -90"}},
+
+        // A value its field cannot hold ends the run at once; so do
+        // constants no isotope has.
+        Case{"ThicknessBeyondSinglePrecision",
+             "Pellam",
+             "nuclear",
+             {{"fefilm.inf", "  200.0000", "  1.797e308"}},
+             1,
+             {"'fefilm.inf', line 13", "'1.797e308'", "beyond the range of a single-precision number"},
+             false},
+        Case{"LineWidthOf0",
+             "GostrinSx",
+             "spectra",
+             {{"Tconst.INI", "0.0971 ", "0     "}},
+             1,
+             {"'Tconst.INI', line 10", "GAMMA0 = 0 mm/s"},
+             false},
+        // A dead channel of the counts is named and left out; a negative
+        // end threshold of the grid search is said before the search.
+        Case{"SubnormalCount",
+             "VarnelSx",
+             "cems",
+             {{"cems_fe.dat", "200576.2", "1e-40"}},
+             0,
+             {"warning: file 'cems_fe.dat', line 2", "channel 2", "CEMorig.res is written without it"},
+             true,
+             {"warning: file 'cems_fe.dat', line 2"}},
+        Case{"NegativeEndOfTheGridSearch",
+             "TobrikGr",
+             "xray",
+             {{"Refl.INP", "0.001     EPFINP", "-0.001    EPFINP"}, {"STOP.INP", "1", "0"}},
+             0,
+             {"EPFINP = -0.001 (Refl.INP, line 15) is negative", "only a 0 in STOP.INP ends it"},
+             true,
+             {"EPFINP = -0.001 (Refl.INP, line 15)"}},
 
         // The small limits.
         Case{"ZoneOfMoreSublayersThanAStack",

@@ -31,6 +31,7 @@ inline constexpr int REFL_JFITP = 12;
 inline constexpr int REFL_ACOMP2 = 14;
 inline constexpr int REFL_USTEP = 19;
 inline constexpr int REFL_NSTEP = 20;
+inline constexpr int REFL_JFITD = 21;
 inline constexpr int REFL_ACOMP1D = 22;
 inline constexpr int REFL_ACOMP2D = 23;
 inline constexpr int REFL_FJEPP = 26;

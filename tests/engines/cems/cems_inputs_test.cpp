@@ -2,8 +2,11 @@
 // window, and the reading of the measured counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cems_fixture.h"
 #include "engines/cems/cems_inputs.h"
@@ -27,20 +30,39 @@ struct Dir : cemstest::CemsDir {
     read();
     RDCEMSEXP(o, FileName("CEMS.INP"), pr, e);
   }
+  // Reads n counts, all of them in the comparison window.
+  void allCompared(int n, const std::string& counts) {
+    set("CEMS.INP", CEMS_JEXPC, std::to_string(n) + "  JEXPC");
+    set("CEMS.INP", CEMS_E1LIM, "-100  E1lim");
+    set("CEMS.INP", CEMS_E2LIM, "100  E2lim");
+    orvtest::writeFile(dir / "cems_fe.dat", counts);
+    readAll();
+  }
 };
 
-TEST(CemsGrid, ThousandPointsOfTenMillimetresGiveTheGridAndKernelWidth) {
+// The grid of 1024 points over +-10 mm/s with a source line of half-width GS.
+CEMSGRID gridOf(float GS) {
   CEMSOPTS o;
   o.EMAX = 10;
   o.IMM = 1024;
-  o.GS = 0.1f;
+  o.GS = GS;
   CEMSGRID g;
   Protocol pr;
   makeCemsGrid(o, pr, g);
+  return g;
+}
+
+TEST(CemsGrid, ThousandPointsOfTenMillimetresGiveTheGridAndKernelWidth) {
+  const CEMSGRID g = gridOf(0.1f);
   EXPECT_EQ(g.step, 0.01953125f);
   EXPECT_EQ(g.XXM(1), -9.98046875f);
   EXPECT_EQ(g.XXM(1024), 10.0f);
   EXPECT_EQ(g.LS, 51);  // trunc(10*0.1/0.01953125) = trunc(51.2)
+  // A source line so wide that 10 GS/step is beyond any integer (GS of 1e9
+  // or 3e38 mm/s) gives the largest kernel count, which the convolution
+  // cuts to its capacity as it cuts a line of a few hundred points: never a
+  // count that wrapped round below 0 (no convolution at all).
+  for (float GS : {1e9f, 3e38f}) EXPECT_EQ(gridOf(GS).LS, INT_MAX) << GS;
 }
 
 TEST(CemsOptions, TheExampleFileIsReadLineByLine) {
@@ -130,17 +152,30 @@ TEST(CemsWindow, NoChannelBelowTheLimitsGivesTheRulesEnds) {
 }
 
 // Counts any number to a line; the normalisation (c - YEN)/(YEM - YEN).
+// Dead channels (0, negative, subnormal) between them leave the extremes
+// and the normalisation of the others as they were, and are normalised 0.
 TEST(CemsCounts, CountsAreReadAcrossLinesAndNormalised) {
-  Dir d;
-  d.set("CEMS.INP", CEMS_JEXPC, "6  JEXPC");
-  d.set("CEMS.INP", CEMS_E1LIM, "-100  E1lim");
-  d.set("CEMS.INP", CEMS_E2LIM, "100  E2lim");
-  orvtest::writeFile(d / "cems_fe.dat", "10 20, 30\n\n40\t50 60 70 80\n");
-  d.readAll();
-  EXPECT_EQ(d.e.JEXP, 6);
-  EXPECT_EQ(d.e.YEN, 10.0f);
-  EXPECT_EQ(d.e.YEM, 60.0f);
-  for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(d.e.Y(i), (i - 1) / 5.0f);
+  const struct {
+    const char* counts;
+    std::vector<float> normalised;
+    std::vector<int> dead;
+  } cases[] = {
+      {"10 20, 30\n\n40\t50 60 70 80\n", {0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {}},
+      {"10 0 20 30\n-7 40 50\n1e-40 60\n", {0, 0, 0.2f, 0.4f, 0, 0.6f, 0.8f, 0, 1}, {2, 5, 8}},
+  };
+  for (const auto& c : cases) {
+    Dir d;
+    const int n = static_cast<int>(c.normalised.size());
+    d.allCompared(n, c.counts);
+    EXPECT_EQ(d.e.JEXP, n);
+    EXPECT_EQ(d.e.YEN, 10.0f);
+    EXPECT_EQ(d.e.YEM, 60.0f);
+    EXPECT_EQ(d.e.NDEAD, static_cast<int>(c.dead.size()));
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_FLOAT_EQ(d.e.Y(i), c.normalised[i - 1]) << i;
+      EXPECT_EQ(d.e.dead(i), std::find(c.dead.begin(), c.dead.end(), i) != c.dead.end()) << i;
+    }
+  }
 }
 
 TEST(CemsCounts, FilesThatCannotGiveTheCountsAreRefused) {
@@ -152,6 +187,9 @@ TEST(CemsCounts, FilesThatCannotGiveTheCountsAreRefused) {
       {nullptr, 512, {"cems_fe.dat", "holds 300 counts, but JEXPC = 512"}},
       {"1 2 3\n4 abc 6\n7 8 9\n", 9, {"line 2", "'abc'"}},
       {"5 5 5 5 5 5\n", 6, {"cems_fe.dat", "all 6 counts equal 5"}},
+      // Dead channels (counts that are not positive) count for nothing.
+      {"0 0 -3 0 1e-40 0\n", 6, {"cems_fe.dat", "none of the 6 counts is a positive number"}},
+      {"5 0 5 -1 5 5\n", 6, {"cems_fe.dat", "all 4 positive counts equal 5"}},
   };
   for (const Case& c : cases) {
     Dir d;

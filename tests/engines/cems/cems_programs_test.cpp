@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cems_fixture.h"
 #include "support/golden.h"
 #include "support/input_lines.h"
+#include "support/result_fields.h"
 #include "support/test_support.h"
 
 using namespace orvtest::lines;
@@ -78,14 +80,105 @@ TEST(CemsPrograms, MeasuredColumnsComeBackFromTheCounts) {
   for (size_t i = 0; i < counts.size(); ++i) EXPECT_NEAR(fit[3][i] + fit[4][i] - AFON, fit[2][i], 3e-6);
 }
 
-TEST(CemsPrograms, AZeroCountLeavesNoOrigFile) {
-  CemsDir d;
-  orvtest::setLine(d / "cems_fe.dat", 7, "0.0");
-  const orvtest::RunResult r = d.run("VarnelSx");
-  ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_FALSE(fs::exists(d / "CEMorig.res"));
-  EXPECT_TRUE(fs::exists(d / "CEMfit.res"));
-  EXPECT_TRUE(has(orvtest::readFile(d / "VarnelSx.RES"), " CEMorig.res is not written: the lowest count YEN = 0"));
+// How often `part` stands in a text.
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+  return n;
+}
+
+// A channel whose count is not a normal positive number (0, negative,
+// subnormal, or below the smallest double and so read as 0) is a dead
+// channel: one warning on the console and in the protocol names the counts
+// file, the first such channel and its line; the channel takes no part in
+// the normalisation and the merit, its normalised count is 0, and
+// CEMorig.res is written without it, on the scale of the smallest live
+// count. No file holds a value that is not finite. A tiny count that is a
+// normal number is a live channel: CEMorig.res then holds large values,
+// written in exponent form.
+TEST(CemsPrograms, DeadChannelsAreLeftOutWithOneWarning) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::string>> counts;  // (channel, text)
+    int perLine;                                      // counts to a line of the file
+    std::vector<std::string> says;                    // of the one warning; none: no warning
+    std::vector<int> dead;
+  } cases[] = {
+      {"ZeroCount", {{256, "0.0"}}, 1,
+       {"file 'cems_fe.dat', line 256: the count 0 of channel 256 is not positive: a dead channel, taken as 0 counts",
+        "no part in the normalisation (YEN, YEM) and the merit", "CEMorig.res is written without it"},
+       {256}},
+      {"NegativeCount", {{100, "-5"}}, 1, {"line 100: the count -5 of channel 100 is not positive"}, {100}},
+      {"SubnormalCount", {{300, "1e-40"}}, 1,
+       {"line 300: the count 9.999946e-41 of channel 300 is below the smallest single-precision number"}, {300}},
+      {"CountBelowTheSmallestDouble", {{300, "1e-999"}}, 1, {"line 300: the count 0 of channel 300"}, {300}},
+      {"ThreeDeadChannelsFourToALine", {{10, "0"}, {200, "-0.0"}, {400, "-1e-30"}}, 4,
+       {"file 'cems_fe.dat', line 3: the count 0 of channel 10", "(3 such channels in all)"}, {10, 200, 400}},
+      {"TinyLiveCount", {{256, "1e-37"}}, 1, {}, {}},
+  };
+  for (const std::string program : PROGRAMS) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(program + " " + c.name);
+      CemsDir d;
+      std::vector<std::string> counts = orvtest::readLines(d / "cems_fe.dat");
+      for (const auto& [channel, text] : c.counts) counts[channel - 1] = text;
+      std::vector<std::string> lines;
+      for (size_t i = 0; i < counts.size(); ++i) {
+        if (i % c.perLine == 0) lines.push_back(counts[i]);
+        else lines.back() += " " + counts[i];
+      }
+      orvtest::writeLines(d / "cems_fe.dat", lines);
+      const orvtest::RunResult r = d.run(program);
+      ASSERT_EQ(r.status, 0) << r.output;
+      const std::string prot = orvtest::readFile(d / (program + ".RES"));
+      EXPECT_EQ(occurrences(r.output, "warning"), c.says.empty() ? 0 : 1) << r.output;
+      EXPECT_EQ(occurrences(prot, "warning"), c.says.empty() ? 0 : 1);
+      for (const std::string& part : c.says) {
+        EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
+        EXPECT_TRUE(has(prot, part)) << part;
+      }
+      EXPECT_EQ(orvtest::badFieldIn(d.dir.path(), program + ".RES"), "");
+      const auto fit = d.columns("CEMfit.res");
+      const auto orig = d.columns("CEMorig.res");
+      ASSERT_EQ(fit[0].size(), 512u);
+      ASSERT_EQ(orig[0].size(), 512u - c.dead.size());
+      for (int channel : c.dead) EXPECT_EQ(fit[1][channel - 1], 0.0) << channel;
+      // CEMorig.res holds the live channels in order.
+      size_t k = 0;
+      for (size_t i = 0; i < 512; ++i) {
+        if (std::find(c.dead.begin(), c.dead.end(), static_cast<int>(i + 1)) != c.dead.end()) continue;
+        EXPECT_EQ(orig[0][k++], fit[0][i]) << i + 1;
+      }
+    }
+  }
+}
+
+// A dead channel changes the normalisation of no other channel: the run
+// gives the same results as the run in which the channel holds the smallest
+// of the other counts (normalised 0, left out of the merit as the lowest
+// channel always is), byte for byte, and CEMorig.res the same lines but the
+// channel's own.
+TEST(CemsPrograms, ADeadChannelIsTheChannelAtTheLowestCount) {
+  for (const std::string program : PROGRAMS) {
+    SCOPED_TRACE(program);
+    CemsDir dead, lowest;
+    std::vector<std::string> counts = orvtest::readLines(dead / "cems_fe.dat");
+    double smallest = 1e30;
+    for (size_t i = 0; i < counts.size(); ++i)
+      if (i != 255) smallest = std::min(smallest, std::stod(counts[i]));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", smallest);
+    orvtest::setLine(dead / "cems_fe.dat", 256, "0");
+    orvtest::setLine(lowest / "cems_fe.dat", 256, text);
+    ASSERT_EQ(dead.run(program).status, 0);
+    ASSERT_EQ(lowest.run(program).status, 0);
+    for (const char* f : {"CEMfit.res", "EpsCEM.res", "LAYSPC.RES"})
+      EXPECT_EQ(orvtest::readFile(dead / f), orvtest::readFile(lowest / f)) << f;
+    std::vector<std::string> orig = orvtest::readLines(lowest / "CEMorig.res");
+    EXPECT_EQ(orig[255], "      0.000   1.000000" + orig[255].substr(22));
+    orig.erase(orig.begin() + 255);
+    EXPECT_EQ(orvtest::readLines(dead / "CEMorig.res"), orig);
+  }
 }
 
 // Without resonant nuclei the yield is 0 everywhere: the spectra stay zeros

@@ -249,6 +249,20 @@ TEST(Amoeba, ToleranceIsAbsolute) {
   }
 }
 
+// A window that follows the fit reads the protocol file while it grows: at
+// each evaluation the file on disk holds the merit line of the one before.
+TEST(Amoeba, EachEvaluationsMeritLineReachesTheFileAtOnce) {
+  Fit f(0, 0, 1, 1);
+  int n = 0, late = 0;
+  f.run([&](const PTABLE& T) {
+    if (n > 0 && !has(orvtest::readFile(f.dir / "T.RES"), "merit of evaluation " + std::to_string(n) + "\n")) ++late;
+    f.pr.put("merit of evaluation " + std::to_string(++n));
+    return bowl(T);
+  });
+  EXPECT_GT(n, 10);
+  EXPECT_EQ(late, 0);
+}
+
 TEST(Amoeba, EmptyListDoesNothing) {
   Fit f(3, 5, 0.5f, -1);
   f.par.ITFIN = 0;

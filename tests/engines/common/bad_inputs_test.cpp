@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,9 @@ struct Work {
         orvtest::copyTree(orvtest::dataDir() / "pellamsx", dir.path());
         orvtest::setLine(dir / "Refl.INP", REFL_NSPCEX, "1         NSPCEX");
         orvtest::setLine(dir / "Refl.INP", REFL_NSPCEN, "1         NSPCEN");
+        // An energy step that follows the lines of 57Fe (the fixture's 0.5
+        // mm/s is warned of); IMMR 41 of Calcul.INP keeps the runs as cheap.
+        orvtest::setLine(dir / "Refl.INP", REFL_ESTEPI, "0.19      EstepI");
         next("1\n2 1 1. 0 0 0.\n");
         break;
       case Family::Spectra:
@@ -122,6 +128,26 @@ fs::path modelFile(const Work& w) {
   return w / name.substr(0, name.find(' '));
 }
 
+// Value `field` (from 1) of line `line` of file p replaced by `text`; the
+// values of the line are then separated by single blanks.
+void setValue(const fs::path& p, int line, int field, const std::string& text) {
+  std::vector<std::string> l = orvtest::readLines(p);
+  std::string out, word;
+  int n = 0;
+  for (size_t i = 0; i <= l[line - 1].size(); ++i) {
+    const char c = i < l[line - 1].size() ? l[line - 1][i] : ' ';
+    if (c != ' ' && c != '\t') {
+      word += c;
+      continue;
+    }
+    if (word.empty()) continue;
+    out += (out.empty() ? "" : " ") + (++n == field ? text : word);
+    word.clear();
+  }
+  l[line - 1] = out;
+  orvtest::writeLines(p, l);
+}
+
 struct Case {
   const char* name;
   std::vector<std::string> programs;
@@ -130,9 +156,22 @@ struct Case {
   std::vector<std::string> saysNot = {};
 };
 
+// The first field of a result file that is a number but not a finite one
+// ("nan", "-inf"); "" when there is none.
+std::string nonFiniteField(const std::string& text) {
+  std::istringstream in(text);
+  for (std::string t; in >> t;) {
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() && *end == 0 && !std::isfinite(v)) return t;
+  }
+  return "";
+}
+
 // Runs the case in each of its programs: a refusal ends with status 1 and
 // leaves no result file; a warning is on the console and in the protocol,
-// and the run ends with status 0 and its results.
+// and the run ends with status 0 and its results, every number in them
+// finite.
 void expectEnd(const Case& c, bool refused) {
   for (const std::string& program : c.programs) {
     SCOPED_TRACE(std::string(c.name) + " " + program);
@@ -150,6 +189,8 @@ void expectEnd(const Case& c, bool refused) {
     for (const std::string& part : c.saysNot) EXPECT_FALSE(has(r.output, part)) << part << "\n" << r.output;
     if (!refused) {
       EXPECT_TRUE(fs::exists(w / "LAYSPC.RES"));
+      for (const std::string& f : resultFiles(w.family))
+        if (fs::exists(w / f)) EXPECT_EQ(nonFiniteField(orvtest::readFile(w / f)), "") << f;
       continue;
     }
     for (const std::string& f : resultFiles(w.family)) EXPECT_FALSE(fs::exists(w / f)) << f;
@@ -210,6 +251,38 @@ TEST(BadInputs, MeasuredFilesWrittenWithDecimalCommas) {
   for (const Case& c : cases) expectRefused(c);
 }
 
+// A value that its field cannot hold (beyond the single-precision range
+// where the value is kept in single precision, beyond the range of an
+// integer) ends the run at once, naming the file, the line and the value,
+// before any result file is written: the model's layer values (which the
+// single-precision parameter table takes over), the source-line width GSR
+// of the calculation options, a single-precision option, an integer.
+TEST(BadInputs, ValuesBeyondTheRangeOfTheirFields) {
+  const std::string single = "is beyond the range of a single-precision number";
+  const Case cases[] = {
+      {"LayerWidthOf1e39", ALL, [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(1), 7, "1e39"); },
+       {".inf', line 12", "'1e39'", single, "reading a layer line"}},
+      {"ThicknessOfMinus1e308", ALL,
+       [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(2), 2, "-1e308"); },
+       {".inf', line 13", "'-1e308'", single}},
+      {"ThicknessOf1.797e308", {"PellamSx", "Pellam"},
+       [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(2), 2, "1.797e308"); },
+       {"'film.inf', line 13", "'1.797e308'", single}},
+      {"InterfaceParameterOf3.5e38", {"GostrinSx", "VarnelSx", "TobrikGr"},
+       [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(1), 5, "3.5e38"); },
+       {".inf', line 12", "'3.5e38'", single}},
+      {"SourceLineWidthOf1e308", ALL, [](const Work& w) { setValue(w / "Calcul.INP", 5, 1, "1e308"); },
+       {"'Calcul.INP', line 5", "'1e308'", single, "GSR"}},
+      {"RegularisationWidthOfMinus1e39", ALL,
+       [](const Work& w) { setValue(w / "Calcul.INP", CALCUL_SIG, 1, "-1e39"); },
+       {"'Calcul.INP', line 10", "'-1e39'", single}},
+      {"SublayerCountOfMinus2147483649", ALL,
+       [](const Work& w) { setValue(modelFile(w), THREE_LAYERS.layer(1), 10, "-2147483649"); },
+       {".inf', line 12", "'-2147483649' is beyond the range of an integer"}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
 // Values that no isotope and no grid can have, and messages that name the
 // file whose values a check of another file used.
 TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
@@ -233,6 +306,21 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
       {"NegativeDenom", {"PellamSx", "Gostrin", "VarnelSx"},
        [](const Work& w) { orvtest::setLine(w / "Tconst.INI", TCONST_DENOM, "-3.0  DENOM"); },
        {"'Tconst.INI', line 17", "DENOM = -3", "must be positive"}},
+      // The constants of the resonance itself, in the programs that read them.
+      {"LineWidthOf0", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "0.0  GAMMA0"); },
+       {"'Tconst.INI', line 10", "GAMMA0 = 0 mm/s", "must be positive"}},
+      {"NegativeConversionCoefficient", {"Pellam", "GostrinSx", "Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 9, "-8.21  ALFA"); },
+       {"'Tconst.INI', line 9", "ALFA = -8.21", "not negative"}},
+      {"NegativeAtomsPerCubicAngstrom", {"PellamSx", "Gostrin", "VarnelSx"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 11, "-0.08491  AMPF1"); },
+       {"'Tconst.INI', line 11", "AMPF1 = -0.08491", "resonant atoms per A^3"}},
+      {"LambMoessbauerFactorAbove1", resonant,
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 12, "80  AMPF2 in percent"); },
+       {"'Tconst.INI', line 12", "AMPF2 = 80", "Lamb-Moessbauer factor lies between 0 and 1"}},
+      {"AbundanceAbove1", {"Pellam", "GostrinSx", "Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 13, "95  AMPF3 in percent"); },
+       {"'Tconst.INI', line 13", "AMPF3 = 95", "isotopic abundance lies between 0 and 1"}},
       {"NegativePhotonEnergy", ALL,
        [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "-14.4125  ERES"); },
        {"'Tconst.INI', line 2", "ERES = -14.4125 keV", "positive and at most 1000 keV"}},
@@ -245,8 +333,17 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
        [](const Work& w) { orvtest::insertLine(w / "Refl.INP", REFL_FJEPD, "1.0       FJEPD"); },
        {"'Refl.INP', line 28", "EminI = 1, EmaxI = -10, EstepI = 10 mm/s", "holds 1 point", "IMMR = 41",
         "'Calcul.INP', line 4"}},
+      // A duplicated line 28: the grid from -10 to -10 in steps of 10 holds
+      // -10 and 0, no integration over lines.
+      {"EnergyGridOfTwoPoints", {"PellamSx", "Pellam"},
+       [](const Work& w) { orvtest::insertLine(w / "Refl.INP", REFL_EMINI, "-10.0     EminI"); },
+       {"'Refl.INP', line 28", "the energy grid EminI = -10, EmaxI = -10, EstepI = 10 mm/s (lines 28 to 30) holds 2 points",
+        "needs at least 3"}},
       {"IntegrationOfOnePoint", {"PellamSx"},
-       [](const Work& w) { orvtest::setLine(w / "Calcul.INP", CALCUL_IMMR, "1  IMMR"); },
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_ESTEPI, "0.5  EstepI");
+         orvtest::setLine(w / "Calcul.INP", CALCUL_IMMR, "1  IMMR");
+       },
        {"'Calcul.INP', line 4", "IMMR = 1", "between 2 and 42", "EminI = -10, EmaxI = 10, EstepI = 0.5 mm/s",
         "'Refl.INP'"}},
       {"DistributionShorterThanJAV1", {"PellamSx", "Gostrin", "VarnelSx"},
@@ -301,6 +398,36 @@ TEST(BadInputs, LayoutsThatLookWrongAreWarnedOf) {
        [](const Work& w) { orvtest::setLine(w / "CEMS.INP", CEMS_E1LIM, "-60.0  E1lim"); },
        {"warning: the comparison window E1lim = -60 to E2lim = 9 mm/s (CEMS.INP, lines 12 and 13)",
         "'cems_fe.dat'"}},
+      // Windows far around the data on both sides: the data cover less
+      // than half of them.
+      {"CemsWindowAroundTheData", {"VarnelSx", "Varnel"},
+       [](const Work& w) {
+         orvtest::setLine(w / "CEMS.INP", CEMS_E1LIM, "-90.0  E1lim");
+         orvtest::setLine(w / "CEMS.INP", CEMS_E2LIM, "90.0  E2lim");
+       },
+       {"warning: the comparison window E1lim = -90 to E2lim = 90 mm/s (CEMS.INP, lines 12 and 13)",
+        "'cems_fe.dat' (measured from -9.960938 to 10 mm/s) by more than half its width"}},
+      {"SpectraWindowAroundTheData", {"GostrinSx", "Gostrin"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Calcul.INP", 14, "-120.0  XEXP1");
+         orvtest::setLine(w / "Calcul.INP", 15, "120.0  XEXP2");
+       },
+       {"warning: the comparison window XEXP1 = -120 to XEXP2 = 120 mm/s (Calcul.INP, lines 14 and 15)",
+        "'m1.dat' (measured from -10 to 9.9413 mm/s)", "'m2.dat' (measured from -10 to 9.9413 mm/s)"}},
+      {"NuclearWindowAroundTheData", {"PellamSx", "Pellam"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_ACOMP1D, "-20.0  ACOMP1D");
+         orvtest::setLine(w / "Refl.INP", REFL_ACOMP2D, "30.0  ACOMP2D");
+       },
+       {"warning: the comparison window ACOMP1D = -20 to ACOMP2D = 30 mrad (Refl.INP, lines 22 and 23)",
+        "'nucl.dat' (measured from 1 to 6 mrad)"}},
+      {"XrayWindowAroundTheData", {"TobrikGr", "TobrikSx", "Tobrik"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_ACOMP1, "-20.0  ACOMP1");
+         orvtest::setLine(w / "Refl.INP", REFL_ACOMP2, "30.0  ACOMP2");
+       },
+       {"warning: the comparison window ACOMP1 = -20 to ACOMP2 = 30 mrad (Refl.INP, lines 13 and 14)",
+        "'curve.dat' (measured from 2.24 to 10.99 mrad)"}},
       // Angles in degrees against a window in mrad.
       {"XrayAnglesInDegrees", {"TobrikGr", "TobrikSx", "Tobrik"},
        [](const Work& w) {
@@ -317,6 +444,99 @@ TEST(BadInputs, LayoutsThatLookWrongAreWarnedOf) {
         "'curve.dat' (measured from 0.128", "are the file's values in mrad?"}},
   };
   for (const Case& c : cases) expectWarned(c);
+}
+
+// Inputs that pass but make the results mean less than they seem to: the
+// theory extrapolated to measured points beyond the calculated angles, points
+// a short count leaves unread, counts a fit leaves out, an energy grid too
+// coarse for the resonance lines. One warning each, on the console and in the
+// protocol, and the run ends with its results.
+TEST(BadInputs, ResultsThatMeanLessAreWarnedOf) {
+  const std::vector<std::string> nuclear = {"PellamSx", "Pellam"}, xray = {"TobrikGr", "TobrikSx", "Tobrik"};
+  const Case cases[] = {
+      // A grid of 12 angles, 1 to 3.75 mrad, under curves measured to 6.
+      {"NuclearGridEndingBeforeTheData", nuclear,
+       [](const Work& w) { orvtest::setLine(w / "Refl.INP", REFL_NSTEP, "12        Nstep"); },
+       {"warning: 9 of the 21 measured points of 'nucl.dat' lie beyond the calculated angles 1 to 3.75 mrad "
+        "(Refl.INP, lines 18 to 20), up to 2.25 mrad: the computed curve is extrapolated there",
+        "warning: 9 of the 21 measured points of 'xray.dat' lie beyond"}},
+      {"XrayGridEndingBeforeTheData", xray,
+       [](const Work& w) { orvtest::setLine(w / "Refl.INP", REFL_XRAY_NSTEP, "25        Nstep"); },
+       {"warning: 12 of the 36 measured points of 'curve.dat' lie beyond the calculated angles 2 to 8 mrad "
+        "(Refl.INP, lines 7 to 9), up to 2.99 mrad"}},
+      // A count line below the points the file holds.
+      {"DelayedCountBelowThePoints", nuclear,
+       [](const Work& w) { orvtest::setLine(w / "nucl.dat", 1, "18   points"); },
+       {"warning: file 'nucl.dat' holds 21 points, but line 1 gives JEXPN = 18: the 3 points from line 20 on are "
+        "not read"}},
+      {"PromptCountBelowThePoints", nuclear,
+       [](const Work& w) { orvtest::setLine(w / "xray.dat", 1, "20   points"); },
+       {"warning: file 'xray.dat' holds 21 points, but line 1 gives JEXPX = 20: the point on line 22 is not read"}},
+      {"XrayCountBelowThePoints", xray,
+       [](const Work& w) { orvtest::setLine(w / "curve.dat", 1, "30"); },
+       {"warning: file 'curve.dat' holds 36 points, but line 1 gives JEXP = 30: the 6 points from line 32 on are "
+        "not read"}},
+      // Counts of 0 or less in the window, as background-subtracted data hold.
+      {"DelayedCountsOfZeroInAWeightedFit", nuclear,
+       [](const Work& w) {
+         orvtest::setLine(w / "nucl.dat", 4, "1.5000 0");
+         orvtest::setLine(w / "nucl.dat", 5, "1.7500 -4.5");
+       },
+       {"warning: 2 of the 21 measured points in the comparison window of 'nucl.dat' have a count of 0 or less: "
+        "the weighted fit of scale and background (JFITD = 1: weights 1/count^1) leaves them out"}},
+      {"DelayedCountOfZeroInALogarithmicFit", {"Pellam"},
+       [](const Work& w) {
+         orvtest::setLine(w / "nucl.dat", 4, "1.5000 0");
+         orvtest::setLine(w / "Refl.INP", REFL_JFITD, "0.0       JFITD");
+       },
+       {"warning: 1 of the 21 measured points in the comparison window of 'nucl.dat' has a count of 0 or less: "
+        "the logarithmic fit of the scale (JFITD = 0) leaves it out"}},
+      {"PromptCountsOfZeroInAWeightedFit", {"PellamSx"},
+       [](const Work& w) { orvtest::setLine(w / "xray.dat", 3, "1.2500 0"); },
+       {"warning: 1 of the 21 measured points in the comparison window of 'xray.dat' has a count of 0 or less: "
+        "the weighted fit of scale and background (JFITP = 1: weights 1/count^1) leaves it out"}},
+      {"SpectrumCountsOfZeroInAWeightedFit", {"GostrinSx", "Gostrin"},
+       [](const Work& w) {
+         orvtest::setLine(w / "m2.dat", 100, "   -0.3226    0.0");
+         orvtest::setLine(w / "m2.dat", 101, "   -0.2248    -350.0");
+       },
+       {"warning: 2 of the 165 measured points in the comparison window of 'm2.dat' have a count of 0 or less: "
+        "the weighted fit of scale and background (JFIT = 2: weights 1/count^2) leaves them out"},
+       {"'m1.dat' have"}},
+      {"XrayCountsOfZeroInAWeightedFit", xray,
+       [](const Work& w) {
+         orvtest::setLine(w / "curve.dat", 3, "2.490 0");
+         orvtest::setLine(w / "curve.dat", 4, "2.740 -12");
+       },
+       {"warning: 2 of the 35 measured points in the comparison window of 'curve.dat' have a count of 0 or less: "
+        "the weighted fit of scale and background (JFITP = 1: weights 1/count^1) leaves them out"}},
+      // A duplicated line 29: the grid from -10 to 10 in steps of 10, four
+      // energies (and IMMR 41 of Calcul.INP beyond them, as noted).
+      {"EnergyGridCoarserThanTheLines", nuclear,
+       [](const Work& w) { orvtest::insertLine(w / "Refl.INP", REFL_EMAXI, "10.0      EmaxI"); },
+       {"warning: the energy grid EminI = -10, EmaxI = 10, EstepI = 10 mm/s (lines 28 to 30) of 'Refl.INP' steps "
+        "by more than twice the natural line width GAMMA0 = 0.0971 mm/s of Tconst.INI: the delayed curve is "
+        "integrated over 4 energies"}},
+  };
+  for (const Case& c : cases) expectWarned(c);
+}
+
+// A simplex fit of scale and background (fit mode 10 and above) uses every
+// point, whatever its count: nothing is left out, nothing said.
+TEST(BadInputs, CountsOfZeroInASimplexFitAreUsed) {
+  for (const std::string program : {"PellamSx", "Tobrik"}) {
+    Work w(program);
+    if (w.family == Family::Nuclear) {
+      orvtest::setLine(w / "nucl.dat", 4, "1.5000 0");
+      orvtest::setLine(w / "Refl.INP", REFL_JFITD, "11.0      JFITD");
+    } else {
+      orvtest::setLine(w / "curve.dat", 3, "2.490 0");
+      orvtest::setLine(w / "Refl.INP", REFL_JFITP, "12.0      JFITP");
+    }
+    const RunResult r = w.run();
+    EXPECT_EQ(r.status, 0) << program << r.output;
+    EXPECT_FALSE(has(r.output, "warning")) << program << r.output;
+  }
 }
 
 // Comparison windows that hold fewer than 3 measured points, whatever made

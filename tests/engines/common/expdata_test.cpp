@@ -372,3 +372,133 @@ TEST(MeasuredCurves, XrayCurveLimits) {
     }
   }
 }
+
+// The console lines of reading the curve the test set up (its warnings).
+namespace {
+std::string warningsOf(Exper& e) {
+  testing::internal::CaptureStdout();
+  const std::string m = inputError([&] { e.read(); });
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(m, "");
+  return out;
+}
+}  // namespace
+
+// A window reaching beyond the data by more than half its width, below and
+// above taken together, is warned of: -3 to 9 mrad on data from 1 to 5
+// (4 + 4 of 12) as well as 1 to 12 (7 of 11); 0 to 7 (1 + 2 of 7) and -1 to
+// 7 (2 + 2, just half of 8) are not.
+TEST(MeasuredCurves, WindowsFarWiderThanTheDataAreWarnedOf) {
+  struct Case {
+    float a1, a2;
+    bool warned;
+  } cases[] = {{-3, 9, true}, {1, 12, true}, {0, 7, false}, {-1, 7, false}, {1, 5, false}};
+  for (const Case& c : cases) {
+    Exper e;
+    e.setGrid(0.5f, 0.5f, 30);  // 0.5 .. 15 mrad
+    e.curve("c.dat", FIVE);
+    e.window(false, "c.dat", c.a1, c.a2);
+    const std::string out = warningsOf(e);
+    EXPECT_EQ(has(out, " warning: the comparison window ACOMP1D = " + fmtG(c.a1) + " to ACOMP2D = " + fmtG(c.a2) +
+                           " mrad (Refl.INP, lines 21 and 22) reaches beyond the data of 'c.dat' (measured from 1 "
+                           "to 5 mrad) by more than half its width"),
+              c.warned)
+        << c.a1 << " " << c.a2 << ": " << out;
+  }
+}
+
+// Measured angles beyond the calculated ones are compared with the
+// extrapolated end intervals: one warning per curve counts the points beyond
+// and the farthest distance, once a point lies more than one grid step out
+// (less is what a shifted angle scale gives).
+TEST(MeasuredCurves, PointsBeyondTheCalculatedAnglesAreWarnedOf) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<float, float>> pts;
+    const char* says;  // "" when quiet
+  } cases[] = {
+      {"inside", FIVE, ""},
+      {"one step below and above", {{0, 5}, {1, 10}, {2, 40}, {3, 20}, {4, 5}, {5, 2}, {6, 1}}, ""},
+      {"two steps above",
+       {{1, 10}, {2, 40}, {3, 20}, {4, 5}, {5, 2}, {6, 1}, {7, 1}},
+       " warning: 2 of the 7 measured points of 'c.dat' lie beyond the calculated angles 1 to 5 mrad (Refl.INP, "
+       "lines 18 to 20), up to 2 mrad: the computed curve is extrapolated there from its end intervals\n"},
+      {"on both sides",
+       {{-1.5f, 1}, {1, 10}, {2, 40}, {3, 20}, {4, 5}, {5.5f, 2}},
+       " warning: 2 of the 6 measured points of 'c.dat' lie beyond the calculated angles 1 to 5 mrad (Refl.INP, "
+       "lines 18 to 20), up to 2.5 mrad"},
+  };
+  for (const Case& c : cases) {
+    for (bool prompt : {true, false}) {
+      Exper e;
+      e.setGrid(1.0f, 1.0f, 5);  // 1 .. 5 mrad
+      e.opts.lines.UT0 = 18;
+      e.opts.lines.Nstep = 20;
+      e.curve("c.dat", c.pts);
+      e.window(prompt, "c.dat", 1, 5);
+      const std::string out = warningsOf(e);
+      if (*c.says == 0) EXPECT_EQ(out, "") << c.what;
+      else EXPECT_EQ(out.rfind(c.says, 0), 0u) << c.what << ": " << out;
+      EXPECT_EQ(prompt ? e.ex.JEXPX : e.ex.JEXPN, static_cast<int>(c.pts.size()));
+    }
+  }
+}
+
+// A first line below the points the file holds reads that many points, and
+// says so naming both counts and the first line not read; lines of comment
+// or blanks after the points are no points.
+TEST(MeasuredCurves, ACountBelowThePointsReadsTheCountedOnes) {
+  struct Case {
+    int count;
+    std::string tail;
+    const char* says;
+  } cases[] = {
+      {3, "", " warning: file 'c.dat' holds 5 points, but line 1 gives JEXPN = 3: the 2 points from line 5 on are not read\n"},
+      {4, "", " warning: file 'c.dat' holds 5 points, but line 1 gives JEXPN = 4: the point on line 6 is not read\n"},
+      {5, "\n   \nmeasured on the 3rd\n", ""},
+      {3, "\nend of data\n",
+       " warning: file 'c.dat' holds 5 points, but line 1 gives JEXPN = 3: the 2 points from line 5 on are not read\n"},
+  };
+  for (const Case& c : cases) {
+    Exper e;
+    e.setGrid(1.0f, 0.5f, 9);  // 1 .. 5 mrad
+    e.curve("c.dat", FIVE, c.count);
+    orvtest::writeFile(e.dir / "c.dat", orvtest::readFile(e.dir / "c.dat") + c.tail);
+    e.window(false, "c.dat", 1, 5);
+    EXPECT_EQ(warningsOf(e), c.says) << c.count;
+    EXPECT_EQ(e.ex.JEXPN, c.count);
+    EXPECT_FLOAT_EQ(e.ex.XEXPN(c.count), static_cast<float>(c.count));
+  }
+}
+
+// Counts of 0 or less inside the window are left out by the weighted fit
+// (weights 1/count^J) and the logarithmic one (J = 0): their number is said
+// once; the simplex fits (J >= 10) use every point, and points outside the
+// window do not count.
+TEST(MeasuredCurves, CountsOfZeroOrLessLeftOutOfTheFitAreCounted) {
+  const std::vector<std::pair<float, float>> pts = {{1, 10}, {2, 0}, {3, -4}, {4, 5}, {5, 0}, {6, 3}};
+  struct Case {
+    float J, a1, a2;
+    const char* says;
+  } cases[] = {
+      {1, 1, 6,
+       " warning: 3 of the 6 measured points in the comparison window of 'c.dat' have a count of 0 or less: the "
+       "weighted fit of scale and background (JFITD = 1: weights 1/count^1) leaves them out\n"},
+      {-0.5f, 1, 6, "(JFITD = -0.5: weights 1/count^-0.5) leaves them out\n"},
+      {0, 1, 6, "have a count of 0 or less: the logarithmic fit of the scale (JFITD = 0) leaves them out\n"},
+      {1, 3, 6, " warning: 2 of the 4 measured points in the comparison window of 'c.dat' have a count"},
+      {1, 4, 6, " warning: 1 of the 3 measured points in the comparison window of 'c.dat' has a count of 0 or less: "
+                "the weighted fit of scale and background (JFITD = 1: weights 1/count^1) leaves it out\n"},
+      {12, 1, 6, ""},
+  };
+  for (const Case& c : cases) {
+    Exper e;
+    e.setGrid(1.0f, 0.5f, 11);  // 1 .. 6 mrad
+    e.curve("c.dat", pts);
+    e.window(false, "c.dat", c.a1, c.a2);
+    e.opts.JFITD = c.J;
+    const std::string out = warningsOf(e);
+    if (*c.says == 0) EXPECT_EQ(out, "") << c.J;
+    else EXPECT_TRUE(has(out, c.says)) << c.J << " " << c.a1 << ": " << out;
+  }
+}

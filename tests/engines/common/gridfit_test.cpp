@@ -105,6 +105,21 @@ void expectValues(const std::vector<float>& got, const std::vector<float>& want)
 // upper edge (IB = 4) moves the next centre half a half-width (0.75) past
 // it, and the next spacing is 0.7. The stop check at the ninth read (the
 // first point of the third NET) ends the search with the best point so far.
+// A window that follows the search reads the protocol file while it grows:
+// at each evaluation the file on disk holds the merit line of the one before.
+TEST(GridFit, EachPointsMeritLineReachesTheFileAtOnce) {
+  Harness h;
+  int n = 0, late = 0;
+  h.check = [&](const NETSTATE&, const PTABLE&) {
+    if (n > 0 && !orvtest::has(orvtest::readFile(h.dir / "p.res"), "merit of point " + std::to_string(n) + "\n")) ++late;
+    h.prot.put("merit of point " + std::to_string(++n));
+  };
+  h.merit = [](const PTABLE& T) { return (T(1, 1) - 2) * (T(1, 1) - 2); };
+  h.run(3, {{1, 1, 1.0f, 0, 0, 0}});
+  EXPECT_GT(n, 6);
+  EXPECT_EQ(late, 0);
+}
+
 TEST(GridFit, FourPointsAndAnUpperEdge) {
   Harness h;
   h.YV(1, 1) = 10;

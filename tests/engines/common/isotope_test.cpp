@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engines/common/isotope.h"
@@ -134,6 +135,17 @@ TEST(IsotopeConstants, RefusesWhatTheKernelsCannotUse) {
       {18, "3.0 -2.0 1.0", Program::PellamSx, "line 18: the coupling coefficient -2 (mg = 0.5, dm = 0)"},
       {19, "1.0 2.0 301", Program::GostrinSx, "line 19: the coupling coefficient 301 (mg = -0.5, dm = -1)"},
       {19, "1e308 2.0 3.0", Program::Varnel, "line 19: the coupling coefficient 1e+308"},
+      // A line width of 0 or less, a negative conversion coefficient, a
+      // negative number of resonant atoms, a Lamb-Moessbauer factor or an
+      // abundance outside 0..1.
+      {10, "0.0", Program::PellamSx, "line 10: GAMMA0 = 0 mm/s: the natural line width must be positive"},
+      {10, "-0.0971", Program::GostrinSx, "line 10: GAMMA0 = -0.0971 mm/s"},
+      {9, "-0.5", Program::Varnel, "line 9: ALFA = -0.5: an internal conversion coefficient is not negative"},
+      {11, "-0.08491", Program::Pellam, "line 11: AMPF1 = -0.08491: a number of resonant atoms per A^3"},
+      {12, "1.2", Program::VarnelSx, "line 12: AMPF2 = 1.2: the Lamb-Moessbauer factor lies between 0 and 1"},
+      {12, "-0.8", Program::Gostrin, "line 12: AMPF2 = -0.8"},
+      {13, "1.01", Program::PellamSx, "line 13: AMPF3 = 1.01: an isotopic abundance lies between 0 and 1"},
+      {13, "-1", Program::Varnel, "line 13: AMPF3 = -1"},
   };
   for (const auto& c : cases) {
     orvtest::TempDir d;
@@ -172,6 +184,41 @@ TEST(IsotopeConstants, AcceptsEveryRealIsotope) {
     orvtest::writeFile(d / "x.INI", std::string("resonance\n") + eres + "\n");
     EXPECT_NO_THROW(readConstants(d / "x.INI", Program::TobrikSx)) << eres;
   }
+  // The ends of the ranges of the conversion coefficient, the atoms per
+  // A^3, the Lamb-Moessbauer factor and the abundance.
+  const struct {
+    int line;
+    const char* value;
+  } ends[] = {{9, "0"}, {11, "0"}, {12, "0"}, {12, "1"}, {13, "0"}, {13, "1.0"}};
+  for (const auto& e : ends) {
+    orvtest::TempDir t;
+    orvtest::copyTree(orvtest::sourceDir() / "examples", t.path());
+    orvtest::setLine(t / "FeConst.INI", e.line, e.value);
+    EXPECT_NO_THROW(readConstants(t / "FeConst.INI", Program::Gostrin)) << e.line << " " << e.value;
+  }
+  // The X-ray programs read the photon energy alone: a line width of 0 in
+  // the rest of the file is no concern of theirs.
+  orvtest::setLine(d / "FeConst.INI", 10, "0.0");
+  EXPECT_NO_THROW(readConstants(d / "FeConst.INI", Program::TobrikGr));
+}
+
+// Every isotope file of the examples and of the tests' working directories
+// passes the checks of every program.
+TEST(IsotopeConstants, AcceptsEveryIsotopeFileOfTheProject) {
+  const Program all[] = {Program::PellamSx, Program::Pellam,   Program::GostrinSx, Program::Gostrin, Program::VarnelSx,
+                         Program::Varnel,   Program::TobrikGr, Program::TobrikSx,  Program::Tobrik};
+  int files = 0;
+  for (const char* top : {"examples", "tests/data"}) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(orvtest::sourceDir() / top)) {
+      const std::string name = e.path().filename().string();
+      const bool isotope =
+          name == "Tconst.INI" || (name.size() > 9 && name.compare(name.size() - 9, 9, "Const.INI") == 0);
+      if (!e.is_regular_file() || !isotope) continue;
+      ++files;
+      for (Program p : all) EXPECT_NO_THROW(readConstants(e.path(), p)) << e.path();
+    }
+  }
+  EXPECT_GE(files, 20);
 }
 
 TEST(IsotopeConstants, FileEndingBeforeTheLastCoefficientRow) {

@@ -250,6 +250,50 @@ TEST(CalcOptions, IntegrationPointsReplaceTheGridCount) {
   }
 }
 
+// The grid built from lines 28 to 30, once IMMR has set its count: fewer
+// than 3 points are refused naming the file and its lines; a step wider than
+// twice the natural line width is warned of (compared as the step is read:
+// 0.2 is twice 0.1), whatever IMMR integrates over; a width of 0 or less
+// (refused with the isotope constants) gives no warning here.
+TEST(ReflOptions, EnergyGridAgainstTheNaturalLineWidth) {
+  struct Case {
+    const char *emin, *emax, *estep, *immr;
+    double GAMMA0;
+    const char* says;  // "" quiet; "refused" the message below
+  } cases[] = {
+      {"-1", "1", "0.2", "11", 0.1, ""},
+      {"-1", "1", "0.21", "11", 0.1,
+       " warning: the energy grid EminI = -1, EmaxI = 1, EstepI = 0.21 mm/s (lines 28 to 30) of 'Refl.INP' steps by "
+       "more than twice the natural line width GAMMA0 = 0.1 mm/s of Tconst.INI: the delayed curve is integrated over "
+       "11 energies, too far apart to follow a resonance line\n"},
+      {"-1", "1", "0.21", "5", 0.1, "integrated over 5 energies"},
+      {"-12", "12", "1", "241", 0.0971, "integrated over 26 energies"},
+      {"-12", "12", "1", "241", 0, ""},
+      {"-12", "12", "0.1", "241", 0.0971, ""},
+      {"-12", "-1", "12", "2", 0.0971, "refused"},
+      {"-12", "0", "12", "3", 1e3, ""},  // -12, 0 and 12: three points
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.setEnergies(c.emin, c.emax, c.estep);
+    orvtest::setLine("Calcul.INP", CALCUL_IMMR, c.immr);
+    o.readRefl();
+    o.readCalc();
+    testing::internal::CaptureStdout();
+    const std::string m = inputError([&] { checkEnergyGrid(o.grid, o.opts, c.GAMMA0); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (std::string(c.says) == "refused") {
+      EXPECT_EQ(m, "input error in file 'Refl.INP', line 28: the energy grid EminI = -12, EmaxI = -1, EstepI = 12 mm/s "
+                   "(lines 28 to 30) holds 2 points: the delayed curve is integrated over it, which needs at least 3 "
+                   "(the grid runs from EminI up to the first point above EmaxI) (reading EminI, EmaxI, EstepI)");
+      continue;
+    }
+    EXPECT_EQ(m, "") << c.estep;
+    if (*c.says == 0) EXPECT_EQ(out, "") << c.estep << " " << c.GAMMA0;
+    else EXPECT_TRUE(has(out, c.says)) << c.estep << ": " << out;
+  }
+}
+
 TEST(CalcOptions, SpectraProgramsKeepTheirOwnPointCount) {
   Options o;
   orvtest::setLine("Calcul.INP", CALCUL_IMMR, "1024");

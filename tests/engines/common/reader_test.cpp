@@ -13,7 +13,8 @@ namespace {
 
 // Reads the statements of `plan` from a file holding `text`: 'i' one
 // integer, '3' one statement of three integers, 'r' one real, 'g' one
-// single-precision real, 's' a skipped line, 'n' a free-form name, 'f' a
+// single-precision real, 'd' one real of a single-precision field read into
+// a double (singleField), 's' a skipped line, 'n' a free-form name, 'f' a
 // fixed-field name. Returns what was read, one string per statement.
 std::vector<std::string> readPlan(const std::string& text, const std::string& plan) {
   orvtest::TempDir d;
@@ -36,6 +37,10 @@ std::vector<std::string> readPlan(const std::string& text, const std::string& pl
     } else if (c == 'g') {
       float v = 0;
       f.read("a single-precision real", v);
+      got.push_back(fmtG(v));
+    } else if (c == 'd') {
+      double v = 0;
+      f.read("a real of a single-precision field", singleField(v));
       got.push_back(fmtG(v));
     } else if (c == 's') {
       f.skip();
@@ -93,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         // computation would make it; so does a double below the smallest
         // single-precision value when it is read as one.
         ReadCase{"UnderflowIsZero", "1e-999\n-1e-999\n1e-50\n", "rrg", {"0", "-0", "0"}},
-        ReadCase{"LargestValuesOfTheTypes", "3.4e38\n1e308\n2147483647\n", "gri", {"3.4e+38", "1e+308", "2147483647"}}),
+        ReadCase{"LargestValuesOfTheTypes", "3.4e38\n1e308\n2147483647\n", "gri", {"3.4e+38", "1e+308", "2147483647"}},
+        // A single-precision field read into a double keeps every digit
+        // (0.1, where a float gives 0.100000001490116) and reaches to the
+        // largest single-precision value; a value below the smallest reads 0.
+        ReadCase{"SingleFieldInADouble", "0.1\n-3.4e38 width\n1e-999\n", "ddd", {"0.1", "-3.4e+38", "0"}}),
     [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
 
 struct ErrorCase {
@@ -136,6 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OverflowAsReal", "1e999\n", "r", {"line 1", "'1e999'", "not a finite number"}},
         ErrorCase{"NanAsSinglePrecision", "NaN\n", "g", {"line 1", "'NaN'", "not a finite number"}},
         ErrorCase{"BeyondSinglePrecision", "2\n-1e39\n", "ig", {"line 2", "'-1e39'", "single-precision"}},
+        // A double that holds a single-precision field: the range of the
+        // field, not of the double, decides.
+        ErrorCase{"SingleFieldBeyondItsRange", "0.1\n1.797e308 thickness\n", "dd",
+                  {"line 2", "'1.797e308'", "beyond the range of a single-precision number"}},
+        ErrorCase{"SingleFieldBeyondItsRangeBelow", "-1e39\n", "d", {"line 1", "'-1e39'", "single-precision"}},
+        ErrorCase{"SingleFieldNotFinite", "-inf\n", "d", {"line 1", "'-inf'", "not a finite number"}},
         ErrorCase{"IntegerBeyondItsRange", "99999999999\n", "i", {"line 1", "'99999999999'", "range of an integer"}},
         ErrorCase{"IntegerAsNan", "nan\n", "i", {"line 1", "'nan'", "integer"}},
         ErrorCase{"IntegerAsOverflowingReal", "1e999\n", "i", {"line 1", "'1e999'", "integer"}},

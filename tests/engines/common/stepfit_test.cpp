@@ -124,6 +124,22 @@ void expectTrace(const std::vector<float>& got, const std::vector<float>& want) 
 // then on every trial around 2 is worse, so the step turns and shrinks by 0.7
 // until the relative change of the merit falls below 0.01; the set's last
 // variation was worse, so one pass evaluates the best table.
+// A window that follows the fit reads the protocol file while it grows: at
+// each pass the file on disk holds the merit line of the one before.
+TEST(StepFit, EachPassesMeritLineReachesTheFileAtOnce) {
+  Harness h;
+  int n = 0, late = 0;
+  h.merit = [&](const PTABLE& T) {
+    if (n > 0 && !orvtest::has(orvtest::readFile(h.dir / "p.res"), "merit of pass " + std::to_string(n) + "\n"))
+      ++late;
+    h.prot.put("merit of pass " + std::to_string(++n));
+    return parabola(T);
+  };
+  h.run({"1 1 1.0 0 0 0"});
+  EXPECT_GT(n, 5);
+  EXPECT_EQ(late, 0);
+}
+
 TEST(StepFit, StepTraceOnAParabola) {
   Harness h;
   h.merit = parabola;

@@ -12,9 +12,11 @@
 #include "support/golden.h"
 #include "support/input_lines.h"
 #include "support/test_support.h"
+#include "nuclear_fixture.h"
 
 using namespace orvtest::lines;
 
+using nucleartest::COARSE_GRID;
 using orvtest::has;
 
 namespace fs = orvtest::fs;
@@ -109,7 +111,7 @@ TEST(PellamRun, StepwiseFitOfTheFilmThickness) {
   const std::string p = w.protocol();
   const int passes = count(p, "START 666 !!!       JREP =");
   EXPECT_GT(passes, 5);
-  EXPECT_EQ(r.output.rfind("*\n  EPSN=", 0), 0u) << r.output;
+  EXPECT_EQ(r.output.rfind(COARSE_GRID + "*\n  EPSN=", 0), 0u) << r.output;
   EXPECT_TRUE(has(r.output, "\n  next parameter  2  1  0  0\n*"));
   EXPECT_EQ(count(r.output, "*"), passes);
   EXPECT_EQ(r.output.back(), '\n');
@@ -196,9 +198,9 @@ TEST(PellamRun, CheckModeWithoutDelayedExperiment) {
   w.list("2 1 5. 0 0 0.\n2 1 5. 0 0 0.\n");
   const RunResult r = w.run();
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output,
-            "\n  EPSN= 0.0000000\n  next parameter  2  1  0  0\n"
-            "\n  EPSN= 0.0000000\n  next parameter  2  1  0  0\n");
+  EXPECT_EQ(r.output, COARSE_GRID +
+                          "\n  EPSN= 0.0000000\n  next parameter  2  1  0  0\n"
+                          "\n  EPSN= 0.0000000\n  next parameter  2  1  0  0\n");
   const std::string p = w.protocol();
   EXPECT_EQ(count(p, "START 666 !!!       JREP =    1\n"), 3);
   EXPECT_FALSE(has(p, "EPSD ="));
@@ -255,7 +257,7 @@ TEST(PellamRun, PlainCalculationIsPellamSxsFinalCalculation) {
   const RunResult ra = a.run(), rb = b.run("PellamSx");
   ASSERT_EQ(ra.status, 0) << ra.output;
   ASSERT_EQ(rb.status, 0) << rb.output;
-  EXPECT_EQ(ra.output, "*\n");
+  EXPECT_EQ(ra.output, COARSE_GRID + "*\n");
   expectWidth(a / "N_Refl.res", 43, 21);
   for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res"})
     expectClose(numbers(a / f), numbers(b / f), 2e-6, f);
@@ -281,8 +283,9 @@ TEST(PellamRun, SublayerLimit) {
     w.list("2 1 5. 0 0 0.\n");
     const RunResult r = w.run();
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.output, "* Number of sublayers is larger than Nmax!\n"
-                        " The model in the model file 'film.inf' needs 311 sublayers; a stack holds at most 300.\n");
+    EXPECT_EQ(r.output, COARSE_GRID +
+                            "* Number of sublayers is larger than Nmax!\n"
+                            " The model in the model file 'film.inf' needs 311 sublayers; a stack holds at most 300.\n");
     for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "LAYSPC.RES", "EL_mod.RES"})
       EXPECT_FALSE(fs::exists(w / f)) << f;
   }

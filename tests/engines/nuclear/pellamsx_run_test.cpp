@@ -19,9 +19,11 @@
 #include "support/golden.h"
 #include "support/input_lines.h"
 #include "support/test_support.h"
+#include "nuclear_fixture.h"
 
 using namespace orvtest::lines;
 
+using nucleartest::COARSE_GRID;
 using orvtest::has;
 
 namespace fs = orvtest::fs;
@@ -111,7 +113,7 @@ TEST(PellamSxRun, PlainCalculationFileSets) {
       w.experiments(x, n);
       const RunResult r = w.run();
       ASSERT_EQ(r.status, 0) << r.output;
-      EXPECT_EQ(r.output, "");
+      EXPECT_EQ(r.output, COARSE_GRID);
 
       const bool prompt = !(x == 1 && n == 0);
       EXPECT_EQ(fs::exists(w / "PROMP2.res"), prompt);
@@ -289,7 +291,7 @@ TEST(PellamSxRun, FitOfTheFilmThicknessAndItsContinuation) {
   w.list("2 1 5. 0 0 0.\n");
   const RunResult r = w.run();
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output, " start AMOEBA !\n realization ITF 1\n realization ITF 2\n");
+  EXPECT_EQ(r.output, COARSE_GRID + " start AMOEBA !\n realization ITF 1\n realization ITF 2\n");
   EXPECT_NEAR(filmIn(w / "LAYSPC.RES"), 200.0, 1.0);
   const std::string p = w.protocol();
   const Table merits = numbers(w / "RESULTI.res");
@@ -353,8 +355,9 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
     w.list("2 1 5. 0 0 0.\n");
     const RunResult r = w.run();
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.output, " Number of sublayers is larger than Nmax!\n"
-                        " The model in the model file 'film.inf' needs 311 sublayers; a stack holds at most 300.\n");
+    EXPECT_EQ(r.output, COARSE_GRID +
+                            " Number of sublayers is larger than Nmax!\n"
+                            " The model in the model file 'film.inf' needs 311 sublayers; a stack holds at most 300.\n");
     EXPECT_FALSE(has(w.protocol(), "start AMOEBA"));
     for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "LAYSPC.RES", "EL_mod.RES"})
       EXPECT_FALSE(fs::exists(w / f)) << f;

@@ -136,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"Refl.INP", "901", "900"}},
         Broken{"TooManyEnergies", [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", REFL_ESTEPI, "0.01 EstepI"); },
                {"Refl.INP", "512"}},
+        // A duplicated line 28: -12 and 0 mm/s, no integration over lines.
+        Broken{"EnergyGridOfTwoPoints",
+               [](const ExampleDir& ex) { orvtest::insertLine(ex / "Refl.INP", REFL_EMINI, "-12.0     EminI"); },
+               {"Refl.INP", "line 28", "EminI = -12, EmaxI = -12, EstepI = 12 mm/s", "holds 2 points", "at least 3"}},
         Broken{"IntegrationOnOnePoint",
                [](const ExampleDir& ex) { orvtest::setLine(ex / "Calcul.INP", CALCUL_IMMR, "1 IMMR"); },
                {"Calcul.INP", "IMMR = 1", "241"}},
@@ -165,7 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
                {"fefilm.inf", "line 13", "'nan'"}},
         Broken{"DivergenceBeyondSinglePrecision",
                [](const ExampleDir& ex) { orvtest::setLine(ex / "Refl.INP", REFL_DIV, "1e39 DIV"); },
-               {"Refl.INP", "line 10", "'1e39'"}}),
+               {"Refl.INP", "line 10", "'1e39'"}},
+        // A thickness that the single-precision parameter table cannot hold.
+        Broken{"ThicknessBeyondSinglePrecision",
+               [](const ExampleDir& ex) {
+                 orvtest::setLine(ex / "fefilm.inf", THREE_LAYERS.layer(2),
+                                  "    2 1.797e308   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+               },
+               {"fefilm.inf", "line 13", "'1.797e308'", "single-precision"}},
+        Broken{"LineWidthOf0", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", 10, "0.0  GAMMA0"); },
+               {"Tconst.INI", "line 10", "GAMMA0 = 0 mm/s"}}),
     [](const testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
 TEST(PellamSx, TooManyDistributionPointsAreNotedInTheProtocolFirst) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/result_fields.h"
 #include "xray_fixture.h"
 
 using namespace xraytest;
@@ -98,6 +99,40 @@ TEST(XrayStop, GridSearchReadsBeforeEveryPoint) {
       EXPECT_TRUE(has(orvtest::readFile(d / "LAYSPC.RES"), "\n    2   25.0000")) << "the table as read";
     }
   }
+}
+
+// A negative EPFINP lets no NET end the grid search: it runs on until
+// STOP.INP holds 0, where with EPFINP 0.01 it ends by itself. The console
+// and the protocol say so once, before the first grid point: the value,
+// the option file and its line, and that only a 0 in STOP.INP ends it.
+TEST(XrayStop, NegativeEndThresholdLeavesTheGridToTheStopFile) {
+  const std::string said = " warning: EPFINP = -0.001 (Refl.INP, line 15) is negative, so no change of the merit "
+                           "ends the grid search: only a 0 in STOP.INP ends it\n";
+  XrayDir ends;
+  ends.next("3", {"2 1 1.0 0 0 0"});
+  const orvtest::RunResult byItself = ends.run("TobrikGr");
+  ASSERT_EQ(byItself.status, 0) << byItself.output;
+  EXPECT_FALSE(has(byItself.output, "warning"));
+  const int points = linesStartingWith(ends.protocol("TobrikGr"), " IB1,IB2,IB3");
+  EXPECT_TRUE(has(ends.protocol("TobrikGr"), " EPSD small"));
+
+  XrayDir d;
+  d.next("3", {"2 1 1.0 0 0 0"});
+  orvtest::setLine(d / "Refl.INP", REFL_EPFINP, "-0.001    EPFINP");
+  std::vector<int> feed(static_cast<size_t>(points + 9), 1);
+  feed.push_back(0);
+  orvtest::StopFeeder stop(d.path(), feed);
+  const orvtest::RunResult r = d.run("TobrikGr");
+  stop.finish();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(stop.reads(), points + 10);
+  const std::string p = d.protocol("TobrikGr");
+  EXPECT_FALSE(has(p, " EPSD small"));
+  EXPECT_EQ(linesStartingWith(r.output, " warning"), 1) << r.output;
+  EXPECT_LT(r.output.find(said), r.output.find("IB1=")) << r.output;
+  EXPECT_EQ(linesStartingWith(p, " warning"), 1);
+  EXPECT_LT(p.find(said), p.find("START NET !"));
+  EXPECT_EQ(orvtest::badFieldIn(d.path(), "TobrikGr.RES"), "");
 }
 
 // TobrikSx reads it after every iteration, never while it sets up its

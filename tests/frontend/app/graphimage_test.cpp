@@ -4,10 +4,13 @@
 // (opaque texts and pen gaps, lines toward far points).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -64,7 +67,7 @@ TEST(GraphImage, LinearAxes) {
   const float x[4] = {3, 9, 15, 21}, y[4] = {0.25f, 0.75f, 0.5f, 0.1f};
   for (size_t i = 0; i < 4; ++i) v->m_NuThX[i] = x[i], v->m_NuThY[i] = y[i];
   v->m_nNuTh = 4;
-  // The latest X-ray curve runs out of the axes, to x = 24.5.
+  // The latest X-ray curve runs out of the axes, to x = 24.5: clipped.
   v->m_XrThX[0] = 21, v->m_XrThX[1] = 24.5f;
   v->m_XrThY[0] = v->m_XrThY[1] = 0.5f;
   v->m_nXrTh = 2;
@@ -79,10 +82,31 @@ TEST(GraphImage, LinearAxes) {
   EXPECT_EQ(at(img, 5, kCy - 5), kMargin8);        // lower-left corner
   EXPECT_EQ(at(img, 300, 50), kWhite8);            // inside the box, away from the curves
   EXPECT_EQ(at(img, 45 + 100, 20 + 300), kWhite8);
-  // The point at 24.5 mrad lands right of the box (its edge is at 429).
-  EXPECT_EQ(at(img, 437, 180), kRed8);
+  // The point at 24.5 mrad maps right of the box (its edge is at 429): the
+  // line is cut at the edge and the margin stays clear.
+  EXPECT_EQ(at(img, 425, 180), kRed8);
   EXPECT_GT(437, kCx - 20);
-  EXPECT_EQ(at(img, 437, 150), kMargin8);
+  EXPECT_EQ(at(img, 437, 180), kMargin8);
+  for (int x = kCx - 18; x < kCx; ++x) EXPECT_NE(at(img, x, 180), kRed8) << x;
+}
+
+// A spectrum label wider than the 100 pixels it has at the right of the
+// graph ends inside the window in the application's font: no dark pixel of
+// its text in the last 4 columns.
+TEST(GraphImage, LongSpectrumLabelsStayInsideTheWindow) {
+  auto v = view();
+  v->m_dlgLoadExp.m_nExpSpectra = 2;
+  v->m_strSpcExp = {"spectrum_2.5mrad.dat", "spectrum_3.5mrad.dat", "", ""};
+  ASSERT_GT(QFontMetrics(QApplication::font()).horizontalAdvance("spectrum_2.5mrad.dat"), 100);
+  const QImage img = grab(*v);
+  // The labels of spectra 1 and 2 stand from y = 55 and (380 - 50) / 2 + 55.
+  int rightmost = -1;
+  for (const int top : {55, 220})
+    for (int y = top; y < top + 14; ++y)
+      for (int x = kCx - 150; x < kCx; ++x)
+        if (const Rgb8 c = at(img, x, y); c.r < 128 && c.g < 128 && c.b < 128) rightmost = std::max(rightmost, x);
+  ASSERT_GT(rightmost, kCx - 60);  // the labels are there
+  EXPECT_LT(rightmost, kCx - 4);
 }
 
 TEST(GraphImage, LogarithmicAxis) {

@@ -125,7 +125,7 @@ TEST(GraphWindows, DrawsItsGraphAndRescalesOnARightClick) {
   fs::copy_file(dataDir() / "frontend" / "profiles" / "EL_mod.RES", p / "EL_mod.RES");
   orv::fe::COrvaneView& v = p.view();
   v.g_nSettingsMode = 2;
-  v.Xmodmin = 0, v.Xmodmax = 30, v.Xmodstep = 10, v.Yhfi = 20;
+  v.Xmodmin = 0, v.Xmodmax = 30, v.Xmodstep = 10, v.Yhfi = 1.3f;
   QImage before, after;
   std::string scaleCaption;
   onModal<GraphWindowDialog>([&](GraphWindowDialog* d) {
@@ -143,11 +143,11 @@ TEST(GraphWindows, DrawsItsGraphAndRescalesOnARightClick) {
   EXPECT_EQ(scaleCaption, "Model graph scale");
   EXPECT_EQ(v.Xmodmax, 60.0f);
   ASSERT_EQ(before.size(), QSize(600, 440));
-  // EL_mod.RES: the plateau of 14.85 from 3.2 to 20.85 nm, drawn as read
-  // (no run yet, so no first-run scale): its middle on 0..30 nm and 0..20,
-  // then on 0..60 nm.
-  const orv::fe::PlotFrame f30{600, 440, 0, 30, 0, 20}, f60{600, 440, 0, 60, 0, 20};
-  const orv::fe::Pixel p30 = *f30.pixel(12, 14.85f), p60 = *f60.pixel(12, 14.85f);
+  // EL_mod.RES: the plateau of 14.85 from 3.2 to 20.85 nm, its largest real
+  // part, so at 1 (no run yet, so no first-run scale: the profile's own):
+  // its middle on 0..30 nm and 0..1.3, then on 0..60 nm.
+  const orv::fe::PlotFrame f30{600, 440, 0, 30, 0, 1.3f}, f60{600, 440, 0, 60, 0, 1.3f};
+  const orv::fe::Pixel p30 = *f30.pixel(12, 1), p60 = *f60.pixel(12, 1);
   EXPECT_EQ(at(before, p30.x, p30.y), kRed8);
   EXPECT_EQ(at(after, p60.x, p60.y), kRed8);
   EXPECT_NE(at(after, p30.x, p30.y), kRed8);

@@ -14,8 +14,7 @@
 // Leaks below the Qt program in system libraries, each one seen in the
 // sanitizer build; never a Qt library as a whole, since every slot of the
 // program runs below Qt's frames and such a line would hide our own leaks.
-// fontconfig's font cache is still held when the program ends through exit()
-// (the fatal end of a settings file that cannot be read).
+// fontconfig's font cache is still held when the program ends through exit().
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 int main(int argc, char** argv) {

@@ -304,7 +304,7 @@ TEST(Printing, GraphWindowsPrintAndPreview) {
   fs::copy_file(dataDir() / "frontend" / "profiles" / "EL_mod.RES", p / "EL_mod.RES");
   COrvaneView& v = p.view();
   v.g_nSettingsMode = 2;  // the depth axis of the settings: 0 .. 30 nm over the profile
-  v.Xmodmin = 0, v.Xmodmax = 30, v.Xmodstep = 10, v.Yhfi = 20;
+  v.Xmodmin = 0, v.Xmodmax = 30, v.Xmodstep = 10, v.Yhfi = 1.3f;
   QImage page;
   QSize sizeAfter;
   onModal<GraphWindowDialog>([&](GraphWindowDialog* d) {
@@ -320,7 +320,15 @@ TEST(Printing, GraphWindowsPrintAndPreview) {
   EXPECT_EQ(readFile(p / "window.pdf").substr(0, 5), "%PDF-");
   ASSERT_FALSE(page.isNull());
   EXPECT_GT(count(page, Rgb8{200, 200, 255}), 2000);
-  EXPECT_GT(count(page, Rgb8{255, 0, 0}), 20);  // the profile's real part
+  // The profile's real part: a thin red line, which the shrunk page blends
+  // with the white around it (255, 45, 45).
+  int red = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const Rgb8 c = at(page, x, y);
+      red += c.r >= 200 && c.g <= 80 && c.b <= 80;
+    }
+  EXPECT_GT(red, 20);
   EXPECT_EQ(sizeAfter, QSize(orv::fe::kGraphWindowWidth, orv::fe::kGraphWindowHeight));
 }
 

@@ -1,5 +1,5 @@
-// The program's Ui: message boxes, the fatal end, file filters, and numbers
-// under the user's German locale.
+// The program's Ui: message boxes, file filters, and numbers under the
+// user's German locale.
 #include "frontend/app/qtui.h"
 
 #include <QLineEdit>
@@ -80,18 +80,6 @@ TEST(QtUi, QuestionsHaveYesAndNoWithNoTheDefault) {
     EXPECT_EQ(title, "Orvane");
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
   }
-}
-
-void showFatal() {
-  TempDir dir;
-  QtUi ui([&] { return dir.path(); });
-  onModal<QMessageBox>([](QMessageBox* m) { m->accept(); });
-  ui.fatal("Invalid parameters file\nCalcul.INP ends before line 9.");
-}
-
-TEST(QtUiDeathTest, FatalShowsItsMessageAndEndsWithStatusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(showFatal(), ::testing::ExitedWithCode(1), "Invalid parameters file\nCalcul.INP ends before line 9.");
 }
 
 TEST(QtUi, FileFiltersBecomeQtFilters) {

@@ -274,6 +274,74 @@ TEST(ConsoleWindow, ANewStartReusesTheWindowOfAnEndedRun) {
   EXPECT_TRUE(waitFor([&] { return first->ended() && first->text() == "third run\n"; }));
 }
 
+// Where a console window opens, on a screen of 1400 x 1000 (a task bar of 40
+// at its foot) and on a wide one: the main window's frame of 900 x 670 with
+// a title, menu and tool bars of 90 over its graph, a console of 640 x 430.
+TEST(ConsolePlacement, BesideTheMainWindowElseWhereItCoversTheLeastOfTheGraph) {
+  struct Case {
+    const char* what;
+    QRect avail, main;
+    std::vector<QRect> others;
+    QRect expected;
+  };
+  const QRect narrow(0, 0, 1400, 960), wide(0, 0, 1920, 1040);
+  const QSize console(640, 430);
+  const Case cases[] = {
+      {"a wide screen: right of the main window, its whole size", wide, QRect(0, 0, 900, 670), {},
+       QRect(900, 0, 640, 430)},
+      {"1400 wide, the main window at the left: the 500 right of it", narrow, QRect(0, 0, 900, 670), {},
+       QRect(900, 0, 500, 430)},
+      {"at the right: the room left of it", narrow, QRect(500, 100, 900, 670), {}, QRect(0, 100, 500, 430)},
+      {"centred: no room beside, below or above; the lower right corner, smaller", narrow,
+       QRect(250, 145, 900, 670), {}, QRect(980, 660, 420, 300)},
+      {"filling the screen: the lower right corner, smaller", narrow, QRect(0, 0, 1400, 960), {},
+       QRect(980, 660, 420, 300)},
+      {"near the top, centred: below it, as high as the room allows", narrow, QRect(250, 0, 900, 620), {},
+       QRect(250, 620, 640, 340)},
+      {"another console at that place: the new one below and right of it, cut at the screen's edge", narrow,
+       QRect(250, 145, 900, 670), {QRect(980, 660, 420, 300)}, QRect(1012, 692, 388, 268)},
+      {"and a third", narrow, QRect(250, 145, 900, 670), {QRect(980, 660, 420, 300), QRect(1012, 692, 388, 268)},
+       QRect(1044, 724, 356, 236)},
+      {"a console elsewhere changes nothing", narrow, QRect(0, 0, 900, 670), {QRect(0, 700, 640, 200)},
+       QRect(900, 0, 500, 430)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect graph = c.main.adjusted(0, 90, 0, -20), bars(c.main.left(), c.main.top(), c.main.width(), 90);
+    const QRect r = orv::fe::app::consolePlacement(c.avail, c.main, graph, bars, console, c.others);
+    EXPECT_EQ(r, c.expected) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_TRUE(c.avail.contains(r));
+    EXPECT_FALSE(r.intersects(bars));
+    for (const QRect& o : c.others) {
+      // The title bar of the console below (its top 30 pixels) stays in sight.
+      const QRect title(o.left(), o.top(), o.width(), 30);
+      EXPECT_FALSE(r.intersects(title));
+    }
+  }
+}
+
+// Consoles of two engines at once open at different places, the second
+// clear of the first one's title bar.
+TEST(ConsoleWindow, ConsolesOfTwoEnginesAreStaggered) {
+  RunningApp p;
+  const fs::path tobrik = engineNamed(p, "Tobrik"), gostrin = engineNamed(p, "Gostrin");
+  writeFile(p / "STOP.INP", " 1 \n");
+  writeFile(p / fake::kPlan, "* print run\n");
+  p.frame().show();
+  ASSERT_TRUE(orv::fe::app::startWithConsoleWindow(&p.frame(), tobrik, p.dir.path()).started);
+  ASSERT_TRUE(orv::fe::app::startWithConsoleWindow(&p.frame(), gostrin, p.dir.path()).started);
+  const QList<ConsoleWindow*> w = p.frame().findChildren<ConsoleWindow*>();
+  ASSERT_EQ(w.size(), 2);
+  const QRect first = w[0]->frameGeometry(), second = w[1]->frameGeometry();
+  EXPECT_NE(first.topLeft(), second.topLeft());
+  EXPECT_FALSE(second.intersects(QRect(first.left(), first.top(), first.width(), 30)))
+      << first.x() << "," << first.y() << " " << second.x() << "," << second.y();
+  const QRect menu(p.frame().menuBar()->mapToGlobal(QPoint(0, 0)), p.frame().menuBar()->size());
+  EXPECT_FALSE(first.intersects(menu));
+  EXPECT_FALSE(second.intersects(menu));
+  EXPECT_TRUE(waitFor([&] { return w[0]->ended() && w[1]->ended(); }));
+}
+
 }  // namespace
 
 namespace {
@@ -327,7 +395,7 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
   writeFile(p / fake::kPlan, "* sleep 100\n" + JointFrontEnd::standardPlan());
   orv::fe::COrvaneView& v = p.view();
   v.m_dlgModel.m_strModelFile = "fefilm.inf";
-  ASSERT_TRUE(orv::fe::ReadModelFile(p.app->context(), "fefilm.inf"));
+  ASSERT_EQ(orv::fe::ReadModelFile(p.app->context(), "fefilm.inf"), orv::fe::ModelRead::Whole);
   v.g_strSpcExe = (p / "bin" / "spcfake").string();
   v.g_strNuclExe = (p / "bin" / "nucfake").string();
   v.m_dlgCompParams.ISTOP = 10;
@@ -358,7 +426,13 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
       60000);
   trigger(p.frame(), 32821);  // FIT options > Fitting > Joint_FIT
   look.stop();
-  EXPECT_EQ(said, "Joint_FIT: stopped by the user after 3 evaluations");
+  EXPECT_EQ(said.toStdString(),
+            "Joint_FIT: stopped by the user after 3 evaluations\n"
+            "best merit 0.064\n"
+            "fitted values:\n"
+            "  (1,1) thickness of layer 1 = 36\n"
+            "New_M keeps the fitted model (LAYSPC.RES, copied to BUFF.res).");
+  EXPECT_EQ(p.frame().messagePane()->text(), "Joint_FIT: stopped by the user after 3 evaluations");
 
   const std::vector<std::string> expected = {
       "spc: Joint_FIT, first calculation\nepsn -   epsni -   best -",

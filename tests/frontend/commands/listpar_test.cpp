@@ -59,7 +59,7 @@ TEST(ListParCommand, StepsOnTwoCellsMakeTheList) {
   EXPECT_EQ(v.YV[2][1], 205.5f);
   FrontEnd reader;
   orvtest::fs::copy_file(fe / "fefilm.inf", reader / "fefilm.inf");
-  ASSERT_TRUE(orv::fe::ReadModelFile(reader.ctx, "fefilm.inf"));
+  ASSERT_EQ(orv::fe::ReadModelFile(reader.ctx, "fefilm.inf"), orv::fe::ModelRead::Whole);
   EXPECT_EQ(reader.view->YV[2][1], 205.5f);
   EXPECT_EQ(reader.view->YV[2][2], v.YV[2][2]);
   EXPECT_EQ(orvtest::readLines(fe / "fefilm.inf").at(12).substr(0, 13), " 2   205.5000");
@@ -90,7 +90,7 @@ TEST(ListParCommand, AListThatIsNotTakenChangesNothing) {
   struct Case {
     const char* name;
     std::function<void(const path&)> edit;
-    std::string message;  // "" for the fatal end
+    std::string message;
   };
   const Case cases[] = {
       {"a cell outside the table",
@@ -108,7 +108,11 @@ TEST(ListParCommand, AListThatIsNotTakenChangesNothing) {
          orvtest::setListStep(p, 1, 1, "1");
          orvtest::keepLines(p, 60);
        },
-       ""},
+       "Invalid parameters file\nLIST_PAR.txt ends before line 61, where the line of a cell is expected. Nothing is "
+       "changed."},
+      {"a value beyond a float", [](const path& p) { orvtest::editListLine(p, 5, 2, {{2, "1e39"}}); },
+       "LIST_PAR.txt, line 34: \"1e39\" is beyond the range of a single-precision number (about 3.4e38); the line of "
+       "a cell keeps its values from there on. Nothing is changed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,17 +123,8 @@ TEST(ListParCommand, AListThatIsNotTakenChangesNothing) {
     const std::string next = orvtest::readFile(fe / "NEXT.INP"), model = orvtest::readFile(fe / "fefilm.inf");
     const orv::fe::ParamTable YV = v.YV;
     fe.platform.onEdit = c.edit;
-    if (c.message.empty()) {
-      try {
-        orv::fe::OnListPar(fe.ctx);
-        FAIL() << "the program did not end";
-      } catch (const orvtest::FatalEnd& e) {
-        EXPECT_EQ(std::string(e.what()), "Invalid parameters file\nLIST_PAR.txt ends before line 61.");
-      }
-    } else {
-      orv::fe::OnListPar(fe.ctx);
-      EXPECT_EQ(fe.ui.messages(), Messages{c.message});
-    }
+    orv::fe::OnListPar(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{c.message});
     EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), next);
     EXPECT_EQ(orvtest::readFile(fe / "fefilm.inf"), model);
     EXPECT_FALSE(orvtest::fs::exists(fe / "Ini_mod.inf"));

@@ -185,7 +185,9 @@ TEST(NewM, AFailedCopyIsSaid) {
   fe.ui.answer(true, {{1000, "next.inf"}, {1034, "1"}});
   fe.ui.answer(true);
   orv::fe::OnNewM(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), (Messages{"can not copy file LAYSPC.RES to next.inf", "CAN NOT FIND theoretical model FILE"}));
+  EXPECT_EQ(fe.ui.messages(), (Messages{"can not copy file LAYSPC.RES to next.inf",
+                                        "CAN NOT FIND theoretical model FILE\nnext.inf (named in FILEM.INP, line 1) "
+                                        "cannot be opened."}));
   EXPECT_EQ(fe.view->m_dlgModel.m_strModelFile, "next.inf");
 }
 

@@ -159,8 +159,12 @@ TEST(GetPreviousSettings, MessagesNameTheFilesThatAreMissing) {
       {"", "NEXT.INP", {"CAN NOT FIND FILE: NEXT.INP"}},
       {"", "STOP.INP", {"CAN NOT FIND FILE: STOP.INP"}},
       // Without the pointer the model file is the view's own name, m.inf.
-      {"", "FILEM.INP", {"CAN NOT FIND FILE: FILEM.INP", "CAN NOT FIND theoretical model FILE"}},
-      {"", "fefilm.inf", {"CAN NOT FIND theoretical model FILE"}},
+      {"",
+       "FILEM.INP",
+       {"CAN NOT FIND FILE: FILEM.INP", "CAN NOT FIND theoretical model FILE\nm.inf cannot be opened."}},
+      {"",
+       "fefilm.inf",
+       {"CAN NOT FIND theoretical model FILE\nfefilm.inf (named in FILEM.INP, line 1) cannot be opened."}},
       {"", "AXISF.INP", {"CAN NOT FIND FILE: AXISF.INP"}},
       {"", "FIL_exp.INP", {"CAN NOT FIND FILE: FIL_exp.INP"}},
       {"spectra", "", {}},
@@ -230,23 +234,18 @@ TEST(GetPreviousSettings, AnAngleOf0) {
   }
 }
 
-TEST(GetPreviousSettings, AnExecFileOfFiveLinesEndsTheProgram) {
+TEST(GetPreviousSettings, AnExecFileOfFiveLinesIsSaidAndTheReloadGoesOn) {
   ExampleFrontEnd fe;
+  COrvaneView& v = *fe.view;
   orvtest::keepLines(fe / "EXEC.INP", 5);
-  try {
-    orv::fe::OnGetPreviousSettings(fe.ctx);
-    FAIL() << "the program did not end";
-  } catch (const orvtest::FatalEnd& e) {
-    EXPECT_EQ(std::string(e.what()), "Invalid parameters file\nEXEC.INP ends before line 6.");
-  }
-}
-
-TEST(GetPreviousSettings, AFatalEndExitsTheProgram) {
-  ExampleFrontEnd fe;
-  orvtest::keepLines(fe / "FILEM.INP", 1);
-  fe.ui.exitOnFatal = true;
-  EXPECT_EXIT(orv::fe::OnGetPreviousSettings(fe.ctx), testing::ExitedWithCode(orv::fe::kFatalExitStatus),
-              "Invalid parameters file\nFILEM.INP ends before line 2.");
+  v.g_strXrayExe = "unset";
+  orv::fe::OnGetPreviousSettings(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(),
+            Messages{"Invalid parameters file\nEXEC.INP ends before line 6, where the name of the X-ray engine is "
+                     "expected: what stands before it is taken, the rest keeps its values."});
+  EXPECT_EQ(v.g_strReflInp, "Refl.INP");  // line 5
+  EXPECT_EQ(v.g_strXrayExe, "unset");
+  EXPECT_EQ(v.m_dlgGeneralDescr.NNN, 3);  // the model, read after it
 }
 
 // FIL_exp.INP with more spectra than the view holds: cut to 4, with a

@@ -117,8 +117,13 @@ TEST(SelectIsotope, EmptyFirstLineAndEmptyFile) {
   orv::fe::OnIsotopeFe57(fe.ctx);
   ASSERT_EQ(fe.ui.shown.size(), 1u);
   EXPECT_EQ(fe.ui.shown[0].caption, "");
+  // An empty one is said, and the command ends without a choice shown.
   orvtest::writeFile(fe / "FeConst.INI", "");
-  EXPECT_THROW(orv::fe::OnIsotopeFe57(fe.ctx), orvtest::FatalEnd);
+  fe.ui.shown.clear();
+  orv::fe::OnIsotopeFe57(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), (Messages{"Invalid parameters file\nTconst.INI ends before line 1, where the description "
+                                        "of the isotope is expected: what stands before it is taken, the rest keeps "
+                                        "its values."}));
 }
 
 TEST(SelectIsotope, ACopyThatFailsIsSaid) {
@@ -163,13 +168,15 @@ TEST(ExecutableFiles, AFileGoneOrShort) {
   orv::fe::OnExecutableFiles(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), Messages{"can not find file: EXEC.INP"});
   EXPECT_EQ(fe.view->g_strSpcExe, "Gostrin");
+  // Five lines: said, the four names there taken, the rest kept.
   orvtest::writeFile(fe / "EXEC.INP", "title\nA\nB\nC\nD\n");
-  try {
-    orv::fe::OnExecutableFiles(fe.ctx);
-    FAIL() << "the program did not end";
-  } catch (const orvtest::FatalEnd& e) {
-    EXPECT_EQ(std::string(e.what()), "Invalid parameters file\nEXEC.INP ends before line 6.");
-  }
+  fe.ui.shown.clear();
+  orv::fe::OnExecutableFiles(fe.ctx);
+  ASSERT_FALSE(fe.ui.messages().empty());
+  EXPECT_EQ(fe.ui.messages()[0], "Invalid parameters file\nEXEC.INP ends before line 6, where the name of the X-ray "
+                                 "engine is expected: what stands before it is taken, the rest keeps its values.");
+  EXPECT_EQ(fe.view->g_strReflInp, "D");
+  EXPECT_EQ(fe.view->g_strXrayExe, "Tobrik");
 }
 
 // A fresh folder that holds only the isotope file.
@@ -204,7 +211,7 @@ TEST(StartFromZero, TheFilesItWrites) {
                   "CAN NOT FIND exe FILE for CEMS calcultions\nVarnel" + where};
     // The reload at the end: no isotope chosen yet, no model made.
     expected.push_back("CAN NOT FIND FILE: Tconst.INI");
-    expected.push_back("CAN NOT FIND theoretical model FILE");
+    expected.push_back("CAN NOT FIND theoretical model FILE\nm.inf (named in FILEM.INP, line 1) cannot be opened.");
     EXPECT_EQ(fe.ui.messages(), expected);
 
     std::vector<std::string> files = {"AXISF.INP", "CEMS.INP", "Calcul.INP", "EXEC.INP", "FILEM.INP",

@@ -62,21 +62,24 @@ TEST(EnergySpectraFile, AnEditedLineIsReadBack) {
   EXPECT_TRUE(fe.ui.shown.empty());
 }
 
-TEST(EnergySpectraFile, AFileThatEndsAfterLine21EndsTheProgram) {
+TEST(EnergySpectraFile, AFileThatEndsAfterLine21IsSaidAndItsLinesAreTaken) {
   FrontEnd fe;
   orv::fe::COrvaneView& v = *fe.view;
   orv::fe::WriteCalcInput(fe.ctx);
-  fe.platform.onEdit = [](const orvtest::fs::path& p) {
+  v.m_dlgCompParams.ICORR[0] = 4;
+  std::string edited;
+  fe.platform.onEdit = [&edited](const orvtest::fs::path& p) {
     orvtest::setLine(p, 8, "\t 0.5 \t SD");
     orvtest::keepLines(p, 21);
+    edited = orvtest::readFile(p);
   };
-  try {
-    orv::fe::OnSpectraFile(fe.ctx);
-    FAIL() << "the program did not end";
-  } catch (const orvtest::FatalEnd& e) {
-    EXPECT_EQ(std::string(e.what()), "Invalid parameters file\nCalcul.INP ends before line 22.");
-  }
-  EXPECT_EQ(v.m_dlgCompParams.SD, 0.1f);  // nothing taken from the half-read file
+  orv::fe::OnSpectraFile(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{"Invalid parameters file\nCalcul.INP ends before line 22, where the blank "
+                                       "line 22 is expected: what stands before it is taken, the rest keeps its "
+                                       "values."});
+  EXPECT_EQ(v.m_dlgCompParams.SD, 0.5f);      // line 8, before the end
+  EXPECT_EQ(v.m_dlgCompParams.ICORR[0], 4);   // line 24, after it
+  EXPECT_EQ(orvtest::readFile(fe / "Calcul.INP"), edited);  // nothing written back
 }
 
 TEST(EnergySpectraFile, AMissingFileIsSaidAndTheMembersStay) {

@@ -84,7 +84,7 @@ TEST(Examples, ModelFile) {
   ExampleFrontEnd fe;
   COrvaneView& v = *fe.view;
   v.JMODEL = 2;  // the previous model's kind: line 1 of the example holds no number
-  ASSERT_TRUE(orv::fe::ReadModelFile(fe.ctx, "fefilm.inf"));
+  ASSERT_EQ(orv::fe::ReadModelFile(fe.ctx, "fefilm.inf"), orv::fe::ModelRead::Whole);
   EXPECT_TRUE(fe.ui.shown.empty());
   const auto& h = v.m_dlgGeneralDescr;
   const auto& YV = v.YV;
@@ -144,7 +144,7 @@ TEST(Examples, TheEnginesReadWhatTheFrontEndWrites) {
     orvtest::writeFile(rewritten / "NEXT.INP", plainList);
 
     COrvaneView& v = *rewritten.view;
-    ASSERT_TRUE(orv::fe::ReadModelFile(rewritten.ctx, "fefilm.inf"));
+    ASSERT_EQ(orv::fe::ReadModelFile(rewritten.ctx, "fefilm.inf"), orv::fe::ModelRead::Whole);
     orv::fe::OnReadSpectraInput(rewritten.ctx);
     if (k.reflOptions) {
       orv::fe::LineReader in;

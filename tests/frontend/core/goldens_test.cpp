@@ -160,6 +160,10 @@ TEST_P(Goldens, ReadFromCrlfAndWrittenAgain) {
       reader(in, c.view);
     };
   };
+  auto readRefl = [](orv::fe::LineReader& in, orv::fe::COrvaneView& v) { orv::fe::readReflInput(in, v); };
+  auto readModel = [](Context& c, const auto&) {
+    ASSERT_EQ(orv::fe::ReadModelFile(c, "m.inf"), orv::fe::ModelRead::Whole);
+  };
   struct Case {
     const char* golden;
     const char* name;
@@ -174,8 +178,8 @@ TEST_P(Goldens, ReadFromCrlfAndWrittenAgain) {
        orv::fe::WriteCalcInput, 0},
       {"calc_coarse.INP", "Calcul.INP", [](Context& c, const auto&) { orv::fe::OnReadSpectraInput(c); },
        orv::fe::WriteCalcInput, 0},
-      {"refl_distinct.INP", "Refl.INP", readWith(orv::fe::readReflInput), orv::fe::WriteReflInput, 0},
-      {"refl_jmodel2.INP", "Refl.INP", readWith(orv::fe::readReflInput), orv::fe::WriteReflInput, 2},
+      {"refl_distinct.INP", "Refl.INP", readWith(readRefl), orv::fe::WriteReflInput, 0},
+      {"refl_jmodel2.INP", "Refl.INP", readWith(readRefl), orv::fe::WriteReflInput, 2},
       {"cems_distinct.INP", "CEMS.INP", readWith(orv::fe::readCemsInput),
        [](Context& c) {
          c.view.JFITC = 2.0f;  // not read back: the front-end's own value is written
@@ -183,10 +187,8 @@ TEST_P(Goldens, ReadFromCrlfAndWrittenAgain) {
        },
        0},
       {"axisf_defaults.INP", "AXISF.INP", readWith(orv::fe::readAxisFile), orv::fe::OnSAxis, 0},
-      {"model_view.inf", "m.inf", [](Context& c, const auto&) { ASSERT_TRUE(orv::fe::ReadModelFile(c, "m.inf")); },
-       writeModel, 0},
-      {"model_jmodel2.inf", "m.inf", [](Context& c, const auto&) { ASSERT_TRUE(orv::fe::ReadModelFile(c, "m.inf")); },
-       writeModel, 0},
+      {"model_view.inf", "m.inf", readModel, writeModel, 0},
+      {"model_jmodel2.inf", "m.inf", readModel, writeModel, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.golden);

@@ -1,10 +1,11 @@
 // The model file beyond its goldens: its length for the smallest and the
-// largest model, the limits of the tables where a file is read, the fatal
-// end of a file that is cut short (with the message of its place and exit
-// status 1), and what JMODEL makes of line 1.
+// largest model, the limits of the tables where a file is read, a file that
+// is cut short (the message of its place, what stands before the end taken),
+// and what JMODEL makes of line 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "frontend/core/modelfile.h"
@@ -80,7 +81,7 @@ TEST(ModelFile, CountsBeyondTheTablesAreRefusedAndTheTablesStay) {
     const auto YV = v.YV;
     const auto IT = v.m_IT;
     orvtest::writeFile(fe / "m.inf", sampleWith(k.line, k.text));
-    EXPECT_FALSE(orv::fe::ReadModelFile(fe.ctx, "m.inf"));
+    EXPECT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orv::fe::ModelRead::Nothing);
     EXPECT_EQ(fe.ui.messages(), std::vector<std::string>{std::string(k.says) + "; the model is not read."});
     EXPECT_EQ(v.YV, YV);
     EXPECT_EQ(v.m_IT, IT);
@@ -91,61 +92,85 @@ TEST(ModelFile, CountsBeyondTheTablesAreRefusedAndTheTablesStay) {
   // NM 0 and NNN 80 are within the tables.
   FrontEnd fe;
   orvtest::writeFile(fe / "m.inf", sampleWith(9, " 0   NM"));
-  EXPECT_TRUE(orv::fe::ReadModelFile(fe.ctx, "m.inf"));
+  EXPECT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orv::fe::ModelRead::Whole);
   EXPECT_EQ(fe.view->m_dlgGeneralDescr.NM, 0);
 }
 
-TEST(ModelFile, AMissingFileIsSaid) {
+TEST(ModelFile, AMissingFileOrAFolderIsSaid) {
   FrontEnd fe;
-  EXPECT_FALSE(orv::fe::ReadModelFile(fe.ctx, "m.inf"));
-  EXPECT_EQ(fe.ui.messages(), std::vector<std::string>{"CAN NOT FIND theoretical model FILE"});
+  EXPECT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orv::fe::ModelRead::Nothing);
+  orvtest::fs::create_directory(fe / "d.inf");
+  EXPECT_EQ(orv::fe::ReadModelFile(fe.ctx, "d.inf", "d.inf (named in FILEM.INP, line 1)"),
+            orv::fe::ModelRead::Nothing);
+  EXPECT_EQ(fe.ui.messages(),
+            (std::vector<std::string>{
+                "CAN NOT FIND theoretical model FILE\nm.inf cannot be opened.",
+                "CAN NOT FIND theoretical model FILE\nd.inf (named in FILEM.INP, line 1) is a folder.",
+            }));
 }
 
 // The golden (46 lines: header 1-10, layer header 11, layers 12-14, density
 // header 15, densities 16-18, S(K) 19-20, hyperfine 21-26, angular 27-32,
 // KINDV 33-36, ZDV 37-40, asymmetry 41-46) cut after a line: the message of
-// the place where the reading finds the end.
-TEST(ModelFile, AFileCutShortEndsWithTheMessageOfItsPlace) {
-  const std::pair<int, const char*> cuts[] = {
-      {0, "Invalid parameters file"},         {5, "Invalid parameters file"},
-      {11, "Invalid parameters file gran1"},  {14, "Invalid parameters file gran1"},
-      {15, "Invalid parameters file gran2"},  {18, "Invalid parameters file gran2"},
-      {19, "Invalid parameters file gran3"},  {20, "Invalid parameters file gran4"},
-      {21, "Invalid parameters file gran5"},  {26, "Invalid parameters file gran6"},
-      {27, "gran7 Invalid parameters file "}, {32, "Invalid parameters file"},
-      {33, "G8 Invalid parameters file"},     {36, "G9 Invalid parameters file"},
-      {37, "G10 Invalid parameters file"},    {40, "G9 Invalid parameters file"},
-      {41, "G10 Invalid parameters file"},    {45, "G10 Invalid parameters file"},
+// the place where the reading finds the end, with what was expected there;
+// what stands before the end is taken, the rest keeps its values, and the
+// reading returns (the program goes on).
+TEST(ModelFile, AFileCutShortIsSaidWithTheMessageOfItsPlace) {
+  struct Cut {
+    int keep;
+    const char* says;
+    const char* expected;
   };
-  for (const auto& [keep, says] : cuts) {
-    SCOPED_TRACE(keep);
+  const Cut cuts[] = {
+      {0, "Invalid parameters file", "JMODEL"},
+      {5, "Invalid parameters file", "INORM"},
+      {11, "Invalid parameters file gran1", "the line (H1A to KSTEP) of layer 1"},
+      {14, "Invalid parameters file gran1", "the title of the multiplet densities"},
+      {15, "Invalid parameters file gran2", "the densities and angles of layer 1"},
+      {18, "Invalid parameters file gran2", "the title of the S(K) ratios"},
+      {19, "Invalid parameters file gran3", "the S(K) ratios"},
+      {20, "Invalid parameters file gran4", "the title of the hyperfine parameters"},
+      {21, "Invalid parameters file gran5", "the line Bhf(T)"},
+      {26, "Invalid parameters file gran6", "the title of the angular parameters"},
+      {27, "gran7 Invalid parameters file ", "the line Beta"},
+      {32, "Invalid parameters file", "the title of the interface kinds KINDV"},
+      {33, "G8 Invalid parameters file", "KINDV of layer 1"},
+      {36, "G9 Invalid parameters file", "the title of the interface parameters ZDV"},
+      {37, "G10 Invalid parameters file", "ZDV of layer 1"},
+      {40, "G9 Invalid parameters file", "the title of the asymmetry parameters"},
+      {41, "G10 Invalid parameters file", "the line A_eta"},
+      {45, "G10 Invalid parameters file", "the line A_gama"},
+  };
+  // The whole file's values, against which the cut ones are checked.
+  FrontEnd whole;
+  orvtest::fs::copy_file(orvtest::goldenDir() / "model_view.inf", whole / "m.inf");
+  ASSERT_EQ(orv::fe::ReadModelFile(whole.ctx, "m.inf"), orv::fe::ModelRead::Whole);
+  const auto& all = whole.view->YV;
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.keep);
     FrontEnd fe;
+    orv::fe::COrvaneView& v = *fe.view;
+    v.JMODEL = 7;
     orvtest::fs::copy_file(orvtest::goldenDir() / "model_view.inf", fe / "m.inf");
-    orvtest::keepLines(fe / "m.inf", keep);
-    const auto YV = fe.view->YV;
-    try {
-      orv::fe::ReadModelFile(fe.ctx, "m.inf");
-      ADD_FAILURE() << "the program did not end";
-    } catch (const orvtest::FatalEnd& e) {
-      EXPECT_EQ(std::string(e.what()), std::string(says) + "\nm.inf ends before line " + std::to_string(keep + 1) + ".");
-    }
-    EXPECT_EQ(fe.view->YV, YV);  // nothing taken from a half-read file
+    orvtest::keepLines(fe / "m.inf", cut.keep);
+    const auto old = v.YV;
+    EXPECT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"),
+              cut.keep == 0 ? orv::fe::ModelRead::Nothing : orv::fe::ModelRead::Part);
+    EXPECT_EQ(fe.ui.messages(), std::vector<std::string>{std::string(cut.says) + "\nm.inf ends before line " +
+                                                         std::to_string(cut.keep + 1) + ", where " + cut.expected +
+                                                         " is expected: what stands before it is taken, the rest "
+                                                         "keeps its values."});
+    EXPECT_EQ(v.JMODEL, cut.keep == 0 ? 7 : 1);
+    // H1A of layer 1 (line 12), Bhf of multiplet 2 (22), A_eta of 2 (42).
+    for (const auto& [line, row, col] : {std::array<int, 3>{12, 1, 1}, {22, 5, 2}, {42, 16, 2}})
+      EXPECT_EQ(v.YV[row][col], (cut.keep >= line ? all : old)[row][col]) << "line " << line;
   }
   // A layer-only model ends after its layers.
   FrontEnd fe;
   orvtest::fs::copy_file(orvtest::goldenDir() / "model_jmodel2.inf", fe / "m.inf");
   orvtest::keepLines(fe / "m.inf", 13);
-  EXPECT_THROW(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orvtest::FatalEnd);
-}
-
-TEST(ModelFileDeathTest, TheProgramEndsWithStatusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  FrontEnd fe;
-  fe.ui.exitOnFatal = true;
-  orvtest::fs::copy_file(orvtest::goldenDir() / "model_view.inf", fe / "m.inf");
-  orvtest::keepLines(fe / "m.inf", 15);  // cut after the density header
-  EXPECT_EXIT(orv::fe::ReadModelFile(fe.ctx, "m.inf"), testing::ExitedWithCode(1),
-              "Invalid parameters file gran2\nm.inf ends before line 16.");
+  EXPECT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orv::fe::ModelRead::Part);
+  EXPECT_EQ(fe.ui.messages().size(), 1u);
 }
 
 TEST(ModelFile, ModelKindOfLineOne) {
@@ -159,7 +184,7 @@ TEST(ModelFile, ModelKindOfLineOne) {
     FrontEnd fe;
     fe.view->JMODEL = 1;
     orvtest::writeFile(fe / "m.inf", sampleWith(1, line));
-    ASSERT_TRUE(orv::fe::ReadModelFile(fe.ctx, "m.inf"));
+    ASSERT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orv::fe::ModelRead::Whole);
     EXPECT_EQ(fe.view->JMODEL, JMODEL);
   }
 }
@@ -171,7 +196,7 @@ TEST(ModelFile, ALayerOnlyModelLeavesTheMultipletCells) {
   v.YV[4][9] = 5;
   for (auto& row : v.m_IT) row.fill(-9);
   orvtest::fs::copy_file(orvtest::goldenDir() / "model_jmodel2.inf", fe / "m.inf");
-  ASSERT_TRUE(orv::fe::ReadModelFile(fe.ctx, "m.inf"));
+  ASSERT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orv::fe::ModelRead::Whole);
   EXPECT_EQ(v.JMODEL, 2);
   EXPECT_FLOAT_EQ(v.YV[4][9], 0.95f);  // HKMAX is in the header
   for (int N = 1; N <= 3; ++N) {
@@ -191,7 +216,7 @@ TEST(ModelFile, ALabelInPlaceOfAValue) {
   std::string s = sampleWith(22, "   5   33.0000  30.5000   label   0.0000");
   orvtest::writeFile(fe / "m.inf", s);
   for (int k = 1; k <= 8; ++k) v.YV[5][k] = -9;
-  ASSERT_TRUE(orv::fe::ReadModelFile(fe.ctx, "m.inf"));
+  ASSERT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orv::fe::ModelRead::Whole);
   EXPECT_EQ(v.YV[5][1], 33.0f);
   EXPECT_EQ(v.YV[5][2], 30.5f);
   for (int k = 3; k <= 8; ++k) EXPECT_EQ(v.YV[5][k], -9) << k;

@@ -45,6 +45,48 @@ std::vector<std::pair<std::string, int>> sections(const std::string& text) {
   return s;
 }
 
+// The cells of the table in words, for a model of 3 layers (rows 1..3;
+// NNN+1 = 4 the weights, HKMAX and angles; 5..9 the hyperfine rows; 11..15
+// the orientation and 16..20 the asymmetry rows of the multiplets).
+TEST(CellName, EveryKindOfCell) {
+  struct Case {
+    int row, col;
+    const char* name;
+  };
+  const Case cases[] = {
+      {2, 1, "thickness of layer 2"},
+      {3, 2, "real part of the susceptibility of layer 3"},
+      {1, 3, "imaginary part of the susceptibility of layer 1"},
+      {2, 4, "density of multiplet 1 in layer 2"},
+      {2, 11, "density of multiplet 8 in layer 2"},
+      {1, 12, "BE of layer 1"},
+      {1, 16, "WID of layer 1"},
+      {3, 17, "ZD1 of layer 3"},
+      {3, 18, "ZD2 of layer 3"},
+      {3, 19, "interface width of layer 3"},
+      {2, 20, "ZDV of multiplet 1 of layer 2"},
+      {2, 27, "ZDV of multiplet 8 of layer 2"},
+      {4, 2, "weight S of multiplet 2"},
+      {4, 9, "HKMAX"},
+      {4, 10, "glancing angle 1"},
+      {4, 13, "glancing angle 4"},
+      {4, 14, ""},
+      {5, 1, "Bhf of multiplet 1"},
+      {7, 3, "IS of multiplet 3"},
+      {9, 1, "GRd of multiplet 1"},
+      {10, 1, ""},  // NNN+7 holds no parameter
+      {11, 2, "BE of multiplet 2"},
+      {15, 1, "WID of multiplet 1"},
+      {16, 1, "A_eta of multiplet 1"},
+      {20, 8, "A_gama of multiplet 8"},
+      {5, 9, ""},   // a hyperfine row has eight columns
+      {21, 1, ""},  // below the last row
+      {2, 0, ""},
+      {2, 28, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(orv::fe::cellName(c.row, c.col, 3), c.name) << c.row << "," << c.col;
+}
+
 TEST(ListPar, SectionsOfThreeLayersTwoMultiplets) {
   const auto v = sampleView();
   const std::string text = orv::fe::listParText(orv::fe::listParLayout(*v));
@@ -206,20 +248,17 @@ TEST(ListPar, ListsThatAreRefused) {
     const orv::fe::ListParEdit e = orv::fe::readListPar(d / "LIST_PAR.txt", layout, v->YV);
     EXPECT_TRUE(orvtest::has(e.refused, c.message)) << e.refused;
   }
-  // A list shorter than the view's ends the program.
+  // A list shorter than the view's is refused with the line and what was
+  // expected there.
   orvtest::TempDir d;
   auto v = sampleView();
   const auto layout = orv::fe::listParLayout(*v);
   orvtest::writeFile(d / "LIST_PAR.txt", orv::fe::listParText(layout));
   orvtest::keepLines(d / "LIST_PAR.txt", 84);
-  try {
-    orv::fe::readListPar(d / "LIST_PAR.txt", layout, v->YV);
-    FAIL() << "a short list was taken";
-  } catch (const orv::fe::SettingsEnd& e) {
-    EXPECT_EQ(e.message, "Invalid parameters file");
-    EXPECT_EQ(e.file, "LIST_PAR.txt");
-    EXPECT_EQ(e.line, 85);
-  }
+  const orv::fe::ListParEdit e = orv::fe::readListPar(d / "LIST_PAR.txt", layout, v->YV);
+  EXPECT_TRUE(orvtest::has(e.refused, "Invalid parameters file\nLIST_PAR.txt ends before line 85, where "))
+      << e.refused;
+  EXPECT_TRUE(orvtest::has(e.refused, " Nothing is changed.")) << e.refused;
 }
 
 }  // namespace

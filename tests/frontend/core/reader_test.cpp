@@ -177,6 +177,60 @@ TEST(LineReader, AFileThatEndsEarlyNamesItsPlace) {
   EXPECT_FALSE(none.open(blanks.dir.path()));  // a directory is no settings file
 }
 
+// One byte-order mark at the start of the file is no part of line 1; a
+// number beyond the range of a float member is refused as the engines refuse
+// it, noted with the file, the line and what was read.
+TEST(LineReader, AByteOrderMarkAndNumbersBeyondAFloat) {
+  const std::string bom = "\xEF\xBB\xBF";
+  {
+    ReaderFile f(bom + " 5 \tKP\n" + bom + "6\n");
+    int v = 0;
+    EXPECT_TRUE(f.in.value(v));
+    EXPECT_EQ(v, 5);
+    EXPECT_FALSE(f.in.value(v));  // a mark further on is text
+    EXPECT_EQ(v, 5);
+  }
+  {
+    ReaderFile f(bom);
+    int v = 0;
+    try {
+      f.in.value(v, "Jway");
+      FAIL() << "no end reported";
+    } catch (const SettingsEnd& e) {
+      EXPECT_EQ(e.line, 2);  // line 1 is there, blank
+      EXPECT_EQ(e.expected, "Jway");
+    }
+  }
+  {
+    ReaderFile f("1e39 XfinS1\n1e39\n1.0 2.0 -3.5e38 4.0\n7 8 1e39 9\n2.5\n");
+    float x = -1;
+    int i = -1;
+    EXPECT_FALSE(f.in.value(x, "XfinS1"));
+    EXPECT_EQ(x, -1);
+    EXPECT_FALSE(f.in.value(i, "IMM"));  // beyond an int: not a number, as before
+    EXPECT_EQ(i, -1);
+    float row[4] = {0, 0, 0, 0};
+    EXPECT_FALSE(f.in.row(row, 4, "the weights"));
+    EXPECT_EQ(row[1], 2.0f);
+    EXPECT_EQ(row[2], 0.0f);
+    EXPECT_EQ(row[3], 0.0f);
+    float a = 0, b = 0, c = 0;
+    EXPECT_FALSE(f.in.lineRow({a, b, c}, "a line of a cell"));
+    EXPECT_EQ(b, 0.0f);  // nothing stored
+    EXPECT_TRUE(f.in.value(x));
+    EXPECT_EQ(x, 2.5f);
+    EXPECT_EQ(f.in.refusals(),
+              (std::vector<std::string>{
+                  "f.INP, line 1: \"1e39\" is beyond the range of a single-precision number (about 3.4e38); XfinS1 "
+                  "keeps its value.",
+                  "f.INP, line 3: \"-3.5e38\" is beyond the range of a single-precision number (about 3.4e38); the "
+                  "weights keeps its values from there on.",
+                  "f.INP, line 4: \"1e39\" is beyond the range of a single-precision number (about 3.4e38); a line of "
+                  "a cell keeps its values from there on.",
+              }));
+  }
+}
+
 TEST(CFormat, FixedFormatsUnlessTheyChangeTheValue) {
   struct Case {
     const char* format;
@@ -230,6 +284,22 @@ TEST(CFormat, NumbersOfTheFiles) {
     double x = 7;
     EXPECT_FALSE(orv::fe::parseReal(t, x)) << t;
     EXPECT_EQ(x, 7);
+  }
+  // A single-precision value: up to the largest float, and no further.
+  using orv::fe::FloatText;
+  const std::pair<const char*, FloatText> floats[] = {
+      {"3.4028234e38", FloatText::Value},       {"-3.4028234e38", FloatText::Value},
+      {"3.4028236e38", FloatText::BeyondRange}, {"1e39", FloatText::BeyondRange},
+      {"1e308", FloatText::BeyondRange},        {"1e999", FloatText::BeyondRange},
+      {"-1D999", FloatText::BeyondRange},       {"1e-50", FloatText::Value},
+      {"1e-999", FloatText::NotANumber},        {"inf", FloatText::NotANumber},
+      {"1e39x", FloatText::NotANumber},
+  };
+  for (const auto& [t, kind] : floats) {
+    float f = 7;
+    EXPECT_EQ(orv::fe::parseFloat(t, f), kind) << t;
+    if (kind != FloatText::Value) EXPECT_EQ(f, 7) << t;
+    EXPECT_TRUE(std::isfinite(f)) << t;
   }
   int i = 0;
   EXPECT_TRUE(orv::fe::parseInt("-3.7", i));

@@ -311,7 +311,7 @@ TEST_P(RoundTrip, ModelFile) {
     for (auto& row : v.m_IT) row.fill(-9);
     v.m_dlgGeneralDescr = orv::fe::CGeneralDescrDlg{};
     v.JMODEL = 5;
-    ASSERT_TRUE(orv::fe::ReadModelFile(fe.ctx, "m.inf"));
+    ASSERT_EQ(orv::fe::ReadModelFile(fe.ctx, "m.inf"), orv::fe::ModelRead::Whole);
     EXPECT_TRUE(fe.ui.shown.empty());
     EXPECT_EQ(v.JMODEL, jmodel);
     EXPECT_EQ(v.m_dlgGeneralDescr.NNN, header.NNN);

@@ -46,13 +46,14 @@ TEST(ExecFile, MissingOrShort) {
   EXPECT_EQ(fe.ui.messages(), Messages{"can not find file: EXEC.INP"});
   EXPECT_EQ(fe.view->g_strSpcExe, "Gostrin");
   orvtest::writeFile(fe / "EXEC.INP", "title\nA\nB\nC\nD\nE\nF\n");  // no line 8
-  try {
-    orv::fe::ReadExecFile(fe.ctx);
-    FAIL() << "the program did not end";
-  } catch (const orvtest::FatalEnd& e) {
-    EXPECT_EQ(std::string(e.what()), "Invalid parameters file\nEXEC.INP ends before line 8.");
-  }
-  EXPECT_EQ(fe.view->g_strSpcExe, "Gostrin");  // nothing taken from the half-read file
+  EXPECT_TRUE(orv::fe::ReadExecFile(fe.ctx));
+  EXPECT_EQ(fe.ui.messages().back(),
+            "Invalid parameters file\nEXEC.INP ends before line 8, where the name of the CEMS options file is "
+            "expected: what stands before it is taken, the rest keeps its values.");
+  // The names the file holds are taken, the last one stays.
+  EXPECT_EQ(fe.view->g_strSpcExe, "A");
+  EXPECT_EQ(fe.view->g_strCemsExe, "F");
+  EXPECT_EQ(fe.view->g_strCemsInp, "CEMS.INP");
 }
 
 TEST(RunFiles, StopAndPlainListAsWrittenByHand) {
@@ -141,6 +142,8 @@ TEST(MeasuredSpectrum, PointsAndCounts) {
       {"a point without its counts", "-1.0 100\n0.0 x\n", {-1}, {100}},
       {"a D exponent", "-1.0 1.5D2\n", {-1}, {150}},
       {"empty", "", {}, {}},
+      {"a byte-order mark", "\xEF\xBB\xBF-1.0 100\n0.0 300\n", {-1, 0}, {100, 300}},
+      {"a count beyond a float stops the reading", "-1.0 100\n0.0 1e39\n1.0 500\n", {-1}, {100}},
   };
   orvtest::TempDir d;
   for (const Case& c : cases) {
@@ -216,6 +219,15 @@ TEST(MeasuredSpectrum, MoreThanTheEnginesCompareIsSaidOnce) {
   EXPECT_EQ(fe.view->m_nSpcExp[3], 1500);
   EXPECT_EQ(fe.ui.messages(),
             Messages{"long.dat holds more than 1024 points: the engines compare only the first 1024 (1500 are drawn)."});
+}
+
+TEST(MeasuredSpectrum, ANumberBeyondAFloatIsSaidWithItsLine) {
+  FrontEnd fe;
+  orvtest::writeFile(fe / "s.dat", "-1.0 100\n0.0 300\n1.0 -1e39\n2.0 700\n");
+  ASSERT_TRUE(orv::fe::loadMeasuredSpectrum(fe.ctx, 1, "s.dat", orv::fe::SmallestCount::Any));
+  EXPECT_EQ(fe.view->m_nSpcExp[0], 2);
+  EXPECT_EQ(fe.ui.messages(), Messages{"s.dat, line 3: \"-1e39\" is beyond the range of a single-precision number "
+                                       "(about 3.4e38); the spectrum ends before it (2 points)."});
 }
 
 }  // namespace

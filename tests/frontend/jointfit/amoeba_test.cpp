@@ -45,7 +45,15 @@ TEST(AmoebaJointFit, OneParameterQuadraticToItsEnd) {
   orv::fe::OnAmoebaJointFit(fe.ctx, [&seen](const orv::fe::JointProgress& p) {
     if (p.done) seen.push_back(p);
   });
-  EXPECT_EQ(fe.ui.messages(), Messages{});
+  // The end said: 2 start vertices and 12 points of the iterations; the
+  // best vertex, the cap of 36 found by the first reflection, and its merit
+  // 0 + 0.064 (the fakes' merits).
+  EXPECT_EQ(fe.ui.messages(), Messages{"AMOEBA JOINT fit: ended by itself after 14 evaluations\n"
+                                       "best merit 0.064\n"
+                                       "fitted values:\n"
+                                       "  (1,1) thickness of layer 1 = 36\n"
+                                       "New_M keeps the fitted model (LAYSPC.RES, copied to BUFF.res)."});
+  EXPECT_EQ(fe.ui.statuses.back(), "AMOEBA JOINT fit: ended by itself after 14 evaluations");
   const auto log = fe.log();
 
   // The start: 30 and 33 (0.424 and 0.154).
@@ -122,7 +130,7 @@ TEST(AmoebaJointFit, ThirtyOneSetsReadThirty) {
   for (int col : {2, 3, 17, 18, 19}) next += "2 " + std::to_string(col) + " 0.5 0 0 0\n";
   fe.next(next + "0 0 0 0 0 0\n");
   orv::fe::OnAmoebaJointFit(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(orvtest::firstLines(fe.ui.messages()), Messages{"AMOEBA JOINT fit: ended by itself after 33 evaluations"});
   const auto log = fe.log();
   EXPECT_EQ(orvtest::linesStarting(log, " ITFIN= "), Messages{" ITFIN= 30 "});
   EXPECT_EQ(orvtest::linesStarting(log, " realization ITF = ").size(), 31u);
@@ -152,7 +160,9 @@ TEST(JointFits, ListWithoutSetsCalculatesOnceThenEnds) {
     JointFrontEnd fe;
     fe.next("1\n0 0 0 0 0 0\n");
     c.fit(fe.ctx, {});
-    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(fe.ui.messages(), Messages{std::string(c.name) + ": ended by itself after 1 evaluation\n"
+                                         "best merit 0.424\n"
+                                         "New_M keeps the fitted model (LAYSPC.RES, copied to BUFF.res)."});
     EXPECT_EQ(orvtest::readFile(fe / "Joint.res"), c.log);
     EXPECT_EQ(fe.calls().size(), 4u);  // one calculation, then C-SPC and C-Nucl
     EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), "1\n0 0 0 0 0 0\n");
@@ -167,7 +177,11 @@ TEST(AmoebaJointFit, StopAndFailures) {
     fe.next("1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n");
     orv::fe::OnAmoebaJointFit(fe.ctx);
     // Two start vertices, the reflection and the expansion.
-    EXPECT_EQ(fe.ui.messages(), Messages{"AMOEBA JOINT fit: stopped by the user after 4 evaluations"});
+    EXPECT_EQ(fe.ui.messages(), Messages{"AMOEBA JOINT fit: stopped by the user after 4 evaluations\n"
+                                         "best merit 0.064\n"
+                                         "fitted values:\n"
+                                         "  (1,1) thickness of layer 1 = 36\n"
+                                         "New_M keeps the fitted model (LAYSPC.RES, copied to BUFF.res)."});
     const auto log = fe.log();
     EXPECT_EQ(orvtest::linesStarting(log, " STOP: IFFF= "), Messages{" STOP: IFFF= 0 "});
     EXPECT_EQ(orvtest::linesStarting(log, "ITFR amoeba= "), Messages{"ITFR amoeba= 1 "});
@@ -186,8 +200,9 @@ TEST(AmoebaJointFit, StopAndFailures) {
               Messages{" trial failed: " + fe.spcFake.string() + " ended with exit status 1."});
     // The reflection of 33 through 30 is 27.
     EXPECT_EQ(pointsOf(log, 1).at(0), 27);
-    ASSERT_EQ(fe.ui.messages().size(), 1u);
+    ASSERT_EQ(fe.ui.messages().size(), 2u);
     EXPECT_TRUE(orvtest::has(fe.ui.messages()[0], "1 of the joint fit's "));
+    EXPECT_TRUE(orvtest::has(fe.ui.messages()[1], "AMOEBA JOINT fit: ended by itself after "));
     EXPECT_NEAR(orv::fe::cell(fe.view->YV, 1, 1), 36, 0.1);
   }
   {

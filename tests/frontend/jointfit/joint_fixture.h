@@ -28,7 +28,7 @@ struct JointFrontEnd : RunFrontEnd {
     writeFile(work / "STOP.INP", " 1 \n");
     orv::fe::COrvaneView& v = *view;
     v.m_dlgModel.m_strModelFile = "fefilm.inf";
-    EXPECT_TRUE(orv::fe::ReadModelFile(ctx, "fefilm.inf"));
+    EXPECT_EQ(orv::fe::ReadModelFile(ctx, "fefilm.inf"), orv::fe::ModelRead::Whole);
     const fs::path bin = dir / "bin";
     fs::create_directories(bin);
     spcFake = bin / "spcfake";
@@ -64,6 +64,22 @@ inline std::vector<std::vector<double>> trialLines(const std::vector<std::string
     for (double x; in >> x;) v.push_back(x);
     if (v.size() == 13) out.push_back(v);
   }
+  return out;
+}
+
+// Messages as their first lines: a joint fit's end message (jointfit.h) is
+// how the fit ended, then its merit and values.
+inline std::vector<std::string> firstLines(const std::vector<std::string>& messages) {
+  std::vector<std::string> out;
+  for (const std::string& m : messages) out.push_back(m.substr(0, m.find('\n')));
+  return out;
+}
+
+// The lines of one message.
+inline std::vector<std::string> linesOf(const std::string& message) {
+  std::vector<std::string> out;
+  std::istringstream in(message);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
   return out;
 }
 

@@ -33,7 +33,7 @@ TEST(JointFitRealEngines, FilmThicknessOfTheJointExample) {
   ASSERT_EQ(orv::fe::cell(v.YV, 2, 1), 188.0f);
 
   orv::fe::OnJointFit(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(orvtest::firstLines(fe.ui.messages()), Messages{"Joint_FIT: ended by itself after 4 evaluations"});
   // Trials 190, 192 and 194 A: 192 is the sample's own thickness and the
   // best of them.
   const auto trials = orvtest::trialLines(orvtest::readLines(fe / "Joint.res"));

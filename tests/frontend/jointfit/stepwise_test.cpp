@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ TEST(JointFit, TrialsOfTheFirstSetAsWorkedOutByHand) {
   COrvaneView& v = *fe.view;
   const UserFiles before(fe);
   orv::fe::OnJointFit(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(orvtest::firstLines(fe.ui.messages()), Messages{"Joint_FIT: ended by itself after 31 evaluations"});
+  EXPECT_EQ(fe.ui.statuses.back(), "Joint_FIT: ended by itself after 31 evaluations");
 
   // Merits 0.36 + 0.064 at the start. The cap steps from its best value by
   // a step that turns to -0.7 of itself after every worse trial: 30+3 and
@@ -80,6 +82,20 @@ TEST(JointFit, TrialsOfTheFirstSetAsWorkedOutByHand) {
   EXPECT_EQ(orv::fe::cell(v.YV, 1, 1), 36.0f);
   EXPECT_NEAR(orv::fe::cell(v.YV, 2, 1), 192.0, 0.5);
   EXPECT_EQ(v.YVS, v.YV);
+  // The rest of the end message: the least merit of the trials (Joint.res
+  // gives it with six decimals), the fitted values of both sets, New_M.
+  const std::vector<std::string> said = orvtest::linesOf(fe.ui.messages().at(0));
+  ASSERT_EQ(said.size(), 6u);
+  double least = 0.424;
+  for (const auto& t : trials) least = std::min(least, t[11]);
+  ASSERT_EQ(said[1].rfind("best merit ", 0), 0u);
+  EXPECT_NEAR(std::stod(said[1].substr(11)), least, 1e-6);
+  EXPECT_EQ(said[2], "fitted values:");
+  EXPECT_EQ(said[3], "  (1,1) thickness of layer 1 = 36");
+  char filmLine[64];
+  std::snprintf(filmLine, sizeof filmLine, "  (2,1) thickness of layer 2 = %.6g", static_cast<double>(orv::fe::cell(v.YV, 2, 1)));
+  EXPECT_EQ(said[4], filmLine);
+  EXPECT_EQ(said[5], "New_M keeps the fitted model (LAYSPC.RES, copied to BUFF.res).");
 
   // 1 + 15 + 15 calculations of two engines each, then C-SPC and C-Nucl;
   // every run a plain calculation, spectra engine first.
@@ -119,7 +135,7 @@ TEST(JointFit, TheGraphsNameTheFittedModel) {
       orv::fe::OnCNucl(fe.ctx);
     }
     orv::fe::OnJointFit(fe.ctx);
-    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(orvtest::firstLines(fe.ui.messages()), Messages{"Joint_FIT: ended by itself after 1 evaluation"});
     const int runs = earlierRuns ? 2 : 1;
     EXPECT_EQ(v.g_nSpcRuns, runs);
     EXPECT_EQ(v.g_nNuclRuns, runs);
@@ -195,7 +211,13 @@ TEST(JointFit, StopValueZeroEndsTheFitAfterItsTrial) {
   const UserFiles before(fe);
   orv::fe::OnJointFit(fe.ctx);
   // The first calculation and the trial.
-  EXPECT_EQ(fe.ui.messages(), Messages{"Joint_FIT: stopped by the user after 2 evaluations"});
+  EXPECT_EQ(fe.ui.messages(), Messages{"Joint_FIT: stopped by the user after 2 evaluations\n"
+                                       "best merit 0.154\n"
+                                       "fitted values:\n"
+                                       "  (1,1) thickness of layer 1 = 33\n"
+                                       "  (2,1) thickness of layer 2 = 200\n"
+                                       "New_M keeps the fitted model (LAYSPC.RES, copied to BUFF.res)."});
+  EXPECT_EQ(fe.ui.statuses.back(), "Joint_FIT: stopped by the user after 2 evaluations");
   const auto log = fe.log();
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[4], "end jf STOP: IFFF= 0 ");
@@ -219,7 +241,9 @@ TEST(JointFit, AStopLeftFromAnEarlierRunDoesNotEndTheNextFit) {
       orv::fe::OnAmoebaJointFit(fe.ctx);
     else
       orv::fe::OnJointFit(fe.ctx);
-    EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(orvtest::firstLines(fe.ui.messages()),
+              Messages{simplex ? "AMOEBA JOINT fit: ended by itself after 14 evaluations"
+                               : "Joint_FIT: ended by itself after 16 evaluations"});
     EXPECT_EQ(fe.calls().at(0).stop, " 1 \n");
     const auto log = fe.log();
     EXPECT_EQ(orvtest::linesStarting(log, simplex ? " STOP: IFFF= 0" : "end jf STOP"), Messages{});
@@ -246,7 +270,7 @@ TEST(JointFit, StopValueTwoReloadsTheSpectraAfterEveryTrial) {
     v.m_nGraph = 3;
     v.m_nSpcTh[0] = 0;
   });
-  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(orvtest::firstLines(fe.ui.messages()), Messages{"Joint_FIT: ended by itself after 4 evaluations"});
   const int points = static_cast<int>(orvtest::readLines(orvtest::spectraGolden() / "BUFFsp1.RES").size());
   // No reload after the first calculation; one after trials 0 and 1 (and 2).
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{3, 0}, {3, 0}, {1, points}, {1, points}}));
@@ -261,8 +285,9 @@ TEST(JointFit, MissingOrEmptyStopFileGoesOnWithOneMessage) {
     JointFrontEnd fe(missing ? "1 remove-stop\n" : "1 write-stop go\\n\n");
     fe.view->m_dlgCompParams.ISTOP = 3;
     orv::fe::OnJointFit(fe.ctx);
-    EXPECT_EQ(fe.ui.messages(),
-              Messages{missing ? "CAN NOT FIND FILE: STOP.INP" : "STOP.INP holds no number; the joint fit goes on."});
+    EXPECT_EQ(orvtest::firstLines(fe.ui.messages()),
+              (Messages{missing ? "CAN NOT FIND FILE: STOP.INP" : "STOP.INP holds no number; the joint fit goes on.",
+                        "Joint_FIT: ended by itself after 7 evaluations"}));
     EXPECT_EQ(orvtest::trialLines(fe.log()).size(), 6u);
     EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 1 \n");
   }
@@ -275,8 +300,9 @@ TEST(JointFit, AFailedTrialRanksWorstAndTheFitGoesOn) {
   v.m_dlgCompParams.ISTOP = 4;
   const UserFiles before(fe);
   orv::fe::OnJointFit(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(),
-            Messages{"1 of the joint fit's 5 calculations failed and counted as the worst merit; Joint.res names them."});
+  EXPECT_EQ(orvtest::firstLines(fe.ui.messages()),
+            (Messages{"1 of the joint fit's 5 calculations failed and counted as the worst merit; Joint.res names them.",
+                      "Joint_FIT: ended by itself after 5 evaluations"}));
   const auto log = fe.log();
   EXPECT_EQ(orvtest::linesStarting(log, " trial failed: "),
             Messages{" trial failed: " + fe.spcFake.string() + " ended with exit status 1."});

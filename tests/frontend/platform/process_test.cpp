@@ -303,6 +303,24 @@ TEST(StartDetached, TheEngineOutlivesTheFrontEnd) {
   EXPECT_EQ(readFile(consoleFile(kFake, w.dir)), "before\nafter the front-end ended\n");
 }
 
+// A detached engine runs until its end is known: once running() is false,
+// end() gives how it ended (the console window says it then). Many short
+// runs, as the end and its report could otherwise fall between two looks.
+TEST(StartDetached, AnEngineThatNoLongerRunsHasItsEndKnown) {
+  Work w("* exit 3\n");
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    const DetachedStart s = startDetached(kFake, w.dir);
+    ASSERT_TRUE(s.started) << s.error;
+    while (s.engine.running()) {
+    }
+    const std::optional<EngineEnd> end = s.engine.end();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->signalled);
+    EXPECT_EQ(end->code, 3);
+  }
+}
+
 TEST(DetachedEngine, AnEndedProcessWaitingToBeCollectedDoesNotRun) {
   EXPECT_FALSE(DetachedEngine().running());
 

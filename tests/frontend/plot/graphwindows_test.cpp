@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -175,7 +176,9 @@ TEST(AbsorptionWindow, LatestIsRelativeToTheFirstRunWithItsOwnVelocities) {
   EXPECT_EQ(w.m_P, (std::vector<float>{0.25f, 0.5f, 0.75f}));
   EXPECT_EQ(v.g_AbsV[0], -5.0f);  // the first run keeps its velocities
   const RecordingCanvas dc = paint(w, v);
-  EXPECT_EQ(lines(dc, kThickRed), std::vector<Line>{mapped(fe.energyFrame(1), {-1, 0, 1}, {0.5, 1, 1.5})});
+  // 1.5 lies above the axis 0 .. 1: the line ends at the top of the box, at
+  // the point of 1.
+  EXPECT_EQ(lines(dc, kThickRed), std::vector<Line>{mapped(fe.energyFrame(1), {-1, 0}, {0.5, 1})});
 }
 
 // What the window reads and says for each run state: before any run
@@ -313,39 +316,48 @@ TEST(ElDensityWindow, AfterGetPreviousSettingsTheSavedScaleIsShown) {
   EXPECT_EQ(ticks[10], "50.0");
 }
 
-// The latest profile is divided by the first run's largest real part, or
-// drawn as read when there is none; the first run's profile shows after any
-// run.
-TEST(ElDensityWindow, LatestProfileScaledByTheFirstRun) {
+// The latest profile is divided by the first run's largest real part; when
+// no first run's profile was kept (before any run, after a first run from
+// the Fitting menu, a scale that is not finite) by its own largest real part,
+// 14.85 (Fe) in EL_mod.RES, so it fits the axis 0 .. 1. The first run's
+// profile shows after any run. The axes hold every point (-0.3 .. 121 nm).
+TEST(ElDensityWindow, LatestProfileScaledByTheFirstRunOrByItself) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* name;
-    int cemsRuns;
+    int cemsRuns, nuclRuns;
     float elMax;
+    int firstRunPoints;
     double divisor;
     size_t firstRunCurves;
   };
-  for (const Case& c : std::vector<Case>{{"before any run", 0, 0, 1, 0}, {"after a CEMS run", 1, 11.002f, 11.002f, 2}}) {
+  for (const Case& c : std::vector<Case>{{"before any run", 0, 0, 0, 2, 14.85, 0},
+                                         {"after a CEMS run", 1, 0, 29.7f, 2, 29.7, 2},
+                                         {"after a first run from the Fitting menu", 0, 1, 0, 0, 14.85, 0},
+                                         {"a first-run scale that is not finite", 1, 0, kNaN, 2, 14.85, 2}}) {
     SCOPED_TRACE(c.name);
     Windows fe;
     COrvaneView& v = *fe.view;
     v.g_nSettingsMode = 2;
-    v.Xmodmin = 0, v.Xmodmax = 30, v.Xmodstep = 10, v.Yhfi = 1;
+    v.Xmodmin = -1, v.Xmodmax = 130, v.Xmodstep = 10, v.Yhfi = 1;
     v.g_nCemsRuns = c.cemsRuns;
+    v.g_nNuclRuns = c.nuclRuns;
     v.g_fElMax = c.elMax;
-    v.g_nEl = 2;
+    v.g_nEl = c.firstRunPoints;
     v.g_ElDepth[1] = 10;
     v.g_ElRe[0] = v.g_ElRe[1] = 0.5f;
     fe.copyFrom(orvtest::dataDir() / "frontend" / "profiles", {"EL_mod.RES"});
     CElDensityDlg& w = fe.w.m_dlgElDensity;
     w.Refresh(fe.ctx, true);
     EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_FLOAT_EQ(*std::max_element(w.m_re.begin(), w.m_re.end()), static_cast<float>(14.85 / c.divisor));
     const RecordingCanvas dc = paint(w, v);
     // EL_mod.RES: two depths, the count, then depth, real, imaginary.
     const orvtest::Table t = orvtest::numbers(fe / "EL_mod.RES");
     const orvtest::Table points(t.begin() + 2, t.end());
     std::vector<double> re = column(points, 1), im = column(points, 2);
     for (size_t i = 0; i < re.size(); ++i) re[i] /= c.divisor, im[i] /= c.divisor;
-    const PlotFrame f{kCx, kCy, 0, 30, 0, 1};
+    const PlotFrame f{kCx, kCy, -1, 130, 0, 1};
     EXPECT_EQ(lines(dc, kThickRed), std::vector<Line>{mapped(f, column(points, 0), re)});
     EXPECT_EQ(lines(dc, kThickBlue), std::vector<Line>{mapped(f, column(points, 0), im)});
     EXPECT_EQ(lines(dc, kDottedOlive).size() + lines(dc, kDottedTeal).size(), c.firstRunCurves);
@@ -359,7 +371,7 @@ TEST(HfiWindow, ThreeMultipletsOverAFirstRunOfTwo) {
   Windows fe;
   COrvaneView& v = *fe.view;
   v.g_nSettingsMode = 2;
-  v.Xmodmin = 0, v.Xmodmax = 40, v.Xmodstep = 10, v.Yhfi = 1;
+  v.Xmodmin = -10, v.Xmodmax = 130, v.Xmodstep = 20, v.Yhfi = 1;  // every point of MODELN.RES
   v.g_nNuclRuns = 2;
   v.g_nHfMult = 2;
   v.g_nHf = 2;
@@ -379,9 +391,9 @@ TEST(HfiWindow, ThreeMultipletsOverAFirstRunOfTwo) {
   const RecordingCanvas dc = paint(w, v);
   // Three bands: Y 0 .. 3 by 1.
   const std::vector<std::string> ticks = tickLabels(dc);
-  EXPECT_EQ(std::vector<std::string>(ticks.begin() + 5, ticks.begin() + 9),
+  EXPECT_EQ(std::vector<std::string>(ticks.begin() + 8, ticks.begin() + 12),
             (std::vector<std::string>{"0.0", "1.0", "2.0", "3.0"}));
-  const PlotFrame f{kCx, kCy, 0, 40, 0, 3};
+  const PlotFrame f{kCx, kCy, -10, 130, 0, 3};
   // The first run: multiplets 1 and 2 in bands 1 and 2, their sum over
   // multiplet 2.
   EXPECT_EQ(lines(dc, kDottedOlive), (std::vector<Line>{mapped(f, {0, 20}, {2.3, 2.3}), mapped(f, {0, 20}, {1.2, 1.2})}));
@@ -582,10 +594,11 @@ TEST(GraphWindows, ADamagedFileIsDrawnAsReadAndSaidOnce) {
   };
   const Case cases[] = {
       {"absorption", "E_spcN.res", "  -9.843    ********    0.000009", OnEnergyAbsorption,
-       "E_spcN.res, line 3: \"-9.843    ********    0.000009\" is not a line of numbers; 1 line passed over, 255 "
-       "points are drawn."},
+       "E_spcN.res, line 3: \"-9.843    ********    0.000009\" holds 1 number, then \"********\", which is not a "
+       "number (a point needs 3); 1 line passed over, 255 points are drawn."},
       {"reflectivity", "BUFFEN2.RES", "-9.84 +- 1", OnEnergyReflectivity,
-       "BUFFEN2.RES, line 3: \"-9.84 +- 1\" is not a line of numbers; 1 line passed over, 255 points are drawn."},
+       "BUFFEN2.RES, line 3: \"-9.84 +- 1\" holds 1 number, then \"+-\", which is not a number (a point needs 3); 1 "
+       "line passed over, 255 points are drawn."},
       {"electron density", "EL_mod.RES", "  0.5 0.7 NaN", OnElDensity,
        "EL_mod.RES, line 3: \"NaN\" is not a number; 0 of its 32 points are drawn."},
   };

@@ -191,6 +191,20 @@ TEST(MainGraph, TextsOfEachState) {
        join({{kVelocity, {"c.dat", 510, 55}, epsCem, epsCemN}, model("c0.inf"), newModel("c.inf")})},
       {"CEMS runs, no measured spectrum", [](COrvaneView& v) { v.m_nGraph = 4, v.m_CemExp[1] = 0, v.g_nCemsRuns = 2; },
        join({{kVelocity}, model("c0.inf"), newModel("c.inf")})},
+      // Labels that would run past the window's right edge (600) end 4
+      // pixels inside it (7 pixels a character on this canvas).
+      {"long spectrum labels: \"spc_2.5mrad.dat\", 105 pixels, at 600 - 4 - 105",
+       [](COrvaneView& v) {
+         v.m_dlgLoadExp.m_nExpSpectra = 2;
+         v.m_strSpcExp = {"spc_2.5mrad.dat", "s2.dat", "", ""};
+       },
+       join({{kVelocity, {"spc_2.5mrad.dat", 491, 55}, {"s2.dat", 500, 230}}})},
+      {"a long measured curve's name",
+       [](COrvaneView& v) { v.m_nGraph = 3, v.IntexpP = 1, v.m_strXrExp = "prompt_curve_of_may.dat"; },
+       {kAngle, {"prompt_curve_of_may.dat", 435, 55}}},
+      {"a name longer than the window starts at its left edge",
+       [](COrvaneView& v) { v.m_nGraph = 3, v.IntexpP = 1, v.m_strXrExp = std::string(100, 'x'); },
+       {kAngle, {std::string(100, 'x'), 0, 55}}},
       // No axes: nothing but the background and the box.
       {"axes without a mapping", [](COrvaneView& v) { v.g_nSpcRuns = 2, v.Acorr.Xfin = v.Acorr.Xini; }, {}},
   };

@@ -232,11 +232,11 @@ TEST(DrawAxes, AxesWithoutAMappingDrawTheBackgroundAndTheBoxOnly) {
   }
 }
 
-// Points of frame A: vertices (55, 100), (100, 70), (0, 70) from 0.5 and
-// (135, 40).
-const float kX[4] = {1, 5.5f, -4.45f, 9};
+// Points of frame A, all within its box: vertices (55, 100), (100, 70),
+// (52, 70) from 52.5 and (135, 40).
+const float kX[4] = {1, 5.5f, 0.75f, 9};
 const float kY[4] = {0.2f, 0.5f, 0.5f, 0.8f};
-const std::vector<Pixel> kVertices = {{55, 100}, {100, 70}, {0, 70}, {135, 40}};
+const std::vector<Pixel> kVertices = {{55, 100}, {100, 70}, {52, 70}, {135, 40}};
 
 void draw(RecordingCanvas& dc, int mode, Rgb colour) {
   CGraphPlotter().DrawData(dc, kA.cx, kA.cy, kA.xmin, kA.xmax, kA.ymin, kA.ymax, kX, kY, colour, mode,
@@ -278,7 +278,7 @@ TEST(DrawData, Modes) {
     const std::vector<DrawOp> sq = dc.all(DrawOp::Square);
     ASSERT_EQ(sq.size(), 4u);
     EXPECT_EQ(dc.ops.size(), 4u);
-    const Pixel at[4] = {{54, 99}, {99, 69}, {0, 69}, {134, 39}};  // 0.5 - 1 truncates to 0
+    const Pixel at[4] = {{54, 99}, {99, 69}, {51, 69}, {134, 39}};
     for (size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(sq[i].points[0], at[i]);
       EXPECT_EQ(sq[i].w, 2);
@@ -292,7 +292,7 @@ TEST(DrawData, Modes) {
     draw(dc, 2, red);
     const std::vector<DrawOp> sq = dc.all(DrawOp::Square);
     ASSERT_EQ(sq.size(), 4u);
-    const Pixel at[4] = {{52, 97}, {97, 67}, {-2, 67}, {132, 37}};  // 0.5 - 3 truncates to -2, not -3
+    const Pixel at[4] = {{52, 97}, {97, 67}, {49, 67}, {132, 37}};  // 52.5 - 3 truncates to 49
     for (size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(sq[i].points[0], at[i]);
       EXPECT_EQ(sq[i].w, 6);
@@ -323,7 +323,96 @@ TEST(DrawData, APointThatDoesNotMapBreaksTheLine) {
   const std::vector<DrawOp> lines = dc.all(DrawOp::Polyline);
   ASSERT_EQ(lines.size(), 1u);  // 5 and 7 stand alone: no line
   EXPECT_EQ(lines[0].points, (std::vector<Pixel>{{55, 120}, {65, 120}}));
-  EXPECT_EQ(dc.all(DrawOp::Square).size(), 4u);  // the squares of the points that map
+  // The squares of the points that map, each cut at the bottom of the box
+  // (y = 0 maps to its edge, 120).
+  EXPECT_EQ(dc.all(DrawOp::Rect).size(), 4u);
+}
+
+// Every curve stays within the plot box of frame A, x 45..145 and y
+// 20..120, edges included: lines end where they leave it and come back where
+// they enter it again (worked out by hand), squares are cut at its edge.
+TEST(Clipping, LinesEndAtTheBoxEdgeAndComeBackWhereTheyEnter) {
+  struct Case {
+    const char* what;
+    std::vector<float> x, y;
+    std::vector<std::vector<Pixel>> lines;
+  };
+  const Case cases[] = {
+      {"out to the left at x = 45 and back: (0, 70) -> (135, 40) enters at a third",
+       {1, 5.5f, -4.5f, 9},
+       {0.2f, 0.5f, 0.5f, 0.8f},
+       {{{55, 100}, {100, 70}, {45, 70}}, {{45, 60}, {135, 40}}}},
+      {"up through the top: 0.5 .. 1.5 leaves at y = 20", {5, 7}, {0.5f, 1.5f}, {{{95, 70}, {105, 20}}}},
+      {"a point mapped a billion pixels away still gives the part inside", {5, 1e30f}, {0.5f, 0.5f},
+       {{{95, 70}, {145, 70}}}},
+      {"across the box from margin to margin", {-5, 15}, {0.5f, 0.5f}, {{{45, 70}, {145, 70}}}},
+      {"wholly outside: nothing", {-5, -1}, {0.5f, 2}, {}},
+      {"along the edges: kept", {0, 10, 10}, {0, 0, 1}, {{{45, 120}, {145, 120}, {145, 20}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool thick : {false, true}) {
+      RecordingCanvas dc;
+      if (thick)
+        CGraphPlotter().DrawData(dc, kA.cx, kA.cy, kA.xmin, kA.xmax, kA.ymin, kA.ymax, c.x, c.y, kBlack, 0,
+                                 PenStyle::Solid);
+      else
+        CGraphPlotter().DrawCurve(dc, kA.cx, kA.cy, kA.xmin, kA.xmax, kA.ymin, kA.ymax, c.x, c.y, kBlack,
+                                  PenStyle::Dot);
+      std::vector<std::vector<Pixel>> lines;
+      for (const DrawOp& op : dc.all(DrawOp::Polyline)) lines.push_back(op.points);
+      EXPECT_EQ(lines, c.lines);
+    }
+  }
+}
+
+TEST(Clipping, SquaresAreCutAtTheBoxEdge) {
+  RecordingCanvas dc;
+  // px 45 (the left edge), 95 (inside), 145 (the right edge), -10 (outside);
+  // py 70 but the last at 121.5 (truncated 121, just below the box).
+  const float x[5] = {0, 5, 10, -5.5f, 5};
+  const float y[5] = {0.5f, 0.5f, 0.5f, 0.5f, -0.015f};
+  CGraphPlotter().DrawData(dc, kA.cx, kA.cy, kA.xmin, kA.xmax, kA.ymin, kA.ymax, x, y, kBlack, 2, PenStyle::Solid);
+  std::vector<std::pair<Pixel, Pixel>> filled;  // top-left corner and size
+  for (const DrawOp& op : dc.ops)
+    if (op.kind == DrawOp::Square || op.kind == DrawOp::Rect) filled.push_back({op.points[0], {op.w, op.h}});
+  const std::vector<std::pair<Pixel, Pixel>> expected = {
+      {{45, 67}, {3, 6}},   // 42..47 cut to 45..47
+      {{92, 67}, {6, 6}},   // whole
+      {{142, 67}, {4, 6}},  // 142..147 cut to 142..145
+      {{92, 118}, {6, 3}},  // 118..123 cut to 118..120
+  };
+  EXPECT_EQ(filled, expected);
+  EXPECT_EQ(dc.all(DrawOp::Square).size(), 1u);  // only the whole one stays a square
+}
+
+TEST(TickLabels, TheDecimalsTheValuesNeed) {
+  struct Case {
+    const char* what;
+    float lo, hi, step;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"0 .. 1.3 by 0.65 (the depth windows at the amplitude 1.3)", 0, 1.3f, 0.65f, {"0.0", "0.65", "1.3"}},
+      {"whole and tenths: one decimal, as always", -12, 12, 6, {"-12.0", "-6.0", "0.0", "6.0", "12.0"}},
+      {"float sums creep: 0.1 + 0.1 + 0.1 is 0.3", 0, 0.3f, 0.1f, {"0.0", "0.1", "0.2", "0.3"}},
+      {"eighths", 0, 0.25f, 0.125f, {"0.0", "0.125", "0.25"}},
+      {"a logarithmic axis from log10(0.5) by 1: within half a percent of the step", -0.30103f, 0.7f, 1,
+       {"-0.3", "0.7", "1.7"}},
+      {"at most six decimals", 0, 2e-6f, 1e-6f, {"0.0", "0.000001", "0.000002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingCanvas dc;
+    CGraphPlotter().DrawAxes(dc, 600, 400, 0, 1, c.lo, c.hi, 1, c.step);
+    std::vector<std::string> y;
+    for (const Tick& t : ticksOf(dc)) {
+      if (t.from.x != 39) continue;  // an x tick
+      y.push_back(t.label);
+      EXPECT_EQ(t.at.x, 37 - 8 * static_cast<int>(t.label.size()));  // ends near x = 37, 8 pixels a character
+    }
+    EXPECT_EQ(y, c.labels);
+  }
 }
 
 TEST(DrawData, DrawsAsManyPointsAsTheShorterArrayHolds) {

@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "frontend/core/cformat.h"
 #include "frontend/core/optionfiles.h"
 #include "frontend/core/parlist.h"
+#include "frontend/core/fitrun.h"
 #include "frontend/runs/calculate.h"
+#include "frontend/runs/display.h"
 #include "frontend/runs/enginerun.h"
 #include "frontend/runs/fitting.h"
 #include "frontend/runs/runs_fixture.h"
@@ -308,6 +312,81 @@ TEST(Calculate, CemsLooksForItsMeasuredSpectrumAfterTheEngine) {
 // each such file and the line of Refl.INP that names it; the engine, which
 // would end at the missing file, is not started, and nothing changes. The
 // Fitting-menu starts do the same.
+// RESULTI.res, EpsCEM.res and RESULT.res are not deleted before every run,
+// and an engine may write none (PellamSx without a delayed experiment): a
+// merit file an hour old, from an earlier run, is not taken for the merit of
+// the run the graph shows. The next run that writes it is shown again.
+TEST(StaleMerit, AMeritFileTheRunDidNotWriteShowsNoMerit) {
+  struct Case {
+    const char* name;
+    void (*run)(orv::fe::Context&);
+    bool detached;
+    void (*display)(orv::fe::Context&);
+    std::string curves;  // what the fake writes: curves, no merit
+    fs::path merit;      // the merit file of an earlier run, and of the next run
+    std::vector<float COrvaneView::*> latest;  // the merits of the latest run
+    float COrvaneView::*first;                 // and of the first run (nullptr: none read)
+    const char* said;
+  };
+  const fs::path nucl = orvtest::nuclearGolden(), cems = orvtest::cemsGolden(), spc = orvtest::spectraGolden();
+  const Case cases[] = {
+      {"C-Nucl", orv::fe::OnCNucl, false, orv::fe::OnGrNucl,
+       orvtest::copies("*", nucl, {"N_Refl.res", "PROMP2.res", "EL_mod.RES", "MODELN.RES"}), nucl / "RESULTI.res",
+       {&COrvaneView::epsni, &COrvaneView::epsnp}, &COrvaneView::eps0i,
+       "RESULTI.res was not written by the last run (it is an earlier run's); epsnp and epsni not shown."},
+      {"Fitting: Nuclear+X-ray Reflectivities", orv::fe::OnFitNuclXray, true, orv::fe::OnGrNucl,
+       orvtest::copies("*", nucl, {"N_Refl.res", "PROMP2.res", "EL_mod.RES", "MODELN.RES"}), nucl / "RESULTI.res",
+       {&COrvaneView::epsni, &COrvaneView::epsnp}, &COrvaneView::eps0i,
+       "RESULTI.res was not written by the last run (it is an earlier run's); epsnp and epsni not shown."},
+      {"C-Xray", orv::fe::OnCXray, false, orv::fe::OnGrXray,
+       orvtest::copies("*", orvtest::xrayGolden(), {"PROMP2.res", "EL_mod.RES"}), orvtest::xrayGolden() / "RESULTI.res",
+       {&COrvaneView::epsnp}, &COrvaneView::eps0p,
+       "RESULTI.res was not written by the last run (it is an earlier run's); eps0p not shown.\n"
+       "RESULTI.res was not written by the last run (it is an earlier run's); epsnp not shown."},
+      {"C-CEM", orv::fe::OnCCem, false, orv::fe::OnGrCem,
+       orvtest::copies("*", cems, {"CEMfit.res", "EL_mod.RES", "MODELN.RES"}), cems / "EpsCEM.res",
+       {&COrvaneView::EpsCEMn}, &COrvaneView::EpsCEM,
+       "EpsCEM.res was not written by the last run (it is an earlier run's); EpsCEM not shown."},
+      {"Fitting: Spectra of Reflectivity", orv::fe::OnFitSpectra, true, orv::fe::OnGrSpc,
+       orvtest::copies("*", spc,
+                       {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFEN1.RES", "BUFFEN2.RES", "E_spcN.res", "ANGLE.RES"}),
+       spc / "RESULT.res", {&COrvaneView::epsn}, &COrvaneView::eps0,
+       "RESULT.res was not written by the last run (it is an earlier run's); eps0 not shown.\n"
+       "RESULT.res was not written by the last run (it is an earlier run's); epsn not shown."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orvtest::writeFile(fe / "NEXT.INP", kPlain);
+    orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+    // Measured curves and spectra, so that every merit is read.
+    for (const char* f : {"nu.dat", "xr.dat"}) orvtest::writeFile(fe / f, "2\n1 10\n2 20\n");
+    v.IntexpD = v.IntexpP = 1;
+    v.m_strNuExp = "nu.dat";
+    v.m_strXrExp = "xr.dat";
+    v.m_dlgLoadExp.m_nExpSpectra = v.m_dlgModel.m_nRefSpectra = 2;
+    const fs::path earlier = fe / c.merit.filename().string();
+    fs::copy_file(c.merit, earlier);
+    fs::last_write_time(earlier, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    for (const bool writes : {false, true}) {
+      SCOPED_TRACE(writes ? "the next run writes it" : "an earlier run's");
+      fe.ui.shown.clear();
+      fe.plan(c.curves + (writes ? "* copy " + c.merit.filename().string() + " " + c.merit.string() + "\n" : ""));
+      c.run(fe.ctx);
+      if (c.detached) {
+        ASSERT_TRUE(orvtest::waitUntil([&v] { return !orv::fe::fitEngineRuns(v); }));
+        c.display(fe.ctx);
+      }
+      // The first run's merit stays as that run left it: not shown.
+      EXPECT_TRUE(std::isnan(v.*c.first));
+      EXPECT_EQ(fe.ui.messages(), writes ? Messages{} : Messages{c.said});
+      for (float COrvaneView::*m : c.latest) EXPECT_EQ(std::isnan(v.*m), !writes);
+    }
+  }
+}
+
 TEST(MeasuredCurveMissing, OneMessageNamingTheFileAndTheOptionLine) {
   const std::string xray = "CAN NOT FIND FILE with exper.X-ray refl. data: xr.dat (named in Refl.INP, line ";
   const std::string nucl = "CAN NOT FIND FILE with exper.nuclear refl. data: nu.dat (named in Refl.INP, line ";

@@ -326,13 +326,22 @@ TEST(MeasuredCurves, CountsCapacitiesAndFilesThatEndEarly) {
     int points;           // -1: not loaded
     Messages said;
   };
+  const std::string invalid =
+      "Invalid parameters file\ncurve.dat holds no number of points on its line 1, or no point after it; nothing of "
+      "it is drawn.";
   const Case cases[] = {
       {"nuclear, as counted", true, lines(5, 5), 5, {}},
       {"nuclear, above the capacity", true, lines(1000, 1000), 900, {}},
       {"nuclear, fewer lines than counted", true, lines(10, 4), 4, {}},
-      {"nuclear, ends after its count line", true, "5   points\n", -1, {"Invalid parameters file"}},
-      {"nuclear, the count line alone", true, "5", -1, {"Invalid parameters file"}},
-      {"nuclear, no count", true, "points\n1 2\n", -1, {"Invalid parameters file"}},
+      {"nuclear, ends after its count line", true, "5   points\n", -1, {invalid}},
+      {"nuclear, the count line alone", true, "5", -1, {invalid}},
+      {"nuclear, no count", true, "points\n1 2\n", -1, {invalid}},
+      // A byte-order mark before the count is passed over.
+      {"nuclear, a byte-order mark", true, "\xEF\xBB\xBF" + lines(5, 5), 5, {}},
+      // A count beyond a float is no number: its line is passed over, and said.
+      {"nuclear, a count of 1e39", true, "3\n1.0 100\n1.5 1e39\n2.0 101\n", 2,
+       {"curve.dat, line 3: \"1.5 1e39\" holds 1 number, then \"1e39\", which is beyond the range of a "
+        "single-precision number (a point needs 2); 1 line passed over, 2 points are drawn."}},
       {"nuclear, missing", true, "", -1, {"CAN NOT FIND FILE with exper.nuclear refl. data: curve.dat (named in Refl.INP)"}},
       {"X-ray, above the capacity", false, lines(4000, 4000), 3500, {}},
       {"X-ray, the example's", false, orvtest::readFile(orvtest::sourceDir() / "examples" / "xray.dat"), 176, {}},
@@ -734,13 +743,14 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
          orvtest::writeFile(fe / "N_Refl.res", joinLines(l, 0, 12) + l[12].substr(0, 25));
        },
        orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 12,
-       "N_Refl.res, line 13: \"4.050     2005.0000\" is not a line of numbers; 1 line passed over, 12 points are "
-       "drawn.\nN_Refl.res ends after line 13, of the 21 points of the measured curve nu.dat: the last 8 are missing.",
+       "N_Refl.res, line 13: \"4.050     2005.0000\" holds 2 numbers (a point needs 3); 1 line passed over, 12 "
+       "points are drawn.\nN_Refl.res ends after line 13, of the 21 points of the measured curve nu.dat: the last 8 are missing.",
        nullptr},
       {"N_Refl.res with a garbage line",
        [](const DamagedRun& fe) { replaceLine(fe / "N_Refl.res", 5, "      2.050   ####  x"); },
        orv::fe::OnGrNucl, &COrvaneView::m_nNuTh, 20,
-       "N_Refl.res, line 5: \"2.050   ####  x\" is not a line of numbers; 1 line passed over, 20 points are drawn.",
+       "N_Refl.res, line 5: \"2.050   ####  x\" holds 1 number, then \"####\", which is not a number (a point needs "
+       "3); 1 line passed over, 20 points are drawn.",
        nullptr},
       {"N_Refl.res missing", [](const DamagedRun& fe) { fs::remove(fe / "N_Refl.res"); }, orv::fe::OnGrNucl,
        &COrvaneView::m_nXrTh, 21, "CAN NOT FIND FILE:  NuclGraph", nullptr},
@@ -767,6 +777,16 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
       {"RESULT.res cut before its total",
        [](const DamagedRun& fe) { orvtest::writeFile(fe / "RESULT.res", joinLines(fileLines(fe / "RESULT.res"), 0, 2)); },
        orv::fe::OnGrSpc, nullptr, 0, "RESULT.res holds no value for epsn; not shown.", &COrvaneView::epsn},
+      {"RESULT.res with a line of two numbers", [](const DamagedRun& fe) { replaceLine(fe / "RESULT.res", 2, "    2     4.000"); },
+       orv::fe::OnGrSpc, nullptr, 0,
+       "RESULT.res, line 2: \"2     4.000\" holds 2 numbers (a line holds 1 or 3); 1 line passed over, 2 points are "
+       "drawn.",
+       nullptr},
+      {"CEMfit.res with a line of two numbers", [](const DamagedRun& fe) { replaceLine(fe / "CEMfit.res", 2, "  -9.922   0.083251"); },
+       orv::fe::OnGrCem, &COrvaneView::m_nCem, 511,
+       "CEMfit.res, line 2: \"-9.922   0.083251\" holds 2 numbers (a point needs at least 3); 1 line passed over, 511 "
+       "points are drawn.",
+       nullptr},
       {"BUFFsp2.RES with a garbage line", [](const DamagedRun& fe) { replaceLine(fe / "BUFFsp2.RES", 100, "nan nan nan"); },
        orv::fe::OnGrSpc, nullptr, 0,
        "BUFFsp2.RES, line 100: \"nan nan nan\" is not a line of numbers; 1 line passed over, 204 points are drawn.",

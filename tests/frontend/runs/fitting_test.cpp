@@ -3,6 +3,7 @@
 // results loaded afterwards; the small commands around the runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -13,6 +14,8 @@
 #include "frontend/commands/workdir.h"
 #include "frontend/core/fitrun.h"
 #include "frontend/jointfit/jointfit.h"
+#include "frontend/plot/graphwindows.h"
+#include "frontend/plot/recordingcanvas.h"
 #include "frontend/runs/calculate.h"
 #include "frontend/runs/display.h"
 #include "frontend/runs/fitting.h"
@@ -36,6 +39,13 @@ struct StopAtEnd {
     waitUntil([this] { return !orv::fe::fitEngineRuns(*fe.view); }, 5000);
   }
 };
+
+// The working directory ready for a fit started from the Fitting menu: the
+// plain list in NEXT.INP, 1 in STOP.INP.
+void readyToFit(const RunFrontEnd& fe) {
+  orvtest::writeFile(fe / "NEXT.INP", " 1 \n 0  0  0.00000  0 0  0.00 \n");
+  orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+}
 
 const char* const kRefused =
     ", started from the Fitting menu, is still running. Wait until it has ended, or stop it with Stop calculations.";
@@ -121,8 +131,7 @@ TEST(FittingStart, AResultFileTheRunHasNotWrittenIsNotLoaded) {
   RunFrontEnd fe;
   StopAtEnd stop{fe};
   COrvaneView& v = *fe.view;
-  orvtest::writeFile(fe / "NEXT.INP", " 1 \n 0  0  0.00000  0 0  0.00 \n");
-  orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+  readyToFit(fe);
   // The results of an earlier run, an hour old.
   fs::copy_file(orvtest::nuclearGolden() / "N_Refl.res", fe / "N_Refl.res");
   fs::copy_file(orvtest::nuclearGolden() / "PROMP2.res", fe / "PROMP2.res");
@@ -152,6 +161,51 @@ TEST(FittingStart, AResultFileTheRunHasNotWrittenIsNotLoaded) {
   EXPECT_EQ(v.m_nNuTh, 21);
   EXPECT_EQ(v.m_nPressNucl, 0);
   EXPECT_EQ(v.m_nGraph, 2);
+}
+
+// A first run from the Fitting menu keeps no profile of the initial model
+// (g_fElMax stays 0): El density then scales the latest profile by its own
+// largest real part, so that it fits the axis of the examples' saved scale
+// (0 .. 100 nm, 0 .. 1.3), and every curve stays within the plot box.
+TEST(FittingStart, ElDensityAfterAFirstRunFromTheFittingMenuFitsItsAxis) {
+  RunFrontEnd fe;
+  StopAtEnd stop{fe};
+  COrvaneView& v = *fe.view;
+  readyToFit(fe);
+  fe.plan(orvtest::nuclearRun());
+  orv::fe::OnFitNuclXray(fe.ctx);
+  ASSERT_TRUE(waitUntil([&v] { return !orv::fe::fitEngineRuns(v); }));
+  orv::fe::OnGrNucl(fe.ctx);
+  EXPECT_EQ(v.g_nNuclRuns, 1);
+  EXPECT_EQ(v.g_fElMax, 0.0f);
+  EXPECT_EQ(v.g_nEl, 0);
+
+  v.g_nSettingsMode = 2;  // the scale of AXISF.INP, as after Get previous settings
+  v.Xmodmin = 0, v.Xmodmax = 100, v.Xmodstep = 20, v.Yhfi = 1.3f;
+  orv::fe::GraphWindows w;
+  orv::fe::RecordingCanvas dc;
+  orv::fe::OnElDensity(fe.ctx, w, [&](orv::fe::CGraphWindow& g) { g.Paint(v, dc); });
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  // EL_mod.RES: two depths, the count, then depth, real and imaginary part.
+  const orvtest::Table t = orvtest::numbers(fe / "EL_mod.RES");
+  double re = 0, im = 0;
+  for (size_t i = 2; i < t.size(); ++i) re = std::max(re, t[i].at(1)), im = std::max(im, t[i].at(2));
+  ASSERT_GT(re, 1.0);  // drawn as read, it would stand above the axis
+  const orv::fe::CElDensityDlg& d = w.m_dlgElDensity;
+  EXPECT_EQ(*std::max_element(d.m_re.begin(), d.m_re.end()), 1.0f);
+  EXPECT_FLOAT_EQ(*std::max_element(d.m_im.begin(), d.m_im.end()), static_cast<float>(im / re));
+  // Both latest curves are drawn, within the box: x 45 .. 580, y 20 .. 400.
+  size_t thick = 0;
+  for (const orv::fe::DrawOp& op : dc.all(orv::fe::DrawOp::Polyline)) {
+    thick += op.pen.width == 2;
+    for (const orv::fe::Pixel& p : op.points) {
+      EXPECT_TRUE(p.x >= 45 && p.x <= d.m_cx - 20 && p.y >= 20 && p.y <= d.m_cy - 40) << p.x << ',' << p.y;
+    }
+  }
+  EXPECT_EQ(thick, 2u);
+  // The middle tick of 0 .. 1.3 reads what it is.
+  const std::vector<std::string> texts = dc.texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "0.65"), texts.end());
 }
 
 TEST(FittingStart, ChecksAndAMissingEngine) {

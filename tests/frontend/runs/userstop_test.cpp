@@ -73,7 +73,8 @@ TEST(UserStop, AStoppedRunThenAFitThatRunsToItsEnd) {
     const std::string protocol = std::string(s.program) + ".RES";
     fe.plan("1 write-stop \\x200 \\n\n" + s.results("*") + "* copy " + protocol + " " + s.protocol.string() + "\n");
 
-    const std::string stopped = name + ": stopped by the user after " + std::to_string(s.evaluations) + " evaluations";
+    const std::string evaluations = std::to_string(s.evaluations) + (s.evaluations == 1 ? " evaluation" : " evaluations");
+    const std::string stopped = name + ": stopped by the user after " + evaluations;
     for (int call = 1; call <= 2; ++call) {
       SCOPED_TRACE(call);
       fe.ui.shown.clear();
@@ -91,7 +92,7 @@ TEST(UserStop, AStoppedRunThenAFitThatRunsToItsEnd) {
         const std::vector<std::string> end = watch.endLines(s.program, orv::fe::EngineEnd{}, {});
         ASSERT_FALSE(end.empty());
         EXPECT_EQ(end[0], std::string(s.program) + (call == 1 ? " stopped by the user after " : " ended by itself after ") +
-                              std::to_string(s.evaluations) + " evaluations");
+                              evaluations);
         EXPECT_EQ(count(fe.ui.messages(), stopped), 0u);
       } else {
         EXPECT_EQ(count(fe.ui.messages(), stopped), call == 1 ? 1u : 0u);

@@ -72,11 +72,6 @@ std::optional<std::filesystem::path> ScriptedUi::chooseDirectory(const std::file
   return p;
 }
 
-void ScriptedUi::fatal(std::string_view text) {
-  if (exitOnFatal) orv::fe::exitFatal(text);
-  throw FatalEnd(std::string(text));
-}
-
 std::vector<std::string> ScriptedUi::messages() const {
   std::vector<std::string> t;
   for (const Shown& s : shown) t.push_back(s.text);

@@ -6,9 +6,7 @@
 // platform's message (recorded) and the scripted user then cancels. Messages
 // are recorded in order with their captions; so are the Yes/No questions
 // (asked), answered from their own queue. A dialog, question or file choice
-// for which no answer is queued fails the test by an exception. fatal() throws
-// FatalEnd, or ends the process like the real program when exitOnFatal is
-// set (for death tests of the exit status).
+// for which no answer is queued fails the test by an exception.
 //
 // FakePlatform: the system's files, engines found beside a given program
 // directory and run as the system runs them (noted), an editor that is a
@@ -22,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,10 +27,6 @@
 #include "frontend/core/ui.h"
 
 namespace orvtest {
-
-struct FatalEnd : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 class ScriptedUi : public orv::fe::Ui {
  public:
@@ -61,7 +54,6 @@ class ScriptedUi : public orv::fe::Ui {
   bool ask(std::string_view text) override;
   std::optional<std::filesystem::path> chooseFile(std::string_view filter, const std::filesystem::path& dir) override;
   std::optional<std::filesystem::path> chooseDirectory(const std::filesystem::path& dir) override;
-  [[noreturn]] void fatal(std::string_view text) override;
   void invalidate() override { ++invalidations; }
   void status(std::string_view text) override { statuses.emplace_back(text); }
 
@@ -70,7 +62,6 @@ class ScriptedUi : public orv::fe::Ui {
   std::vector<std::string> dialogs;  // captions of the dialogs shown, in order
   std::vector<std::string> asked;    // the Yes/No questions, in order
   std::vector<std::filesystem::path> chooserDirs;  // where the file and folder choosers opened, in order
-  bool exitOnFatal = false;
   int invalidations = 0;  // repaints asked for
   std::vector<std::string> statuses;  // the status bar's texts, in order (empty: idle)
 

@@ -43,6 +43,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/result_fields.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -332,30 +334,6 @@ int runProgram(const fs::path& exe, const fs::path& dir, const fs::path& console
 
 bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// A field that is not a finite number ("nan", "-Infinity", "1.5-nan" where
-// two fields meet), or a Fortran field overflow ("*****"); "" when none.
-std::string badField(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
-    size_t j = i;
-    while (j < text.size() && !(text[j] == ' ' || text[j] == '\t' || text[j] == '\n' || text[j] == '\r')) ++j;
-    const std::string t = text.substr(i, j - i);
-    i = j;
-    if (t.find("**") != std::string::npos) return t.substr(0, 40);
-    std::string low;
-    for (char c : t) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool removed = false;
-    for (const char* w : {"infinity", "inf", "nan"})
-      for (size_t at; (at = low.find(w)) != std::string::npos;) {
-        low.erase(at, std::char_traits<char>::length(w));
-        removed = true;
-      }
-    if (removed && low.find_first_not_of("0123456789.+-e()") == std::string::npos) return t.substr(0, 40);
-  }
-  return "";
-}
-
 // The files a refused run may leave: its protocol and what the input phases
 // write (the model scratch file, the old angles, a stop file created empty).
 bool inputPhaseFile(const std::string& name, const std::string& program) {
@@ -388,7 +366,7 @@ Outcome judge(const Program& prog, const fs::path& work, const std::set<std::str
   if (status == 0) {
     for (const auto& name : written) {
       if (name == std::string(prog.name) + ".RES") continue;  // the protocol tells, it is no result
-      const std::string bad = badField(readFile(work / name));
+      const std::string bad = orvtest::badField(readFile(work / name));
       if (!bad.empty()) {
         // A value too wide for its field is written in exponent form, so a
         // field of asterisks is a fault, as is a value that is not finite.
