@@ -8,10 +8,17 @@ namespace orv {
 
 namespace {
 
+// Points of a fit whose weights are kept (the longest measured curve).
+constexpr int MAXFITPOINTS = 3500;
+
 // The weighted least squares of LINFIT with the weights E^P and the
 // chi-square in the type W; the other sums are double in both.
 template <class W>
 void linfitIn(const float* E, const float* T, int I1, int I2, float P, float& B, float& A, float& Q) {
+  // The weights of the points used, kept for the chi-square: E^P is the
+  // dearest part of a fit that runs at every trial shift of every evaluation.
+  W weight[MAXFITPOINTS];
+  const bool keep = I2 - I1 + 1 <= MAXFITPOINTS;
   double s0 = 0, se = 0, st = 0, stt = 0, ste = 0;
   int used = 0;
   bool flat = true;  // the model has one value at every point used
@@ -23,6 +30,7 @@ void linfitIn(const float* E, const float* T, int I1, int I2, float P, float& B,
     if (used++ == 0) t1 = t;
     flat = flat && t == t1;
     const W w = std::pow(static_cast<W>(e), static_cast<W>(P));
+    if (keep) weight[i - I1] = w;
     s0 += 1.0 / w;
     se += e / w;
     st += t / w;
@@ -45,7 +53,7 @@ void linfitIn(const float* E, const float* T, int I1, int I2, float P, float& B,
   for (int i = I1; i <= I2; ++i) {
     const float e = E[i - 1];
     if (!(e > 0.0f)) continue;
-    const W w = std::pow(static_cast<W>(e), static_cast<W>(P));
+    const W w = keep ? weight[i - I1] : std::pow(static_cast<W>(e), static_cast<W>(P));
     const float r = A * T[i - 1] + B - e;
     chi2 += static_cast<W>(r) * r / w;
   }
