@@ -26,7 +26,8 @@ No display: Orvane is a desktop program and needs a graphical session.
 - On a machine without a screen, start it inside a virtual display:
     apt-get install -y xvfb          (once, as root)
     xvfb-run -a sh scripts/frontend.sh $1
-  and look at it with a screenshot: import -window root shot.png (imagemagick).
+  A screenshot must be taken inside that same virtual display (the README shows
+  the one command that starts the program and takes it).
 - Over ssh, log in with X forwarding (ssh -X) and run this command again.
 MSG
   exit 1

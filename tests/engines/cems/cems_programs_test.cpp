@@ -260,8 +260,9 @@ TEST(CemsPrograms, ProfilesOfTenSublayersInEachProgramsLayout) {
     d.layer(4, 1000, 0, 4, "-4.674   0.037");
     const orvtest::RunResult r = d.run(c.program);
     ASSERT_EQ(r.status, 0) << c.program << ": " << r.output;
-    if (std::string(c.program) == "VarnelSx")
+    if (std::string(c.program) == "VarnelSx") {
       ASSERT_TRUE(has(orvtest::readFile(d / "VarnelSx.RES"), "    10             NNst"));
+    }
     const auto el = orvtest::readLines(d / "EL_mod.RES");
     ASSERT_EQ(el.size(), c.lines + 2) << c.program;
     EXPECT_EQ(std::stoul(el[1]), c.lines) << c.program;

@@ -190,7 +190,7 @@ void expectEnd(const Case& c, bool refused) {
     if (!refused) {
       EXPECT_TRUE(fs::exists(w / "LAYSPC.RES"));
       for (const std::string& f : resultFiles(w.family))
-        if (fs::exists(w / f)) EXPECT_EQ(nonFiniteField(orvtest::readFile(w / f)), "") << f;
+        if (fs::exists(w / f)) { EXPECT_EQ(nonFiniteField(orvtest::readFile(w / f)), "") << f; }
       continue;
     }
     for (const std::string& f : resultFiles(w.family)) EXPECT_FALSE(fs::exists(w / f)) << f;

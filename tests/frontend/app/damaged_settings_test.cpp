@@ -58,13 +58,14 @@ TEST(DamagedSettings, TheWindowStaysOpenAndSaysWhatItCouldNotRead) {
       if (e.is_regular_file()) fs::copy_file(e.path(), p / e.path().filename().string());
     c.damage(p.dir.path());
     const std::vector<std::string> said = messagesWhile([&p] { trigger(p.frame(), 32806); });
-    if (!c.said.empty())
+    if (!c.said.empty()) {
       EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end()) << testing::PrintToString(said);
+    }
     for (const std::string& m : said) EXPECT_FALSE(has(m, "Refl.INP")) << m;
     // Still running: the window is there, and the next command works.
     EXPECT_TRUE(p.frame().isVisible());
     EXPECT_EQ(p.view().g_nSettingsMode, 2);
-    if (std::string(c.folder) == "xray") EXPECT_EQ(p.view().JMODEL, c.said.empty() ? 2 : 0);
+    if (std::string(c.folder) == "xray") { EXPECT_EQ(p.view().JMODEL, c.said.empty() ? 2 : 0); }
     EXPECT_EQ(messagesWhile([&p] { trigger(p.frame(), 32812); }), std::vector<std::string>{});  // S_axis
     EXPECT_FALSE(has(readFile(p / "AXISF.INP"), "inf"));
   }

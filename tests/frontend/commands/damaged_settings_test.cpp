@@ -219,7 +219,7 @@ TEST(DamagedSettings, AFileCutAtEachLineIsSaidAndTheReloadGoesOn) {
           EXPECT_TRUE(orvtest::has(m, ": what stands before it is taken, the rest keeps its values.")) << m;
         }
       EXPECT_EQ(writtenBack(before, r.files), std::vector<std::string>{});
-      if (name == "FIL_exp.INP" && keep == 0) EXPECT_EQ(r.files.at("FIL_exp.INP"), "");
+      if (name == "FIL_exp.INP" && keep == 0) { EXPECT_EQ(r.files.at("FIL_exp.INP"), ""); }
     }
   }
 }

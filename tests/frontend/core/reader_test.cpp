@@ -298,7 +298,7 @@ TEST(CFormat, NumbersOfTheFiles) {
   for (const auto& [t, kind] : floats) {
     float f = 7;
     EXPECT_EQ(orv::fe::parseFloat(t, f), kind) << t;
-    if (kind != FloatText::Value) EXPECT_EQ(f, 7) << t;
+    if (kind != FloatText::Value) { EXPECT_EQ(f, 7) << t; }
     EXPECT_TRUE(std::isfinite(f)) << t;
   }
   int i = 0;
