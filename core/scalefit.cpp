@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace orv {
 
@@ -154,8 +155,7 @@ inline bool collapsed(const double (*v)[2], int ilo) {
 
 }  // namespace
 
-void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, float& SCALE,
-             float& BKG, float& MERIT) {
+void SIMPLEX2(const std::function<float(const double*)>& merit, double PV[2], double& F) {
   constexpr int ITMAX = 500;
   constexpr float FTOL = 1.0e-4f;
   double V[3][2];  // vertices (scale, background)
@@ -167,13 +167,20 @@ void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, fl
   V[1][1] = 0.5;
   V[2][0] = 1.1f;
   V[2][1] = -0.1f;
-  for (int k = 0; k < 3; ++k) MERIT2(E, T, N, I1, I2, MODE, V[k], Y[k]);
-
-  auto merit = [&](const double* p) {
-    double f;
-    MERIT2(E, T, N, I1, I2, MODE, p, f);
-    return static_cast<float>(f);
+  // The best point evaluated: the search may pass over a point better than
+  // the vertices it keeps (a reflection dropped for an expansion).
+  double best[2] = {0, 0};
+  double ybest = std::numeric_limits<double>::infinity();
+  auto evaluate = [&](const double* p) {
+    const float y = merit(p);
+    if (y < ybest) {
+      ybest = y;
+      best[0] = p[0];
+      best[1] = p[1];
+    }
+    return y;
   };
+  for (int k = 0; k < 3; ++k) Y[k] = evaluate(V[k]);
 
   int ilo = 0, ihi = 0, inhi = 0;
   for (int iter = 0;; ++iter) {
@@ -216,10 +223,10 @@ void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, fl
       c[d] = s / 2;
     }
     double r[2] = {2 * c[0] - V[ihi][0], 2 * c[1] - V[ihi][1]};
-    const float yr = merit(r);
+    const float yr = evaluate(r);
     if (yr <= static_cast<float>(Y[ilo])) {
       double x[2] = {2 * r[0] - c[0], 2 * r[1] - c[1]};
-      const float yx = merit(x);
+      const float yx = evaluate(x);
       const double* take = yx < static_cast<float>(Y[ilo]) ? x : r;
       V[ihi][0] = take[0];
       V[ihi][1] = take[1];
@@ -235,13 +242,13 @@ void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, fl
         Y[ihi] = yr;
       }
       double cc[2] = {(V[ihi][0] + c[0]) / 2, (V[ihi][1] + c[1]) / 2};
-      const float yc = merit(cc);
+      const float yc = evaluate(cc);
       if (yc >= static_cast<float>(Y[ihi])) {
         for (int i = 0; i < 3; ++i) {
           if (i == ilo) continue;
           V[i][0] = (V[i][0] + V[ilo][0]) / 2;
           V[i][1] = (V[i][1] + V[ilo][1]) / 2;
-          MERIT2(E, T, N, I1, I2, MODE, V[i], Y[i]);
+          Y[i] = evaluate(V[i]);
         }
       } else {
         V[ihi][0] = cc[0];
@@ -250,10 +257,32 @@ void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, fl
       }
     }
   }
-  SCALE = static_cast<float>(V[ilo][0]);
-  const float b = static_cast<float>(V[ilo][1]);
+  const bool better = ybest < Y[ilo];
+  PV[0] = better ? best[0] : V[ilo][0];
+  PV[1] = better ? best[1] : V[ilo][1];
+  F = better ? ybest : Y[ilo];
+}
+
+void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, float& SCALE,
+             float& BKG, float& MERIT) {
+  // One reference in the merit keeps it within the function object, with no
+  // allocation in a search that runs at every trial shift.
+  const struct {
+    const float *E, *T;
+    int N, I1, I2, MODE;
+  } curve{E, T, N, I1, I2, MODE};
+  double PV[2], F;
+  SIMPLEX2(
+      [&curve](const double* p) {
+        double f;
+        MERIT2(curve.E, curve.T, curve.N, curve.I1, curve.I2, curve.MODE, p, f);
+        return static_cast<float>(f);
+      },
+      PV, F);
+  SCALE = static_cast<float>(PV[0]);
+  const float b = static_cast<float>(PV[1]);
   BKG = b < 0.0f ? 0.0f : b;
-  MERIT = static_cast<float>(Y[ilo]);
+  MERIT = static_cast<float>(F);
 }
 
 FitKind fitKind(float J) {

@@ -7,6 +7,8 @@
 // window only. Nothing is allocated; AMOEBA2 and MERIT2 are not re-entrant.
 #pragma once
 
+#include <functional>
+
 namespace orv {
 
 // Weighted linear least squares with a non-negative background. Weight of a
@@ -43,9 +45,15 @@ void resetMeritModeNotice();
 // so the search moves along that line. Stops when the relative spread of the
 // vertex merits is below 1e-4 or the vertices agree to single precision, or
 // after 500 iterations with the console line "Amoeba exceeding maximum
-// ITER_iteramations.". Returns the best vertex; BKG is clamped to 0.
+// ITER_iteramations.". Returns the best vertex, or the best point evaluated
+// when its merit is lower (the search can drop a better reflection for an
+// expansion); BKG is clamped to 0.
 void AMOEBA2(const float* E, const float* T, int N, int I1, int I2, int MODE, float& SCALE,
              float& BKG, float& MERIT);
+
+// The search of AMOEBA2 on any merit of a point PV = (scale, background):
+// PV receives the point it returns (unclamped) and F its merit.
+void SIMPLEX2(const std::function<float(const double* PV)>& merit, double PV[2], double& F);
 
 // The fit a real fit-mode number J selects.
 enum class FitKind {

@@ -44,7 +44,17 @@ struct Fit {
   template <class Point>
   double evaluate(const Point& x) {
     write(x);
-    return costOf();
+    const double y = costOf();
+    remember(x, y);
+    return y;
+  }
+
+  // The best point evaluated so far (the first of equal costs).
+  template <class Point>
+  void remember(const Point& x, double y) {
+    if (!(y < s.YBEST)) return;
+    s.YBEST = y;
+    for (int j = 1; j <= n(); ++j) s.PBEST(j) = x(j);
   }
 
   // Vertex i as a point.
@@ -106,6 +116,20 @@ void vertexBlock(Protocol& prot, const SIMPLEX& s, int ITF) {
 
 }  // namespace
 
+std::string amoebaBestEvaluatedLine(double yBest, double yVertex) {
+  // The costs are single-precision merits, written so.
+  return " AMOEBA: the best point evaluated (merit " + fmtG(static_cast<float>(yBest)) +
+         ") is better than the best vertex (merit " + fmtG(static_cast<float>(yVertex)) +
+         "): the final calculation uses it";
+}
+
+std::string amoebaAtStartLine(const PARSET& par) {
+  std::string lines = par.ITFIN == 1 ? "line " : "lines ";
+  for (int j = 1; j <= par.ITFIN; ++j) lines += (j > 1 ? ", " : "") + std::to_string(par.lines(j));
+  return " AMOEBA: no iteration ran, the values are the start values: the steps of " + std::string(NEXT_FILE) +
+         " (" + lines + ") change the merit by less than the tolerance " + fmtG(FTOL) + "; larger steps may help";
+}
+
 void announceAmoeba(Protocol& prot, bool emptyLine) {
   console(" start AMOEBA !");
   if (emptyLine) prot.empty();
@@ -117,6 +141,9 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
   s.ITFIN = par.ITFIN;
   s.ITER = 0;
   s.NEVAL = 0;
+  s.YBEST = std::numeric_limits<double>::infinity();
+  s.tookBest = false;
+  s.endedAtStart = false;
   if (s.ITFIN == 0) return;
   Fit f{par, start, YVV, s, cost, prot};
   const int n = s.ITFIN;
@@ -145,6 +172,7 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
       cellLines(prot, p, static_cast<float>(s.PAMO(ITF, j)), YVV);
     }
     s.YAMO(ITF) = f.costOf();
+    f.remember(Fit::Vertex{s, ITF}, s.YAMO(ITF));
     if (echo.vertexLine) {
       std::string line = freeForm(echo.vertexLine, ITF);
       for (int j = 1; j <= n; ++j) line += " " + fmtG(s.PAMO(ITF, j));
@@ -233,8 +261,25 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
   }
 
   if (stopped || s.startNotFinite) f.rank();
-  f.write(Fit::Vertex{s, s.ILO});
-  for (int j = 1; j <= n; ++j) prot.ff(" best !", s.PAMO(s.ILO, j), s.YAMO(s.ILO));
+  // Start costs that agree within the tolerance: the steps were too small
+  // to tell the start values from a fitted result.
+  s.endedAtStart = s.ITER == 0 && !s.startNotFinite;
+  if (s.endedAtStart) {
+    const std::string warning = amoebaAtStartLine(par);
+    console(warning);
+    prot.put(warning);
+  }
+  // The vertices are what the search kept; a point it evaluated and passed
+  // over (a reflection dropped for an expansion) may still be better.
+  s.tookBest = s.YBEST < s.YAMO(s.ILO);
+  if (s.tookBest) {
+    prot.put(amoebaBestEvaluatedLine(s.YBEST, s.YAMO(s.ILO)));
+    f.write(s.PBEST);
+    for (int j = 1; j <= n; ++j) prot.ff(" best !", s.PBEST(j), s.YBEST);
+  } else {
+    f.write(Fit::Vertex{s, s.ILO});
+    for (int j = 1; j <= n; ++j) prot.ff(" best !", s.PAMO(s.ILO, j), s.YAMO(s.ILO));
+  }
   prot.ff(variant.iterationsLabel, s.ITER);
   prot.put(" FIN");
 }

@@ -10,6 +10,8 @@
 // the iteration limit) are chosen by AmoebaVariant.
 #pragma once
 
+#include <string>
+
 #include "core/farray.h"
 #include "core/records.h"
 #include "core/textout.h"
@@ -34,10 +36,25 @@ struct SIMPLEX {
   double RTOL = 0;                        // 2*|YAMO(IHI) - YAMO(ILO)|
   int NEVAL = 0;                          // cost evaluations made
   bool startNotFinite = false;            // no start vertex had a finite cost: the fit ended at its start
+  F1<double, MAXPAR> PBEST;               // the point of the lowest cost evaluated (first of equal ones)
+  double YBEST = 0;                       // its cost
+  bool tookBest = false;                  // the fit ended on PBEST, better than the best vertex
+  bool endedAtStart = false;              // no iteration ran: the result is a start vertex
 };
 
 inline constexpr const char* AMOEBA_NOT_FINITE =
     " AMOEBA: no vertex of the start simplex has a finite merit: the fit cannot improve it and ends here";
+
+// The protocol line when the best point evaluated is better than the best
+// vertex at the end: " AMOEBA: the best point evaluated (merit Y1) is better
+// than the best vertex (merit Y2): the final calculation uses it".
+std::string amoebaBestEvaluatedLine(double yBest, double yVertex);
+
+// The warning, on the console and in the protocol, of a fit whose start
+// simplex already met the tolerance: " AMOEBA: no iteration ran, the values
+// are the start values: the steps of NEXT.INP (line 2 / lines 2, 3) change
+// the merit by less than the tolerance 0.001; larger steps may help".
+std::string amoebaAtStartLine(const PARSET& par);
 
 // The protocol lines of the start vertices, as texts (a text left empty,
 // nullptr, is a line the program does not write). Per parameter of a vertex:
@@ -82,7 +99,13 @@ void announceAmoeba(Protocol& prot, bool emptyLine);
 // Fits the par.ITFIN listed cells (par.list). The start vertices take their
 // values from YV (the table as read): vertex 1 is YV itself, vertex j+1
 // moves parameter j by its step sp1. Every evaluation starts from the table
-// `start`. At the end YVV is `start` with the best vertex written into it.
+// `start`. At the end YVV is `start` with the best vertex written into it,
+// or with the best point evaluated when that has a lower cost (an expansion
+// taken over a better reflection can leave the best point outside the last
+// simplex): then the protocol gets amoebaBestEvaluatedLine (s.tookBest). The
+// steps and the end of the search do not depend on that memory. A fit that
+// ends without an iteration (the start costs agree within FTOL) warns with
+// amoebaAtStartLine (s.endedAtStart).
 // With ITFIN = 0 nothing happens (YVV is left as it is). A tied cell
 // (in2, ip2; in2 != 0) always receives the value of its parameter. When no
 // start vertex has a finite cost the fit ends after the start simplex with

@@ -83,6 +83,7 @@ void readWholeList(InputFile& f, PARSET& p, int limit, bool headerAfterSet, Prot
     if (s.in1 == 0) return;
     checkWholeListSet(f, s);
     p.list(J) = s;
+    p.lines(J) = f.lineNumber();
     p.ITFIN = J;
     if (headerAfterSet) prot.ff("", p.header);
   }

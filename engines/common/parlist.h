@@ -40,6 +40,7 @@ struct PARSET {
   int header = 0;              // line 1 (Jcalc in the stepwise programs)
   int ITFIN = 0;               // simplex programs: sets before the end marker
   F1<PSET, MAXSETS> list;      // simplex programs: sets 1..ITFIN
+  F1<int, MAXSETS> lines;      // simplex programs: the NEXT.INP line of each set (0: not read from the file)
   PSET set;                    // stepwise programs: the current set, normalised
   PSET asRead;                 // stepwise programs: the current set as the file gives it
   int ISGN1 = 1;               // stepwise programs: -1 when in1 was negative

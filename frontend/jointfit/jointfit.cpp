@@ -192,9 +192,8 @@ void OnAmoebaJointFit(Context& c, const JointProgressHook& progress) {
     return;
   }
 
-  const size_t ILO = static_cast<size_t>(run.ILO);
-  log.write(cfmt(" best ! Yfmin[ILO]  %f   \n", d(run.Y[ILO])));
-  putPoint(run.P[ILO], true);
+  log.write(cfmt(" best ! Yfmin[ILO]  %f   \n", d(run.YBEST)));
+  putPoint(run.best, true);
   log.write(cfmt("ITFR amoeba= %u \n", u(run.iterations)));
   s.finish(run.atLimit);
 }

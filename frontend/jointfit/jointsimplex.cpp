@@ -55,13 +55,26 @@ size_t best(const std::vector<float>& Y) {
 
 }  // namespace
 
+std::string jointBestEvaluatedText(float yBest, float yVertex) {
+  return cfmt(" AMOEBA: the best point evaluated (merit %f) is better than the best vertex (merit %f):"
+              " the final calculation uses it \n",
+              d(yBest), d(yVertex));
+}
+
 void jointAmoeba(SimplexRun& run, const SimplexHooks& hooks, double FTOL, int maxIterations) {
   std::vector<Point>& P = run.P;
   std::vector<float>& Y = run.Y;
   const size_t vertices = P.size();
-  auto evaluate = [&hooks](const Point& p, const char* label) {
+  // The best point evaluated, from the start vertices on (the first of equal merits).
+  Point bestPoint = P[best(Y)];
+  float bestY = Y[best(Y)];
+  auto evaluate = [&](const Point& p, const char* label) {
     const float y = hooks.cost(p);
     hooks.log(cfmt(label, d(y)));
+    if (y < bestY) {
+      bestY = y;
+      bestPoint = p;
+    }
     return y;
   };
   // A single vertex (a list without sets) has nothing to move.
@@ -128,6 +141,10 @@ void jointAmoeba(SimplexRun& run, const SimplexHooks& hooks, double FTOL, int ma
     }
   }
   run.ILO = static_cast<int>(best(Y));
+  run.tookBest = bestY < Y[static_cast<size_t>(run.ILO)];
+  if (run.tookBest) hooks.log(jointBestEvaluatedText(bestY, Y[static_cast<size_t>(run.ILO)]));
+  run.best = run.tookBest ? bestPoint : P[static_cast<size_t>(run.ILO)];
+  run.YBEST = run.tookBest ? bestY : Y[static_cast<size_t>(run.ILO)];
 }
 
 }  // namespace orv::fe

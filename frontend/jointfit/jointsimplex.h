@@ -24,8 +24,12 @@
 //  7. The stop value 0 ends the loop (logged); then an RTOL of step 2 below
 //     FTOL ends it; then the iteration limit (logged).
 // The result is the best vertex of the last simplex (the first of equal
-// ones). Merits are floats, coordinates doubles; an infinite merit (a failed
-// trial) ranks worst and is never taken over a finite one.
+// ones), or the best point evaluated when its merit is lower: the search can
+// drop a better reflection for an expansion that beats the old best vertex,
+// and the vertices may then meet FTOL without it. That case is logged with
+// both merits; the steps and the end of the loop do not depend on it.
+// Merits are floats, coordinates doubles; an infinite merit (a failed trial)
+// ranks worst and is never taken over a finite one.
 #pragma once
 
 #include <functional>
@@ -44,7 +48,13 @@ struct SimplexRun {
   int iterations = 0;       // iterations made
   int ILO = 0;              // the best vertex at the end, counted from 0
   bool atLimit = false;     // the iteration limit ended the loop
+  Point best;               // the result: vertex ILO, or the best point evaluated when lower
+  float YBEST = 0;          // its merit
+  bool tookBest = false;    // the best point evaluated, not vertex ILO, is the result
 };
+
+// The log line of a result that is not a vertex, with both merits.
+std::string jointBestEvaluatedText(float yBest, float yVertex);
 
 struct SimplexHooks {
   // Evaluates a point: its merit (logged by the driver as YPR or YPRR).
@@ -56,7 +66,8 @@ struct SimplexHooks {
 };
 
 // Iterates the simplex `run` (its vertices and merits set) until a stop, the
-// spread or the iteration limit ends it; then run.ILO is the best vertex.
+// spread or the iteration limit ends it; then run.ILO is the best vertex and
+// run.best the result.
 void jointAmoeba(SimplexRun& run, const SimplexHooks& hooks, double FTOL = kJointFtol,
                  int maxIterations = kJointMaxIterations);
 

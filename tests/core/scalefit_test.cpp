@@ -183,7 +183,7 @@ TEST(Amoeba2, StaysOnScalePlusBackgroundOne) {
     EXPECT_LT(m, 5e-3f) << mode;
   }
   // Off the line (E = 2T has a minimum of the line at each side of s = 1):
-  // wherever the search ends, the result is a vertex (s, 1 - s), with a
+  // wherever the search ends, the result is a point (s, 1 - s), with a
   // negative background returned as 0, which MERIT2 counts as 0 as well.
   for (const Pair& off : {linear(2.0f, 0.0f), linear(0.3f, 2.0f)}) {
     for (int mode : {1, 2, 3}) {
@@ -198,6 +198,41 @@ TEST(Amoeba2, StaysOnScalePlusBackgroundOne) {
       EXPECT_NEAR(m, f, 1e-5 * f) << mode;
     }
   }
+}
+
+// The search on an injected merit: from the start vertices (1, 0) 0.20001,
+// (0.5, 0.5) 1 and (1.1, -0.1) 0.2, the reflection of the worst vertex,
+// (1.6, -0.6), has the merit 0.001; the expansion (2.15, -1.15), 0.199995,
+// beats the old best vertex and is kept. The relative spread of the merits,
+// 2 (0.20001 - 0.199995) / 0.400005, is then below 1e-4: the search ends
+// after these five merits, and its result is the reflection, the best point
+// it evaluated, not its best vertex (the expansion).
+TEST(Amoeba2, BestPointEvaluatedIsTheResult) {
+  struct Known {
+    double s, b;
+    float merit;
+  };
+  const Known known[] = {{1, 0, 0.20001f},     {0.5, 0.5, 1.0f},        {1.1, -0.1, 0.2f},
+                         {1.6, -0.6, 0.001f},  {2.15, -1.15, 0.199995f}};
+  std::vector<std::vector<double>> seen;
+  double pv[2] = {0, 0}, f = 0;
+  SIMPLEX2(
+      [&](const double* p) {
+        seen.push_back({p[0], p[1]});
+        for (const Known& k : known)
+          if (std::fabs(p[0] - k.s) < 1e-6 && std::fabs(p[1] - k.b) < 1e-6) return k.merit;
+        ADD_FAILURE() << "unexpected point " << p[0] << " " << p[1];
+        return 1.0f;
+      },
+      pv, f);
+  ASSERT_EQ(seen.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(seen[i][0], known[i].s, 1e-6) << i;
+    EXPECT_NEAR(seen[i][1], known[i].b, 1e-6) << i;
+  }
+  EXPECT_NEAR(pv[0], 1.6, 1e-6);
+  EXPECT_NEAR(pv[1], -0.6, 1e-6);
+  EXPECT_EQ(f, static_cast<double>(0.001f));
 }
 
 // A perfect fit (a start vertex with merit exactly 0) ends without running

@@ -41,6 +41,7 @@ struct Fit {
   void add(int in1, int ip1, float sp1, int in2 = 0, int ip2 = 0, float f2 = 0) {
     PSET& p = par.list(++par.ITFIN);
     p = {in1, ip1, sp1, in2, ip2, f2};
+    par.lines(par.ITFIN) = par.ITFIN + 1;  // NEXT.INP: one set a line after line 1
   }
   template <class Cost>
   void run(Cost cost, StopCheck stop = [] { return false; }, AmoebaVariant v = AMOEBA_NUCLEAR) {
@@ -322,3 +323,126 @@ TEST(Amoeba, XrayLabels) {
 }
 
 }  // namespace
+
+// The Fe thickness of a layer fit, from 200 A with a step of 10 A (measured
+// curve made at 220 A): the reflection 220 is by far the best point, but the
+// expansion 230 beats the old best vertex 210 and is kept; the two vertices
+// (230, 210) then agree within FTOL. The result is the best point evaluated,
+// 220, while the vertices, evaluations and iterations stay as the search made
+// them. The same after a stop file that ends the first iteration, and after
+// the iteration limit of a search that never converges once it has passed
+// over 220 (230 costs 0.005, so the spread stays above FTOL, and every later
+// point costs more than the one before).
+TEST(Amoeba, BestPointEvaluatedIsTheResult) {
+  struct Case {
+    const char* name;
+    bool stopAfterFirst;
+    bool diverge;  // the costs after the first iteration grow without end
+    int ITER, NEVAL;
+    float vertexMerit;  // of the best vertex at the end, 230
+    const char* asWritten;
+  };
+  const Case cases[] = {
+      {"tolerance", false, false, 1, 4, 0.01116f, "0.01116"},
+      {"stop file", true, false, 1, 4, 0.01116f, "0.01116"},
+      // Iterations 2..500: a reflection, a contraction and a shrink each.
+      {"iteration limit", false, true, ITMAX, 4 + 3 * (ITMAX - 1), 0.005f, "0.005"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fit f(200, 0, 10, 0);
+    f.par.ITFIN = 1;
+    int k = 0;
+    f.run(
+        [&](const PTABLE& T) {
+          ++k;
+          if (k > 4 && c.diverge) return static_cast<float>(10 + k);
+          const float x = T(1, 1);
+          if (x == 200) return 0.01673f;
+          if (x == 210) return 0.01134f;
+          if (x == 220) return 0.000208f;
+          if (x == 230) return c.vertexMerit;
+          ADD_FAILURE() << "unexpected point " << x;
+          return 1.0f;
+        },
+        [&] { return c.stopAfterFirst; });
+    ASSERT_GE(f.seen.size(), 4u);
+    const float firstFour[] = {200, 210, 220, 230};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.seen[static_cast<size_t>(i)].first, firstFour[i]);
+    EXPECT_EQ(f.s.ITER, c.ITER);
+    EXPECT_EQ(f.s.NEVAL, c.NEVAL);
+    // The simplex as the search left it: 230 replaced 200 and is its best vertex.
+    EXPECT_EQ(f.s.PAMO(1, 1), 230);
+    EXPECT_EQ(f.s.ILO, 1);
+    EXPECT_EQ(f.s.YAMO(1), static_cast<double>(c.vertexMerit));
+
+    EXPECT_TRUE(f.s.tookBest);
+    EXPECT_FALSE(f.s.endedAtStart);
+    EXPECT_EQ(f.YVV(1, 1), 220);
+    const std::string end = " AMOEBA: the best point evaluated (merit 0.000208) is better than the best vertex (merit " +
+                            std::string(c.asWritten) + "): the final calculation uses it\n  best ! 220 " +
+                            fmtG(static_cast<double>(0.000208f)) + "\n ITFIN amoeba = " + std::to_string(c.ITER) +
+                            "\n FIN\n";
+    const std::string p = f.protocol();
+    ASSERT_GE(p.size(), end.size());
+    EXPECT_EQ(p.substr(p.size() - end.size()), end) << p;
+  }
+}
+
+// When the best vertex is the best point evaluated, nothing changes: no line.
+TEST(Amoeba, BestVertexKeptWhenNothingBetterWasEvaluated) {
+  Fit f(3, 5, 0.5f, -1);
+  f.run(bowl);
+  EXPECT_FALSE(f.s.tookBest);
+  EXPECT_EQ(f.YVV(1, 1), static_cast<float>(f.s.PAMO(f.s.ILO, 1)));
+  EXPECT_EQ(f.YVV(2, 1), static_cast<float>(f.s.PAMO(f.s.ILO, 2)));
+  EXPECT_FALSE(has(f.protocol(), "best point evaluated"));
+}
+
+// Start costs that already agree within FTOL end the fit without an
+// iteration: the result is the table as read, and both outputs say so with
+// the NEXT.INP lines of the steps. A fit that iterates, and a start simplex
+// without a finite cost (which has its own line), give no such warning.
+TEST(Amoeba, FitEndedAtItsStartWarns) {
+  const std::string twoSets =
+      " AMOEBA: no iteration ran, the values are the start values: the steps of NEXT.INP (lines 2, 3) change the "
+      "merit by less than the tolerance 0.001; larger steps may help\n";
+  const std::string oneSet =
+      " AMOEBA: no iteration ran, the values are the start values: the steps of NEXT.INP (line 2) change the "
+      "merit by less than the tolerance 0.001; larger steps may help\n";
+  struct Case {
+    const char* name;
+    int sets;
+    float (*cost)(const PTABLE&);
+    std::string warning;  // empty: none
+  };
+  const Case cases[] = {
+      {"flat, two sets", 2, [](const PTABLE& T) { return T(1, 1) == 3 ? 0.045006f : 0.045039f; }, twoSets},
+      {"flat, one set", 1, [](const PTABLE&) { return 10.0f; }, oneSet},
+      {"bowl", 2, bowl, ""},
+      {"not finite", 2, [](const PTABLE&) { return std::numeric_limits<float>::infinity(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fit f(3, 5, 0.5f, -1);
+    f.par.ITFIN = c.sets;
+    f.run(c.cost);
+    const std::string p = f.protocol();
+    EXPECT_EQ(f.s.endedAtStart, !c.warning.empty());
+    if (c.warning.empty()) {
+      EXPECT_FALSE(has(f.console, "no iteration ran")) << f.console;
+      EXPECT_FALSE(has(p, "no iteration ran")) << p;
+      continue;
+    }
+    EXPECT_EQ(f.s.ITER, 0);
+    EXPECT_EQ(f.s.NEVAL, c.sets + 1);
+    EXPECT_EQ(f.YVV(1, 1), 3);
+    EXPECT_EQ(f.YVV(2, 1), 5);
+    EXPECT_TRUE(has(f.console, c.warning)) << f.console;
+    // In the protocol after the spread that ended the fit, before the result.
+    const size_t at = p.find(c.warning);
+    ASSERT_NE(at, std::string::npos) << p;
+    EXPECT_LT(p.rfind("RTOL, FTOL=", at), at);
+    EXPECT_EQ(p.compare(at + c.warning.size(), 10, "  best ! 3"), 0) << p;
+  }
+}

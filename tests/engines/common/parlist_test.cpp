@@ -136,8 +136,25 @@ TEST(ParameterList, SimplexListUpToItsLimit) {
     RDNEXT(p, c.program, none);
     EXPECT_EQ(p.header, 5);
     EXPECT_EQ(p.ITFIN, c.ITFIN);
-    for (int J = 1; J <= p.ITFIN; ++J) EXPECT_EQ(p.list(J).in1, J);
+    for (int J = 1; J <= p.ITFIN; ++J) {
+      EXPECT_EQ(p.list(J).in1, J);
+      EXPECT_EQ(p.lines(J), J + 1);  // set J stands on line J + 1
+    }
   }
+}
+
+// The line of each set is the one its values come from: a blank line gives
+// none, so the sets after it stand a line lower.
+TEST(ParameterList, SimplexSetLinesCountBlankLines) {
+  orvtest::TempDir dir;
+  orvtest::CwdGuard cwd{dir.path()};
+  orvtest::writeFile(dir / "NEXT.INP", "2\n\n10 13 2.5 0 0 1\n\n\n11 13 1 0 0 1\n0 0 0 0 0 0\n");
+  PARSET p;
+  Protocol none;
+  RDNEXT(p, Program::TobrikSx, none);
+  ASSERT_EQ(p.ITFIN, 2);
+  EXPECT_EQ(p.lines(1), 3);
+  EXPECT_EQ(p.lines(2), 6);
 }
 
 TEST(ParameterList, SimplexEchoAndTiedCell) {

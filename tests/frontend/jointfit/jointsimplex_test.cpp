@@ -190,4 +190,74 @@ TEST(JointSimplex, EndsAndResult) {
   }
 }
 
+// A thickness fit from 200 and 210: the reflection 220 is by far the best
+// point, but the expansion 230 beats the old best vertex 210 and is kept. The
+// fit ends with the vertices 230 and 210 (on the stop value, at the
+// iteration limit, or on a start spread already below FTOL), and its result
+// is 220, logged with both merits; the moves are those of the search alone.
+float thickness(const Point& p) {
+  const double x = p[0];
+  if (x == 200) return 0.01673f;
+  if (x == 210) return 0.01134f;
+  if (x == 220) return 0.000208f;
+  if (x == 230) return 0.01116f;
+  ADD_FAILURE() << "unexpected point " << x;
+  return 1.0f;
+}
+// The same with start merits whose spread 2 |0.0105 - 0.0100| is below FTOL
+// (the loop still makes its iteration) and an expansion below 0.0100.
+float thicknessNearFlat(const Point& p) {
+  const double x = p[0];
+  if (x == 200) return 0.0105f;
+  if (x == 210) return 0.0100f;
+  if (x == 220) return 0.000208f;
+  if (x == 230) return 0.0099f;
+  ADD_FAILURE() << "unexpected point " << x;
+  return 1.0f;
+}
+
+TEST(JointSimplex, BestPointEvaluatedIsTheResult) {
+  struct Case {
+    const char* name;
+    float (*f)(const Point&);
+    int stopAfter, maxIterations;
+    const char* vertexMerit;  // of the best vertex, 230, as logged
+    const char* endLine;      // the line of the loop's end before the result's
+  };
+  const Case cases[] = {
+      {"stop value", thickness, 1, orv::fe::kJointMaxIterations, "0.011160", " STOP: IFFF= 0 \n"},
+      {"iteration limit", thickness, 0, 1, "0.011160", " 'Amoeba exceeding maximum iterations.' \n"},
+      {"spread", thicknessNearFlat, 0, orv::fe::kJointMaxIterations, "0.009900", " YPRR=  0.009900 \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h{};
+    h.f = c.f;
+    h.stopAfter = c.stopAfter;
+    SimplexRun run = h.start({{200}, {210}});
+    orv::fe::jointAmoeba(run, h.hooks(), orv::fe::kJointFtol, c.maxIterations);
+    EXPECT_EQ(run.iterations, 1);
+    EXPECT_EQ(h.evaluations, (std::vector<Evaluation>{{{220}, "YPR"}, {{230}, "YPRR"}}));
+    EXPECT_EQ(run.P, (std::vector<Point>{{230}, {210}}));
+    EXPECT_EQ(run.ILO, 0);
+    EXPECT_TRUE(run.tookBest);
+    EXPECT_EQ(run.best, Point{220});
+    EXPECT_EQ(run.YBEST, 0.000208f);
+    const std::string end = std::string(c.endLine) +
+                            " AMOEBA: the best point evaluated (merit 0.000208) is better than the best vertex (merit " +
+                            c.vertexMerit + "): the final calculation uses it \n";
+    ASSERT_GE(h.log.size(), end.size());
+    EXPECT_EQ(h.log.substr(h.log.size() - end.size()), end) << h.log;
+  }
+  // A best vertex that is the best point evaluated is the result, unlogged.
+  Harness h{};
+  h.f = quadratic;
+  SimplexRun run = h.start({{20}, {23}});
+  orv::fe::jointAmoeba(run, h.hooks());
+  EXPECT_FALSE(run.tookBest);
+  EXPECT_EQ(run.best, run.P[static_cast<size_t>(run.ILO)]);
+  EXPECT_EQ(run.YBEST, run.Y[static_cast<size_t>(run.ILO)]);
+  EXPECT_EQ(h.log.find("best point evaluated"), std::string::npos);
+}
+
 }  // namespace
