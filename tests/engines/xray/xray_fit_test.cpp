@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,60 @@ TEST(XrayFit, LargeWeightPowersOfTheScaleFit) {
         << program << r.output;
     EXPECT_FALSE(has(r.output, "sublayer limit")) << program;
     EXPECT_TRUE(std::filesystem::exists(d / "LAYSPC.RES")) << program;
+  }
+}
+
+// TobrikSx on Pt 40 A / Fe / SiO2 30 A / Si, its measured curve TobrikGr's
+// computed one with Fe at 220 A, fitting the Fe thickness (row 2) from 240 A
+// with a step of -10 A: the reflection 220 A fits the curve exactly, but the
+// expansion 210 A beats the vertex 230 A and is kept, and the vertices 230
+// and 210 then meet the tolerance after one iteration. The fit ends on
+// 220 A, the best point it evaluated, and says so with both merits. With a
+// step of 0.0001 A the start costs agree at once: no iteration, and a
+// warning naming the start values and the line of the step.
+TEST(XrayFit, SimplexEndsOnTheBestPointItEvaluated) {
+  Grid g;
+  g.Ustep = 0.1;
+  g.Nstep = 291;  // 1 to 30 mrad
+  auto stack = [](double fe) {
+    return std::vector<Layer>{{40, -33.0, 1.0}, {fe, -14.8501, 0.6866}, {30, -4.4, 0.02}, {0, -4.6740, 0.0371}};
+  };
+  auto fitFrom = [&](double fe, const std::string& step) {
+    auto d = std::make_unique<XrayDir>(stack(220), g);
+    const orvtest::RunResult made = d->run("TobrikGr");
+    EXPECT_EQ(made.status, 0) << made.output;
+    const auto angle = d->column("RELAY_N.res", 0), R = d->column("RELAY_N.res", 1);
+    std::string curve = std::to_string(angle.size()) + " points: Fe at 220 A\n";
+    for (size_t i = 0; i < angle.size(); ++i) curve += std::to_string(angle[i]) + " " + std::to_string(R[i]) + "\n";
+    orvtest::writeFile(*d / "curve.dat", curve);
+    Grid measured = g;
+    measured.NSPCE = 1;
+    orvtest::writeFile(*d / "Refl.INP", reflText(measured));
+    orvtest::writeFile(*d / "model.inf", layerModel(stack(fe)));
+    d->next("1", {"2 1 " + step + " 0 0 0"});
+    return d;
+  };
+  {
+    const auto d = fitFrom(240, "-10.");
+    const orvtest::RunResult r = d->run("TobrikSx");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string p = d->protocol("TobrikSx");
+    EXPECT_TRUE(has(p, " AMOEBA: the best point evaluated (merit ")) << p;
+    EXPECT_TRUE(has(p, "): the final calculation uses it\n  best ! 220 ")) << p;
+    EXPECT_TRUE(has(p, "\n ITER amoeba = 1\n")) << p;
+    EXPECT_EQ(orvtest::numbers(*d / "LAYSPC.RES")[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].at(1), 220);
+    EXPECT_LT(d->column("RESULTI.res", 0).at(0), 1e-4);  // the vertices: above 0.01
+  }
+  {
+    const auto d = fitFrom(230, "0.0001");
+    const orvtest::RunResult r = d->run("TobrikSx");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string warning =
+        " AMOEBA: no iteration ran, the values are the start values: the steps of NEXT.INP (line 2) change the "
+        "merit by less than the tolerance 0.001; larger steps may help\n";
+    EXPECT_TRUE(has(r.output, warning)) << r.output;
+    EXPECT_TRUE(has(d->protocol("TobrikSx"), warning + "  best ! 230 "));
+    EXPECT_EQ(orvtest::numbers(*d / "LAYSPC.RES")[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].at(1), 230);
   }
 }
 
