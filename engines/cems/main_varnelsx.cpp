@@ -24,7 +24,7 @@ CemsEval eval;
 SIMPLEX simplex;
 
 // The simplex over the listed cells with FUNKAMC as the merit; every trial
-// starts from the start table YVS, and the best vertex ends in YV.
+// starts from the start table YVS, and the best point ends in YV.
 void fit(RunFrame& fr) {
   if (run.par.ITFIN == 0) return;
   simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_CEMS, run.calc.SIG, run.iso.k0, simplex,

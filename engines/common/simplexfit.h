@@ -13,7 +13,7 @@ namespace orv {
 // ends the run, RunStop), and AMOEBA fits the listed cells of tab.YV with
 // `cost`, every trial starting from the start table tab.YVS, asking the stop
 // file of the run frame after every iteration, in the manner of `variant`;
-// the best vertex ends in tab.YVV. `conversion`, SIG and k0 are those of the
+// the best point ends in tab.YVV. `conversion`, SIG and k0 are those of the
 // program's cost.
 void simplexFit(RunFrame& fr, PARTAB& tab, const PARSET& par, const MODEL& M, const PartomodVariant& conversion,
                 float SIG, double k0, SIMPLEX& s, const CostFunction& cost, const AmoebaVariant& variant);

@@ -22,7 +22,7 @@ NuclearRun run;
 ReflEval costEval, finalEval;
 SIMPLEX simplex;
 
-// The simplex over the listed cells with FUNKAM as the merit; the best vertex
+// The simplex over the listed cells with FUNKAM as the merit; the best point
 // ends in YVV.
 void fit(RunFrame& fr) {
   simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0, simplex,

@@ -21,7 +21,7 @@ SpectraEval eval;
 SIMPLEX simplex;
 
 // The simplex over the listed cells with FUNKAMS as the merit; every trial
-// starts from the start table YVS, and the best vertex ends in YVV.
+// starts from the start table YVS, and the best point ends in YVV.
 void fit(RunFrame& fr) {
   simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, simplex,
              [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, AMOEBA_SPECTRA);

@@ -4,7 +4,7 @@
 // The front-end starts it with no arguments in the working directory. The run
 // reads the photon energy, the option files, the model, the measured curve
 // and the parameter list (line 1: 0 computes no final curve), fits, computes
-// the curve once more with the best vertex and writes RELAY.res, PROMP2.res,
+// the curve once more with the best point and writes RELAY.res, PROMP2.res,
 // RESULTI.res, EL_mod.RES and the fitted model LAYSPC.RES; its protocol is
 // TobrikSx.RES. Without a measured curve there is nothing to fit: the table
 // as read is computed.
@@ -21,7 +21,7 @@ XrayEval eval;
 SIMPLEX simplex;
 
 // The simplex over the listed cells; every trial starts from the table as
-// read, and the best vertex ends in YVV.
+// read, and the best point ends in YVV.
 void fit(RunFrame& fr) {
   if (run.par.ITFIN == 0 || !run.measured()) {
     announceAmoeba(fr.protocol, true);
