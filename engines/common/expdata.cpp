@@ -126,13 +126,19 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   int count = 0;
   in.read(nm.count, count);
   const int countLine = in.lineNumber();
-  const bool cut = count > c.capacity;
   if (t.count) prot.ff(t.count, count);
   if (count < MIN_MEASURED_POINTS)
     checkMeasuredPoints(file, in.lineNumber(),
                         std::string("the measured curve (") + nm.count + " = " + std::to_string(count) + ")", count);
+  const int declared = count;
   if (count > c.capacity) {
-    std::printf("\n\n%s\n%13s%s\n\n\n", nm.tooMany, "", nm.tooManyEnds ? "STOP!!!" : "");
+    // A run that goes on says which file and count it cut; one that ends
+    // says it in its message.
+    std::string says = nm.tooMany;
+    if (!nm.tooManyEnds)
+      says += " (file '" + shownName(file) + "', line " + std::to_string(countLine) + ": " + nm.count + " = " +
+              std::to_string(count) + "; the first " + std::to_string(c.capacity) + " points are read)";
+    std::printf("\n\n%s\n%13s%s\n\n\n", says.c_str(), "", nm.tooManyEnds ? "STOP!!!" : "");
     std::fflush(stdout);
     if (nm.tooManyEnds)
       in.fail(nm.count, std::string(nm.count) + " = " + std::to_string(count) + " points: a measured curve holds " +
@@ -144,21 +150,25 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   float* Y = c.Y - 1;
   DataLines lines(in);
   for (int i = 1; i <= count; ++i) {
-    in.read("a measured point (angle, intensity)", X[i], Y[i]);
+    in.readPoint("a measured point (angle, intensity)", X[i], Y[i]);
     if (!(std::fabs(X[i]) < RIGHT_ANGLE_MRAD))
       in.fail("a measured point (angle, intensity)", "the angle " + fmtG(X[i]) + " mrad" + BELOW_RIGHT_ANGLE);
     lines.note(in);
   }
   lines.check(file);
-  if (!cut) {
-    // A count below the points the file holds reads the first ones only.
+  {
+    // A count below the points the file holds reads the first ones only
+    // (and of a count beyond the capacity, the first `capacity`): the points
+    // after the counted ones are not read.
     int first = 0;
-    const int more = in.dataLinesToEnd(2, first);
-    if (more > 0)
+    const int more = in.dataLinesToEnd(2, first, declared - count + 1);
+    const int beyond = count + more - declared;
+    if (beyond > 0)
       inputWarning(" warning: file '" + file + "' holds " + std::to_string(count + more) + " points, but line " +
-                   std::to_string(countLine) + " gives " + nm.count + " = " + std::to_string(count) + ": " +
-                   (more == 1 ? "the point on line " + std::to_string(first) + " is"
-                              : "the " + std::to_string(more) + " points from line " + std::to_string(first) + " on are") +
+                   std::to_string(countLine) + " gives " + nm.count + " = " + std::to_string(declared) + ": " +
+                   (beyond == 1 ? "the point on line " + std::to_string(first) + " is"
+                                : "the " + std::to_string(beyond) + " points from line " + std::to_string(first) +
+                                      " on are") +
                    " not read");
   }
   if (sortRising(c.X, c.Y, count)) prot.put(risingOrderLine(file, "angle"));

@@ -6,7 +6,9 @@
 //   line 1        the number of points
 //   then          one point per line: glancing angle (mrad), intensity (counts)
 //
-// Lines after the counted points are not read.
+// Lines after the counted points are not read. A point's values stand on one
+// line: a line that holds an angle alone is refused (a blank line is passed
+// over).
 #pragma once
 
 #include <string>
@@ -42,19 +44,20 @@ struct EXPDATA {
 // window: JZ1 the last point at or below the lower limit (1 when none is),
 // JZ2 the last point at or below the upper limit (0 when none is).
 //
-// More than MAXANG points: a console message, the first MAXANG points are
-// used. A missing file, a file ending before its counted points, a count
-// below 2, a point line with more values than the other point lines (a
-// decimal comma), a largest intensity that is not positive end the run with
-// an InputError naming the file; a window of fewer than 3 measured points (the
-// limits the wrong way round, off the data, an end at -1) with one naming
-// reflName, the option file that holds the limits, their lines and values,
-// and the measured range. The echo is that of `program` (the stepwise
+// More than MAXANG points: a console message naming the file and the line
+// of the count, the first MAXANG points are used. A missing file, a file
+// ending before its counted points, a count below 2, a point line that holds
+// fewer values than a point, a point line with more values than the other
+// point lines (a decimal comma), a largest intensity that is not positive
+// end the run with an InputError naming the file; a window of fewer than 3
+// measured points (the limits the wrong way round, off the data, an end at
+// -1) with one naming reflName, the option file that holds the limits, their
+// lines and values, and the measured range. The echo is that of `program` (the stepwise
 // program echoes minimum and maximum).
 //
 // Each curve read may give warnings (inputWarning), once, naming the file: a
 // count below the points the file holds (both counts and the first line not
-// read; the counted points are read); measured angles more than one grid
+// read; the counted points are read, up to MAXANG); measured angles more than one grid
 // step beyond the calculated angles, where the comparison extrapolates the
 // computed curve (the number beyond, how far, and the lines of the grid in
 // reflName); a window far wider than the data and counts of 0 or less left

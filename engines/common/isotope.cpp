@@ -100,12 +100,14 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
     in.read("AMPF1 (resonant atoms per A^3)", iso.AMPF1);
     if (!(iso.AMPF1 >= 0))
       in.fail("AMPF1", "AMPF1 = " + fmtG(iso.AMPF1) + ": a number of resonant atoms per A^3 is not negative");
+    // A fraction is quoted as written: 1.0000001 is above 1 in single
+    // precision, but printed as 1.
     in.read("AMPF2 (Lamb-Moessbauer factor)", iso.AMPF2);
     if (!(iso.AMPF2 >= 0 && iso.AMPF2 <= 1))
-      in.fail("AMPF2", "AMPF2 = " + fmtG(iso.AMPF2) + ": the Lamb-Moessbauer factor lies between 0 and 1");
+      in.fail("AMPF2", "AMPF2 = " + in.lastValue() + ": the Lamb-Moessbauer factor lies between 0 and 1");
     in.read("AMPF3 (isotopic abundance)", iso.AMPF3);
     if (!(iso.AMPF3 >= 0 && iso.AMPF3 <= 1))
-      in.fail("AMPF3", "AMPF3 = " + fmtG(iso.AMPF3) + ": an isotopic abundance lies between 0 and 1");
+      in.fail("AMPF3", "AMPF3 = " + in.lastValue() + ": an isotopic abundance lies between 0 and 1");
     in.read("line 14", iso.C14);
     in.read("XEMAX", iso.XEMAX);
     pr.ff("XEMAX", iso.XEMAX);

@@ -19,6 +19,21 @@ Protocol* warningProtocol = nullptr;
 
 }  // namespace
 
+std::string shownName(std::string_view name) {
+  std::string s;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7f) {
+      s.push_back(c);
+      continue;
+    }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02x", b);
+    s += hex;
+  }
+  return s;
+}
+
 std::string quotedText(std::string_view text) {
   constexpr size_t LIMIT = 60;
   if (text.size() <= LIMIT) return "'" + std::string(text) + "'";
@@ -98,9 +113,10 @@ InputFile::InputFile(const std::string& name, std::string_view namedBy) : name_(
   if (name.empty()) throw InputError("input error: an empty file name where a file to read is expected" + by);
   std::error_code ec;
   if (std::filesystem::is_directory(name, ec))
-    throw InputError("input error: '" + name + "' is a directory, where a file to read is expected" + by);
+    throw InputError("input error: '" + shownName(name) + "' is a directory, where a file to read is expected" + by);
   f_ = std::fopen(name.c_str(), "r");
-  if (!f_) throw InputError("input error: cannot open the file '" + name + "' (missing or unreadable)" + by);
+  if (!f_)
+    throw InputError("input error: cannot open the file '" + shownName(name) + "' (missing or unreadable)" + by);
 }
 
 InputFile::~InputFile() {
@@ -130,7 +146,8 @@ void InputFile::fail(std::string_view what, std::string_view message) const {
 }
 
 void InputFile::failAt(const std::string& file, int line, std::string_view what, std::string_view message) {
-  std::string m = "input error in file '" + file + "', line " + std::to_string(line) + ": " + std::string(message);
+  std::string m =
+      "input error in file '" + shownName(file) + "', line " + std::to_string(line) + ": " + std::string(message);
   if (!what.empty()) m += " (reading " + std::string(what) + ")";
   throw InputError(m);
 }
@@ -195,7 +212,12 @@ std::string InputFile::Statement::token(const char* kind) {
   for (;;) {
     if (!started_ || pos_ >= f_.line_.size()) {
       // A statement begins on a fresh line; a value missing from the current
-      // line is looked for on the next one.
+      // line is looked for on the next one, unless it belongs to a point
+      // begun on this line.
+      if (pointValues_ > 0 && taken_ > 0)
+        f_.fail(what_, "the line " + f_.quotedLine() + " holds " + std::to_string(taken_) +
+                           (taken_ == 1 ? " number" : " numbers") + " (a point needs " +
+                           std::to_string(pointValues_) + "): write each point's numbers on one line");
       if (!f_.nextLine()) {
         if (quietEnd_) {
           ended_ = true;
@@ -212,7 +234,9 @@ std::string InputFile::Statement::token(const char* kind) {
     size_t start = pos_;
     while (pos_ < l.size() && !isSeparator(l[pos_])) ++pos_;
     f_.noteDecimalComma(start, pos_);
-    return l.substr(start, pos_ - start);
+    ++taken_;
+    f_.lastValue_ = l.substr(start, pos_ - start);
+    return f_.lastValue_;
   }
 }
 
@@ -225,7 +249,7 @@ void InputFile::noteDecimalComma(size_t start, size_t at) {
   while (end < l.size() && isDigit(l[end])) ++end;
   warnedLine_ = line_no_;
   const std::string text = l.substr(start, end - start);
-  const std::string w = " warning: file '" + name_ + "', line " + std::to_string(line_no_) + ": " +
+  const std::string w = " warning: file '" + shownName(name_) + "', line " + std::to_string(line_no_) + ": " +
                         quotedText(text) +
                         " is read as two values, because a comma separates values; a decimal fraction is written "
                         "with a point";
@@ -253,12 +277,12 @@ int InputFile::valuesToEnd() {
   return n;
 }
 
-int InputFile::dataLinesToEnd(int minValues, int& first) {
+int InputFile::dataLinesToEnd(int minValues, int& first, int from) {
   int n = 0;
   first = 0;
   while (nextLine()) {
     if (valuesOnLine() < minValues) continue;
-    if (n++ == 0) first = line_no_;
+    if (++n == from) first = line_no_;
   }
   return n;
 }

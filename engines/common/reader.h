@@ -5,6 +5,10 @@
 //    separated by blanks, tabs or commas, goes on to the following lines while
 //    values are missing (a blank line supplies none), and ignores the rest of
 //    the line once it has them, so value lines may carry a comment;
+//  - a point of a measured curve or spectrum (readPoint) takes all its values
+//    from one line: blank lines before it are passed over, and a line that
+//    ends after some of them ends the run, saying what the line holds and
+//    what a point needs ("holds 1 number (a point needs 2)");
 //  - a statement without values skips exactly one line (titles, comments);
 //  - an integer may be written as a real (12.0, 1.2E1, 3.7) and is truncated
 //    toward zero, because the front-end writes some integers with a point;
@@ -18,6 +22,8 @@
 //    and gives a warning naming the file, the line and the text (once per
 //    line), on the console and in the protocol set by setWarningProtocol
 //    (a measured file holds its warnings until it is judged whole: DataLines).
+// A file name in a message shows a control byte (a NUL, a tab) as \xNN
+// (shownName), so that the message is neither cut nor garbled by it.
 // A missing file (saying which file and line named it), a directory, an end
 // of file where a value is needed, text where a number is needed, or a
 // number that is not finite or lies beyond the range of its field (nan, inf,
@@ -57,6 +63,10 @@ class FileName {
   std::string text_;
   std::string origin_;
 };
+
+// A file name as a message shows it: every control byte (below 32, and 127)
+// written as \xNN ("film.i\x00nf"), every other byte as it stands.
+std::string shownName(std::string_view name);
 
 // The text of a token or a line as a message quotes it: whole up to about 60
 // characters, else its start and "...".
@@ -125,6 +135,26 @@ class InputFile {
     return taken;
   }
 
+  // A statement reading one point of a measured curve or spectrum: its
+  // values stand on one line (the first line after the last one consumed
+  // that is not blank), and the rest of the line is a comment. A line that
+  // ends after some of them, or a file that ends before them, ends the run.
+  template <class... Ts>
+  void readPoint(std::string_view what, Ts&... values) {
+    Statement st(*this, what, false, sizeof...(Ts));
+    (st.take(values), ...);
+  }
+
+  // The same, meeting the end of the file quietly: false when the file ends
+  // before the point's line (a line that ends after some of its values
+  // still ends the run).
+  template <class... Ts>
+  bool readPointUnlessEnd(std::string_view what, Ts&... values) {
+    Statement st(*this, what, true, sizeof...(Ts));
+    (st.take(values), ...);
+    return !st.ended();
+  }
+
   // A statement reading n values into p[0..n-1].
   template <class T>
   void readArray(std::string_view what, T* p, int n) {
@@ -157,11 +187,14 @@ class InputFile {
   int valuesToEnd();
   // The lines after the one last consumed, to the end of the file, which
   // this consumes, that begin with at least `minValues` numbers (data lines
-  // of a measured file): their count, and in `first` the number of the first
-  // of them (0 when there is none).
-  int dataLinesToEnd(int minValues, int& first);
+  // of a measured file): their count, and in `first` the number of the
+  // from-th of them (0 when there are fewer).
+  int dataLinesToEnd(int minValues, int& first, int from = 1);
   // The line last consumed, as a message quotes it.
   std::string quotedLine() const { return quotedText(line_); }
+  // The last value read, as the file writes it ("1.0000001"): for a message
+  // about a value whose printed form would hide why it is refused.
+  const std::string& lastValue() const { return lastValue_; }
 
   FileName fixedName(std::string_view what);  // the first 32 characters of the next line
   FileName freeName(std::string_view what);   // the first word of the next line
@@ -188,8 +221,10 @@ class InputFile {
  private:
   class Statement {
    public:
-    Statement(InputFile& f, std::string_view what, bool quietEnd = false)
-        : f_(f), what_(what), quietEnd_(quietEnd) {}
+    // `pointValues`: the values of a point, which stand on one line (0: the
+    // values may run on to the next lines).
+    Statement(InputFile& f, std::string_view what, bool quietEnd = false, int pointValues = 0)
+        : f_(f), what_(what), quietEnd_(quietEnd), pointValues_(pointValues) {}
     bool ended() const { return ended_; }
     void take(int& v);
     void take(short& v);
@@ -208,6 +243,8 @@ class InputFile {
     size_t pos_ = 0;
     bool quietEnd_ = false;  // the end of the file ends the statement instead of the run
     bool ended_ = false;
+    int pointValues_ = 0;
+    int taken_ = 0;  // the values taken so far
   };
 
   friend class DataLines;
@@ -227,6 +264,7 @@ class InputFile {
   int warnedLine_ = 0;  // the last line that gave a decimal-comma warning
   std::vector<std::string>* heldWarnings_ = nullptr;  // set by a DataLines: the warnings wait for its verdict
   std::string endNote_;
+  std::string lastValue_;
 };
 
 // The check of a measured curve or spectrum that a decimal comma split no

@@ -79,7 +79,7 @@ void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPE
     float x = 0, y = 0;
     DataLines lines(in);
     const char* point = "a point of the measured spectrum (velocity, count)";
-    while (in.readUnlessEnd(point, x, y)) {
+    while (in.readPointUnlessEnd(point, x, y)) {
       if (n == MAXSPC) {
         // The points beyond the capacity are not compared.
         std::printf("\n\n JEXP should not be larger %d !!!\n%13s\n\n\n", MAXSPC, "");

@@ -69,10 +69,11 @@ void makeReflGrid(const CALCPARAMS& calc, Protocol& pr, SPECTRA& spc);
 void findWindow(const float* x, int n, float XEXP1, float XEXP2, int& JZ1, int& JZ2);
 
 // The measured spectra of the files named in FIL_exp.INP: up to 1024 points
-// of velocity and count per file (more: a console line, the first 1024 are
-// used), sorted by increasing velocity when the file runs the other way
-// (with one protocol line), normalised to a largest count of 1. A file that
-// holds fewer than 2 points, a line with more values than the file's other
+// of velocity and count per file, one point to a line (more: a console
+// line, the first 1024 are used), sorted by increasing velocity when the
+// file runs the other way (with one protocol line), normalised to a largest
+// count of 1. A file that holds fewer than 2 points, a line that holds a
+// velocity without its count, a line with more values than the file's other
 // lines (a decimal comma), or a largest count that is not positive ends the
 // run with an InputError naming it; a comparison window XEXP1..XEXP2 that
 // holds fewer than 3 of its points with one naming FILINP (the calculation

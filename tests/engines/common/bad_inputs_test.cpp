@@ -251,6 +251,36 @@ TEST(BadInputs, MeasuredFilesWrittenWithDecimalCommas) {
   for (const Case& c : cases) expectRefused(c);
 }
 
+// The line `line` of a measured file cut to its first number, with the
+// blanks that stood before it.
+void firstNumberOnly(const fs::path& p, int line) {
+  std::vector<std::string> l = orvtest::readLines(p);
+  std::string& t = l[static_cast<size_t>(line - 1)];
+  t = t.substr(0, t.find_first_of(" \t", t.find_first_not_of(" \t")));
+  orvtest::writeLines(p, l);
+}
+
+// A point line that holds its abscissa without its count is refused with the
+// file, the line, what the line holds and what a point needs, as the window
+// says it, instead of taking the count from the next line (which shifted
+// every later point by one number); at the end of a spectrum as well.
+TEST(BadInputs, PointLinesWithoutTheirCount) {
+  const std::string says = " holds 1 number (a point needs 2)";
+  const Case cases[] = {
+      {"NuclearCurve", {"PellamSx", "Pellam"}, [](const Work& w) { firstNumberOnly(w / "nucl.dat", 4); },
+       {"'nucl.dat', line 4: the line '1.5000'" + says}},
+      {"PromptCurve", {"PellamSx"}, [](const Work& w) { firstNumberOnly(w / "xray.dat", 22); },
+       {"'xray.dat', line 22: the line '6.0000'" + says}},
+      {"Spectrum", {"GostrinSx", "Gostrin"}, [](const Work& w) { firstNumberOnly(w / "m1.dat", 3); },
+       {"'m1.dat', line 3: the line '   -9.8436'" + says}},
+      {"LastLineOfASpectrum", {"GostrinSx"}, [](const Work& w) { firstNumberOnly(w / "m2.dat", 205); },
+       {"'m2.dat', line 205: the line '    9.9413'" + says}},
+      {"XrayCurve", {"TobrikGr", "TobrikSx", "Tobrik"}, [](const Work& w) { firstNumberOnly(w / "curve.dat", 2); },
+       {"'curve.dat', line 2: the line '2.240'" + says}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
 // A value that its field cannot hold (beyond the single-precision range
 // where the value is kept in single precision, beyond the range of an
 // integer) ends the run at once, naming the file, the line and the value,

@@ -254,11 +254,45 @@ TEST(MeasuredCurves, MoreThan900Points) {
   testing::internal::CaptureStdout();
   e.read();
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "\n\n JEXPX should not be larger 900 !!!\n             \n\n\n");
+  EXPECT_EQ(out,
+            "\n\n JEXPX should not be larger 900 !!! (file 'x.dat', line 1: JEXPX = 1000; the first 900 points are "
+            "read)\n             \n\n\n");
   EXPECT_EQ(e.ex.JEXPX, 900);
   EXPECT_FLOAT_EQ(e.ex.YEXPMAXX, 900);  // the points after the 900th are not read
   EXPECT_FLOAT_EQ(e.ex.YEXPX(900), 1);
   EXPECT_TRUE(has(e.protocol(), "  JEXPX =    1000\n"));
+}
+
+// A count above 900 below the points the file holds: the first 900 points
+// are read, and the points after the counted ones are said as for any count
+// below the points (point i stands on line i + 1).
+TEST(MeasuredCurves, ACountAbove900BelowThePoints) {
+  const struct {
+    int count, points;
+    const char* warning;
+  } cases[] = {{950, 1000, " warning: file 'n.dat' holds 1000 points, but line 1 gives JEXPN = 950: the 50 points from "
+                           "line 952 on are not read\n"},
+               {950, 951, " warning: file 'n.dat' holds 951 points, but line 1 gives JEXPN = 950: the point on line "
+                          "952 is not read\n"},
+               {950, 950, ""},
+               {950, 920, ""}};
+  for (const auto& c : cases) {
+    Exper e;
+    e.setGrid(0.5f, 0.01f, 900);
+    std::vector<std::pair<float, float>> pts;
+    for (int i = 1; i <= c.points; ++i) pts.push_back({0.5f + 0.005f * i, static_cast<float>(i)});
+    e.curve("n.dat", pts, c.count);
+    e.window(false, "n.dat", 0.5f, 5.0f);
+    testing::internal::CaptureStdout();
+    e.read();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, std::string("\n\n JEXPN should not be larger 900 !!! (file 'n.dat', line 1: JEXPN = 950; the first "
+                               "900 points are read)\n             \n\n\n") +
+                       c.warning)
+        << c.points;
+    EXPECT_EQ(e.ex.JEXPN, 900);
+    EXPECT_FLOAT_EQ(e.ex.YEXPMAXN, 900);
+  }
 }
 
 TEST(MeasuredCurves, UnusableFilesEndTheRunNamingTheFile) {

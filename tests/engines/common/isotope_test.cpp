@@ -146,6 +146,9 @@ TEST(IsotopeConstants, RefusesWhatTheKernelsCannotUse) {
       {12, "-0.8", Program::Gostrin, "line 12: AMPF2 = -0.8"},
       {13, "1.01", Program::PellamSx, "line 13: AMPF3 = 1.01: an isotopic abundance lies between 0 and 1"},
       {13, "-1", Program::Varnel, "line 13: AMPF3 = -1"},
+      // Just above 1, and printed as 1 in single precision: quoted as written.
+      {13, "1.0000001", Program::PellamSx, "line 13: AMPF3 = 1.0000001: an isotopic abundance lies between 0 and 1"},
+      {12, "1.0000002 f", Program::GostrinSx, "line 12: AMPF2 = 1.0000002: the Lamb-Moessbauer factor"},
   };
   for (const auto& c : cases) {
     orvtest::TempDir d;

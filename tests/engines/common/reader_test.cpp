@@ -15,7 +15,9 @@ namespace {
 // integer, '3' one statement of three integers, 'r' one real, 'g' one
 // single-precision real, 'd' one real of a single-precision field read into
 // a double (singleField), 's' a skipped line, 'n' a free-form name, 'f' a
-// fixed-field name. Returns what was read, one string per statement.
+// fixed-field name, 'p' a measured point of two reals (readPoint), 'q' the
+// same read up to the end of the file ("end" when it ends before the point).
+// Returns what was read, one string per statement.
 std::vector<std::string> readPlan(const std::string& text, const std::string& plan) {
   orvtest::TempDir d;
   orvtest::writeFile(d / "in.txt", text);
@@ -49,6 +51,13 @@ std::vector<std::string> readPlan(const std::string& text, const std::string& pl
       got.push_back(f.freeName("a name").padded());
     } else if (c == 'f') {
       got.push_back(f.fixedName("a name").padded());
+    } else if (c == 'p') {
+      float x = 0, y = 0;
+      f.readPoint("a point", x, y);
+      got.push_back(fmtG(x) + " " + fmtG(y));
+    } else if (c == 'q') {
+      float x = 0, y = 0;
+      got.push_back(f.readPointUnlessEnd("a point", x, y) ? fmtG(x) + " " + fmtG(y) : "end");
     }
   }
   return got;
@@ -102,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A single-precision field read into a double keeps every digit
         // (0.1, where a float gives 0.100000001490116) and reaches to the
         // largest single-precision value; a value below the smallest reads 0.
-        ReadCase{"SingleFieldInADouble", "0.1\n-3.4e38 width\n1e-999\n", "ddd", {"0.1", "-3.4e+38", "0"}}),
+        ReadCase{"SingleFieldInADouble", "0.1\n-3.4e38 width\n1e-999\n", "ddd", {"0.1", "-3.4e+38", "0"}},
+        // A measured point: blank lines before it are passed over, numbers
+        // and words after its own are a comment, and a file of points read
+        // to its end stops there, after its blank lines too.
+        ReadCase{"PointsWithCommentsAndBlankLines", "\n  \t\n1.5 20 7 tail\n\n-2,30 x\n", "pp", {"1.5 20", "-2 30"}},
+        ReadCase{"PointsToTheEndOfTheFile", "1 10\n\n2 20\n\n \n", "qqq", {"1 10", "2 20", "end"}},
+        ReadCase{"PointsOfAnEmptyFile", "", "q", {"end"}}),
     [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
 
 struct ErrorCase {
@@ -158,7 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ByteOrderMarkOnALaterLine", "1\n\xEF\xBB\xBF" "2\n", "ii", {"line 2", "integer"}},
         // A token of 5000 characters is quoted by its start and its length.
         ErrorCase{"LongTokenQuotedCut", std::string(5000, 'x') + "\n", "r",
-                  {"line 1", "'xxxxxxxxxx", "...' (5000 characters) where a number"}}),
+                  {"line 1", "'xxxxxxxxxx", "...' (5000 characters) where a number"}},
+        // A point's numbers stand on one line: a line that ends after some
+        // of them is refused as the window says it, not read on into the
+        // next line; at the end of a file of points as well.
+        ErrorCase{"PointLineWithOneNumber", "1.0 10\n1.060\n2.0 20\n", "ppp",
+                  {"line 2: the line '1.060' holds 1 number (a point needs 2)", "reading a point"}},
+        ErrorCase{"PointLineWithOneNumberAtTheEnd", "1 10\n\n-9.9218 \n", "qqq",
+                  {"line 3: the line '-9.9218 ' holds 1 number (a point needs 2)"}},
+        ErrorCase{"PointOnATitle", "1 10\nvelocity count\n", "pp", {"line 2", "'velocity' where a number"}},
+        ErrorCase{"FileEndsBeforeAPoint", "1 10\n\n", "pp", {"line 3", "the file ends where a number is expected"}}),
     [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 TEST(Reader, MissingFileIsAnInputErrorNamingIt) {
@@ -316,4 +340,30 @@ TEST(Reader, FileThatCannotBeOpenedSaysWhoNamedIt) {
             "input error: cannot open the file 'model.inf' (missing or unreadable), named in FILEM.INP, line 2");
   EXPECT_EQ(orvtest::inputError([] { InputFile g("dir.inf"); }),
             "input error: 'dir.inf' is a directory, where a file to read is expected");
+}
+
+// A control byte in a file name is shown as \xNN, so that the message is
+// neither cut (a NUL) nor garbled, and still names the line of the name;
+// other bytes, UTF-8 ones among them, stand as they are.
+TEST(Reader, ControlBytesOfANameAreShownEscaped) {
+  const struct {
+    std::string name;
+    const char* shown;
+  } cases[] = {{std::string("film.i\0nf", 9), "film.i\\x00nf"},
+               {"a\x01" "b\tc\x1f\x7f", "a\\x01b\\x09c\\x1f\\x7f"},
+               {"Schicht \xc3\xbc.inf", "Schicht \xc3\xbc.inf"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(shownName(c.name), c.shown);
+    orvtest::TempDir d;
+    orvtest::CwdGuard cwd(d.path());
+    orvtest::writeFile(d / "FILEM.INP", c.name + "\n4\n");
+    FileName name;
+    {
+      InputFile f("FILEM.INP");
+      name = f.fixedName("the model file name");
+    }
+    EXPECT_EQ(orvtest::inputError([&] { InputFile g(name); }),
+              std::string("input error: cannot open the file '") + c.shown +
+                  "' (missing or unreadable), named in FILEM.INP, line 1");
+  }
 }

@@ -178,7 +178,16 @@ INSTANTIATE_TEST_SUITE_P(
                },
                {"fefilm.inf", "line 13", "'1.797e308'", "single-precision"}},
         Broken{"LineWidthOf0", [](const ExampleDir& ex) { orvtest::setLine(ex / "Tconst.INI", 10, "0.0  GAMMA0"); },
-               {"Tconst.INI", "line 10", "GAMMA0 = 0 mm/s"}}),
+               {"Tconst.INI", "line 10", "GAMMA0 = 0 mm/s"}},
+        // A measured point without its count is refused on its own line, not
+        // at the end of the file that reading on across the lines reached.
+        Broken{"MeasuredPointWithoutItsCount", [](const ExampleDir& ex) { orvtest::setLine(ex / "nucl.dat", 4, "1.060"); },
+               {"'nucl.dat', line 4: the line '1.060' holds 1 number (a point needs 2)"}},
+        // A control byte in the model name: the message shows it escaped,
+        // whole, with the line that gave the name.
+        Broken{"NulInTheModelName",
+               [](const ExampleDir& ex) { orvtest::setLine(ex / "FILEM.INP", 1, std::string("fefilm.i\0nf", 11)); },
+               {"cannot open the file 'fefilm.i\\x00nf' (missing or unreadable), named in FILEM.INP, line 1"}}),
     [](const testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
 TEST(PellamSx, TooManyDistributionPointsAreNotedInTheProtocolFirst) {

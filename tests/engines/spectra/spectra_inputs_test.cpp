@@ -248,12 +248,13 @@ TEST(SpectraFiles, EachSpectrumKeepsItsOwnPointCountAndWindow) {
   EXPECT_FLOAT_EQ(d.exp.XEXPJ(401, 1), 0.0f);
 }
 
-TEST(SpectraFiles, ReadingStopsAt1024PointsAndAtAHalfPointAtTheEnd) {
+TEST(SpectraFiles, ReadingStopsAt1024PointsAndPassesOverBlankLines) {
   Dir d;
   orvtest::writeFile("long.dat", spectrumText(1030, -10, 0.01, rising));
-  // Blank lines and a pair split over two lines are read like the free-form
-  // values they are; a velocity without its count at the end is dropped.
-  orvtest::writeFile("short.dat", "-1.0 10\n\n0.0\n 20 a comment\n1.0, 30\n2.0\n");
+  // Blank lines are passed over, and what follows a point's two numbers on
+  // its line is a comment; a point split over two lines, or a velocity
+  // without its count at the end, is refused (UnusableSpectra... below).
+  orvtest::writeFile("short.dat", "-1.0 10\n\n0.0 20 a comment\n \n1.0, 30\n\n");
   d.list({"long.dat", "short.dat"});
   d.filem(2, {3.0, 4.0});
   d.readAll();
@@ -272,6 +273,9 @@ TEST(SpectraFiles, UnusableSpectraEndTheRunNamingTheFile) {
       {"-1 5\n", "line 1: the measured spectrum holds 1 point: a measured curve or spectrum needs at least 2"},
       {"-1 0\n0 0\n1 0\n", "largest count"},
       {"-1 5\nx 6\n", "'x' where a number is expected"},
+      // A point's numbers stand on one line.
+      {"-1.0 10\n\n0.0\n 20 a comment\n1.0, 30\n", "line 3: the line '0.0' holds 1 number (a point needs 2)"},
+      {"-1.0 10\n0.0 20\n1.0, 30\n2.0\n", "line 4: the line '2.0' holds 1 number (a point needs 2)"},
   };
   for (const Case& c : cases) {
     Dir d;
