@@ -62,7 +62,7 @@ Pass readFilem(Context& c, std::string& shown) {
   else if (read == SettingsRead::Missing)
     shown = cfmt(msg::kNotNamedMissing.data(), model, kFilemFile);
   else
-    shown = cfmt(msg::kNotNamedEnds.data(), model, kFilemFile, 0);
+    shown = cfmt(msg::kNotNamedEnds.data(), model, kFilemFile);
   return pass;
 }
 
@@ -158,7 +158,8 @@ Pass reloadOnce(Context& c) {
   // that could not be read whole is not known: the model's own message has
   // named it, and no other file is blamed for it.
   const ModelKind kind{ReadModelFile(c, model, shown) == ModelRead::Whole, model};
-  readSettingsFile(c, v.g_strReflInp, optionFileMissing(c, msg::kNoDelInpReload, v.g_strReflInp, kReflInpLine), [&](LineReader& in) { readReflInput(in, v, kind); });
+  readSettingsFile(c, v.g_strReflInp, optionFileMissing(c, msg::kNoDelInpReload, v.g_strReflInp, kReflInpLine),
+                   [&](LineReader& in) { readReflInput(in, v, kind); });
   ReadAxisFile(c);
   v.m_dlgModelScale.m_fInitial = v.Xmodmin;
   v.m_dlgModelScale.m_fFinal = v.Xmodmax;
@@ -171,7 +172,8 @@ Pass reloadOnce(Context& c) {
   // read whole, the spectra a list names are loaded, and a missing list is
   // no fault.
   if (kind.known ? v.JMODEL <= 1 : c.platform.exists(c.file(kExpListFile))) loadSpectra(c, readExpList(c));
-  readSettingsFile(c, v.g_strCemsInp, optionFileMissing(c, msg::kNoCemInp, v.g_strCemsInp, kCemsInpLine), [&v](LineReader& in) { readCemsInput(in, v); });
+  readSettingsFile(c, v.g_strCemsInp, optionFileMissing(c, msg::kNoCemInp, v.g_strCemsInp, kCemsInpLine),
+                   [&v](LineReader& in) { readCemsInput(in, v); });
   WriteStopFile(c, 1);
   OnReadSpectraInput(c);
   return Pass::Done;

@@ -3,8 +3,9 @@
 // "experimantal") are the program's own and must stay, since users and
 // scripts know the boxes by their texts. Texts that name a settings file
 // name the fixed word the program has always used ("TIMinp"), whatever name
-// EXEC.INP gives now; a missing engine or measured file is named as
-// configured.
+// EXEC.INP gives now; the message adds the file itself on a line of its own
+// (optionFileMissing, execfile.h). A missing engine or measured file is
+// named as configured.
 //
 // Texts that take a number are printf formats (cfmt). The texts the
 // front-end adds of its own (limits of the tables, files that cannot be
@@ -146,10 +147,9 @@ inline constexpr Text kFileIsFolder = "%s is a folder.";
 // Where a file's name came from (cfmt with the name, the file and line).
 inline constexpr Text kNamedIn = "%s (named in %s, line %d)";
 // A name the settings file that gives it did not give (cfmt with the name
-// and the file, or the name, the file and its number of lines): the name the
-// front-end had.
+// and the file): the name the front-end had.
 inline constexpr Text kNotNamedMissing = "%s (%s is missing)";
-inline constexpr Text kNotNamedEnds = "%s (%s ends before the line that names it: it has %d lines)";
+inline constexpr Text kNotNamedEnds = "%s (%s ends before the line that names it)";
 // A word where a number is expected in a settings file whose values are all
 // numbers (cfmt with the file, the line, the word and what it was read for).
 inline constexpr Text kNotANumber = "%s, line %d: \"%s\" is not a number; %s keeps its value.";
@@ -185,7 +185,8 @@ inline constexpr Text kNoDirectory = "can not enter the directory %s; the workin
 // FIL_exp.INP ending before the name of a spectrum it counts, after
 // "CAN NOT FIND FILES with experimental time spectra" (cfmt with the line
 // and the spectrum).
-inline constexpr Text kExpListEnds = "FIL_exp.INP, line %d: the name of spectrum %d is missing (the file ends before it).";
+inline constexpr Text kExpListEnds =
+    "FIL_exp.INP, line %d: the name of spectrum %d is missing (the file ends before it).";
 // FIL_exp.INP with a count the view cannot hold (cfmt with the count read and
 // the count used).
 inline constexpr Text kExpSpectraCount = "FIL_exp.INP names %d spectra; %d are read (0 to 4).";

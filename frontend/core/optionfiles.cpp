@@ -147,7 +147,8 @@ void WriteCemsInput(Context& c) {
 void OnReflOptions(Context& c) {
   COrvaneView& v = c.view;
   EditFileAndWait(c, v.g_strReflInp);
-  readSettingsFile(c, v.g_strReflInp, optionFileMissing(c, msg::kNoDelInp, v.g_strReflInp, kReflInpLine), [&v](LineReader& in) { readReflInput(in, v); });
+  readSettingsFile(c, v.g_strReflInp, optionFileMissing(c, msg::kNoDelInp, v.g_strReflInp, kReflInpLine),
+                   [&v](LineReader& in) { readReflInput(in, v); });
   // The experiment files are looked for also when the options file was
   // missing, with the flags as they were.
   lookForReflExperiments(c, true);
@@ -175,8 +176,8 @@ std::string reflExperimentName(Context& c, bool nuclear) {
       in.fixedName();
     }
     return cfmt(msg::kNamedIn.data(), name.c_str(), options.c_str(), in.linesRead());
-  } catch (const SettingsEnd& e) {
-    return cfmt(msg::kNotNamedEnds.data(), name.c_str(), options.c_str(), e.line - 1);
+  } catch (const SettingsEnd&) {
+    return cfmt(msg::kNotNamedEnds.data(), name.c_str(), options.c_str());
   }
 }
 

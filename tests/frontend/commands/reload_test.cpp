@@ -202,8 +202,7 @@ TEST(GetPreviousSettings, MessagesNameTheFilesThatAreMissing) {
        "",
        {"Invalid parameters file\nFILEM.INP ends before line 1, where the name of the model file is expected: what "
         "stands before it is taken, the rest keeps its values.",
-        "CAN NOT FIND theoretical model FILE\nm.inf (FILEM.INP ends before the line that names it: it has 0 lines) "
-        "cannot be opened."},
+        "CAN NOT FIND theoretical model FILE\nm.inf (FILEM.INP ends before the line that names it) cannot be opened."},
        [](const orvtest::fs::path& d) { orvtest::writeFile(d / "FILEM.INP", ""); }},
       {"",
        "fefilm.inf",

@@ -138,8 +138,8 @@ TEST(ReflOptions, AMissingCurveIsNamedWithWhereItsNameCameFrom) {
   const std::string nucl = "CAN NOT FIND FILE with exper.nuclear refl. data: ";
   const Case cases[] = {
       {30, nucl + "nucl.dat (named in Refl.INP, line 5)"},
-      {2, xray + "xxxD.dat (Refl.INP ends before the line that names it: it has 2 lines)"},
-      {4, nucl + "xxxD.dat (Refl.INP ends before the line that names it: it has 4 lines)"},
+      {2, xray + "xxxD.dat (Refl.INP ends before the line that names it)"},
+      {4, nucl + "xxxD.dat (Refl.INP ends before the line that names it)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keep);
