@@ -192,10 +192,17 @@ TEST(DamagedSettings, AFileCutAtEachLineIsSaidAndTheReloadGoesOn) {
   files.push_back({"spectra", "FILEM.INP", 4});
   files.push_back({"joint", "FILEM.INP", 4});
   for (const auto& [name, lines] :
-       Lines{{"EXEC.INP", 8}, {"Calcul.INP", 25}, {"Refl.INP", 16}, {"FILEM.INP", 3}, {"", 14}})
+       Lines{{"EXEC.INP", 8}, {"Calcul.INP", 25}, {"Refl.INP", 16}, {"FILEM.INP", 3}, {"", 14}, {"AXISF.INP", 33},
+             {"CEMS.INP", 13}})
     files.push_back({"xray", name, lines});
-  for (const auto& [name, lines] :
-       Lines{{"EXEC.INP", 8}, {"Calcul.INP", 25}, {"CEMS.INP", 13}, {"FILEM.INP", 3}, {"", 50}})
+  for (const auto& [name, lines] : Lines{{"EXEC.INP", 8},
+                                         {"Calcul.INP", 25},
+                                         {"CEMS.INP", 13},
+                                         {"FILEM.INP", 3},
+                                         {"", 50},
+                                         {"Refl.INP", 30},
+                                         {"AXISF.INP", 33},
+                                         {"FIL_exp.INP", 1}})
     files.push_back({"cems", name, lines});
 
   for (const File& f : files) {
