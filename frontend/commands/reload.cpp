@@ -1,6 +1,7 @@
 #include "frontend/commands/reload.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "frontend/commands/experiments.h"
@@ -27,14 +28,15 @@ void sayIfMissing(Context& c, const std::string& name, msg::Text message) {
 }
 
 // FILEM.INP: the model file, the number of spectra and their angles. Again
-// when the user has corrected an angle that is not above 0. `modelLine`: the
-// line that named the model file (0 when FILEM.INP did not reach it).
-Pass readFilem(Context& c, int& modelLine) {
+// when the user has corrected an angle that is not above 0. `shown`: the
+// model file's name with the line that named it, or with why FILEM.INP did
+// not name it (missing, or ending before it).
+Pass readFilem(Context& c, std::string& shown) {
   COrvaneView& v = c.view;
   CModelDlg& d = v.m_dlgModel;
   Pass pass = Pass::Done;
-  modelLine = 0;
-  readSettingsFile(c, kFilemFile, msg::kNoFilem, [&](LineReader& in) {
+  int modelLine = 0;
+  const SettingsRead read = readSettingsFile(c, kFilemFile, msg::kNoFilem, [&](LineReader& in) {
     d.m_strModelFile = in.fixedName("the name of the model file");
     modelLine = in.linesRead();
     in.value(d.m_nRefSpectra, "the number of reflectivity spectra");
@@ -54,16 +56,33 @@ Pass readFilem(Context& c, int& modelLine) {
       }
     }
   });
+  const char* model = d.m_strModelFile.c_str();
+  if (modelLine > 0)
+    shown = cfmt(msg::kNamedIn.data(), model, kFilemFile, modelLine);
+  else if (read == SettingsRead::Missing)
+    shown = cfmt(msg::kNotNamedMissing.data(), model, kFilemFile);
+  else
+    shown = cfmt(msg::kNotNamedEnds.data(), model, kFilemFile);
   return pass;
 }
 
+// What FIL_exp.INP gave: the number of names it holds (the count when the
+// file is missing), the line of each, and the line it ends before when it
+// ends before a name (0: it does not).
+struct ExpList {
+  int names = 0;
+  std::array<int, kSpectra> line{};
+  int endsBefore = 0;
+};
+
 // FIL_exp.INP into the LOAD experiment dialog and the names of the spectra;
-// the number of names it holds (the count when the file is missing), or
 // nothing when it ends before its count.
-std::optional<int> readExpList(Context& c) {
+std::optional<ExpList> readExpList(Context& c) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
-  int names = std::clamp(d.m_nExpSpectra, 0, kSpectra);
+  ExpList list;
+  int& names = list.names;
+  names = std::clamp(d.m_nExpSpectra, 0, kSpectra);
   bool counted = false;
   const SettingsRead read = readSettingsFile(c, kExpListFile, msg::kNoFilExp, [&](LineReader& in) {
     int count = d.m_nExpSpectra;
@@ -76,19 +95,33 @@ std::optional<int> readExpList(Context& c) {
     for (int j = 0; j < used; ++j) {
       if (!in.hasLine()) {  // the names never end the program
         names = j;
+        list.endsBefore = in.linesRead() + 1;
         return;
       }
       *fields[j] = in.fixedName();
       v.m_strSpcExp[static_cast<size_t>(j)] = *fields[j];
+      list.line[static_cast<size_t>(j)] = in.linesRead();
     }
   });
   if (read == SettingsRead::Ended && !counted) return std::nullopt;
-  return names;
+  return list;
+}
+
+// "CAN NOT FIND FILES with experimental time spectra", then the name of
+// spectrum k (1..4) that cannot be read with its line, or the line the list
+// ends before.
+std::string missingSpectrumText(Context& c, const ExpList& list, int k) {
+  std::string t = std::string(msg::kNoSpectraReload) + "\n";
+  if (k > list.names && list.endsBefore > 0) return t + cfmt(msg::kExpListEnds.data(), list.endsBefore, k);
+  const std::string& name = c.view.m_strSpcExp[static_cast<size_t>(k - 1)];
+  const int line = list.line[static_cast<size_t>(k - 1)];
+  const std::string shown = line > 0 ? cfmt(msg::kNamedIn.data(), name.c_str(), kExpListFile, line) : name;
+  return t + notOpenedText(c, name, shown);
 }
 
 // The measured spectra up to the first one missing; FIL_exp.INP then names
 // those.
-void loadSpectra(Context& c, std::optional<int> names) {
+void loadSpectra(Context& c, const std::optional<ExpList>& names) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
   const int count = std::clamp(d.m_nExpSpectra, 0, kSpectra);
@@ -97,8 +130,9 @@ void loadSpectra(Context& c, std::optional<int> names) {
   // they are (nothing is written back).
   if (!names) return;
   for (int k = 1; k <= count; ++k) {
-    if (k > *names || !loadMeasuredSpectrum(c, k, v.m_strSpcExp[static_cast<size_t>(k - 1)], SmallestCount::Any)) {
-      c.ui.message(msg::kNoSpectraReload);
+    if (k > names->names ||
+        !loadMeasuredSpectrum(c, k, v.m_strSpcExp[static_cast<size_t>(k - 1)], SmallestCount::Any)) {
+      c.ui.message(missingSpectrumText(c, *names, k));
       break;
     }
     read = k;
@@ -114,17 +148,18 @@ Pass reloadOnce(Context& c) {
   sayIfMissing(c, "Tconst.INI", msg::kNoTconst);
   sayIfMissing(c, kNextFile, msg::kNoNextInpReload);
   sayIfMissing(c, kStopFile, msg::kNoStopInp);
-  sayIfMissing(c, v.g_strSpcInp, msg::kNoTimInpReload);
-  int modelLine = 0;
-  if (readFilem(c, modelLine) == Pass::Again) return Pass::Again;
+  if (!c.platform.exists(c.file(v.g_strSpcInp)))
+    c.ui.message(optionFileMissing(c, msg::kNoTimInpReload, v.g_strSpcInp, kSpcInpLine));
+  std::string shown;
+  if (readFilem(c, shown) == Pass::Again) return Pass::Again;
 
   const std::string& model = v.m_dlgModel.m_strModelFile;
-  const std::string shown = modelLine > 0 ? cfmt(msg::kNamedIn.data(), model.c_str(), kFilemFile, modelLine) : model;
   // A layer-only model's file holds the X-ray lines only. The kind of a model
   // that could not be read whole is not known: the model's own message has
   // named it, and no other file is blamed for it.
   const ModelKind kind{ReadModelFile(c, model, shown) == ModelRead::Whole, model};
-  readSettingsFile(c, v.g_strReflInp, msg::kNoDelInpReload, [&](LineReader& in) { readReflInput(in, v, kind); });
+  readSettingsFile(c, v.g_strReflInp, optionFileMissing(c, msg::kNoDelInpReload, v.g_strReflInp, kReflInpLine),
+                   [&](LineReader& in) { readReflInput(in, v, kind); });
   ReadAxisFile(c);
   v.m_dlgModelScale.m_fInitial = v.Xmodmin;
   v.m_dlgModelScale.m_fFinal = v.Xmodmax;
@@ -137,7 +172,8 @@ Pass reloadOnce(Context& c) {
   // read whole, the spectra a list names are loaded, and a missing list is
   // no fault.
   if (kind.known ? v.JMODEL <= 1 : c.platform.exists(c.file(kExpListFile))) loadSpectra(c, readExpList(c));
-  readSettingsFile(c, v.g_strCemsInp, msg::kNoCemInp, [&v](LineReader& in) { readCemsInput(in, v); });
+  readSettingsFile(c, v.g_strCemsInp, optionFileMissing(c, msg::kNoCemInp, v.g_strCemsInp, kCemsInpLine),
+                   [&v](LineReader& in) { readCemsInput(in, v); });
   WriteStopFile(c, 1);
   OnReadSpectraInput(c);
   return Pass::Done;

@@ -49,6 +49,9 @@ std::string axisFileText(const COrvaneView& v) {
 }
 
 void readAxisFile(LineReader& in, COrvaneView& v) {
+  // Every line holds a value: a word in its place ("nan", "inf") is said,
+  // and the axis keeps its value.
+  in.refuseWords();
   in.value(v.S1.Lscale, "Acorr.m_Lscale for time spectra");
   readAxes(in, v.S1, 1);
   in.value(v.S2.Lscale, "Acorr.m_Lscale for delayed reflectivity");
@@ -65,6 +68,9 @@ void readAxisFile(LineReader& in, COrvaneView& v) {
 }
 
 void OnSAxis(Context& c) {
+  // The axes of the graph on screen as the Axes dialog left them, not as the
+  // last paint saw them.
+  c.view.takeAxes();
   writeSettingsOrSay(c, kAxisFile, [&c] { return axisFileText(c.view); });
 }
 

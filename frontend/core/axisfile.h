@@ -21,8 +21,10 @@ class LineReader;
 std::string axisFileText(const COrvaneView& v);
 void readAxisFile(LineReader& in, COrvaneView& v);
 
-// S_axis (32812): writes AXISF.INP (nothing, and said, when a value is not
-// finite).
+// S_axis (32812): the saved axes of the graph on screen take Acorr's, then
+// AXISF.INP is written (nothing, and said, when a value is not finite). The
+// Axes dialog, the depth-graph windows and Start from zero write it through
+// here.
 void OnSAxis(Context& c);
 // Reads AXISF.INP back; false, with "CAN NOT FIND FILE: AXISF.INP", when it
 // is missing. A file that ends early is said, and its lines before the end

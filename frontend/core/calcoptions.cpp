@@ -1,6 +1,7 @@
 #include "frontend/core/calcoptions.h"
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/execfile.h"
 #include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
 
@@ -128,7 +129,7 @@ void WriteCalcInput(Context& c) {
 }
 
 void OnReadSpectraInput(Context& c) {
-  readSettingsFile(c, c.view.g_strSpcInp, msg::kNoTimInp,
+  readSettingsFile(c, c.view.g_strSpcInp, optionFileMissing(c, msg::kNoTimInp, c.view.g_strSpcInp, kSpcInpLine),
                    [&c](LineReader& in) { readCalcInput(in, c.view.m_dlgCompParams); });
 }
 

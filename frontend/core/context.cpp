@@ -48,6 +48,12 @@ bool mayReplace(Context& c, const std::string& name, std::string_view bytes) {
   return c.ui.ask(cfmt(msg::kReplaceFile.data(), name.c_str()));
 }
 
+std::string notOpenedText(Context& c, const std::string& name, const std::string& shown) {
+  std::error_code ec;
+  const msg::Text why = std::filesystem::is_directory(c.file(name), ec) ? msg::kFileIsFolder : msg::kFileNotOpened;
+  return cfmt(why.data(), shown.c_str());
+}
+
 void sayReading(Context& c, const LineReader& in, const SettingsEnd* end) {
   std::string text = end ? shortFileText(*end) : std::string();
   for (const std::string& r : in.refusals()) text += (text.empty() ? "" : "\n") + r;

@@ -61,6 +61,11 @@ enum class SettingsRead {
 SettingsRead readSettingsFile(Context& c, const std::string& name, std::string_view missing,
                               const std::function<void(LineReader&)>& read);
 
+// The second line of the message of a file that cannot be read: the file
+// `name` of the working directory, as `shown`, is a folder or cannot be
+// opened.
+std::string notOpenedText(Context& c, const std::string& name, const std::string& shown);
+
 // Says what a reading of `in` met: the end `end` (when given) and the numbers
 // the reader refused; nothing when there is neither.
 void sayReading(Context& c, const LineReader& in, const SettingsEnd* end);

@@ -1,5 +1,6 @@
 #include "frontend/core/execfile.h"
 
+#include "frontend/core/cformat.h"
 #include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
 
@@ -47,9 +48,29 @@ bool ReadExecFile(Context& c) {
 
 void checkOptionFiles(Context& c) {
   const COrvaneView& v = c.view;
-  if (!c.platform.exists(c.file(v.g_strSpcInp))) c.ui.message(msg::kNoSpcInput);
-  if (!c.platform.exists(c.file(v.g_strReflInp))) c.ui.message(msg::kNoReflInput);
-  if (!c.platform.exists(c.file(v.g_strCemsInp))) c.ui.message(msg::kNoCemsInput);
+  const struct {
+    const std::string& name;
+    msg::Text missing;
+    int line;
+  } files[] = {{v.g_strSpcInp, msg::kNoSpcInput, kSpcInpLine},
+               {v.g_strReflInp, msg::kNoReflInput, kReflInpLine},
+               {v.g_strCemsInp, msg::kNoCemsInput, kCemsInpLine}};
+  for (const auto& f : files)
+    if (!c.platform.exists(c.file(f.name))) c.ui.message(optionFileMissing(c, f.missing, f.name, f.line));
+}
+
+std::string optionFileMissing(Context& c, std::string_view first, const std::string& name, int line) {
+  bool named = false;
+  LineReader in;
+  if (in.open(c.file(kExecFile))) {
+    try {
+      for (int k = 1; k < line; ++k) in.skip();
+      named = in.wholeLine() == name;
+    } catch (const SettingsEnd&) {
+    }
+  }
+  const std::string shown = named ? cfmt(msg::kNamedIn.data(), name.c_str(), kExecFile, line) : name;
+  return std::string(first) + "\n" + notOpenedText(c, name, shown);
 }
 
 }  // namespace orv::fe

@@ -26,6 +26,8 @@ namespace orv::fe {
 class LineReader;
 
 inline constexpr const char* kExecFile = "EXEC.INP";
+// The lines that name the three option files.
+inline constexpr int kSpcInpLine = 3, kReflInpLine = 5, kCemsInpLine = 8;
 
 std::string execFileText(const COrvaneView& v);
 
@@ -41,5 +43,12 @@ bool ReadExecFile(Context& c);
 // Tells the user which of the three option files named there is missing, in
 // the order computation, reflectivity, CEMS options.
 void checkOptionFiles(Context& c);
+
+// The message of an option file `name` that cannot be read: `first`, the
+// program's own text ("can not find file: CEMinp"), then the file with the
+// EXEC.INP line that names it ("CEMS.INP (named in EXEC.INP, line 8) cannot
+// be opened."); the file alone when EXEC.INP does not give it on `line`
+// (missing, shorter, or naming another file).
+std::string optionFileMissing(Context& c, std::string_view first, const std::string& name, int line);
 
 }  // namespace orv::fe

@@ -59,6 +59,7 @@ bool LineReader::open(const std::filesystem::path& p) {
   pos_ = 0;
   lineNo_ = 0;
   refusals_.clear();
+  refuseWords_ = false;
   return f_ != nullptr;
 }
 
@@ -96,9 +97,16 @@ bool LineReader::takeFloat(std::string_view t, float& v, std::string_view what, 
                                lineNo_, std::string(t).c_str(), std::string(orDefault(what, "the value")).c_str()));
       return false;
     case FloatText::NotANumber:
+      noteWord(t, what);
       return false;
   }
   return false;
+}
+
+void LineReader::noteWord(std::string_view t, std::string_view what) {
+  if (refuseWords_)
+    refusals_.push_back(cfmt(msg::kNotANumber.data(), name_.c_str(), lineNo_, std::string(t).c_str(),
+                             std::string(orDefault(what, "the value")).c_str()));
 }
 
 bool LineReader::token(std::string_view& t) {
@@ -125,7 +133,11 @@ bool LineReader::row(const std::vector<Slot>& slots, std::string_view what) {
     // A word leaves its member, and the ones after it, as they are.
     const Slot& s = slots[k];
     if (s.i) {
-      if (!parseInt(t, *s.i)) return false;
+      if (!parseInt(t, *s.i)) {
+        double ignored = 0;
+        if (!parseReal(t, ignored)) noteWord(t, what);
+        return false;
+      }
     } else if (s.f) {
       if (!takeFloat(t, *s.f, what, slots.size() == 1)) return false;
     } else {

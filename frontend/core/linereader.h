@@ -10,7 +10,8 @@
 //  - A value is the first number of its line; the rest of the line is
 //    comment. A blank line before a value passes on to the next line.
 //  - A line whose first word is not a number leaves its member unchanged and
-//    is used up (the reading goes on with the next line).
+//    is used up (the reading goes on with the next line); a reader that
+//    refuses words (refuseWords) notes it as a refusal too.
 //  - An integer member takes the integer part of a real ("12.0" is 12).
 //  - A row of several values takes them in order from its first line on; a
 //    line that runs short goes on on the next one. The first word that is
@@ -91,6 +92,10 @@ class LineReader {
   void onEnd(std::string message) { endMessage_ = std::move(message); }
   // A text that a SettingsEnd thrown from here on carries as its note.
   void noteAtEnd(std::string note) { endNote_ = std::move(note); }
+  // From here on a word where a value is expected ("nan", "inf", "abc") is
+  // refused and noted as a number beyond a float is, for a file that holds
+  // numbers only (its labels follow them).
+  void refuseWords() { refuseWords_ = true; }
 
   // Consumes one line, whatever it holds (titles, blank lines).
   void skip(std::string_view what = {});
@@ -152,11 +157,14 @@ class LineReader {
   bool token(std::string_view& t);       // next token on the current line
   // A float of a row: false at a word or at a number beyond a float (noted).
   bool takeFloat(std::string_view t, float& v, std::string_view what, bool single);
+  // A word where a value is expected, noted when words are refused.
+  void noteWord(std::string_view t, std::string_view what);
 
   std::FILE* f_ = nullptr;
   std::string name_;
   std::string endMessage_ = "Invalid parameters file";
   std::string endNote_;
+  bool refuseWords_ = false;
   std::string line_;
   size_t pos_ = 0;
   int lineNo_ = 0;

@@ -3,8 +3,9 @@
 // "experimantal") are the program's own and must stay, since users and
 // scripts know the boxes by their texts. Texts that name a settings file
 // name the fixed word the program has always used ("TIMinp"), whatever name
-// EXEC.INP gives now; a missing engine or measured file is named as
-// configured.
+// EXEC.INP gives now; the message adds the file itself on a line of its own
+// (optionFileMissing, execfile.h). A missing engine or measured file is
+// named as configured.
 //
 // Texts that take a number are printf formats (cfmt). The texts the
 // front-end adds of its own (limits of the tables, files that cannot be
@@ -47,8 +48,9 @@ inline constexpr Text kOrvane5 = "Orvane5";
 
 // Result loading.
 // A measured reflectivity file that is missing (cfmt with "X-ray" or
-// "nuclear", the file, and the options file with the line that names it).
-inline constexpr Text kNoMeasuredRefl = "CAN NOT FIND FILE with exper.%s refl. data: %s (named in %s)";
+// "nuclear", and the file with where its name came from: kNamedIn,
+// kNotNamedMissing, kNotNamedEnds).
+inline constexpr Text kNoMeasuredRefl = "CAN NOT FIND FILE with exper.%s refl. data: %s";
 inline constexpr Text kNoResultFirst = "can not find file: RESULT.RES";
 inline constexpr Text kNoResultLatest = "Can not find file: RESULT.res";
 inline constexpr Text kNoBuffSp = "can not find file: BUFFsp1.res";
@@ -137,12 +139,27 @@ inline constexpr Text kSpectrumBeyondSingle =
 // the file), after "Invalid parameters file".
 inline constexpr Text kMeasuredCurveInvalid =
     "%s holds no number of points on its line 1, or no point after it; nothing of it is drawn.";
-// The model file that cannot be read, after "CAN NOT FIND theoretical model
-// FILE" (cfmt with the file as named: "film.inf (named in FILEM.INP, line 1)").
-inline constexpr Text kModelFileNotOpened = "%s cannot be opened.";
-inline constexpr Text kModelFileFolder = "%s is a folder.";
-// Where a model file's name came from (cfmt with the name, the file and line).
+// A file that cannot be read, after the message that names it by its role
+// ("CAN NOT FIND theoretical model FILE", "can not find file: CEMinp"; cfmt
+// with the file as named: "film.inf (named in FILEM.INP, line 1)").
+inline constexpr Text kFileNotOpened = "%s cannot be opened.";
+inline constexpr Text kFileIsFolder = "%s is a folder.";
+// Where a file's name came from (cfmt with the name, the file and line).
 inline constexpr Text kNamedIn = "%s (named in %s, line %d)";
+// A name the settings file that gives it did not give (cfmt with the name
+// and the file): the name the front-end had.
+inline constexpr Text kNotNamedMissing = "%s (%s is missing)";
+inline constexpr Text kNotNamedEnds = "%s (%s ends before the line that names it)";
+// A word where a number is expected in a settings file whose values are all
+// numbers (cfmt with the file, the line, the word and what it was read for).
+inline constexpr Text kNotANumber = "%s, line %d: \"%s\" is not a number; %s keeps its value.";
+// A word of a depth profile beyond the range of a float (cfmt as kUnreadWord
+// and kUnreadHeader).
+inline constexpr Text kBeyondSingleWord =
+    "%s, line %d: \"%s\" is beyond the range of a single-precision number; %d of its %d points are drawn.";
+inline constexpr Text kBeyondSingleHeader =
+    "%s, line %d: \"%s\" is beyond the range of a single-precision number; its header cannot be read, nothing of "
+    "it is drawn.";
 // The note of a reflectivity options file that ends before its nuclear lines
 // (cfmt with the model file and its JMODEL).
 inline constexpr Text kModelKindNote = "%s gives JMODEL = %d on its line 1: a model with multiplets, whose options "
@@ -165,6 +182,11 @@ inline constexpr Text kReplaceFile = "'%s' exists. Replace it?";
 // A working directory that cannot be entered (cfmt with the folder and the
 // directory that stays).
 inline constexpr Text kNoDirectory = "can not enter the directory %s; the working directory stays %s";
+// FIL_exp.INP ending before the name of a spectrum it counts, after
+// "CAN NOT FIND FILES with experimental time spectra" (cfmt with the line
+// and the spectrum).
+inline constexpr Text kExpListEnds =
+    "FIL_exp.INP, line %d: the name of spectrum %d is missing (the file ends before it).";
 // FIL_exp.INP with a count the view cannot hold (cfmt with the count read and
 // the count used).
 inline constexpr Text kExpSpectraCount = "FIL_exp.INP names %d spectra; %d are read (0 to 4).";

@@ -145,10 +145,7 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
   const std::string as = shown.empty() ? name : shown;
   LineReader in;
   if (!in.open(c.file(name))) {
-    std::error_code ec;
-    const msg::Text why =
-        std::filesystem::is_directory(c.file(name), ec) ? msg::kModelFileFolder : msg::kModelFileNotOpened;
-    c.ui.message(std::string(msg::kNoModelFile) + "\n" + cfmt(why.data(), as.c_str()));
+    c.ui.message(std::string(msg::kNoModelFile) + "\n" + notOpenedText(c, name, as));
     return ModelRead::Nothing;
   }
   in.nameAs(as);

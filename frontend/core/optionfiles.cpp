@@ -1,6 +1,7 @@
 #include "frontend/core/optionfiles.h"
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/execfile.h"
 #include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
 
@@ -146,7 +147,8 @@ void WriteCemsInput(Context& c) {
 void OnReflOptions(Context& c) {
   COrvaneView& v = c.view;
   EditFileAndWait(c, v.g_strReflInp);
-  readSettingsFile(c, v.g_strReflInp, msg::kNoDelInp, [&v](LineReader& in) { readReflInput(in, v); });
+  readSettingsFile(c, v.g_strReflInp, optionFileMissing(c, msg::kNoDelInp, v.g_strReflInp, kReflInpLine),
+                   [&v](LineReader& in) { readReflInput(in, v); });
   // The experiment files are looked for also when the options file was
   // missing, with the flags as they were.
   lookForReflExperiments(c, true);
@@ -154,12 +156,16 @@ void OnReflOptions(Context& c) {
 
 namespace {
 
-// The line of the reflectivity options file that names the measured X-ray
-// or nuclear file, read as readReflInput reads it; 0 when the file does not
-// reach it.
-int reflExperimentLine(Context& c, bool nuclear) {
+// The measured X-ray or nuclear file's name with where it came from: the
+// line of the reflectivity options file that names it, read as
+// readReflInput reads it; or that this file is missing or ends before that
+// line (the name is then the front-end's own).
+std::string reflExperimentName(Context& c, bool nuclear) {
+  const COrvaneView& v = c.view;
+  const std::string& name = nuclear ? v.m_strNuExp : v.m_strXrExp;
+  const std::string& options = v.g_strReflInp;
   LineReader in;
-  if (!in.open(c.file(c.view.g_strReflInp))) return 0;
+  if (!in.open(c.file(options))) return cfmt(msg::kNotNamedMissing.data(), name.c_str(), options.c_str());
   try {
     int flag = 0;
     in.skip();
@@ -169,20 +175,16 @@ int reflExperimentLine(Context& c, bool nuclear) {
       in.value(flag);
       in.fixedName();
     }
-    return in.linesRead();
+    return cfmt(msg::kNamedIn.data(), name.c_str(), options.c_str(), in.linesRead());
   } catch (const SettingsEnd&) {
-    return 0;
+    return cfmt(msg::kNotNamedEnds.data(), name.c_str(), options.c_str());
   }
 }
 
 }  // namespace
 
 std::string missingReflExperiment(Context& c, bool nuclear) {
-  const COrvaneView& v = c.view;
-  const int line = reflExperimentLine(c, nuclear);
-  const std::string place = line > 0 ? cfmt("%s, line %d", v.g_strReflInp.c_str(), line) : v.g_strReflInp;
-  return cfmt(msg::kNoMeasuredRefl.data(), nuclear ? "nuclear" : "X-ray",
-              (nuclear ? v.m_strNuExp : v.m_strXrExp).c_str(), place.c_str());
+  return cfmt(msg::kNoMeasuredRefl.data(), nuclear ? "nuclear" : "X-ray", reflExperimentName(c, nuclear).c_str());
 }
 
 bool lookForReflExperiments(Context& c, bool nuclear) {
@@ -201,7 +203,8 @@ bool lookForReflExperiments(Context& c, bool nuclear) {
 
 void OnCemsOptions(Context& c) {
   EditFileAndWait(c, c.view.g_strCemsInp);
-  readSettingsFile(c, c.view.g_strCemsInp, msg::kNoCemInp, [&c](LineReader& in) { readCemsInput(in, c.view); });
+  readSettingsFile(c, c.view.g_strCemsInp, optionFileMissing(c, msg::kNoCemInp, c.view.g_strCemsInp, kCemsInpLine),
+                   [&c](LineReader& in) { readCemsInput(in, c.view); });
 }
 
 }  // namespace orv::fe

@@ -20,6 +20,11 @@ void COrvaneView::showGraph(int g) {
   Acorr = {s.Xini, s.Xfin, s.Xstep, s.Yini, s.Yfin, s.Ystep, s.Lscale};
 }
 
+void COrvaneView::takeAxes() {
+  const CAxesDlg& a = Acorr;
+  if (m_nGraph >= 1 && m_nGraph <= 4) savedAxes(m_nGraph) = {a.Xini, a.Xfin, a.Xstep, a.Yini, a.Yfin, a.Ystep, a.m_Lscale};
+}
+
 void COrvaneView::OnInitialUpdate(const std::string& currentDir) {
   // The working directory.
   m_dlgDirectory.m_dir = currentDir;

@@ -82,6 +82,8 @@ class COrvaneView {
   SavedAxes& savedAxes(int g);
   // Puts graph g (1..4) on screen with its saved axes (into Acorr).
   void showGraph(int g);
+  // The saved axes of the graph on screen (m_nGraph 1..4) take Acorr's.
+  void takeAxes();
 
   // Dialogs.
   struct Point {

@@ -274,7 +274,7 @@ void LayoutGraph(COrvaneView& v) {
     if (n > v.m_dlgModel.m_nRefSpectra || n == 0) n = v.m_dlgModel.m_nRefSpectra;
     v.g_nShown = n;
   }
-  if (g >= 1 && g <= 4) v.savedAxes(g) = {a.Xini, a.Xfin, a.Xstep, a.Yini, a.Yfin, a.Ystep, a.m_Lscale};
+  v.takeAxes();
 
   // Graph 1 stacks its spectra, one Yfin each, half a band above the last.
   const float bands = g == 1 ? static_cast<float>(v.g_nShown) + 0.5f : 1.0f;

@@ -184,7 +184,8 @@ bool readPrompt(Context& c, LoadReport& r, msg::Text missing, bool compared, std
   COrvaneView& v = c.view;
   const std::optional<CurveFile> file = readCurveFile(c.file(v.g_strXrayRes), kXrayPoints);
   if (!file) {
-    r.missing(missing);
+    // "XrayGraph" is no file the user can find: PROMP2.res is.
+    r.missing(std::string(missing) + "\n" + notOpenedText(c, v.g_strXrayRes, v.g_strXrayRes));
     return false;
   }
   const std::vector<Point3>* pts = &file->points;

@@ -42,10 +42,16 @@ void LoadReport::profile(const std::string& file, const Unread& u, int drawn, in
   if (!u.any()) return;
   const bool header = drawn == 0 && given <= 0;
   if (u.lines > 0) {
+    // A word that is a number, beyond a float, is said as the settings
+    // readers say it.
+    float v = 0;
+    const bool huge = parseFloat(u.firstText, v) == FloatText::BeyondRange;
     if (header)
-      add(cfmt(msg::kUnreadHeader.data(), file.c_str(), u.firstLine, u.firstText.c_str()));
+      add(cfmt((huge ? msg::kBeyondSingleHeader : msg::kUnreadHeader).data(), file.c_str(), u.firstLine,
+               u.firstText.c_str()));
     else
-      add(cfmt(msg::kUnreadWord.data(), file.c_str(), u.firstLine, u.firstText.c_str(), drawn, given));
+      add(cfmt((huge ? msg::kBeyondSingleWord : msg::kUnreadWord).data(), file.c_str(), u.firstLine,
+               u.firstText.c_str(), drawn, given));
   } else if (header) {
     add(cfmt(msg::kNoHeader.data(), file.c_str()));
   } else {

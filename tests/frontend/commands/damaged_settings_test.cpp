@@ -192,10 +192,17 @@ TEST(DamagedSettings, AFileCutAtEachLineIsSaidAndTheReloadGoesOn) {
   files.push_back({"spectra", "FILEM.INP", 4});
   files.push_back({"joint", "FILEM.INP", 4});
   for (const auto& [name, lines] :
-       Lines{{"EXEC.INP", 8}, {"Calcul.INP", 25}, {"Refl.INP", 16}, {"FILEM.INP", 3}, {"", 14}})
+       Lines{{"EXEC.INP", 8}, {"Calcul.INP", 25}, {"Refl.INP", 16}, {"FILEM.INP", 3}, {"", 14}, {"AXISF.INP", 33},
+             {"CEMS.INP", 13}})
     files.push_back({"xray", name, lines});
-  for (const auto& [name, lines] :
-       Lines{{"EXEC.INP", 8}, {"Calcul.INP", 25}, {"CEMS.INP", 13}, {"FILEM.INP", 3}, {"", 50}})
+  for (const auto& [name, lines] : Lines{{"EXEC.INP", 8},
+                                         {"Calcul.INP", 25},
+                                         {"CEMS.INP", 13},
+                                         {"FILEM.INP", 3},
+                                         {"", 50},
+                                         {"Refl.INP", 30},
+                                         {"AXISF.INP", 33},
+                                         {"FIL_exp.INP", 1}})
     files.push_back({"cems", name, lines});
 
   for (const File& f : files) {
@@ -360,6 +367,46 @@ TEST(DamagedSettings, ANumberBeyondAFloatIsRefusedAndNeverWritten) {
     orv::fe::WriteModelFile(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), Messages{});
     for (const auto& [name, bytes] : orvtest::folderBytes(fe.dir.path())) EXPECT_FALSE(holdsNonFinite(bytes)) << name;
+  }
+}
+
+// AXISF.INP holds numbers only: a word in a value's place ("nan", "inf")
+// is refused as a number beyond a float is, with the file, the line and the
+// word; the axis keeps its value, and S_axis writes that value back, as said.
+TEST(DamagedSettings, AWordInAxisfIsRefusedAndTheAxisKeepsItsValue) {
+  struct Case {
+    int line;
+    std::string text;
+    std::string word;
+    std::string what;
+    std::string written;  // the line S_axis then writes: the value before the reload
+  };
+  const Case cases[] = {
+      {7, " inf                  YstepS1", "inf", "YstepS1", " -7.000000                  YstepS1"},
+      {3, " nan                  XfinS1", "nan", "XfinS1", " -7.000000                  XfinS1"},
+      {23, " abc             Xmodmax", "abc", "Xmodmax", " -7.000000             Xmodmax"},
+      {29, " -INF                  XfinS4", "-INF", "XfinS4", " -7.000000                  XfinS4"},
+      {1, "nan               Acorr.m_Lscale", "nan", "Acorr.m_Lscale for time spectra",
+       "2               Acorr.m_Lscale    1 - norm Y-scale, 2 - log Y-scale for time spectra"},
+  };
+  const Reload clean = cleanReload("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ExampleFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    v.S1 = {-7, -7, -7, -7, -7, -7, 2};  // values no file holds
+    v.S4.Xfin = v.Xmodmax = -7;
+    orvtest::setLine(fe / "AXISF.INP", c.line, c.text);
+    const Reload r = reload(fe);
+    EXPECT_EQ(without(r.messages, "AXISF.INP, line " + std::to_string(c.line) + ": \"" + c.word +
+                                      "\" is not a number; " + c.what + " keeps its value."),
+              clean.messages);
+    fe.ui.shown.clear();
+    orv::fe::OnSAxis(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    const std::vector<std::string> lines = orvtest::readLines(fe / "AXISF.INP");
+    ASSERT_EQ(lines.size(), 33u);
+    EXPECT_EQ(lines[static_cast<size_t>(c.line - 1)], c.written);
   }
 }
 

@@ -79,7 +79,8 @@ TEST(ExperimentList, TheSecondOfThreeMissing) {
        {"CAN NOT FIND FILES with experimantal time spectra"}},
       {"Load exper", false, 1, "\t 1 \n" + a + "\n",
        {"CAN NOT FIND FILES with experimantal time spectra", "CAN NOT FIND FILES with experimantal time spectra"}},
-      {"Get previous settings", true, 1, "\t 1 \n" + a + "\n", {"CAN NOT FIND FILES with experimental time spectra"}},
+      {"Get previous settings", true, 1, "\t 1 \n" + a + "\n",
+       {"CAN NOT FIND FILES with experimental time spectra\n" + b + " (named in FIL_exp.INP, line 3) cannot be opened."}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.command) + (k.thirdPresent ? ", third present" : ", third missing"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,35 +147,79 @@ TEST(GetPreviousSettings, MessagesNameTheFilesThatAreMissing) {
     const char* sub;
     const char* removed;
     Messages messages;
+    std::function<void(const orvtest::fs::path&)> damage;  // besides the removal
   };
+  // An option file that cannot be read, with the EXEC.INP line that names it.
+  const auto option = [](const char* said, const char* file, int line) {
+    return std::string(said) + "\n" + file + " (named in EXEC.INP, line " + std::to_string(line) + ") cannot be opened.";
+  };
+  const std::string noSpectra = "CAN NOT FIND FILES with experimental time spectra\n";
   const Case cases[] = {
-      {"", "", {}},
-      {"", "EXEC.INP", {"can not find file: EXEC.INP"}},
+      // Every example folder holds the files the window reads.
+      {"", "", {}, {}},
+      {"spectra", "", {}, {}},
+      {"joint", "", {}, {}},
+      {"xray", "", {}, {}},
+      {"cems", "", {}, {}},
+      {"", "EXEC.INP", {"can not find file: EXEC.INP"}, {}},
       {"",
        "Calcul.INP",
-       {"CAN NOT FIND INPUT FILE for spectrum calculations", "CAN NOT FIND FILE: TIMinp", "CAN NOT FIND FILE:  TIMinp"}},
-      {"", "Refl.INP", {"CAN NOT FIND INPUT FILE for reflectivity calcultions", "CAN NOT FIND FILE: DELinp"}},
-      {"", "CEMS.INP", {"CAN NOT FIND INPUT FILE for CEMS calcultions", "can not find file: CEMinp"}},
-      {"", "Tconst.INI", {"CAN NOT FIND FILE: Tconst.INI"}},
-      {"", "NEXT.INP", {"CAN NOT FIND FILE: NEXT.INP"}},
-      {"", "STOP.INP", {"CAN NOT FIND FILE: STOP.INP"}},
-      // Without the pointer the model file is the view's own name, m.inf.
+       {option("CAN NOT FIND INPUT FILE for spectrum calculations", "Calcul.INP", 3),
+        option("CAN NOT FIND FILE: TIMinp", "Calcul.INP", 3), option("CAN NOT FIND FILE:  TIMinp", "Calcul.INP", 3)}, {}},
+      {"",
+       "Refl.INP",
+       {option("CAN NOT FIND INPUT FILE for reflectivity calcultions", "Refl.INP", 5),
+        option("CAN NOT FIND FILE: DELinp", "Refl.INP", 5)}, {}},
+      {"",
+       "CEMS.INP",
+       {option("CAN NOT FIND INPUT FILE for CEMS calcultions", "CEMS.INP", 8),
+        option("can not find file: CEMinp", "CEMS.INP", 8)}, {}},
+      {"xray", "CEMS.INP",
+       {option("CAN NOT FIND INPUT FILE for CEMS calcultions", "CEMS.INP", 8),
+        option("can not find file: CEMinp", "CEMS.INP", 8)}, {}},
+      {"cems", "Refl.INP",
+       {option("CAN NOT FIND INPUT FILE for reflectivity calcultions", "Refl.INP", 5),
+        option("CAN NOT FIND FILE: DELinp", "Refl.INP", 5)}, {}},
+      // EXEC.INP naming another file: that one is said, with its line.
+      {"",
+       "",
+       {option("CAN NOT FIND INPUT FILE for CEMS calcultions", "CEMS2.INP", 8),
+        option("can not find file: CEMinp", "CEMS2.INP", 8)},
+       [](const orvtest::fs::path& d) { orvtest::setLine(d / "EXEC.INP", 8, "CEMS2.INP "); }},
+      // Without EXEC.INP the name is the window's own: no line gave it.
+      {"", "EXEC.INP", {"can not find file: EXEC.INP", "CAN NOT FIND FILE: DELinp\nRefl.INP cannot be opened."},
+       [](const orvtest::fs::path& d) { orvtest::fs::remove(d / "Refl.INP"); }},
+      {"", "Tconst.INI", {"CAN NOT FIND FILE: Tconst.INI"}, {}},
+      {"", "NEXT.INP", {"CAN NOT FIND FILE: NEXT.INP"}, {}},
+      {"", "STOP.INP", {"CAN NOT FIND FILE: STOP.INP"}, {}},
+      // Without the pointer the model file is the view's own name, m.inf,
+      // which no file gave.
       {"",
        "FILEM.INP",
-       {"CAN NOT FIND FILE: FILEM.INP", "CAN NOT FIND theoretical model FILE\nm.inf cannot be opened."}},
+       {"CAN NOT FIND FILE: FILEM.INP",
+        "CAN NOT FIND theoretical model FILE\nm.inf (FILEM.INP is missing) cannot be opened."}, {}},
+      {"",
+       "",
+       {"Invalid parameters file\nFILEM.INP ends before line 1, where the name of the model file is expected: what "
+        "stands before it is taken, the rest keeps its values.",
+        "CAN NOT FIND theoretical model FILE\nm.inf (FILEM.INP ends before the line that names it) cannot be opened."},
+       [](const orvtest::fs::path& d) { orvtest::writeFile(d / "FILEM.INP", ""); }},
       {"",
        "fefilm.inf",
-       {"CAN NOT FIND theoretical model FILE\nfefilm.inf (named in FILEM.INP, line 1) cannot be opened."}},
-      {"", "AXISF.INP", {"CAN NOT FIND FILE: AXISF.INP"}},
-      {"", "FIL_exp.INP", {"CAN NOT FIND FILE: FIL_exp.INP"}},
-      {"spectra", "", {}},
-      {"spectra", "spc_3.5mrad.dat", {"CAN NOT FIND FILES with experimental time spectra"}},
-      {"spectra", "FIL_exp.INP", {"CAN NOT FIND FILE: FIL_exp.INP"}},
+       {"CAN NOT FIND theoretical model FILE\nfefilm.inf (named in FILEM.INP, line 1) cannot be opened."}, {}},
+      {"", "AXISF.INP", {"CAN NOT FIND FILE: AXISF.INP"}, {}},
+      {"", "FIL_exp.INP", {"CAN NOT FIND FILE: FIL_exp.INP"}, {}},
+      {"spectra", "spc_3.5mrad.dat", {noSpectra + "spc_3.5mrad.dat (named in FIL_exp.INP, line 3) cannot be opened."}, {}},
+      {"spectra", "FIL_exp.INP", {"CAN NOT FIND FILE: FIL_exp.INP"}, {}},
+      // A list cut after its first name.
+      {"spectra", "", {noSpectra + "FIL_exp.INP, line 3: the name of spectrum 2 is missing (the file ends before it)."},
+       [](const orvtest::fs::path& d) { orvtest::keepLines(d / "FIL_exp.INP", 2); }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.sub) + " without " + c.removed);
+    SCOPED_TRACE(std::string(c.sub) + " without " + c.removed + (c.damage ? ", damaged" : ""));
     ExampleFrontEnd fe(c.sub);
     if (*c.removed) orvtest::fs::remove(fe / c.removed);
+    if (c.damage) c.damage(fe.dir.path());
     orv::fe::OnGetPreviousSettings(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), c.messages);
     EXPECT_TRUE(fe.ui.dialogs.empty());
@@ -260,7 +305,9 @@ TEST(GetPreviousSettings, ExperimentListsBeyondTheView) {
       {"6\nspc_2.5mrad.dat\nspc_3.5mrad.dat\nspc_2.5mrad.dat\nspc_3.5mrad.dat\nspc_2.5mrad.dat\n",
        4,
        {"FIL_exp.INP names 6 spectra; 4 are read (0 to 4)."}},
-      {"2\nspc_2.5mrad.dat\n", 1, {"CAN NOT FIND FILES with experimental time spectra"}},
+      {"2\nspc_2.5mrad.dat\n", 1,
+       {"CAN NOT FIND FILES with experimental time spectra\nFIL_exp.INP, line 3: the name of spectrum 2 is missing (the "
+        "file ends before it)."}},
   };
   for (const Case& c : cases) {
     ExampleFrontEnd fe("spectra");

@@ -151,16 +151,20 @@ TEST(ExecutableFiles, NewNamesTakeEffectAtOnce) {
   EXPECT_EQ(v.g_strReflInp, "Refl two.INP");
   EXPECT_EQ(v.g_strXrayExe, "TobrikGr");
   EXPECT_EQ(v.g_strNuclExe, "Pellam");
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND INPUT FILE for reflectivity calcultions",
-                                        "CAN NOT FIND INPUT FILE for CEMS calcultions"}));
+  // Each with the file and the line of EXEC.INP that names it.
+  const std::string refl = "CAN NOT FIND INPUT FILE for reflectivity calcultions\nRefl two.INP (named in EXEC.INP, "
+                           "line 5) cannot be opened.";
+  const std::string cems = "CAN NOT FIND INPUT FILE for CEMS calcultions\nCEMS.INP (named in EXEC.INP, line 8) cannot "
+                           "be opened.";
+  EXPECT_EQ(fe.ui.messages(), (Messages{refl, cems}));
   // A missing option file: all three said, in order.
   orvtest::fs::remove(fe / "Calcul.INP");
   fe.ui.shown.clear();
   fe.platform.onEdit = nullptr;
   orv::fe::OnExecutableFiles(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND INPUT FILE for spectrum calculations",
-                                        "CAN NOT FIND INPUT FILE for reflectivity calcultions",
-                                        "CAN NOT FIND INPUT FILE for CEMS calcultions"}));
+  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND INPUT FILE for spectrum calculations\nCalcul.INP (named in "
+                                        "EXEC.INP, line 3) cannot be opened.",
+                                        refl, cems}));
 }
 
 TEST(ExecutableFiles, AFileGoneOrShort) {

@@ -86,7 +86,7 @@ TEST(EnergySpectraFile, AMissingFileIsSaidAndTheMembersStay) {
   FrontEnd fe;
   fe.view->g_strSpcInp = "Other.INP";
   orv::fe::OnSpectraFile(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{"CAN NOT FIND FILE:  TIMinp"});
+  EXPECT_EQ(fe.ui.messages(), Messages{"CAN NOT FIND FILE:  TIMinp\nOther.INP cannot be opened."});
   EXPECT_EQ(fe.view->m_dlgCompParams.KP, 3);
 }
 
@@ -122,8 +122,35 @@ TEST(ReflOptions, AMissingFileIsSaidAndTheExperimentsAreStillLookedFor) {
   fe.view->IntexpD = 1;
   fe.view->m_strNuExp = "nu.dat";
   orv::fe::OnReflOptions(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE:  DELinp",
-                                        "CAN NOT FIND FILE with exper.nuclear refl. data: nu.dat (named in Refl.INP)"}));
+  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE:  DELinp\nRefl.INP cannot be opened.",
+                                        "CAN NOT FIND FILE with exper.nuclear refl. data: nu.dat (Refl.INP is missing)"}));
+}
+
+// The name of a measured curve that is missing comes with where it came
+// from: the line of Refl.INP, or that Refl.INP ends before that line (the
+// name is then the front-end's own, which the file never held).
+TEST(ReflOptions, AMissingCurveIsNamedWithWhereItsNameCameFrom) {
+  struct Case {
+    int keep;  // lines of the example's Refl.INP kept
+    std::string said;
+  };
+  const std::string xray = "CAN NOT FIND FILE with exper.X-ray refl. data: ";
+  const std::string nucl = "CAN NOT FIND FILE with exper.nuclear refl. data: ";
+  const Case cases[] = {
+      {30, nucl + "nucl.dat (named in Refl.INP, line 5)"},
+      {2, xray + "xxxD.dat (Refl.INP ends before the line that names it)"},
+      {4, nucl + "xxxD.dat (Refl.INP ends before the line that names it)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keep);
+    orvtest::ExampleFrontEnd fe;
+    orvtest::fs::remove(fe / "nucl.dat");
+    orvtest::keepLines(fe / "Refl.INP", c.keep);
+    orv::fe::OnReflOptions(fe.ctx);
+    ASSERT_FALSE(fe.ui.messages().empty());
+    EXPECT_EQ(fe.ui.messages().back(), c.said);
+    EXPECT_EQ(fe.ui.messages().size(), c.keep < 30 ? 2u : 1u);  // and the early end
+  }
 }
 
 TEST(ReflOptions, ALayerOnlyModelKeepsTheNuclearValues) {
@@ -157,7 +184,7 @@ TEST(CemsOptions, AnEditOfJfitcChangesNothing) {
 TEST(CemsOptions, AMissingFileIsSaid) {
   FrontEnd fe;
   orv::fe::OnCemsOptions(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), Messages{"can not find file: CEMinp"});
+  EXPECT_EQ(fe.ui.messages(), Messages{"can not find file: CEMinp\nCEMS.INP cannot be opened."});
 }
 
 TEST(SaveModelAs, TheBoxDecidesTheModelPointer) {

@@ -104,8 +104,9 @@ TEST(Examples, ModelFile) {
 
 // The front-end's files of the examples are what its writers make of a fresh
 // start, but for the axes: the delayed reflectivity's logarithmic axis steps
-// by decades (Ystep 10), and the spectra folder's graph shows the spectra's
-// -10..10 mm/s.
+// by decades (Ystep 10), the spectra folder's graph shows the spectra's
+// -10..10 mm/s, the X-ray folder's the curve's 0..20 mrad down to 1e-5 in
+// decades, and the CEMS folder's the spectrum's -10..10 mm/s.
 TEST(Examples, TheFrontEndsFilesAreItsWritersOwn) {
   orvtest::FrontEnd fe;
   COrvaneView& v = *fe.view;
@@ -116,6 +117,16 @@ TEST(Examples, TheFrontEndsFilesAreItsWritersOwn) {
   EXPECT_EQ(orvtest::readFile(ex / "FIL_exp.INP"), orv::fe::filExpText(0, v.m_strSpcExp));
   EXPECT_EQ(orvtest::readFile(ex / "spectra" / "CEMS.INP"), orv::fe::cemsInputText(v));
   EXPECT_EQ(orvtest::readFile(ex / "spectra" / "Refl.INP"), orv::fe::reflInputText(v));
+  EXPECT_EQ(orvtest::readFile(ex / "xray" / "CEMS.INP"), orv::fe::cemsInputText(v));
+  EXPECT_EQ(orvtest::readFile(ex / "cems" / "Refl.INP"), orv::fe::reflInputText(v));
+  EXPECT_EQ(orvtest::readFile(ex / "cems" / "FIL_exp.INP"), orv::fe::filExpText(0, v.m_strSpcExp));
+  const orv::fe::SavedAxes s3 = v.S3, s4 = v.S4;
+  v.S3 = {0, 20, 5, 0.00001f, 1.1f, 10, 2};
+  EXPECT_EQ(orvtest::readFile(ex / "xray" / "AXISF.INP"), orv::fe::axisFileText(v));
+  v.S3 = s3;
+  v.S4 = {-10, 10, 5, -0.2f, 1.1f, 0.2f, 1};
+  EXPECT_EQ(orvtest::readFile(ex / "cems" / "AXISF.INP"), orv::fe::axisFileText(v));
+  v.S4 = s4;
   v.S1.Xini = -10;
   v.S1.Xfin = 10;
   v.S1.Xstep = 5;

@@ -257,6 +257,7 @@ TEST_P(RoundTrip, GraphAxes) {
                                       {-1e5f, 1e5f, 0.001f, 0.0001f, 1.5f, 0.1f, 2},
                                       {-12, 12, 2, -0.2f, 1.1f, 0.2f, 2}};
   for (int g = 1; g <= 4; ++g) v.savedAxes(g) = sets[g - 1];
+  v.showGraph(1);  // graph 1 on screen with its axes
   v.Xmodmin = 40;
   v.Xmodmax = 100.5f;
   v.Xmodstep = 10;

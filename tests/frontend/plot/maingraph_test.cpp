@@ -569,12 +569,13 @@ TEST(RightClick, OkTakesTheAxesIntoTheGraphAndTheFile) {
   paint(v);
   EXPECT_EQ(std::tie(v.S3.Xini, v.S3.Xfin, v.S3.Xstep), std::make_tuple(1.0f, 9.0f, 2.0f));
   EXPECT_EQ(v.m_xmin, 1);
-  // The file was written before the repaint copied the axes to graph 3.
+  // The file holds the dialog's axes already: graph 3 took them before it
+  // was written, not at the repaint after it.
   const std::vector<std::string> lines = orvtest::readLines(fe / "AXISF.INP");
   ASSERT_EQ(lines.size(), 33u);
-  EXPECT_EQ(lines[15], " -12.000000                  XiniS3");
-  OnSAxis(fe.ctx);
-  EXPECT_EQ(orvtest::readLines(fe / "AXISF.INP")[15], " 1.000000                  XiniS3");
+  EXPECT_EQ(lines[15], " 1.000000                  XiniS3");
+  EXPECT_EQ(lines[16], " 9.000000                  XfinS3");
+  EXPECT_EQ(lines[17], " 2.000000                  XstepS3");
 }
 
 }  // namespace

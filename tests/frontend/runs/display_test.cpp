@@ -342,10 +342,10 @@ TEST(MeasuredCurves, CountsCapacitiesAndFilesThatEndEarly) {
       {"nuclear, a count of 1e39", true, "3\n1.0 100\n1.5 1e39\n2.0 101\n", 2,
        {"curve.dat, line 3: \"1.5 1e39\" holds 1 number, then \"1e39\", which is beyond the range of a "
         "single-precision number (a point needs 2); 1 line passed over, 2 points are drawn."}},
-      {"nuclear, missing", true, "", -1, {"CAN NOT FIND FILE with exper.nuclear refl. data: curve.dat (named in Refl.INP)"}},
+      {"nuclear, missing", true, "", -1, {"CAN NOT FIND FILE with exper.nuclear refl. data: curve.dat (Refl.INP is missing)"}},
       {"X-ray, above the capacity", false, lines(4000, 4000), 3500, {}},
       {"X-ray, the example's", false, orvtest::readFile(orvtest::sourceDir() / "examples" / "xray.dat"), 176, {}},
-      {"X-ray, missing", false, "", -1, {"CAN NOT FIND FILE with exper.X-ray refl. data: curve.dat (named in Refl.INP)"}},
+      {"X-ray, missing", false, "", -1, {"CAN NOT FIND FILE with exper.X-ray refl. data: curve.dat (Refl.INP is missing)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -538,10 +538,11 @@ TEST(MissingFiles, EachIsSaidAndPassedOver) {
         "can not find file: BUFFEN1.RES\ncan not find file: BUFFEN2.RES\ncan not find file: E_spcN.RES"}},
       {"Gr-Nucl",
        orv::fe::OnGrNucl,
-       {"CAN NOT FIND FILE:  NuclGraph\nCAN NOT FIND FILE:  RESULTI.RES\nCAN NOT FIND FILE:  XrayGraph"}},
+       {"CAN NOT FIND FILE:  NuclGraph\nCAN NOT FIND FILE:  RESULTI.RES\nCAN NOT FIND FILE:  XrayGraph\n"
+        "PROMP2.res cannot be opened."}},
       {"Gr-Xray",
        orv::fe::OnGrXray,
-       {"CAN NOT FIND FILE: XrayGraph\nCAN NOT FIND FILE: RESULTI.RES"}},
+       {"CAN NOT FIND FILE: XrayGraph\nPROMP2.res cannot be opened.\nCAN NOT FIND FILE: RESULTI.RES"}},
       {"Gr-CEM",
        orv::fe::OnGrCem,
        {"CAN NOT FIND FILE: CEMS_exp_dat\nCAN NOT FIND FILE: CEMSgr\nCAN NOT FIND FILE: EpsCEM.res"}},
@@ -799,6 +800,16 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
       {"EL_mod.RES with a word that is not a number", [](const DamagedRun& fe) { replaceLine(fe / "EL_mod.RES", 10, " 1.5 x 2"); },
        orv::fe::ReadElModel, &COrvaneView::g_nEl, 7, "EL_mod.RES, line 10: \"x\" is not a number; 7 of its 32 points are drawn.",
        nullptr},
+      // A number beyond a float is said as the settings readers say it.
+      {"EL_mod.RES with a number beyond a float", [](const DamagedRun& fe) { replaceLine(fe / "EL_mod.RES", 10, " 1.5 1e39 2"); },
+       orv::fe::ReadElModel, &COrvaneView::g_nEl, 7,
+       "EL_mod.RES, line 10: \"1e39\" is beyond the range of a single-precision number; 7 of its 32 points are drawn.",
+       nullptr},
+      {"EL_mod.RES with a count beyond a float", [](const DamagedRun& fe) { replaceLine(fe / "EL_mod.RES", 2, "  1e39"); },
+       orv::fe::ReadElModel, &COrvaneView::g_nEl, 0,
+       "EL_mod.RES, line 2: \"1e39\" is beyond the range of a single-precision number; its header cannot be read, "
+       "nothing of it is drawn.",
+       nullptr},
       {"MODELN.RES cut",
        [](const DamagedRun& fe) { orvtest::writeFile(fe / "MODELN.RES", joinLines(fileLines(fe / "MODELN.RES"), 0, 12)); },
        orv::fe::ReadNuclModel, &COrvaneView::g_nHf, 10, "MODELN.RES ends after line 12: 10 of its 32 points are drawn.",
@@ -839,7 +850,7 @@ TEST(DamagedResults, SeveralLossesAreOneMessage) {
   const std::string said =
       "N_Refl.res, line 3: \"garbage\" is not a line of numbers; 1 line passed over, 20 points are drawn.\n"
       "RESULTI.res holds no value for epsnp and epsni; not shown.\n"
-      "CAN NOT FIND FILE:  XrayGraph";
+      "CAN NOT FIND FILE:  XrayGraph\nPROMP2.res cannot be opened.";
   EXPECT_EQ(fe.ui.messages(), Messages{said});
   EXPECT_EQ(v.m_nNuTh, 20);
   EXPECT_TRUE(std::isnan(v.epsnp));

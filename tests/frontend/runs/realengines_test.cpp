@@ -94,9 +94,8 @@ TEST(RealEngines, XrayPlainCalculationOfTheExample) {
   orvtest::ExampleFrontEnd fe("xray");
   COrvaneView& v = *fe.view;
   orv::fe::OnGetPreviousSettings(fe.ctx);
-  // The X-ray folder holds no CEMS or axes file.
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND INPUT FILE for CEMS calcultions", "CAN NOT FIND FILE: AXISF.INP",
-                                        "can not find file: CEMinp"}));
+  // The X-ray folder holds every file the window reads.
+  EXPECT_EQ(fe.ui.messages(), Messages{});
   fe.ui.shown.clear();
   ASSERT_EQ(v.IntexpP, 1);
   v.g_strXrayExe = (orvtest::binDir() / "TobrikGr").string();
@@ -141,9 +140,8 @@ TEST(RealEngines, CemsPlainCalculationOfTheExample) {
   orvtest::ExampleFrontEnd fe("cems");
   COrvaneView& v = *fe.view;
   orv::fe::OnGetPreviousSettings(fe.ctx);
-  // The CEMS folder holds no reflectivity, axes or spectra list file.
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND INPUT FILE for reflectivity calcultions", "CAN NOT FIND FILE: DELinp",
-                                        "CAN NOT FIND FILE: AXISF.INP", "CAN NOT FIND FILE: FIL_exp.INP"}));
+  // The CEMS folder holds every file the window reads.
+  EXPECT_EQ(fe.ui.messages(), Messages{});
   fe.ui.shown.clear();
   ASSERT_EQ(v.m_dlgLoadExp.m_nCemsExp, 1);
   v.g_strCemsExe = (orvtest::binDir() / "VarnelSx").string();
