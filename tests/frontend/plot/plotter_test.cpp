@@ -335,7 +335,9 @@ TEST(DrawLegend, EachSampleOnItsOwnLabelsLine) {
     EXPECT_LT(lines[i].points[1].x, 500);
     EXPECT_EQ(lines[i].pen, (Pen{entries[i].style, 1, entries[i].colour}));
     EXPECT_EQ(texts[i].background, kWhite);
-    if (i > 0) EXPECT_GE(top, texts[i - 1].points[0].y + 16);
+    if (i > 0) {
+      EXPECT_GE(top, texts[i - 1].points[0].y + 16);
+    }
   }
   EXPECT_EQ(texts[0].points[0].y, 40);
   EXPECT_EQ(dc.pen(), before);
