@@ -124,4 +124,6 @@ int QPainterCanvas::textWidth(std::string_view text, int count) const {
   return painter_.fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), n));
 }
 
+int QPainterCanvas::textHeight() const { return painter_.fontMetrics().height(); }
+
 }  // namespace orv::fe

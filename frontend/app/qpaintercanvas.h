@@ -33,6 +33,7 @@ class QPainterCanvas : public Canvas {
   void polyline(const std::vector<Pixel>& points) override;
   void text(int x, int y, std::string_view text, int count) override;
   int textWidth(std::string_view text, int count) const override;
+  int textHeight() const override;
 
  private:
   bool near(Pixel p) const;

@@ -99,7 +99,9 @@ EngineRun runWithWaitWindow(QWidget* parent, const fs::path& program, const fs::
 
 ConsoleWindow::ConsoleWindow(fs::path program, fs::path workDir, fs::path file, qint64 offset, DetachedEngine engine,
                              fs::file_time_type startedAt, const QString& title, QWidget* parent)
-    : QWidget(parent, Qt::Window), program_(std::move(program)), workDir_(std::move(workDir)), file_(std::move(file)),
+    // A tool window of the main window: it stays above it (a click in the
+    // main window does not hide its title bar) and goes with it.
+    : QWidget(parent, Qt::Tool), program_(std::move(program)), workDir_(std::move(workDir)), file_(std::move(file)),
       offset_(offset), engine_(engine) {
   setWindowTitle(title);
   output_ = new QPlainTextEdit(this);

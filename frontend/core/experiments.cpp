@@ -56,32 +56,75 @@ bool ReadAngleFile(Context& c, bool say) {
   return true;
 }
 
+namespace {
+
+bool isSpace(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
+
+// The words of a line.
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> w;
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && isSpace(line[i])) ++i;
+    if (i == line.size()) return w;
+    const size_t start = i;
+    while (i < line.size() && !isSpace(line[i])) ++i;
+    w.push_back(line.substr(start, i - start));
+  }
+}
+
+// Whether the lines that hold anything mostly hold one point each: two
+// numbers and nothing else.
+bool onePointPerLine(const std::vector<std::string_view>& lines) {
+  int filled = 0, points = 0;
+  for (const std::string_view l : lines) {
+    const std::vector<std::string_view> w = wordsOf(l);
+    if (w.empty()) continue;
+    ++filled;
+    float v = 0;
+    points += w.size() == 2 && parseFloat(w[0], v) == FloatText::Value && parseFloat(w[1], v) == FloatText::Value;
+  }
+  return 2 * points > filled;
+}
+
+}  // namespace
+
 std::optional<MeasuredSpectrum> readMeasuredSpectrum(const std::filesystem::path& p) {
   const std::optional<std::string> text = readText(p);
   if (!text) return std::nullopt;
+  std::vector<std::string_view> lines;
+  for (size_t pos = 0; pos <= text->size();) {
+    const size_t end = std::min(text->find('\n', pos), text->size());
+    lines.push_back(std::string_view(*text).substr(pos, end - pos));
+    pos = end + 1;
+  }
+  const bool byLine = onePointPerLine(lines);
   MeasuredSpectrum s;
   float x = 0;
   bool haveX = false;
-  int line = 1;
-  size_t i = 0;
   // One word at a time; a word that is not a number ends the points.
-  while (static_cast<int>(s.x.size()) < kSpcPoints) {
-    while (i < text->size() && std::isspace(static_cast<unsigned char>((*text)[i]))) line += (*text)[i++] == '\n';
-    if (i == text->size()) break;
-    const size_t start = i;
-    while (i < text->size() && !std::isspace(static_cast<unsigned char>((*text)[i]))) ++i;
-    const std::string_view word = std::string_view(*text).substr(start, i - start);
-    float v = 0;
-    const FloatText read = parseFloat(word, v);
-    if (read == FloatText::BeyondRange) s.refused = {line, std::string(word)};
-    if (read != FloatText::Value) break;
-    if (haveX) {
-      s.x.push_back(x);
-      s.y.push_back(v);
-    } else {
-      x = v;
+  for (size_t n = 0; n < lines.size() && static_cast<int>(s.x.size()) < kSpcPoints; ++n) {
+    const int line = static_cast<int>(n) + 1;
+    const std::vector<std::string_view> words = wordsOf(lines[n]);
+    float alone = 0;
+    if (byLine && !haveX && words.size() == 1 && parseFloat(words[0], alone) == FloatText::Value) {
+      if (s.damaged.lines++ == 0) s.damaged = {1, line, std::string(words[0])};
+      continue;
     }
-    haveX = !haveX;
+    for (const std::string_view word : words) {
+      if (static_cast<int>(s.x.size()) >= kSpcPoints) break;
+      float v = 0;
+      const FloatText read = parseFloat(word, v);
+      if (read == FloatText::BeyondRange) s.refused = {line, std::string(word)};
+      if (read != FloatText::Value) return s;
+      if (haveX) {
+        s.x.push_back(x);
+        s.y.push_back(v);
+      } else {
+        x = v;
+      }
+      haveX = !haveX;
+    }
   }
   return s;
 }
@@ -108,6 +151,11 @@ bool loadMeasuredSpectrum(Context& c, int k, const std::string& name, SmallestCo
     v.m_SpcExpY[i][col] = s->y[i];
   }
   v.m_nSpcExp[col] = n;
+  if (s->damaged.lines > 0) {
+    const int passed = s->damaged.lines;
+    c.ui.message(cfmt(msg::kUnreadPartLine.data(), name.c_str(), s->damaged.firstLine, s->damaged.firstText.c_str(),
+                      "1 number", "a point needs 2", passed, passed == 1 ? "line" : "lines", n));
+  }
   if (s->refused.line > 0)
     c.ui.message(cfmt(msg::kSpectrumBeyondSingle.data(), name.c_str(), s->refused.line, s->refused.text.c_str(), n));
   if (n > kSpcCompared) c.ui.message(cfmt(msg::kSpectrumTooLong.data(), name.c_str(), n));

@@ -61,12 +61,20 @@ struct MeasuredSpectrum {
     int line = 0;  // 0: none
     std::string text;
   } refused;  // a number beyond the range of a float, which ends the points
+  struct {
+    int lines = 0;      // lines passed over
+    int firstLine = 0;  // the first of them, counted from 1
+    std::string firstText;
+  } damaged;  // lines of one number alone in a file of one point per line
 };
 
 // The points of a spectrum file (two numbers each, one word after another),
 // at most kSpcPoints, up to the first word that is not a number or a number
 // beyond the range of a float; nothing when the file cannot be opened. A
-// byte-order mark at its start is passed over.
+// byte-order mark at its start is passed over. A file whose lines mostly
+// hold one point each (two numbers) is read one point per line: a line of
+// one number alone, a point cut short, is passed over and counted
+// (`damaged`), so that the points after it keep velocity and count apart.
 std::optional<MeasuredSpectrum> readMeasuredSpectrum(const std::filesystem::path& p);
 
 enum class SmallestCount {

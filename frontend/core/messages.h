@@ -214,6 +214,12 @@ inline constexpr Text kRunStatus = "%s ended with exit status %d.";
 inline constexpr Text kRunSignal = "%s was ended by signal %d (%s).";
 inline constexpr Text kRunNoResult = "%s ended without writing %s.";
 inline constexpr Text kRunOutput = "Its last output:";
+// On the status bar after a run that failed, and at the display command of
+// its graph (cfmt with the first line of the failure).
+inline constexpr Text kRunLeftNoResult = "%s No curve or merit of that run is shown.";
+// On the status bar while a run started from the Fitting menu has not been
+// loaded (cfmt with the engine).
+inline constexpr Text kFitNoResultYet = "%s started: no result of this run yet.";
 inline constexpr Text kRunNoOutput = "It wrote no output.";
 // A command refused while a Fitting-menu engine runs (cfmt with its name).
 inline constexpr Text kFitStillRuns =

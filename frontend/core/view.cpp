@@ -14,6 +14,17 @@ SavedAxes& COrvaneView::savedAxes(int g) {
   }
 }
 
+const std::string& COrvaneView::runFailure(int g) const {
+  static const std::string none;
+  switch (g) {
+    case 1: return g_failedSpc;
+    case 2: return g_failedNucl;
+    case 3: return g_failedXray;
+    case 4: return g_failedCems;
+    default: return none;
+  }
+}
+
 void COrvaneView::showGraph(int g) {
   const SavedAxes& s = savedAxes(g);
   m_nGraph = g;

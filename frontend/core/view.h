@@ -29,6 +29,7 @@
 
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "frontend/core/dialogs.h"
@@ -48,6 +49,7 @@ inline constexpr int kNuclPoints = 900;    // nuclear reflectivity curves
 inline constexpr int kCemsPoints = 1024;   // CEMS spectra
 inline constexpr int kEnerPoints = 1024;   // energy-domain spectra and absorption (the engines' grid, IMMR)
 inline constexpr int kProfilePoints = 2500;  // depth profiles
+inline constexpr float kNoMerit = std::numeric_limits<float>::quiet_NaN();  // a merit not shown
 
 template <class T, size_t R, size_t C>
 using Table = std::array<std::array<T, C>, R>;
@@ -84,6 +86,9 @@ class COrvaneView {
   void showGraph(int g);
   // The saved axes of the graph on screen (m_nGraph 1..4) take Acorr's.
   void takeAxes();
+  // The first line of the failure of the latest run that feeds graph g (1
+  // to 4, g_failedSpc ...); empty when it did not fail.
+  const std::string& runFailure(int g) const;
 
   // Dialogs.
   struct Point {
@@ -188,11 +193,11 @@ class COrvaneView {
   float m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0, m_xstep = 0, m_ystep = 0;
 
   // Merits and model names the graphs print (a merit that could not be read
-  // is NaN and not printed).
-  float eps0 = 0, epsn = 0;
-  float eps0i = 0, epsni = 0;
-  float eps0p = 0, epsnp = 0;
-  float EpsCEM = 0, EpsCEMn = 0;
+  // is NaN and not printed; so is one no run has given yet).
+  float eps0 = kNoMerit, epsn = kNoMerit;
+  float eps0i = kNoMerit, epsni = kNoMerit;
+  float eps0p = kNoMerit, epsnp = kNoMerit;
+  float EpsCEM = kNoMerit, EpsCEMn = kNoMerit;
   std::array<std::string, kSpectra> m_strBuffSp;
   std::string m_strFitPar;
   std::array<std::string, kSpectra> m_strSpcExp;
@@ -261,6 +266,11 @@ class COrvaneView {
     std::string bytes;                       // and its content
   };
   MeritStart g_meritSpc, g_meritNucl, g_meritXray, g_meritCems;
+  // For each graph, when the latest run that feeds it failed, the first line
+  // of how (noteRunFailure, frontend/runs/enginerun.h; runFailure); empty after a run
+  // that succeeded or was started from the Fitting menu. The graph then
+  // draws no curve and no merit of its latest run.
+  std::string g_failedSpc, g_failedNucl, g_failedXray, g_failedCems;
 };
 
 }  // namespace orv::fe

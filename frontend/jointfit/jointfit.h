@@ -52,7 +52,7 @@
 // back over the model file, NEXTJ.res over NEXT.INP, LAYSPC.RES (the fitted
 // model as the last engine wrote it) is copied to BUFF.res, STOP.INP becomes
 // " 1 \n", and the model names of the spectra, nuclear and X-ray graphs
-// become "Layspc.res" (their first-run names too when the final calculation
+// become "LAYSPC.RES" (their first-run names too when the final calculation
 // was the graphs' first run: its curves are then the initial ones). New_M
 // keeps the fitted model under a name of its own.
 // The model file, NEXT.INP and STOP.INP come back also when the fit ends on
@@ -81,6 +81,7 @@
 #include <string>
 
 #include "frontend/core/context.h"
+#include "frontend/runs/runfiles.h"
 
 namespace orv::fe {
 
@@ -88,7 +89,6 @@ inline constexpr const char* kJointLog = "Joint.res";
 inline constexpr const char* kJointNextSaved = "NEXTJ.res";  // NEXT.INP during a joint fit
 inline constexpr const char* kJointModelSaved = "save.res";  // the model file during a joint fit
 inline constexpr const char* kJointFittedModel = "BUFF.res";  // LAYSPC.RES of the final calculation
-inline constexpr const char* kFittedModelFile = "LAYSPC.RES";
 
 // Where a joint fit stands, for the wait window. Given twice per
 // calculation: before its engines run (done false; the merits are those of

@@ -66,6 +66,8 @@ class Canvas {
   virtual void text(int x, int y, std::string_view text, int count) = 0;
   // The width in pixels of what text() draws of the same text and count.
   virtual int textWidth(std::string_view text, int count) const = 0;
+  // The height in pixels of a line of text: what text() covers below its y.
+  virtual int textHeight() const = 0;
 };
 
 }  // namespace orv::fe

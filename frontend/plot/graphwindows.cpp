@@ -37,6 +37,7 @@ class Plot {
   void thick(std::span<const float> x, std::span<const float> y, Rgb colour) {
     p_.DrawData(dc_, cx_, cy_, a_.xmin, a_.xmax, a_.ymin, a_.ymax, x, y, colour, 0, PenStyle::Solid);
   }
+  void legend(int x, int y, std::span<const LegendEntry> entries) { p_.DrawLegend(dc_, x, y, entries); }
   // The first `count` characters, black on white as in the main graph: on
   // the colour the last curve left (a thick blue, say) they could not be read.
   void text(int x, int y, const std::string& s, int count = -1) {
@@ -175,11 +176,9 @@ void CAbsorptionDlg::Refresh(Context& c, bool tell) {
 void CAbsorptionDlg::Paint(const COrvaneView& v, Canvas& dc) const {
   Plot g(m_plotter, dc, m_cx, m_cy, {-v.Emodmax, v.Emodmax, 0, 1});
   g.axes(v.Emodstep, 0.5f);
-  const std::vector<float> legendX{4.0f, 5.5f};
-  g.thin(legendX, std::vector<float>{0.88f, 0.88f}, kCurveRed, PenStyle::Solid);
-  g.thin(legendX, std::vector<float>{0.82f, 0.82f}, kCurveBlue, PenStyle::Solid);
-  g.text(m_cx - 100, 40, "s-polarization", 14);
-  g.text(m_cx - 100, 55, "p-polarization", 14);
+  const LegendEntry legend[] = {{kCurveRed, PenStyle::Solid, "s-polarization"},
+                                 {kCurveBlue, PenStyle::Solid, "p-polarization"}};
+  g.legend(m_cx - 100, 40, legend);
   if (!afterSpectraOrNuclearRun(v)) return;
   const std::vector<float> v0 = firstPlus(v.g_AbsV, v.g_nAbs);
   g.thin(v0, firstPlus(v.g_AbsS, v.g_nAbs), kCurveRed, PenStyle::Dot);

@@ -70,7 +70,8 @@ class CGraphWindow {
 };
 
 // "Absorption spectra": s red, p blue against the velocity, -Emodmax ..
-// Emodmax by Emodstep, 0 .. 1 by 0.5, with a legend. After a spectra or
+// Emodmax by Emodstep, 0 .. 1 by 0.5, with a legend (DrawLegend: "s-polarization"
+// red, "p-polarization" blue, from (cx - 100, 40)). After a spectra or
 // nuclear run: the first run's g_AbsS, g_AbsP dotted, and the latest
 // E_spcN.res (velocity, p, s) thick, divided by the first run's largest value
 // g_fAbsMax (unscaled when that is 0) and limited to the first run's g_nAbs

@@ -10,6 +10,7 @@
 #include "frontend/core/cformat.h"
 #include "frontend/plot/graphdialogs.h"
 #include "frontend/plot/plotter.h"
+#include "frontend/runs/runfiles.h"
 
 namespace orv::fe {
 
@@ -23,7 +24,6 @@ constexpr Rgb kTeal{0, 155, 155};
 const char* const kModelFile = "MODEL file:             ";
 const char* const kNewModelFile = "new MODEL file:             ";
 const char* const kSaveHint = "! save it with <New_M> hot-key";
-const char* const kFittedOnlyInLayspc = "Layspc.res";
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -92,12 +92,12 @@ class Painter {
     for (int k = 0; k < shown; ++k) {
       const int n0 = v_.m_nSpcTh0[static_cast<size_t>(k)], n = v_.m_nSpcTh[static_cast<size_t>(k)];
       curve(column(v_.m_SpcThX, n0, k), spectrumY(column(v_.m_SpcTh0Y, n0, k), k), kTeal, PenStyle::Dash);
-      data(column(v_.m_SpcThX, n, k), spectrumY(column(v_.m_SpcThY, n, k), k), kRed, 0);
+      if (latest(1)) data(column(v_.m_SpcThX, n, k), spectrumY(column(v_.m_SpcThY, n, k), k), kRed, 0);
       if (runs != 0) label(v_.m_cx - 100, spectrumLabelY(k), cfmt(" %.2f mrad ", v_.g_fAngle[static_cast<size_t>(k)]), 11);
     }
     if (runs != 0 && shown > 0) modelFile(v_.m_strSpcModel0);
     if (nExp != 0 && runs != 0) merit(50, 4, " eps0= %6.4f", v_.eps0, 13);
-    if (runs >= 2) {
+    if (runs >= 2 && latest(1)) {
       if (v_.m_nPressSpc == 1) {
         text(v_.m_cx - 200, 19, " !!! press <Gr-SPC> !!! ");
       } else {
@@ -121,7 +121,7 @@ class Painter {
       limit(v_.ACOMP1D, v_.m_ymin, v_.m_ymax);
       limit(v_.ACOMP2D, v_.m_ymin, v_.m_ymax);
       modelFile(v_.m_strNuModel0);
-      if (runs >= 2) {
+      if (runs >= 2 && latest(2)) {
         if (v_.m_nPressNucl == 1) {
           text(v_.m_cx - 200, 19, " !!! press <Gr-Nucl> !!! ");
         } else {
@@ -130,9 +130,9 @@ class Painter {
         }
       }
       curve(first(v_.m_NuTh0X, v_.m_nNuTh0), reflY(first(v_.m_NuTh0Y, v_.m_nNuTh0), 1e-5f), kBlue, PenStyle::Dash);
-      data(first(v_.m_NuThX, v_.m_nNuTh), reflY(first(v_.m_NuThY, v_.m_nNuTh), 1e-5f), kBlue, 0);
+      if (latest(2)) data(first(v_.m_NuThX, v_.m_nNuTh), reflY(first(v_.m_NuThY, v_.m_nNuTh), 1e-5f), kBlue, 0);
       curve(first(v_.m_XrTh0X, v_.m_nXrTh0), reflY(first(v_.m_XrTh0Y, v_.m_nXrTh0), 1e-5f), kRed, PenStyle::Dash);
-      data(first(v_.m_XrThX, v_.m_nXrTh), reflY(first(v_.m_XrThY, v_.m_nXrTh), 1e-5f), kRed, 0);
+      if (latest(2)) data(first(v_.m_XrThX, v_.m_nXrTh), reflY(first(v_.m_XrThY, v_.m_nXrTh), 1e-5f), kRed, 0);
       if (measured) merit(70, 4, " eps0i= %6.4f", v_.eps0i, 14);
     }
   }
@@ -150,9 +150,9 @@ class Painter {
       limit(v_.ACOMP2, v_.m_ymin, v_.m_ymax);
       modelFile(v_.m_strXrModel0);
       curve(first(v_.m_XrTh0X, v_.m_nXrTh0), reflY(first(v_.m_XrTh0Y, v_.m_nXrTh0), 1e-6f), kRed, PenStyle::Dash);
-      data(first(v_.m_XrThX, v_.m_nXrTh), reflY(first(v_.m_XrThY, v_.m_nXrTh), 1e-6f), kRed, 0);
+      if (latest(3)) data(first(v_.m_XrThX, v_.m_nXrTh), reflY(first(v_.m_XrThY, v_.m_nXrTh), 1e-6f), kRed, 0);
       if (measured) merit(70, 4, " eps0p= %6.4f", v_.eps0p, 14);
-      if (runs >= 2) {
+      if (runs >= 2 && latest(3)) {
         if (v_.m_nPressXray == 1) {
           text(v_.m_cx - 200, 19, " !!! press <Gr-Xray> !!! ");
         } else {
@@ -169,23 +169,26 @@ class Painter {
     const int n = v_.m_nCem;
     const int runs = v_.g_nCemsRuns;
     const std::vector<float> x0 = first(v_.m_CemX0, n), x = first(v_.m_CemX, n);
-    curve(x0, first(v_.m_CemFit0, n), kDarkRed, PenStyle::Dash);
-    data(x, first(v_.m_CemFit, n), kRed, 0);
-    const int nm = std::clamp(v_.m_dlgGeneralDescr.NM, 0, kMaxMultiplets);
+    // Computed curves from the first run on; the latest ones unless that run
+    // failed.
+    const bool computed = runs >= 1, last = computed && latest(4);
+    if (computed) curve(x0, first(v_.m_CemFit0, n), kDarkRed, PenStyle::Dash);
+    if (last) data(x, first(v_.m_CemFit, n), kRed, 0);
+    const int nm = computed ? std::clamp(v_.m_dlgGeneralDescr.NM, 0, kMaxMultiplets) : 0;
     for (int j = 1; j <= nm; ++j) {
       const int c = partialBlue(j);
       curve(x0, lowered(column(v_.m_CemPart0, n, j)), {0, 155, c}, PenStyle::Dash);
-      data(x, lowered(column(v_.m_CemPart, n, j)), {185, 155, c}, 0);
+      if (last) data(x, lowered(column(v_.m_CemPart, n, j)), {185, 155, c}, 0);
     }
     if (v_.m_CemExp[1] != 0) {
       data(x, first(v_.m_CemExp, n), kBlue, 2);
       limit(v_.E1lim, -0.1f, 1.1f);
       limit(v_.E2lim, -0.1f, 1.1f);
       label(v_.m_cx - 90, 55, v_.m_dlgLoadExp.m_strCemsExpFile);
-      merit(70, 4, " EpsCEM= %6.4f", v_.EpsCEM, 15);
-      if (runs >= 2) merit(70, 19, " EpsCEMn= %8.4f ", v_.EpsCEMn, 18);
+      if (computed) merit(70, 4, " EpsCEM= %6.4f", v_.EpsCEM, 15);
+      if (runs >= 2 && last) merit(70, 19, " EpsCEMn= %8.4f ", v_.EpsCEMn, 18);
     }
-    if (runs >= 2) newModelFile(v_.m_strCemModel);
+    if (runs >= 2 && last) newModelFile(v_.m_strCemModel);
     if (runs != 0) modelFile(v_.m_strCemModel0);
   }
 
@@ -219,6 +222,9 @@ class Painter {
     for (float& w : y) w = static_cast<float>(w - 0.2);
     return y;
   }
+
+  // Whether graph g's latest run left results (it did not fail).
+  bool latest(int g) const { return v_.runFailure(g).empty(); }
 
   int spectrumLabelY(int k) const { return (v_.m_cy - 50) * k / v_.g_nShown + 55; }
 
@@ -255,7 +261,7 @@ class Painter {
   void newModelFile(const std::string& name) {
     text(v_.m_cx - 200, 19, kNewModelFile);
     text(v_.m_cx - 80, 19, name);
-    if (name == kFittedOnlyInLayspc) text(v_.m_cx - 210, 34, kSaveHint);
+    if (name == kFittedModelFile) text(v_.m_cx - 210, 34, kSaveHint);
   }
 
   const COrvaneView& v_;

@@ -190,6 +190,83 @@ std::vector<float> tickValues(float lo, float hi, float step) {
   return ticks;
 }
 
+namespace {
+
+// A tick label as it is placed: its text and its box.
+struct Label {
+  std::string text;
+  int x, y, w, h;
+  bool inWindow = false;  // its box reaches into the client area (else it is left where it falls)
+};
+
+// Two boxes that come closer than kLabelGap pixels side by side, or overlap
+// in height.
+bool touch(const Label& a, const Label& b) {
+  const bool apartX = a.x + a.w + kLabelGap <= b.x || b.x + b.w + kLabelGap <= a.x;
+  const bool apartY = a.y + a.h <= b.y || b.y + b.h <= a.y;
+  return !apartX && !apartY;
+}
+
+// A label whose box reaches into the client area but not wholly: moved in.
+void moveIn(Label& l, int cx, int cy) {
+  l.inWindow = l.x < cx && l.x + l.w > 0 && l.y < cy && l.y + l.h > 0;
+  if (!l.inWindow) return;
+  l.x = std::clamp(l.x, 0, std::max(0, cx - l.w));
+  l.y = std::clamp(l.y, 0, std::max(0, cy - l.h));
+}
+
+// Every how many ticks a label is drawn: the least k for which the labels of
+// ticks 0, k, 2k, ... in the window do not touch.
+size_t labelEvery(const std::vector<Label>& labels) {
+  for (size_t k = 1; k < labels.size(); ++k) {
+    const Label* last = nullptr;
+    bool clear = true;
+    for (size_t i = 0; i < labels.size() && clear; i += k) {
+      if (!labels[i].inWindow) continue;
+      if (last && touch(*last, labels[i])) clear = false;
+      last = &labels[i];
+    }
+    if (clear) return k;
+  }
+  return std::max<size_t>(labels.size(), 1);
+}
+
+// Tick marks with their labels; a label is drawn at every `labelEvery` tick.
+struct AxisTicks {
+  std::vector<std::pair<Pixel, Pixel>> marks;
+  std::vector<Label> labels;
+};
+
+void drawTicks(Canvas& dc, const AxisTicks& t) {
+  const size_t every = labelEvery(t.labels);
+  for (size_t i = 0; i < t.marks.size(); ++i) {
+    dc.line(t.marks[i].first, t.marks[i].second);
+    if (i % every != 0) continue;
+    const Label& l = t.labels[i];
+    dc.text(l.x, l.y, l.text, static_cast<int>(l.text.size()));
+  }
+}
+
+}  // namespace
+
+int ticksWithin(float lo, float hi, float step) {
+  int n = 0;
+  for (const float v : tickValues(lo, hi, step))
+    if (v <= hi) ++n;
+  return n;
+}
+
+float labelStep(float lo, float hi, float step) {
+  if (ticksWithin(lo, hi, step) >= 2 || !(std::isfinite(lo) && std::isfinite(hi) && hi > lo)) return step;
+  // The least of 1, 2, 5 times a power of ten that the range holds at most
+  // nine times: four to ten ticks.
+  const double least = (static_cast<double>(hi) - lo) / 9;
+  const double decade = std::pow(10.0, std::floor(std::log10(least)));
+  for (const double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * decade >= least * (1 - 1e-6)) return static_cast<float>(m * decade);
+  return static_cast<float>(10 * decade);
+}
+
 void CGraphPlotter::DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax, float ymin, float ymax, float xstep,
                              float ystep) const {
   const PlotFrame f{cx, cy, xmin, xmax, ymin, ymax};
@@ -197,29 +274,57 @@ void CGraphPlotter::DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax,
   if (cx - 65 > 0 && cy - 60 > 0) dc.fillRect(kBoxLeft, kBoxTop, cx - 65, cy - 60, kWhite);
   dc.setBackground(kMarginColour);
   if (!f.valid()) return;
+  xstep = labelStep(xmin, xmax, xstep);
+  ystep = labelStep(ymin, ymax, ystep);
+  const int h = dc.textHeight();
 
   // Pixels per unit as the ticks have always been placed: the range divided
   // by the box, in single precision.
+  AxisTicks xt;
   const float xscale = (xmax - xmin) / static_cast<float>(cx - 65);
   for (const float v : tickValues(xmin, xmax, xstep)) {
     const auto t = toPixel((v - xmin) / xscale);
     if (!t) continue;
     const int px = *t + 45;
-    dc.line({px, cy - 34}, {px, cy - 40});
-    const std::string s = label(v, xstep);
-    const int len = static_cast<int>(s.size());
-    dc.text(px - 7 * len / 2, cy - 32, s, len);
+    xt.marks.push_back({{px, cy - 34}, {px, cy - 40}});
+    std::string s = label(v, xstep);
+    const int w = dc.textWidth(s, static_cast<int>(s.size()));
+    Label l{std::move(s), px - w / 2, cy - 32, w, h};  // centred under the tick
+    moveIn(l, cx, cy);
+    xt.labels.push_back(std::move(l));
   }
+  drawTicks(dc, xt);
+
+  AxisTicks yt;
   const float yscale = (ymax - ymin) / static_cast<float>(cy - 60);
   for (const float v : tickValues(ymin, ymax, ystep)) {
     const auto t = toPixel((v - ymin) / yscale);
     if (!t) continue;
     const int py = cy - *t - 40;
-    dc.line({39, py}, {45, py});
-    const std::string s = label(v, ystep);
+    yt.marks.push_back({{39, py}, {45, py}});
+    std::string s = label(v, ystep);
     const int len = static_cast<int>(s.size());
-    dc.text(37 - 8 * len, py - 8, s, len);
+    const int w = dc.textWidth(s, len);
+    Label l{std::move(s), 37 - 8 * len, py - h / 2, w, h};  // ends near x = 37, 8 pixels a character
+    moveIn(l, cx, cy);
+    yt.labels.push_back(std::move(l));
   }
+  drawTicks(dc, yt);
+}
+
+void CGraphPlotter::DrawLegend(Canvas& dc, int x, int y, std::span<const LegendEntry> entries) const {
+  const int h = dc.textHeight();
+  const int row = std::max(kLegendRow, h);
+  const Pen old = dc.pen();
+  dc.setBackground(kWhite);
+  for (const LegendEntry& e : entries) {
+    const int middle = y + h / 2;
+    dc.setPen({e.style, 1, e.colour});
+    dc.polyline({{x - kLegendSampleGap - kLegendSample, middle}, {x - kLegendSampleGap, middle}});
+    dc.text(x, y, e.text, static_cast<int>(e.text.size()));
+    y += row;
+  }
+  dc.setPen(old);
 }
 
 void CGraphPlotter::DrawCurve(Canvas& dc, int cx, int cy, float xmin, float xmax, float ymin, float ymax,

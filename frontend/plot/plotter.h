@@ -32,6 +32,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "frontend/plot/canvas.h"
@@ -43,6 +44,8 @@ inline constexpr int kMinClientWidth = 66, kMinClientHeight = 61;
 inline constexpr int kPixelLimit = 1'000'000'000;
 inline constexpr int kMaxTicks = 1000;
 inline constexpr int kMaxLabelDecimals = 6;
+// The least room between two tick labels side by side.
+inline constexpr int kLabelGap = 4;
 
 // The client size and the axes of one call.
 struct PlotFrame {
@@ -73,6 +76,27 @@ std::optional<int> toPixel(float v);
 // the step no longer changes the value, and after kMaxTicks ticks.
 std::vector<float> tickValues(float lo, float hi, float step);
 
+// How many of those ticks lie within lo .. hi.
+int ticksWithin(float lo, float hi, float step);
+
+// The step an axis is labelled by: `step`, unless it gives fewer than two
+// ticks within lo .. hi (a step beyond the range, or none that is valid):
+// then 1, 2 or 5 times a power of ten, giving four to ten. The step the
+// caller keeps (AXISF.INP) is not changed.
+float labelStep(float lo, float hi, float step);
+
+// One line of a legend: a sample of the curve and its label.
+struct LegendEntry {
+  Rgb colour;
+  PenStyle style = PenStyle::Solid;
+  std::string text;
+};
+
+// The legend's rows: at least kLegendRow pixels apart, more when the text is
+// taller; a sample line kLegendSample pixels long ends kLegendSampleGap
+// pixels left of its label.
+inline constexpr int kLegendRow = 15, kLegendSample = 22, kLegendSampleGap = 4;
+
 class CGraphPlotter {
  public:
   virtual ~CGraphPlotter() = default;
@@ -80,11 +104,21 @@ class CGraphPlotter {
   // Background, white box, tick marks of 6 pixels outside the box with their
   // labels: "%.1f", or with the decimals the value needs, up to 6, to be read
   // within half a percent of the step ("0.65" on an axis by 0.65; 0.6999999
-  // is "0.7"). x labels centred under their tick at y = cy - 32 (7 pixels a
-  // character), y labels ending near x = 37 at py - 8 (8 a character).
-  // Ticks use the canvas's current pen.
+  // is "0.7"). The step is labelStep's. x labels centred under their tick
+  // (by the canvas's text width) at y = cy - 32, y labels ending near x = 37
+  // (8 pixels a character) and centred on their tick (the canvas's text
+  // height). A label whose box reaches into the client area but not wholly
+  // is moved in to its edge; when labels of an axis would come closer than
+  // kLabelGap side by side or overlap, only every second (third, ...) tick
+  // keeps its label, from the first one. Ticks use the canvas's current pen.
   void DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax, float ymin, float ymax, float xstep,
                 float ystep) const;
+
+  // A legend whose first label has its top-left corner at (x, y), the next
+  // ones a row below each other; each sample, a thin line in its curve's
+  // colour and style, stands on its own label's middle line, left of it.
+  // Texts black on white, which stays the background.
+  void DrawLegend(Canvas& dc, int x, int y, std::span<const LegendEntry> entries) const;
 
   // A line of width 1 through the points, in the given colour and style.
   // Draws min(x.size(), y.size()) points.

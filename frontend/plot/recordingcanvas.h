@@ -35,6 +35,8 @@ class RecordingCanvas : public Canvas {
   void text(int x, int y, std::string_view text, int count) override;
   // 7 pixels a character, as the plotter counts its tick labels.
   int textWidth(std::string_view text, int count) const override;
+  // 16 pixels: a label stands 8 pixels above its tick's line.
+  int textHeight() const override { return 16; }
 
   std::vector<DrawOp> ops;
 

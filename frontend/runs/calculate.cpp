@@ -48,28 +48,7 @@ void countRun(Context& c, Kind k, bool fit) {
   if (v.g_nSpcRuns + v.g_nNuclRuns + v.g_nXrayRuns + v.g_nCemsRuns == 0) ReadElModel(c);
   // The X-ray engines write no multiplet profiles.
   if (k != Kind::Xray && v.g_nSpcRuns + v.g_nCemsRuns + v.g_nNuclRuns == 0) ReadNuclModel(c);
-  switch (k) {
-    case Kind::Spc:
-      v.m_strSpcModel = model;
-      if (v.g_nSpcRuns == 0) v.m_strSpcModel0 = model;
-      ++v.g_nSpcRuns;
-      break;
-    case Kind::Nucl:
-      v.m_strNuModel = v.m_strXrModel = model;
-      if (v.g_nNuclRuns == 0) v.m_strNuModel0 = v.m_strXrModel0 = model;
-      ++v.g_nNuclRuns;
-      ++v.g_nXrayRuns;
-      break;
-    case Kind::Xray:
-      v.m_strXrModel = model;
-      if (v.g_nXrayRuns == 0) v.m_strXrModel0 = model;
-      ++v.g_nXrayRuns;
-      break;
-    case Kind::Cems:
-      v.m_strCemModel = model;  // Gr-CEM takes it as the first-run name
-      ++v.g_nCemsRuns;
-      break;
-  }
+  countRunOf(v, k, model);
 }
 
 void calculate(Context& c, const Calculation& calc) {
@@ -100,7 +79,7 @@ void calculate(Context& c, const Calculation& calc) {
   noteMeritFiles(c, calc.kind);
   // A 0 left from an earlier stop would end the fit at its first check.
   WriteStopFile(c, 1);
-  if (runAndCheck(c, *program, name, v.*calc.mainResult)) {
+  if (runAndCheck(c, calc.kind, *program, name, v.*calc.mainResult)) {
     const std::string stopped = userStopNote(c, *program);
     countRun(c, calc.kind, fit);
     list.restore();

@@ -42,7 +42,7 @@
 //     back).
 //  9. After a run that succeeded: C-SPC reads ANGLE.RES into the angles. The
 //     model names of the run take the model file's name (m_strModelFile), or
-//     "Layspc.res" after a fit. The first run of any engine since the
+//     "LAYSPC.RES" after a fit. The first run of any engine since the
 //     experiments were loaded makes the depth profiles the initial model's
 //     (ReadElModel; ReadNuclModel too, unless it is the X-ray engine's and
 //     no other engine has run). At the first run of its kind the run's model

@@ -251,6 +251,16 @@ std::optional<SpectraMerits> readSpectraResult(Context& c, LoadReport& r, msg::T
   return m;
 }
 
+// After a run of graph `graph` that failed: nothing of that run to load, and
+// no curve or merit of an earlier run in its place; why is said on the
+// status bar (the run's end said it in full).
+bool latestRunFailed(Context& c, LoadReport& r, int graph) {
+  const std::string& failure = c.view.runFailure(graph);
+  if (failure.empty()) return false;
+  r.note(cfmt(msg::kRunLeftNoResult.data(), failure.c_str()));
+  return true;
+}
+
 }  // namespace
 
 namespace {
@@ -264,6 +274,10 @@ void grSpc(Context& c, LoadReport& r) {
   v.g_nShown = std::clamp(shown, 0, kSpectra);
   v.m_strBuffSp = {v.g_strBuffSp1, v.g_strBuffSp2, v.g_strBuffSp3, v.g_strBuffSp4};
   const bool measured = v.m_dlgLoadExp.m_nExpSpectra != 0;
+  if (latestRunFailed(c, r, 1)) {
+    c.ui.invalidate();
+    return;
+  }
 
   if (v.g_nSpcRuns == 1) {
     if (readSpectraResult(c, r, msg::kNoResultFirst, measured, v.eps0, "eps0"))
@@ -281,14 +295,17 @@ void grSpc(Context& c, LoadReport& r) {
 void grNucl(Context& c, LoadReport& r) {
   COrvaneView& v = c.view;
   const int runs = v.g_nNuclRuns;
-  if (runs == 0) {
-    if (v.IntexpP != 0) {
+  // Before the first run the measured curves from their files; after a run
+  // that failed they stay as the last load left them.
+  const bool failed = latestRunFailed(c, r, 2);
+  if (runs == 0 || failed) {
+    if (runs == 0 && v.IntexpP != 0) {
       if (auto m = loadMeasured(c, r, false, kXrayPoints, v.m_XrExpX, v.m_XrExpY)) {
         v.m_nXrExp = m->n;
         divide(v.m_XrExpY, m->n, m->top);
       }
     }
-    if (v.IntexpD != 0) {
+    if (runs == 0 && v.IntexpD != 0) {
       if (auto m = loadMeasured(c, r, true, kNuclPoints, v.m_NuExpX, v.m_NuExpY)) {
         v.m_nNuExp = m->n;
         divide(v.m_NuExpY, m->n, m->top);
@@ -398,6 +415,10 @@ void grXray(Context& c, LoadReport& r) {
   }
   // The prompt merit, the first value of RESULTI.res; not shown when it
   // cannot be read.
+  if (latestRunFailed(c, r, 3)) {
+    c.ui.invalidate();
+    return;
+  }
   auto promptMerit = [&](float& merit, const char* name) {
     const std::optional<Numbers> m = readMeritsI(c, r, msg::kNoResultiGrXray);
     const bool ours = m && meritOfTheRun(c, r, v.g_meritXray, kResultIFile, name);
@@ -450,7 +471,8 @@ void grCem(Context& c, LoadReport& r) {
       r.missing(msg::kNoCemsExpFile);
     }
   }
-  if (v.g_nCemsRuns > 0) {
+  const bool failed = latestRunFailed(c, r, 4);
+  if (v.g_nCemsRuns > 0 && !failed) {
     const bool first = v.g_nCemsRuns == 1;
     if (const auto file = readCemsFit(c.file(v.g_strCemsRes), kCemsPoints)) {
       const std::vector<CemsPoint>& pts = file->points;

@@ -1,6 +1,7 @@
 #include "frontend/runs/enginerun.h"
 
 #include <cstring>
+#include <vector>
 
 #include "frontend/core/cformat.h"
 #include "frontend/core/forms.h"
@@ -83,10 +84,12 @@ std::string runForResult(Context& c, const fs::path& program, const std::string&
   return runFailureText(name, run, written ? std::string() : mainResult);
 }
 
-bool runAndCheck(Context& c, const fs::path& program, const std::string& name, const std::string& mainResult) {
+bool runAndCheck(Context& c, RunKind kind, const fs::path& program, const std::string& name,
+                 const std::string& mainResult) {
   const std::string failure = runForResult(c, program, name, mainResult);
   if (failure.empty()) return true;
   c.ui.message(failure);
+  noteRunFailure(c, kind, failure);
   return false;
 }
 
@@ -107,6 +110,53 @@ COrvaneView::MeritStart meritFileNow(Context& c, const std::string& name) {
 }
 
 }  // namespace
+
+namespace {
+
+// The failure notes of the graphs a run of that kind feeds.
+std::vector<std::string*> failureNotes(COrvaneView& v, RunKind kind) {
+  switch (kind) {
+    case RunKind::Spc: return {&v.g_failedSpc};
+    case RunKind::Nucl: return {&v.g_failedNucl, &v.g_failedXray};
+    case RunKind::Xray: return {&v.g_failedXray};
+    case RunKind::Cems: return {&v.g_failedCems};
+  }
+  return {};
+}
+
+}  // namespace
+
+void noteRunFailure(Context& c, RunKind kind, const std::string& failure) {
+  const std::string first = failure.substr(0, failure.find('\n'));
+  for (std::string* note : failureNotes(c.view, kind)) *note = first;
+  c.ui.status(cfmt(msg::kRunLeftNoResult.data(), first.c_str()));
+}
+
+void countRunOf(COrvaneView& v, RunKind kind, const std::string& model) {
+  for (std::string* note : failureNotes(v, kind)) note->clear();
+  switch (kind) {
+    case RunKind::Spc:
+      v.m_strSpcModel = model;
+      if (v.g_nSpcRuns == 0) v.m_strSpcModel0 = model;
+      ++v.g_nSpcRuns;
+      break;
+    case RunKind::Nucl:
+      v.m_strNuModel = v.m_strXrModel = model;
+      if (v.g_nNuclRuns == 0) v.m_strNuModel0 = v.m_strXrModel0 = model;
+      ++v.g_nNuclRuns;
+      ++v.g_nXrayRuns;
+      break;
+    case RunKind::Xray:
+      v.m_strXrModel = model;
+      if (v.g_nXrayRuns == 0) v.m_strXrModel0 = model;
+      ++v.g_nXrayRuns;
+      break;
+    case RunKind::Cems:
+      v.m_strCemModel = model;  // Gr-CEM takes it as the first-run name
+      ++v.g_nCemsRuns;
+      break;
+  }
+}
 
 void noteMeritFiles(Context& c, RunKind kind) {
   COrvaneView& v = c.view;

@@ -11,12 +11,13 @@
 
 #include "frontend/core/context.h"
 #include "frontend/core/messages.h"
+#include "frontend/runs/runfiles.h"
 
 namespace orv::fe {
 
 // The model name the graphs show for curves whose fitted model stands only
-// in LAYSPC.RES (a fit, not saved yet).
-inline constexpr const char* kFittedModelName = "Layspc.res";
+// in LAYSPC.RES (a fit, not saved yet): the file as it is named on disk.
+inline constexpr const char* kFittedModelName = kFittedModelFile;
 
 // The engine `name` (as EXEC.INP gives it), found as Platform::findEngine
 // finds it. When it is missing: `missing` (the command's text, cfmt with the
@@ -58,6 +59,19 @@ class PlainList {
 // run feeds the X-ray graph too), the CEMS spectrum (EpsCEM.res).
 enum class RunKind { Spc, Nucl, Xray, Cems };
 
+// A run of that kind with the model `model` (the model file, or
+// kFittedModelName for a fit): its graphs' model names, at the first run of
+// their kind the first-run names too (C-CEM: by Gr-CEM), and the run
+// counters (a nuclear run counts as an X-ray run too); the graphs' notes of
+// a failed run are cleared. For a calculation that succeeded, and for a
+// Fitting-menu run as it starts.
+void countRunOf(COrvaneView& v, RunKind kind, const std::string& model);
+
+// The failure of a run of that kind, `failure` as runFailureText gives it:
+// its first line is kept for the graphs the run feeds (g_failedSpc ...) and
+// put on the status bar, with kRunLeftNoResult.
+void noteRunFailure(Context& c, RunKind kind, const std::string& failure);
+
 // Before a run of that kind starts: the merit file of each graph it feeds,
 // as it stands now (COrvaneView::MeritStart).
 void noteMeritFiles(Context& c, RunKind kind);
@@ -81,8 +95,9 @@ std::string runFailureText(const std::string& name, const EngineRun& run, const 
 std::string runForResult(Context& c, const std::filesystem::path& program, const std::string& name,
                          const std::string& mainResult);
 
-// The same, with the failure said; true when the run succeeded.
-bool runAndCheck(Context& c, const std::filesystem::path& program, const std::string& name,
+// The same, with the failure said and noted for the graphs a run of `kind`
+// feeds (noteRunFailure); true when the run succeeded.
+bool runAndCheck(Context& c, RunKind kind, const std::filesystem::path& program, const std::string& name,
                  const std::string& mainResult);
 
 }  // namespace orv::fe

@@ -20,14 +20,36 @@ struct FittingCommand {
   std::string COrvaneView::*engine;
   msg::Text noEngine;
   bool xrayCheck, nuclCheck, nextCheck;
-  std::string COrvaneView::*model;
   int COrvaneView::*press;
   COrvaneView::FitStart COrvaneView::*start;
   std::string COrvaneView::*mainResult;
-  int COrvaneView::*runs;
-  int COrvaneView::*alsoRuns;  // nullptr: none
   RunKind kind;
 };
+
+// No merit of a run exists before its display command has loaded it: the
+// latest merits of the graphs it feeds, and at their first run the first-run
+// ones, are not shown until then.
+void clearMerits(COrvaneView& v, RunKind kind) {
+  switch (kind) {
+    case RunKind::Spc:
+      v.epsn = kNoMerit;
+      if (v.g_nSpcRuns == 1) v.eps0 = kNoMerit;
+      break;
+    case RunKind::Nucl:
+      v.epsni = v.epsnp = kNoMerit;
+      if (v.g_nNuclRuns == 1) v.eps0i = kNoMerit;
+      if (v.g_nXrayRuns == 1) v.eps0p = kNoMerit;
+      break;
+    case RunKind::Xray:
+      v.epsnp = kNoMerit;
+      if (v.g_nXrayRuns == 1) v.eps0p = kNoMerit;
+      break;
+    case RunKind::Cems:
+      v.EpsCEMn = kNoMerit;
+      if (v.g_nCemsRuns == 1) v.EpsCEM = kNoMerit;
+      break;
+  }
+}
 
 void startFit(Context& c, const FittingCommand& f) {
   if (refuseWhileFitting(c)) return;
@@ -64,31 +86,28 @@ void startFit(Context& c, const FittingCommand& f) {
   }
   v.g_fitEngine = started.engine;
   v.g_strFitEngine = name;
-  v.*f.model = kFittedModelName;
   v.*f.press = 1;
-  ++(v.*f.runs);
-  if (f.alsoRuns) ++(v.*f.alsoRuns);
+  countRunOf(v, f.kind, kFittedModelName);
+  clearMerits(v, f.kind);
+  c.ui.status(cfmt(msg::kFitNoResultYet.data(), name.c_str()));
   c.ui.invalidate();
 }
 
 }  // namespace
 
 void OnFitSpectra(Context& c) {
-  startFit(c, {&COrvaneView::g_strSpcExe, msg::kNoEngine, false, false, false, &COrvaneView::m_strSpcModel,
-               &COrvaneView::m_nPressSpc, &COrvaneView::g_fitSpc, &COrvaneView::g_strBuffSp1,
-               &COrvaneView::g_nSpcRuns, nullptr, RunKind::Spc});
+  startFit(c, {&COrvaneView::g_strSpcExe, msg::kNoEngine, false, false, false, &COrvaneView::m_nPressSpc,
+               &COrvaneView::g_fitSpc, &COrvaneView::g_strBuffSp1, RunKind::Spc});
 }
 
 void OnFitXray(Context& c) {
-  startFit(c, {&COrvaneView::g_strXrayExe, msg::kNoEngine, true, false, true, &COrvaneView::m_strXrModel,
-               &COrvaneView::m_nPressXray, &COrvaneView::g_fitXray, &COrvaneView::g_strXrayRes,
-               &COrvaneView::g_nXrayRuns, nullptr, RunKind::Xray});
+  startFit(c, {&COrvaneView::g_strXrayExe, msg::kNoEngine, true, false, true, &COrvaneView::m_nPressXray,
+               &COrvaneView::g_fitXray, &COrvaneView::g_strXrayRes, RunKind::Xray});
 }
 
 void OnFitNuclXray(Context& c) {
-  startFit(c, {&COrvaneView::g_strNuclExe, msg::kNoEngineCaps, true, true, true, &COrvaneView::m_strNuModel,
-               &COrvaneView::m_nPressNucl, &COrvaneView::g_fitNucl, &COrvaneView::g_strNuclRes,
-               &COrvaneView::g_nNuclRuns, &COrvaneView::g_nXrayRuns, RunKind::Nucl});
+  startFit(c, {&COrvaneView::g_strNuclExe, msg::kNoEngineCaps, true, true, true, &COrvaneView::m_nPressNucl,
+               &COrvaneView::g_fitNucl, &COrvaneView::g_strNuclRes, RunKind::Nucl});
 }
 
 void OnStopCalculations(Context& c) {

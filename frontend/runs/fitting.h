@@ -24,7 +24,8 @@ namespace orv::fe {
 // said with the name EXEC.INP gives ("can not find file: GostrinSx"; "CAN
 // NOT FIND FILE: PellamSx" for the nuclear start) and the places looked in,
 // one that cannot be started with the reason; then nothing changes. Once it runs: its model
-// name becomes "Layspc.res" (m_strSpcModel, m_strXrModel, m_strNuModel), its
+// name becomes "LAYSPC.RES" (m_strSpcModel, m_strXrModel, m_strNuModel; at
+// the first run of its kind the first-run name too), its
 // graph's press flag 1 (m_nPressSpc, m_nPressXray, m_nPressNucl), the time of
 // its main result file is noted (the display command loads nothing the run
 // has not rewritten), and the counters rise: g_nSpcRuns; g_nXrayRuns;

@@ -10,6 +10,10 @@ void LoadReport::add(std::string line) {
   if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(std::move(line));
 }
 
+void LoadReport::note(std::string text) {
+  if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) notes_.push_back(std::move(text));
+}
+
 void LoadReport::curve(const std::string& file, const Unread& u, int drawn) {
   const char* lines = u.lines == 1 ? "line" : "lines";
   if (u.lines > 0 && u.firstNumbers > 0) {
@@ -78,14 +82,11 @@ std::string LoadReport::text() const {
 }
 
 void LoadReport::say(Ui& ui) const {
-  if (lines_.empty()) {
-    ui.status({});
-    return;
-  }
   std::string bar;
-  for (const std::string& l : lines_) bar += (bar.empty() ? "" : "  ") + l;
+  for (const std::vector<std::string>* part : {&notes_, &lines_})
+    for (const std::string& l : *part) bar += (bar.empty() ? "" : "  ") + l;
   ui.status(bar);
-  ui.message(text());
+  if (!lines_.empty()) ui.message(text());
 }
 
 }  // namespace orv::fe

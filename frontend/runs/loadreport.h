@@ -40,18 +40,23 @@ class LoadReport {
   // A merit file that the last run did not write: `merit` is not shown.
   void staleMerit(const std::string& file, const char* merit);
 
+  // Why nothing of a run is loaded, already said when the run ended: on the
+  // status bar only.
+  void note(std::string text);
+
   bool empty() const { return lines_.empty(); }
   // The message: a line per loss, in the order met.
   std::string text() const;
 
-  // Says the losses (nothing when there are none) and sets the status bar.
+  // Says the losses (nothing when there are none) and sets the status bar:
+  // the notes, then the losses.
   void say(Ui& ui) const;
 
  private:
   // A loss once, however often its file is read.
   void add(std::string line);
 
-  std::vector<std::string> lines_;
+  std::vector<std::string> lines_, notes_;
 };
 
 }  // namespace orv::fe

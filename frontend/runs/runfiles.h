@@ -12,6 +12,7 @@ inline constexpr const char* kEpsCemFile = "EpsCEM.res";    // merit of a CEMS r
 inline constexpr const char* kAbsorptionFile = "E_spcN.res";
 inline constexpr const char* kElProfileFile = "EL_mod.RES";
 inline constexpr const char* kHfProfileFile = "MODELN.RES";
+inline constexpr const char* kFittedModelFile = "LAYSPC.RES";  // the fitted model of the last run
 inline constexpr const char* kNextSaved = "NEXTs.RES";      // NEXT.INP kept aside during a plain calculation
 
 }  // namespace orv::fe

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app_support.h"
 #include "frontend/app/formdialog.h"
@@ -339,6 +340,13 @@ TEST(ConsoleWindow, ConsolesOfTwoEnginesAreStaggered) {
   const QRect menu(p.frame().menuBar()->mapToGlobal(QPoint(0, 0)), p.frame().menuBar()->size());
   EXPECT_FALSE(first.intersects(menu));
   EXPECT_FALSE(second.intersects(menu));
+  // Both belong to the main window: tool windows kept above it by the window
+  // manager (transient for it), so a click in the main window hides neither.
+  for (ConsoleWindow* c : w) {
+    EXPECT_EQ(c->windowType(), Qt::Tool);
+    ASSERT_NE(c->windowHandle(), nullptr);
+    EXPECT_EQ(c->windowHandle()->transientParent(), p.frame().windowHandle());
+  }
   EXPECT_TRUE(waitFor([&] { return w[0]->ended() && w[1]->ended(); }));
 }
 
@@ -450,7 +458,7 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
   EXPECT_EQ(log.at(log.size() - 2), "end jf STOP: IFFF= 0 ");
   EXPECT_EQ(readFile(p / "STOP.INP"), " 1 \n");
   EXPECT_EQ(orv::fe::cell(v.YV, 1, 1), 36.0f);
-  EXPECT_EQ(v.m_strSpcModel, "Layspc.res");
+  EXPECT_EQ(v.m_strSpcModel, "LAYSPC.RES");
   // No status outside the fit.
   EXPECT_EQ(orv::fe::app::jointFitStatusText(), "");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -144,6 +144,10 @@ TEST(MeasuredSpectrum, PointsAndCounts) {
       {"empty", "", {}, {}},
       {"a byte-order mark", "\xEF\xBB\xBF-1.0 100\n0.0 300\n", {-1, 0}, {100, 300}},
       {"a count beyond a float stops the reading", "-1.0 100\n0.0 1e39\n1.0 500\n", {-1}, {100}},
+      // A file of one point per line: a line of one number alone is passed
+      // over, and velocity and count stay apart after it.
+      {"a line cut short", "-10.0 100\n-9.0 200\n-8.0\n-7.0 400\n", {-10, -9, -7}, {100, 200, 400}},
+      {"two lines cut short", "-10.0 100\n-9.0\n-8.0 300\n7.0\n-6.0 500\n", {-10, -8, -6}, {100, 300, 500}},
   };
   orvtest::TempDir d;
   for (const Case& c : cases) {
@@ -219,6 +223,18 @@ TEST(MeasuredSpectrum, MoreThanTheEnginesCompareIsSaidOnce) {
   EXPECT_EQ(fe.view->m_nSpcExp[3], 1500);
   EXPECT_EQ(fe.ui.messages(),
             Messages{"long.dat holds more than 1024 points: the engines compare only the first 1024 (1500 are drawn)."});
+}
+
+// A damaged line is said as a damaged line of a measured reflectivity curve
+// is: the file, the line, what it holds and what a point needs.
+TEST(MeasuredSpectrum, ALineCutShortIsSaidWithItsLine) {
+  FrontEnd fe;
+  orvtest::writeFile(fe / "s.dat", "  -10.0000     386423.6\n   -9.9609\n   -9.9218     387645.4\n   -9.8828     387000.0\n");
+  ASSERT_TRUE(orv::fe::loadMeasuredSpectrum(fe.ctx, 1, "s.dat", orv::fe::SmallestCount::Any));
+  EXPECT_EQ(fe.view->m_nSpcExp[0], 3);
+  EXPECT_FLOAT_EQ(fe.view->m_SpcExpX[1][0], -9.9218f);
+  EXPECT_EQ(fe.ui.messages(), Messages{"s.dat, line 2: \"-9.9609\" holds 1 number (a point needs 2); 1 line passed "
+                                       "over, 3 points are drawn."});
 }
 
 TEST(MeasuredSpectrum, ANumberBeyondAFloatIsSaidWithItsLine) {

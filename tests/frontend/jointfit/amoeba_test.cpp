@@ -103,7 +103,7 @@ TEST(AmoebaJointFit, OneParameterQuadraticToItsEnd) {
   EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), "1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n");
   EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 1 \n");
   EXPECT_EQ(orvtest::readFile(fe / "BUFF.res"), orvtest::readFile(fe / "LAYSPC.RES"));
-  EXPECT_EQ(v.m_strNuModel, "Layspc.res");
+  EXPECT_EQ(v.m_strNuModel, "LAYSPC.RES");
 
   // The wait window's view: the start vertices, then the iterations with
   // their calculations.

@@ -57,7 +57,7 @@ TEST(JointFitRealEngines, FilmThicknessOfTheJointExample) {
   EXPECT_EQ(orvtest::readFile(fe / "BUFF.res"), orvtest::readFile(fe / "LAYSPC.RES"));
   const auto fitted = orvtest::readLines(fe / "BUFF.res");
   EXPECT_TRUE(orvtest::has(fitted.at(12), " 192.0000 ")) << fitted.at(12);
-  EXPECT_EQ(v.m_strSpcModel, "Layspc.res");
+  EXPECT_EQ(v.m_strSpcModel, "LAYSPC.RES");
 }
 
 }  // namespace

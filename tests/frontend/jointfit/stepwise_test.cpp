@@ -115,12 +115,12 @@ TEST(JointFit, TrialsOfTheFirstSetAsWorkedOutByHand) {
   const auto fitted = orvtest::readLines(fe / "BUFF.res");
   EXPECT_TRUE(orvtest::has(fitted.at(11), "   36.0000 ")) << fitted.at(11);
   EXPECT_EQ(v.m_dlgNewModel.m_name, "fefilm.inf");
-  for (const std::string* name : {&v.m_strSpcModel, &v.m_strNuModel, &v.m_strXrModel}) EXPECT_EQ(*name, "Layspc.res");
+  for (const std::string* name : {&v.m_strSpcModel, &v.m_strNuModel, &v.m_strXrModel}) EXPECT_EQ(*name, "LAYSPC.RES");
   EXPECT_EQ(v.g_nSpcRuns, 1);  // the final C-SPC
   EXPECT_EQ(v.g_nNuclRuns, 1);
 }
 
-// The graphs name the curves of the final calculation "Layspc.res": the
+// The graphs name the curves of the final calculation "LAYSPC.RES": the
 // fitted model is no longer in the model file. When that calculation was
 // the graphs' first run, its curves are their initial ones, under the
 // first-run names; after earlier runs those keep the model file's name.
@@ -140,8 +140,8 @@ TEST(JointFit, TheGraphsNameTheFittedModel) {
     EXPECT_EQ(v.g_nSpcRuns, runs);
     EXPECT_EQ(v.g_nNuclRuns, runs);
     EXPECT_EQ(v.g_nXrayRuns, runs);
-    for (const std::string* name : {&v.m_strSpcModel, &v.m_strNuModel, &v.m_strXrModel}) EXPECT_EQ(*name, "Layspc.res");
-    const std::string first = earlierRuns ? "fefilm.inf" : "Layspc.res";
+    for (const std::string* name : {&v.m_strSpcModel, &v.m_strNuModel, &v.m_strXrModel}) EXPECT_EQ(*name, "LAYSPC.RES");
+    const std::string first = earlierRuns ? "fefilm.inf" : "LAYSPC.RES";
     for (const std::string* name : {&v.m_strSpcModel0, &v.m_strNuModel0, &v.m_strXrModel0}) EXPECT_EQ(*name, first);
   }
 }

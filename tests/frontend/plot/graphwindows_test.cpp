@@ -149,13 +149,14 @@ TEST(AbsorptionWindow, LatestRunOverTheFirstFromTheSpectraEngine) {
   EXPECT_EQ(lines(dc, kDottedRed), lines(dc, kThickRed));
   EXPECT_EQ(lines(dc, kDottedBlue), lines(dc, kThickBlue));
 
-  // The legend: lines from 4.0 to 5.5 mm/s at 0.88 and 0.82, by hand:
-  // px = (v + 12) 535 / 24 + 45, py = 400 - 380 y.
+  // The legend: each sample on its own label's middle line, left of it (the
+  // recording canvas's lines are 16 pixels high): red beside "s-polarization"
+  // from y 40, blue beside "p-polarization" a line below.
   const Pen legendRed{PenStyle::Solid, 1, kCurveRed}, legendBlue{PenStyle::Solid, 1, kCurveBlue};
-  EXPECT_EQ(lines(dc, legendRed), (std::vector<Line>{{{401, 65}, {435, 65}}}));
-  EXPECT_EQ(lines(dc, legendBlue), (std::vector<Line>{{{401, 88}, {435, 88}}}));
+  EXPECT_EQ(lines(dc, legendRed), (std::vector<Line>{{{474, 48}, {496, 48}}}));
+  EXPECT_EQ(lines(dc, legendBlue), (std::vector<Line>{{{474, 64}, {496, 64}}}));
   EXPECT_EQ(windowTexts(dc), (std::vector<Shown>{{"s-polarization", 500, 40, 14, kWhite},
-                                                 {"p-polarization", 500, 55, 14, kWhite}}));
+                                                 {"p-polarization", 500, 56, 14, kWhite}}));
   EXPECT_EQ(tickLabels(dc), (std::vector<std::string>{"-12.0", "-6.0", "0.0", "6.0", "12.0", "0.0", "0.5", "1.0",
                                                       "s-polarization", "p-polarization"}));
 }

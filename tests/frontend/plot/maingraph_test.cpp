@@ -88,7 +88,7 @@ void fillNames(COrvaneView& v) {
   v.eps0p = 0.5f;
   v.epsnp = 0.01f;
   v.m_strXrModel0 = "x0.inf";
-  v.m_strXrModel = "Layspc.res";
+  v.m_strXrModel = "LAYSPC.RES";
   v.EpsCEM = 0.1234f;
   v.EpsCEMn = 0.1234f;
   v.m_dlgLoadExp.m_strCemsExpFile = "c.dat";
@@ -135,14 +135,19 @@ TEST(MainGraph, TextsOfEachState) {
       {"first run", [](COrvaneView& v) { v.m_dlgLoadExp.m_nExpSpectra = 2, v.g_nSpcRuns = 1; },
        join({{kVelocity, eps0}, angles2, model("m.inf")})},
       {"second run, fitted model only in LAYSPC.RES",
-       [](COrvaneView& v) { v.m_dlgLoadExp.m_nExpSpectra = 2, v.g_nSpcRuns = 2, v.m_strSpcModel = "Layspc.res"; },
-       join({{kVelocity, eps0, epsn, kHint}, angles2, model("m.inf"), newModel("Layspc.res")})},
+       [](COrvaneView& v) { v.m_dlgLoadExp.m_nExpSpectra = 2, v.g_nSpcRuns = 2, v.m_strSpcModel = "LAYSPC.RES"; },
+       join({{kVelocity, eps0, epsn, kHint}, angles2, model("m.inf"), newModel("LAYSPC.RES")})},
+      {"second run failed: the first run's curve and merit only",
+       [](COrvaneView& v) {
+         v.m_dlgLoadExp.m_nExpSpectra = 2, v.g_nSpcRuns = 2, v.g_failedSpc = "G ended with exit status 1.";
+       },
+       join({{kVelocity, eps0}, angles2, model("m.inf")})},
       {"second run from the Fitting menu, not yet displayed",
        [](COrvaneView& v) { v.m_dlgLoadExp.m_nExpSpectra = 2, v.g_nSpcRuns = 2, v.m_nPressSpc = 1; },
        join({{kVelocity, eps0, {" !!! press <Gr-SPC> !!! ", 400, 19}}, angles2, model("m.inf")})},
       {"no experiment, two runs, the name in other letters",
-       [](COrvaneView& v) { v.g_nSpcRuns = 2, v.m_strSpcModel = "LAYSPC.RES"; },
-       join({{kVelocity}, angles2, model("m.inf"), newModel("LAYSPC.RES")})},
+       [](COrvaneView& v) { v.g_nSpcRuns = 2, v.m_strSpcModel = "Layspc.res"; },
+       join({{kVelocity}, angles2, model("m.inf"), newModel("Layspc.res")})},
       {"three spectra of the model",
        [](COrvaneView& v) { v.m_dlgModel.m_nRefSpectra = 3, v.g_nSpcRuns = 1; },
        join({{kVelocity, {" 3.00 mrad ", 500, 55}, {" 13.00 mrad", 500, 171}, {" 20.00 mrad", 500, 288}},
@@ -166,6 +171,16 @@ TEST(MainGraph, TextsOfEachState) {
       {"reflectivity, second run, logarithmic scale",
        [](COrvaneView& v) { v.m_nGraph = 2, v.IntexpD = 1, v.g_nNuclRuns = 2, v.Acorr.m_Lscale = 2; },
        join({{kAngle, eps0i, epsni}, xrNu, model("n0.inf"), newModel("n.inf")})},
+      {"reflectivity, second run failed",
+       [](COrvaneView& v) {
+         v.m_nGraph = 2, v.IntexpD = 1, v.g_nNuclRuns = 2, v.g_failedNucl = "P ended with exit status 1.";
+       },
+       join({{kAngle, eps0i}, xrNu, model("n0.inf")})},
+      {"reflectivity, first Fitting-menu run not yet loaded: no merit of it yet",
+       [](COrvaneView& v) {
+         v.m_nGraph = 2, v.IntexpD = 1, v.g_nNuclRuns = 1, v.m_nPressNucl = 1, v.eps0i = v.epsni = kNoMerit;
+       },
+       join({{kAngle}, xrNu, model("n0.inf")})},
       {"reflectivity, press Gr-Nucl",
        [](COrvaneView& v) { v.m_nGraph = 2, v.IntexpD = 1, v.g_nNuclRuns = 2, v.m_nPressNucl = 1; },
        join({{kAngle, eps0i, {" !!! press <Gr-Nucl> !!! ", 400, 19}}, xrNu, model("n0.inf")})},
@@ -175,16 +190,25 @@ TEST(MainGraph, TextsOfEachState) {
       {"X-ray, first run", [](COrvaneView& v) { v.m_nGraph = 3, v.IntexpP = 1, v.g_nXrayRuns = 1; },
        join({{kAngle, {"xr.dat", 510, 55}, eps0p}, model("x0.inf")})},
       {"X-ray, second run", [](COrvaneView& v) { v.m_nGraph = 3, v.IntexpP = 1, v.g_nXrayRuns = 2; },
-       join({{kAngle, {"xr.dat", 510, 55}, eps0p, epsnp, kHint}, model("x0.inf"), newModel("Layspc.res")})},
+       join({{kAngle, {"xr.dat", 510, 55}, eps0p, epsnp, kHint}, model("x0.inf"), newModel("LAYSPC.RES")})},
+      {"X-ray, second run failed",
+       [](COrvaneView& v) { v.m_nGraph = 3, v.IntexpP = 1, v.g_nXrayRuns = 2, v.g_failedXray = "T ended."; },
+       join({{kAngle, {"xr.dat", 510, 55}, eps0p}, model("x0.inf")})},
       {"X-ray, press Gr-Xray",
        [](COrvaneView& v) { v.m_nGraph = 3, v.IntexpP = 1, v.g_nXrayRuns = 2, v.m_nPressXray = 1; },
        join({{kAngle, {"xr.dat", 510, 55}, eps0p, {" !!! press <Gr-Xray> !!! ", 400, 19}}, model("x0.inf")})},
       {"X-ray, not measured", [](COrvaneView& v) { v.m_nGraph = 3, v.g_nXrayRuns = 2; },
-       join({{kAngle, kHint}, model("x0.inf"), newModel("Layspc.res")})},
+       join({{kAngle, kHint}, model("x0.inf"), newModel("LAYSPC.RES")})},
       // Graph 4.
       {"CEMS, nothing", [](COrvaneView& v) { v.m_nGraph = 4, v.m_CemExp[1] = 0; }, {kVelocity}},
-      {"CEMS measured, no run", [](COrvaneView& v) { v.m_nGraph = 4; },
-       join({{kVelocity, {"c.dat", 510, 55}, epsCem}})},
+      {"CEMS measured, no run: no merit", [](COrvaneView& v) { v.m_nGraph = 4; },
+       join({{kVelocity, {"c.dat", 510, 55}}})},
+      {"CEMS measured, the first run failed: no merit",
+       [](COrvaneView& v) { v.m_nGraph = 4, v.g_failedCems = "V ended with exit status 1."; },
+       join({{kVelocity, {"c.dat", 510, 55}}})},
+      {"CEMS, second run failed: the first run's merit only",
+       [](COrvaneView& v) { v.m_nGraph = 4, v.g_nCemsRuns = 2, v.g_failedCems = "V ended with exit status 1."; },
+       join({{kVelocity, {"c.dat", 510, 55}, epsCem}, model("c0.inf")})},
       {"CEMS, first run", [](COrvaneView& v) { v.m_nGraph = 4, v.g_nCemsRuns = 1; },
        join({{kVelocity, {"c.dat", 510, 55}, epsCem}, model("c0.inf")})},
       {"CEMS, second run", [](COrvaneView& v) { v.m_nGraph = 4, v.g_nCemsRuns = 2; },
@@ -282,10 +306,24 @@ TEST(MainGraph, CurveColoursAndStyles) {
        [](COrvaneView& v) { v.m_nGraph = 3, v.IntexpP = 1, v.g_nXrayRuns = 1; },
        {thick(darkRed), dotted, dotted, dashed(red), thick(red)}, times(darkRed, 3)},
       {"graph 4: fits, partial spectra, then the experiment and its window",
-       [](COrvaneView& v) { v.m_nGraph = 4, v.m_dlgGeneralDescr.NM = 2; },
+       [](COrvaneView& v) { v.m_nGraph = 4, v.m_dlgGeneralDescr.NM = 2, v.g_nCemsRuns = 1; },
        {dashed(darkRed), thick(red), dashed({0, 155, 255}), thick({185, 155, 255}), dashed({0, 155, 185}),
         thick({185, 155, 185}), thick(blue), dotted, dotted},
        times(blue, 3)},
+      {"graph 4 before any run: the experiment alone, no computed curve",
+       [](COrvaneView& v) { v.m_nGraph = 4, v.m_dlgGeneralDescr.NM = 2; },
+       {thick(blue), dotted, dotted},
+       times(blue, 3)},
+      {"graph 4, the second run failed: the first run's curves only",
+       [](COrvaneView& v) {
+         v.m_nGraph = 4, v.m_dlgGeneralDescr.NM = 2, v.g_nCemsRuns = 2, v.g_failedCems = "V ended.";
+       },
+       {dashed(darkRed), dashed({0, 155, 255}), dashed({0, 155, 185}), thick(blue), dotted, dotted},
+       times(blue, 3)},
+      {"graph 2, the second run failed: measured and first-run curves",
+       [](COrvaneView& v) { v.m_nGraph = 2, v.IntexpD = 1, v.g_nNuclRuns = 2, v.g_failedNucl = "P ended."; },
+       {thick(kBlack), thick(darkRed), dotted, dotted, dashed(blue), dashed(red)},
+       cat(times(kBlack, 3), times(darkRed, 3))},
   };
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,6 +356,7 @@ TEST(MainGraph, CemsPartialSpectraInBluesEachLoweredBy02) {
   FrontEnd fe;
   COrvaneView& v = *fe.view;
   v.m_nGraph = 4;
+  v.g_nCemsRuns = 1;
   v.m_dlgGeneralDescr.NM = 3;
   v.m_nCem = 2;
   v.m_CemX = v.m_CemX0 = {};
@@ -576,6 +615,27 @@ TEST(RightClick, OkTakesTheAxesIntoTheGraphAndTheFile) {
   EXPECT_EQ(lines[15], " 1.000000                  XiniS3");
   EXPECT_EQ(lines[16], " 9.000000                  XfinS3");
   EXPECT_EQ(lines[17], " 2.000000                  XstepS3");
+}
+
+// The spectra graph of the examples saves Y 1e-4 .. 1.1 by 4000: one tick
+// would be drawn. It is labelled by 0.2 instead (line depths can be read),
+// and AXISF.INP keeps the 4000.
+TEST(MainGraph, ASavedYStepBeyondTheRangeIsLabelledByOneThatFitsAndKeptInTheFile) {
+  FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  v.m_nGraph = 1;
+  v.m_dlgLoadExp.m_nExpSpectra = 1;
+  v.m_dlgModel.m_nRefSpectra = 1;
+  v.Acorr = {-10, 10, 5, 0.0001f, 1.1f, 4000, 1};
+  const RecordingCanvas dc = paint(v);
+  std::vector<std::string> y;
+  for (const DrawOp& op : dc.all(DrawOp::Text))
+    if (op.background == kMarginColour && op.points[0].y != 400 - 32) y.push_back(op.text);
+  // One spectrum: Y 1e-4 .. 1.5 x 1.1 = 1.65.
+  EXPECT_EQ(y, (std::vector<std::string>{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4", "1.6", "1.8"}));
+  EXPECT_FLOAT_EQ(v.m_ystep, 4000);
+  OnSAxis(fe.ctx);
+  EXPECT_EQ(orvtest::readLines(fe / "AXISF.INP")[6], " 4000.000000                  YstepS1");
 }
 
 }  // namespace

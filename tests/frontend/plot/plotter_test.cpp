@@ -4,8 +4,12 @@
 // x = 45, y = 20, cx - 65 wide and cy - 60 high).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/plot/plotter.h"
@@ -109,14 +113,15 @@ struct Tick {
   Pixel at;
 };
 
-// The tick marks and labels of a recorded DrawAxes, in order.
+// The tick marks and labels of a recorded DrawAxes, in order; a tick whose
+// label was left out (labels that would touch) has an empty one.
 std::vector<Tick> ticksOf(const RecordingCanvas& dc) {
   std::vector<Tick> t;
   for (size_t i = 0; i < dc.ops.size(); ++i) {
     if (dc.ops[i].kind != DrawOp::Line) continue;
-    const DrawOp& label = dc.ops.at(i + 1);
-    EXPECT_EQ(label.kind, DrawOp::Text);
-    t.push_back({dc.ops[i].points[0], dc.ops[i].points[1], label.text, label.points[0]});
+    const bool labelled = i + 1 < dc.ops.size() && dc.ops[i + 1].kind == DrawOp::Text;
+    t.push_back({dc.ops[i].points[0], dc.ops[i].points[1], labelled ? dc.ops[i + 1].text : std::string(),
+                 labelled ? dc.ops[i + 1].points[0] : Pixel{}});
   }
   return t;
 }
@@ -167,28 +172,175 @@ TEST(DrawAxes, BackgroundBoxTicksAndLabels) {
 TEST(DrawAxes, TheLastTickCanLieBeyondTheBox) {
   // 145 wide: a box of 80 for 0..10, 8 pixels per unit; the tick at 12 is at 141 > 125.
   RecordingCanvas dc;
-  CGraphPlotter().DrawAxes(dc, 145, 100, 0, 10, 0, 1, 4, 5);
+  CGraphPlotter().DrawAxes(dc, 145, 100, 0, 10, 0, 1, 4, 1);
   const std::vector<Tick> t = ticksOf(dc);
-  ASSERT_EQ(t.size(), 6u);  // four on x, and 0 and 5 on y
+  ASSERT_EQ(t.size(), 6u);  // four on x, and 0 and 1 on y
   EXPECT_EQ(t[0].from.x, 45);
   EXPECT_EQ(t[1].from.x, 77);
   EXPECT_EQ(t[2].from.x, 109);
   EXPECT_EQ(t[3].from.x, 141);
   EXPECT_GT(t[3].from.x, 145 - 20);
-  EXPECT_EQ(t[3].label, "12.0");
+  // Its label "12.0" (28 pixels) centred at 141 would leave the window: moved
+  // in to end at its edge, it would touch "8.0", so every second tick is
+  // labelled.
+  EXPECT_EQ(t[0].label, "0.0");
+  EXPECT_EQ(t[1].label, "");
+  EXPECT_EQ(t[2].label, "8.0");
+  EXPECT_EQ(t[3].label, "");
 }
 
-TEST(DrawAxes, SingleTickForAStepLargerThanTheRange) {
-  // The saved axes of graphs 1 and 2 at start: 0.0001..1.1 by 4000 in y.
+// A step that gives fewer than two ticks within the axis (the saved axes of
+// graphs 1 and 2 at start: 0.0001..1.1 by 4000 in y) is replaced, for the
+// labels only, by 1, 2 or 5 times a power of ten giving three to ten.
+TEST(DrawAxes, AStepGivingFewerThanTwoTicksIsReplacedForTheLabels) {
+  struct Case {
+    const char* what;
+    float lo, hi, step;
+    float used;
+  };
+  const Case cases[] = {
+      {"the spectra graph's saved 4000 over 1e-4..1.1", 0.0001f, 1.1f, 4000, 0.2f},
+      {"x: 0..10 by 100", 0, 10, 100, 2},
+      {"a step just beyond the range", 0, 1, 1.5f, 0.2f},
+      {"step 0", 0, 10, 0, 2},
+      {"negative step", -3, 3, -1, 1},
+      {"NaN step", 0, 50, kNaN, 10},
+      {"a wide range", 0, 3000, 4000, 500},
+      {"two ticks are enough: kept", 0, 1, 1, 1},
+      {"a step that fits: kept", 0, 1.1f, 0.25f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float used = labelStep(c.lo, c.hi, c.step);
+    EXPECT_FLOAT_EQ(used, c.used);
+    const int n = ticksWithin(c.lo, c.hi, used);
+    EXPECT_GE(n, 2);
+    EXPECT_LE(n, 10);
+  }
+
   RecordingCanvas dc;
   CGraphPlotter().DrawAxes(dc, 600, 400, 0, 10, 0.0001f, 1.1f, 100, 4000);
-  std::vector<Tick> inWindow;
+  std::vector<std::string> x, y;
+  for (const Tick& t : ticksOf(dc)) (t.from.x == 39 ? y : x).push_back(t.label);
+  EXPECT_EQ(x, (std::vector<std::string>{"0.0", "2.0", "4.0", "6.0", "8.0", "10.0"}));
+  // 0.0001 is read within half a percent of the step 0.2; the last tick lies
+  // above the box, as any axis's may.
+  EXPECT_EQ(y, (std::vector<std::string>{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2"}));
+}
+
+// The tick labels of an axis: none is cut at the window's edge and no two
+// overlap or touch side by side, in narrow and wide windows; the labels that
+// stay keep their ticks' values, every second one (or third ...) from the
+// first. The recording canvas counts 7 pixels a character, 16 a line.
+TEST(DrawAxes, LabelsStayInTheWindowAndApart) {
+  struct Case {
+    const char* what;
+    int cx, cy;
+    float xmin, xmax, xstep, ymin, ymax, ystep;
+    size_t xEvery, yEvery;  // every how many ticks a label stands
+  };
+  const Case cases[] = {
+      {"the CEMS graph in a window 420 wide", 420, 300, -12, 12, 2, -0.25f, 1.25f, 0.25f, 2, 1},
+      {"the same, 900 wide", 900, 600, -12, 12, 2, -0.25f, 1.25f, 0.25f, 1, 1},
+      {"the same, 420 wide and 140 high", 420, 140, -12, 12, 2, -0.25f, 1.25f, 0.25f, 2, 2},
+      {"a velocity axis by 1 in 420", 420, 300, -12, 12, 1, 0, 1, 0.5f, 3, 1},
+      {"long labels on a narrow window", 200, 200, -0.001f, 0.001f, 0.0005f, -1000, 1000, 500, 2, 1},
+      {"the default axes in 449 x 380", 449, 380, -12, 12, 6, 0, 2.5f, 1, 1, 1},
+  };
+  auto boxOf = [](const DrawOp& op) {
+    RecordingCanvas m;
+    return std::array<int, 4>{op.points[0].x, op.points[0].y, m.textWidth(op.text, op.count), m.textHeight()};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingCanvas dc;
+    CGraphPlotter().DrawAxes(dc, c.cx, c.cy, c.xmin, c.xmax, c.ymin, c.ymax, c.xstep, c.ystep);
+    std::vector<std::array<int, 4>> boxes;
+    std::vector<Tick> xt, yt;
+    for (const Tick& t : ticksOf(dc)) {
+      const bool inWindow = t.from.x >= 0 && t.from.x < c.cx && t.from.y >= 0 && t.from.y < c.cy;
+      if (inWindow) (t.from.x == 39 ? yt : xt).push_back(t);
+    }
+    for (const DrawOp& op : dc.all(DrawOp::Text)) {
+      const auto b = boxOf(op);
+      if (b[0] + b[2] <= 0 || b[0] >= c.cx || b[1] + b[3] <= 0 || b[1] >= c.cy) continue;  // a tick beyond the window
+      EXPECT_GE(b[0], 0) << op.text;
+      EXPECT_LE(b[0] + b[2], c.cx) << op.text;
+      EXPECT_GE(b[1], 0) << op.text;
+      EXPECT_LE(b[1] + b[3], c.cy) << op.text;
+      boxes.push_back(b);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const auto& a = boxes[i];
+        const auto& b = boxes[j];
+        const bool apart = a[0] + a[2] + kLabelGap <= b[0] || b[0] + b[2] + kLabelGap <= a[0] || a[1] + a[3] <= b[1] ||
+                           b[1] + b[3] <= a[1];
+        EXPECT_TRUE(apart) << i << " " << j;
+      }
+    }
+    // The labels that stay: every n-th tick from the first, with its value.
+    for (const auto& [ticks, every, lo, step] :
+         {std::tuple{&xt, c.xEvery, c.xmin, c.xstep}, std::tuple{&yt, c.yEvery, c.ymin, c.ystep}}) {
+      for (size_t i = 0; i < ticks->size(); ++i) {
+        const std::string& l = (*ticks)[i].label;
+        if (i % every != 0) {
+          EXPECT_EQ(l, "") << i;
+          continue;
+        }
+        ASSERT_FALSE(l.empty()) << i;
+        EXPECT_NEAR(std::stof(l), lo + static_cast<float>(i) * step, 1e-4 * std::fabs(step)) << l;
+      }
+    }
+  }
+}
+
+// A label whose box would reach past the window's edge moves in: the lowest
+// label "-0.25" of the CEMS graph keeps its minus at the left edge.
+TEST(DrawAxes, ALabelAtTheEdgeMovesIn) {
+  RecordingCanvas dc;
+  CGraphPlotter().DrawAxes(dc, 420, 300, -12, 12, -0.25f, 1.25f, 2, 0.25f);
+  std::vector<Tick> y;
   for (const Tick& t : ticksOf(dc))
-    if (t.from.x >= 0 && t.from.x < 600 && t.from.y >= 0 && t.from.y < 400) inWindow.push_back(t);
-  ASSERT_EQ(inWindow.size(), 2u);  // x at 0 (100 lies far right), y at ymin (4000 far above)
-  EXPECT_EQ(inWindow[0].label, "0.0");
-  EXPECT_EQ(inWindow[1].from, (Pixel{39, 360}));
-  EXPECT_EQ(inWindow[1].label, "0.0");
+    if (t.from.x == 39) y.push_back(t);
+  ASSERT_EQ(y.size(), 7u);
+  EXPECT_EQ(y[0].label, "-0.25");
+  EXPECT_EQ(y[0].at, (Pixel{0, 260 - 8}));  // 37 - 8 x 5 would be -3
+  EXPECT_EQ(y[1].label, "0.0");
+  EXPECT_EQ(y[1].at.x, 37 - 8 * 3);
+}
+
+// Each legend sample stands on its own label's middle line, left of it, in
+// its curve's colour and style; the rows do not overlap.
+TEST(DrawLegend, EachSampleOnItsOwnLabelsLine) {
+  RecordingCanvas dc;
+  const LegendEntry entries[] = {{{255, 0, 0}, PenStyle::Solid, "s-polarization"},
+                                 {{0, 0, 255}, PenStyle::Dot, "p-polarization"},
+                                 {{0, 100, 100}, PenStyle::Dash, "third"}};
+  const Pen before{PenStyle::Solid, 3, {1, 2, 3}};
+  dc.setPen(before);
+  CGraphPlotter().DrawLegend(dc, 500, 40, entries);
+  const std::vector<DrawOp> lines = dc.all(DrawOp::Polyline), texts = dc.all(DrawOp::Text);
+  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(texts.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(texts[i].text, entries[i].text);
+    const int top = texts[i].points[0].y;
+    EXPECT_EQ(texts[i].points[0].x, 500);
+    ASSERT_EQ(lines[i].points.size(), 2u);
+    EXPECT_EQ(lines[i].points[0].y, top + 8);  // the middle of a 16-pixel line
+    EXPECT_EQ(lines[i].points[1].y, top + 8);
+    EXPECT_LT(lines[i].points[0].x, lines[i].points[1].x);
+    EXPECT_LT(lines[i].points[1].x, 500);
+    EXPECT_EQ(lines[i].pen, (Pen{entries[i].style, 1, entries[i].colour}));
+    EXPECT_EQ(texts[i].background, kWhite);
+    if (i > 0) {
+      EXPECT_GE(top, texts[i - 1].points[0].y + 16);
+    }
+  }
+  EXPECT_EQ(texts[0].points[0].y, 40);
+  EXPECT_EQ(dc.pen(), before);
 }
 
 TEST(DrawAxes, TicksUseTheCurrentPen) {
@@ -409,7 +561,9 @@ TEST(TickLabels, TheDecimalsTheValuesNeed) {
     for (const Tick& t : ticksOf(dc)) {
       if (t.from.x != 39) continue;  // an x tick
       y.push_back(t.label);
-      EXPECT_EQ(t.at.x, 37 - 8 * static_cast<int>(t.label.size()));  // ends near x = 37, 8 pixels a character
+      // Ends near x = 37, 8 pixels a character; a longer one starts at the
+      // window's edge.
+      EXPECT_EQ(t.at.x, std::max(0, 37 - 8 * static_cast<int>(t.label.size())));
     }
     EXPECT_EQ(y, c.labels);
   }

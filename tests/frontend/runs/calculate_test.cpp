@@ -16,6 +16,8 @@
 #include "frontend/core/optionfiles.h"
 #include "frontend/core/parlist.h"
 #include "frontend/core/fitrun.h"
+#include "frontend/plot/maingraph.h"
+#include "frontend/plot/recordingcanvas.h"
 #include "frontend/runs/calculate.h"
 #include "frontend/runs/display.h"
 #include "frontend/runs/enginerun.h"
@@ -76,7 +78,7 @@ TEST(PlainCalculation, TheEngineSeesThePlainListAndNextInpEndsAsItBegan) {
     EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), c.list);
     EXPECT_EQ(fs::exists(fe / "NEXTs.RES"), c.fit == 0);
     EXPECT_EQ(fe.ui.messages(), Messages{});
-    EXPECT_EQ(v.m_strNuModel, c.fit ? "Layspc.res" : v.m_dlgModel.m_strModelFile);
+    EXPECT_EQ(v.m_strNuModel, c.fit ? "LAYSPC.RES" : v.m_dlgModel.m_strModelFile);
   }
 }
 
@@ -187,7 +189,7 @@ TEST(Calculate, DeletesCountsAndNamesAsEachCommandDoes) {
     std::array<int, 4> twice = cmd.runs;
     for (int& n : twice) n *= 2;
     EXPECT_EQ(counters(v), twice);
-    for (auto m : cmd.models) EXPECT_EQ(v.*m, "Layspc.res");
+    for (auto m : cmd.models) EXPECT_EQ(v.*m, "LAYSPC.RES");
     for (auto m : cmd.firstModels) EXPECT_EQ(v.*m, "film 1.inf");
     EXPECT_EQ(v.g_nEl, -1);
     EXPECT_EQ(v.g_nHf, -1);
@@ -269,6 +271,12 @@ TEST(Calculate, ARunThatFailsIsSaidWithItsOutputAndChangesNothing) {
     fe.ui.answer(true, {{1035, "0"}});
     orv::fe::OnCNucl(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), Messages{fake + " " + c.said});
+    // Its first line stays on the status bar, for both graphs it feeds.
+    const std::string first = fake + " " + c.said.substr(0, c.said.find('\n'));
+    ASSERT_FALSE(fe.ui.statuses.empty());
+    EXPECT_EQ(fe.ui.statuses.back(), first + " No curve or merit of that run is shown.");
+    EXPECT_EQ(v.g_failedNucl, first);
+    EXPECT_EQ(v.g_failedXray, first);
     EXPECT_EQ(fe.calls().size(), 1u);
     EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), list);
     EXPECT_EQ(counters(v), (std::array<int, 4>{0, 0, 0, 0}));
@@ -278,6 +286,60 @@ TEST(Calculate, ARunThatFailsIsSaidWithItsOutputAndChangesNothing) {
     EXPECT_EQ(v.m_nNuTh, 0);
     EXPECT_EQ(v.m_nGraph, 1);
   }
+}
+
+// The CEMS example with a run that fails: no merit and no computed curve is
+// drawn (a 0.0000 would read as a perfect fit), the status bar says why, and
+// Gr-CEM after it loads the measured spectrum only and says why on the status
+// bar, without a second message box. A run that succeeds shows its own.
+TEST(Calculate, AFailedRunShowsNoMeritAndNoComputedCurve) {
+  const std::string fake = orvtest::kFake.string();
+  RunFrontEnd fe;
+  COrvaneView& v = *fe.view;
+  orvtest::writeFile(fe / "NEXT.INP", kPlain);
+  orvtest::writeFile(fe / "counts.dat", "50\n100\n80\n");
+  v.m_dlgLoadExp.m_nCemsExp = 1;
+  v.m_dlgLoadExp.m_strCemsExpFile = "counts.dat";
+  auto paintTexts = [&v](std::vector<orv::fe::Rgb>& red) {
+    orv::fe::RecordingCanvas dc;
+    orv::fe::OnSize(v, 600, 400);
+    orv::fe::OnDraw(v, dc);
+    red.clear();
+    for (const orv::fe::DrawOp& op : dc.all(orv::fe::DrawOp::Polyline))
+      if (op.pen.colour == orv::fe::Rgb{255, 0, 0} || op.pen.colour == orv::fe::Rgb{155, 0, 0}) red.push_back(op.pen.colour);
+    return dc.texts();
+  };
+  auto hasMerit = [](const std::vector<std::string>& texts) {
+    return std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find("EpsCEM") != std::string::npos; });
+  };
+
+  fe.plan("* print Tconst.INI, line 10: 0\n* exit 1\n");
+  orv::fe::OnCCem(fe.ctx);
+  const std::string why = fake + " ended with exit status 1.";
+  EXPECT_EQ(fe.ui.messages(), Messages{why + "\nIts last output:\nTconst.INI, line 10: 0"});
+  EXPECT_EQ(fe.ui.statuses, Messages{why + " No curve or merit of that run is shown."});
+  EXPECT_EQ(v.g_nCemsRuns, 0);
+
+  fe.ui.shown.clear();
+  fe.ui.statuses.clear();
+  orv::fe::OnGrCem(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{});
+  EXPECT_EQ(fe.ui.statuses, Messages{why + " No curve or merit of that run is shown."});
+  EXPECT_EQ(v.m_nCem, 3);
+  std::vector<orv::fe::Rgb> red;
+  const std::vector<std::string> texts = paintTexts(red);
+  EXPECT_FALSE(hasMerit(texts));
+  EXPECT_TRUE(red.empty());
+  EXPECT_TRUE(std::find(texts.begin(), texts.end(), "counts.dat") != texts.end());
+
+  // The run that succeeds: its curves and merit, and no note left.
+  fe.plan(orvtest::cemsRun());
+  orv::fe::OnCCem(fe.ctx);
+  EXPECT_EQ(v.g_nCemsRuns, 1);
+  EXPECT_EQ(v.g_failedCems, "");
+  EXPECT_TRUE(std::isfinite(v.EpsCEM));
+  EXPECT_TRUE(hasMerit(paintTexts(red)));
+  EXPECT_EQ(red.size(), 2u);  // the first run's curve and the latest
 }
 
 TEST(Calculate, AnEnginePathWithBlanksAndShellCharacters) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -59,11 +60,18 @@ TEST(FittingStart, RunsDetachedUntilStoppedAndItsResultsLoadAfterwards) {
   orvtest::writeFile(fe / "STOP.INP", " 1 \n");
   fe.plan("* print fit started\n* wait-stop 20000\n" + orvtest::xrayRun() + "* print fit ended\n");
 
+  v.eps0p = v.epsnp = 0.5f;  // an earlier experiment's merits: not this run's
   orv::fe::OnFitXray(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), Messages{});
   EXPECT_EQ(fe.platform.starts, std::vector<path>{orvtest::kFake});
   EXPECT_TRUE(fe.platform.runs.empty());
-  EXPECT_EQ(v.m_strXrModel, "Layspc.res");
+  // The fitted model as it is named on disk, also as the first run's model.
+  EXPECT_EQ(v.m_strXrModel, "LAYSPC.RES");
+  EXPECT_EQ(v.m_strXrModel0, "LAYSPC.RES");
+  // No merit of this run exists yet: none is shown, and the status bar says so.
+  EXPECT_TRUE(std::isnan(v.eps0p));
+  EXPECT_TRUE(std::isnan(v.epsnp));
+  EXPECT_EQ(fe.ui.statuses, Messages{orvtest::kFake.string() + " started: no result of this run yet."});
   EXPECT_EQ(v.m_nPressXray, 1);
   EXPECT_EQ(v.g_nXrayRuns, 1);
   ASSERT_TRUE(waitUntil([&fe] { return !fe.calls().empty(); }));
