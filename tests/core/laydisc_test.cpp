@@ -1,9 +1,11 @@
 // Layer discretisation: the worked stacks, the thickness bookkeeping of the
-// zones and the repeated period, and the sublayer capacity.
+// zones and the repeated period, the sublayer capacity, and the rms width of
+// a linear zone.
 #include "core/laydisc.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -265,4 +267,42 @@ TEST(Laydisc, CountBeyondCapacityIsReturnedWithoutWritingPastIt) {
   }
   const Result r = run(s);  // index checks abort the sanitizer build on a write past 300
   EXPECT_EQ(r.NNst, 5 * MAXLAY);
+}
+
+// The rms width of an interface is the standard deviation of the derivative
+// of its profile. A linear zone of K sublayers at the surface of a bare
+// substrate rises from the vacuum in K+1 equal steps spaced WIDTH/K apart, so
+// its rms width is WIDTH·sqrt(K(K+2)/12)/K, WIDTH/sqrt(12) for a fine cut.
+TEST(Laydisc, LinearSurfaceZoneHasTheRmsWidthOfItsEqualSteps) {
+  struct Case {
+    double width;
+    int kstep;  // as the model gives it
+    int K;      // the zone's sublayers: an odd count is raised by one
+  };
+  const Case cases[] = {{5, 2, 2}, {12, 3, 4}, {20, 8, 8}, {7.5, 20, 20}, {40, 100, 100}};
+  for (const Case& c : cases) {
+    Stack s;
+    s.NNN = 1;
+    s.H1A(1) = 1000;
+    s.Q(1) = -4.674;
+    s.WIDTH(1) = c.width;
+    s.KSTEP(1) = c.kstep;
+    s.KIND(1) = KIND_LINEAR;
+    const Result r = run(s);
+    ASSERT_EQ(r.NNst, c.K + 1) << "KSTEP " << c.kstep;
+    // The jumps of the staircase from the vacuum down, at the sublayer tops.
+    double above = 0, top = 0, sum = 0, first = 0, second = 0;
+    for (int n = 1; n <= r.NNst; ++n) {
+      const double jump = r.QS(n) - above;
+      sum += jump;
+      first += jump * top;
+      second += jump * top * top;
+      above = r.QS(n);
+      top += r.HS(n);
+    }
+    const double mean = first / sum;
+    const double rms = std::sqrt(second / sum - mean * mean);
+    EXPECT_NEAR(mean, c.width / 2, 1e-9 * c.width) << "KSTEP " << c.kstep;
+    EXPECT_NEAR(rms, c.width * std::sqrt(c.K * (c.K + 2) / 12.0) / c.K, 1e-9 * c.width) << "KSTEP " << c.kstep;
+  }
 }

@@ -65,7 +65,8 @@ TEST_P(XrayGolden, CalculationWithoutACurveAndALayerOnlyModel) {
   else EXPECT_EQ(orvtest::readFile(d / "RESULTI.res"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, XrayGolden, testing::ValuesIn(PROGRAMS));
+INSTANTIATE_TEST_SUITE_P(Programs, XrayGolden, testing::ValuesIn(PROGRAMS),
+                         [](const testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 // An input that ends the run, for the programs that read it.
 struct Broken {

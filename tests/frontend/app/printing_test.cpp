@@ -19,8 +19,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <locale>
 #include <memory>
-#include <regex>
+#include <sstream>
 
 #include "app_support.h"
 #include "frontend/app/graphwindow.h"
@@ -191,12 +192,19 @@ TEST(Printing, LabelsOnAnA4PageAreAtLeastEightPoints) {
   }
 }
 
-// The MediaBox of a PDF file's (first) page in points.
+// The MediaBox of a PDF file's (first) page in points: "/MediaBox [x0 y0 x1
+// y1]", four numbers and nothing else between the brackets.
 QSizeF mediaBox(const std::string& pdf) {
-  std::smatch m;
-  const std::regex box(R"(/MediaBox \[\s*([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s*\])");
-  if (!std::regex_search(pdf, m, box)) return {};
-  return {std::stod(m[3]) - std::stod(m[1]), std::stod(m[4]) - std::stod(m[2])};
+  const std::string key = "/MediaBox [";
+  const size_t at = pdf.find(key);
+  if (at == std::string::npos) return {};
+  const size_t end = pdf.find(']', at);
+  if (end == std::string::npos) return {};
+  std::istringstream in(pdf.substr(at + key.size(), end - at - key.size()));
+  in.imbue(std::locale::classic());
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!(in >> x0 >> y0 >> x1 >> y1) || !(in >> std::ws).eof()) return {};
+  return {x1 - x0, y1 - y0};
 }
 
 // Ctrl+P in `window`, the print dialog printing to `out`.

@@ -212,6 +212,9 @@ TEST_P(Goldens, TheLocaleIsTheOneNamed) {
   EXPECT_EQ(std::string(buf), std::string(GetParam()) == "C" ? "3.500000" : "3,500000");
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, Goldens, testing::Values("C", orvtest::kGermanLocale));
+INSTANTIATE_TEST_SUITE_P(Locales, Goldens, testing::Values("C", orvtest::kGermanLocale),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                           return std::string(i.param[0] == 'C' ? "C" : "German");
+                         });
 
 }  // namespace

@@ -251,7 +251,9 @@ TEST(JointRules, ListAsTheJointFitsTakeIt) {
     const auto l = listOf(r.text, 30);
     EXPECT_EQ(orvtest::has(l.refused, r.cell), true);
     EXPECT_EQ(l.refused.empty(), std::string(r.cell).empty());
-    if (!l.refused.empty()) EXPECT_TRUE(l.sets.empty());
+    if (!l.refused.empty()) {
+      EXPECT_TRUE(l.sets.empty());
+    }
   }
 }
 

@@ -33,9 +33,9 @@ struct Harness {
   float (*f)(const Point&);
   int failing = 0;     // this cost call (from 1) fails: an infinite merit
   int stopAfter = 0;   // the stop value is 0 after this iteration (0: never)
-  std::vector<Point> points;
-  std::vector<Evaluation> evaluations;
-  std::string log;
+  std::vector<Point> points{};
+  std::vector<Evaluation> evaluations{};
+  std::string log{};
   int stops = 0;
 
   SimplexRun start(const std::vector<Point>& vertices) {

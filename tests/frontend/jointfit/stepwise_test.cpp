@@ -390,9 +390,14 @@ TEST(JointFit, StartRefusedBeforeAnyFileChanges) {
     EXPECT_EQ(fe.ui.messages(), Messages{c.message});
     EXPECT_TRUE(fe.calls().empty());
     EXPECT_FALSE(fs::exists(fe / "Joint.res"));
-    if (fs::exists(fe / "NEXT.INP")) EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), c.next);
-    for (const std::string& f : orvtest::listFiles(fe.work))
-      if (f != "NEXTJ.res") EXPECT_NE(std::find(files.begin(), files.end(), f), files.end()) << f;
+    if (fs::exists(fe / "NEXT.INP")) {
+      EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), c.next);
+    }
+    for (const std::string& f : orvtest::listFiles(fe.work)) {
+      if (f != "NEXTJ.res") {
+        EXPECT_NE(std::find(files.begin(), files.end(), f), files.end()) << f;
+      }
+    }
   }
   // A missing engine is said as the calculate commands say it.
   JointFrontEnd fe;

@@ -827,8 +827,12 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
     std::string bar = c.said;  // the status bar: the lines one after another
     for (size_t at = bar.find('\n'); at != std::string::npos; at = bar.find('\n', at)) bar.replace(at, 1, "  ");
     EXPECT_EQ(fe.ui.statuses.back(), bar);
-    if (c.points) EXPECT_EQ(fe.view.get()->*c.points, c.expected);
-    if (c.merit) EXPECT_TRUE(std::isnan(fe.view.get()->*c.merit));
+    if (c.points) {
+      EXPECT_EQ(fe.view.get()->*c.points, c.expected);
+    }
+    if (c.merit) {
+      EXPECT_TRUE(std::isnan(fe.view.get()->*c.merit));
+    }
   }
   // The same commands on the whole files: nothing said, the status bar idle,
   // the merits of this run.
