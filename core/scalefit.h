@@ -22,6 +22,16 @@ namespace orv {
 void LINFIT(const float* E, const float* T, int N, int I1, int I2, float P, float& B, float& A,
             float& Q);
 
+// Whether LINFIT with the weight power P can fit curves to the measured values
+// E over I1..I2 (the values divided by their maximum): every weight 1/E^P of
+// a point used must be finite in double precision, and so must the square of
+// their sum, which bounds every product of sums in the normal equations and
+// the chi-square for a computed curve of values up to 1; and the fit of E to
+// itself must give a finite scale, background and merit (a large negative
+// power leaves the weight of a single point, and a singular system). Returns
+// 0 when it can; otherwise the point (1-based) of the smallest value used.
+int pointBeyondWeightRange(const float* E, int I1, int I2, float P);
+
 // Scale from the mean decimal-logarithmic ratio of E to T, no background:
 // SCALE = 10^mean(log10 E - log10 T), VAR the mean squared deviation of the
 // ratio from that mean. Points with E or T not positive are skipped.
