@@ -64,7 +64,8 @@ int RDSTOP(RunFrame& fr);
 // such points in the evaluation just made (0: nothing to note), at the
 // `points` of the computed curve. One protocol line per run, whatever the
 // number of evaluations that meet them; `noted` keeps that it was written.
-// The run goes on: its curves show NaN where the values were lost.
+// The run goes on; its curve files leave out the points whose values were
+// lost, and checkFinalCurves ends the run non-zero at its end.
 void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char* points = "energies");
 
 // The last check of a run, made once its result files are written: a final
