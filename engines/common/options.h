@@ -40,7 +40,8 @@ struct RUNOPTS {
   // in the nuclear programs) and the comparison limits, for the messages of
   // the checks made after they are read.
   struct Lines {
-    int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0, ACOMP1D = 0, ACOMP2D = 0, JFITP = 0, UT0 = 0, EPFINP = 0, JFITD = 0;
+    int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0, ACOMP1D = 0, ACOMP2D = 0, JFITP = 0, UT0 = 0, EPFINP = 0;
+    int JFITD = 0;
   } lines;
 };
 

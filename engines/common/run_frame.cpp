@@ -113,8 +113,8 @@ void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::s
     if (e.leftOut == 0) continue;
     const std::string cause = " the computed curve of " + e.file + " is not finite at " + std::to_string(e.leftOut) +
                               " of its " + std::to_string(e.points) + " points, the first on line " +
-                              std::to_string(e.firstLine) + ", at " + fmtG(static_cast<float>(e.lead)) + ": its scale is set by " +
-                              inputsOf(e.file) + "; the file leaves these points out";
+                              std::to_string(e.firstLine) + ", at " + fmtG(static_cast<float>(e.lead)) +
+                              ": its scale is set by " + inputsOf(e.file) + "; the file leaves these points out";
     fr.protocol.put(cause);
     fr.protocol.close();
     throw RunStop(" " + fr.program + ":" + cause);
