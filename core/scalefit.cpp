@@ -72,6 +72,28 @@ void LINFIT(const float* E, const float* T, int /*N*/, int I1, int I2, float P, 
   if (!(std::isfinite(A) && std::isfinite(B) && std::isfinite(Q))) linfitIn<double>(E, T, I1, I2, P, B, A, Q);
 }
 
+int pointBeyondWeightRange(const float* E, int I1, int I2, float P) {
+  double s0 = 0;  // the sum of the weights; an E^P of 0 makes it infinite
+  double w1 = 0, w2 = 0;  // the largest weight and the next
+  int smallest = 0;
+  for (int i = I1; i <= I2; ++i) {
+    const float e = E[i - 1];
+    if (!(e > 0.0f)) continue;  // left out of the fit
+    if (smallest == 0 || e < E[smallest - 1]) smallest = i;
+    // A power below 0 may make E^P infinite: that point's weight is 0.
+    const double w = 1.0 / std::pow(static_cast<double>(e), static_cast<double>(P));
+    s0 += w;
+    if (w > w1) {
+      w2 = w1;
+      w1 = w;
+    } else if (w > w2) {
+      w2 = w;
+    }
+  }
+  if (smallest == 0) return 0;
+  return std::isfinite(s0 * s0) && w2 >= DBL_EPSILON * w1 ? 0 : smallest;
+}
+
 namespace {
 
 // Decimal logarithm of the ratio E/T at one point.

@@ -24,6 +24,17 @@ namespace orv {
 void LINFIT(const float* E, const float* T, int N, int I1, int I2, float P, float& B, float& A,
             float& Q);
 
+// Whether LINFIT with the weight power P can fit curves to the measured values
+// E over I1..I2 (the values divided by their maximum): every weight 1/E^P of
+// a point used must be finite in double precision, and so must the square of
+// their sum, which bounds every product of sums in the normal equations and
+// the chi-square for a computed curve of values up to 1; and a second point
+// must weigh at least DBL_EPSILON of the heaviest (a large power, negative
+// above all, leaves the fit to a single point: its normal equations cancel to
+// 0, a scale and a merit that are not finite). Returns 0 when it can;
+// otherwise the point (1-based) of the smallest value used.
+int pointBeyondWeightRange(const float* E, int I1, int I2, float P);
+
 // Scale from the mean decimal-logarithmic ratio of E to T, no background:
 // SCALE = 10^mean(log10 E - log10 T), VAR the mean squared deviation of the
 // ratio from that mean. Points with E or T not positive are skipped.

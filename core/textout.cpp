@@ -73,6 +73,9 @@ std::string fmtG(double v) {
 std::string fmtG(long long v) { return std::to_string(v); }
 
 Line& Line::F(double v, int w, int d) {
+  if (!fields_) lead_ = v;
+  fields_ = true;
+  if (!std::isfinite(v)) finite_ = false;
   const std::string f = fmtF(v, w, d);
   if (std::isfinite(v) && w > 0 && f[0] != ' ') {
     // A finite value that overflows its field, or fills it right after a
@@ -99,6 +102,9 @@ Line& Line::F(double v, int w, int d) {
 }
 
 Line& Line::A(const Line& part) {
+  if (!fields_ && part.fields_) lead_ = part.lead_;
+  fields_ = fields_ || part.fields_;
+  finite_ = finite_ && part.finite_;
   if (part.exponent_ && !exponent_) {
     r_ = s_;
     exponent_ = true;
@@ -115,11 +121,41 @@ FixedLine& FixedLine::A(std::string_view text) {
   return *this;
 }
 
+namespace {
+std::vector<LeftOutPoints> leftOut;  // see leftOutPoints
+}  // namespace
+
+const std::vector<LeftOutPoints>& leftOutPoints() { return leftOut; }
+
 void TextOut::open(const std::string& name) {
   close();
   f_ = std::fopen(name.c_str(), "w");
   if (!f_) throw OutputError("cannot create the file '" + name + "'");
   name_ = name;
+  lines_ = 0;
+  entry_ = -1;
+  for (size_t i = 0; i < leftOut.size(); ++i)
+    if (leftOut[i].file == name) {
+      entry_ = static_cast<int>(i);
+      leftOut[i] = LeftOutPoints{name};
+    }
+}
+
+void TextOut::putPoint(const Line& line) {
+  if (entry_ < 0) {
+    entry_ = static_cast<int>(leftOut.size());
+    leftOut.push_back(LeftOutPoints{name_});
+  }
+  LeftOutPoints& e = leftOut[static_cast<size_t>(entry_)];
+  ++e.points;
+  if (line.finite()) {
+    put(line);
+    return;
+  }
+  if (e.leftOut++ == 0) {
+    e.firstLine = lines_ + 1;
+    e.lead = line.lead();
+  }
 }
 
 void TextOut::close() {
@@ -140,6 +176,7 @@ void TextOut::put(std::string_view text) {
   // An empty view may carry a null pointer, which fwrite must not receive.
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f_);
   std::fputc('\n', f_);
+  ++lines_;
 }
 
 }  // namespace orv

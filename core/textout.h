@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace orv {
 
@@ -82,11 +83,19 @@ class Line {
   }
   const std::string& str() const { return s_; }
   const std::string& resultText() const { return exponent_ ? r_ : s_; }
+  // Every Fw.d field holds a finite value.
+  bool finite() const { return finite_; }
+  // The value of the first Fw.d field (0 when there is none).
+  double lead() const { return lead_; }
 
  private:
+  Line& field(double v, const std::string& f);
   std::string s_;
   std::string r_;          // the result-file form, kept once a field differs
   bool exponent_ = false;  // some field of the result-file form is in exponent form
+  bool finite_ = true;
+  bool fields_ = false;    // an Fw.d field was written
+  double lead_ = 0;
 };
 
 // A line built in fixed storage, for the lines a fit writes at every
@@ -125,6 +134,9 @@ class TextOut {
 
   void put(std::string_view text);       // text and a new line
   void put(const Line& line) { put(line.resultText()); }
+  // A point of a computed or measured curve, one per line: a line holding a
+  // value that is not finite is left out, and counted (leftOutPoints).
+  void putPoint(const Line& line);
   void empty() { put(std::string_view()); }
   // What was put so far reaches the file now (the bytes are the same).
   void flush();
@@ -132,7 +144,22 @@ class TextOut {
  private:
   std::FILE* f_ = nullptr;
   std::string name_;
+  int entry_ = -1;  // this file's entry of leftOutPoints, once it has one
+  int lines_ = 0;   // lines written
 };
+
+// The points that curve files (TextOut::putPoint) left out because a value was
+// not finite, one entry per file in the order of their first point, each
+// describing the file's latest writing (a file written again starts afresh).
+// Written outside the parallel loops only, as every file is.
+struct LeftOutPoints {
+  std::string file;
+  int points = 0;    // points of the latest writing
+  int leftOut = 0;   // of them left out
+  int firstLine = 0; // the line the first one left out would have had
+  double lead = 0;   // the value of its first field (its abscissa)
+};
+const std::vector<LeftOutPoints>& leftOutPoints();
 
 // The protocol of a run. Free-form lines: a blank, the label, then each value
 // after a blank. A protocol that was never opened swallows its lines, so

@@ -24,6 +24,7 @@ std::string num(double v) { return fmtG(v); }
 // line before it), and the line of the channel count JEXPC.
 constexpr int LINE_E2LIM = 13;
 constexpr int LINE_JEXPC = 8;
+constexpr int LINE_JFITC = 14;
 
 }  // namespace
 
@@ -247,6 +248,7 @@ void RDCEMSEXP(const CEMSOPTS& o, const FileName& cemsName, Protocol& pr, CEMSEX
                .last = e.XR(n),
                .counted = "channels with a count above the lowest"},
               used);
+  checkWeightPower(name, e.YR.data(), e.JZ1, e.JZ2, "JFITC", o.JFITC, cemsName.trimmed(), LINE_JFITC);
   if (beyond) {
     const std::string w = " Comparison window reaches beyond the velocity grid (EMAX = " + num(o.EMAX) +
                           " mm/s): the theory is extrapolated there";

@@ -15,7 +15,7 @@ void WRTHEORY(const std::string& name, int IMM, const float* XXM, const float* t
     Line l;
     l.F(XXM[i - 1], 12, 5).F(total[i - 1], 15, 7);
     for (int K = 1; K <= NM; ++K) l.F(partial(i, K), 15, 7);
-    out.put(l);
+    out.putPoint(l);
   }
   out.close();
 }
@@ -26,7 +26,7 @@ void WRCEMFIT(int IMM, const float* XXM, const float* total, const PARTIALS& par
     Line l;
     l.F(XXM[i - 1], 11, 3).F(0.0, 11, 6).F(total[i - 1], 11, 6);
     for (int K = 1; K <= NM; ++K) l.F(partial(i, K), 11, 6);
-    out.put(l);
+    out.putPoint(l);
   }
   out.close();
 }
@@ -37,7 +37,7 @@ void WRCEMFIT(int n, const float* X, const float* Y, const float* fitted, const 
     Line l;
     l.F(X[i - 1], 11, 3).F(Y[i - 1], 11, 6).F(fitted[i - 1], 11, 6);
     for (int K = 1; K <= NM; ++K) l.F(partial(i, K), 11, 6);
-    out.put(l);
+    out.putPoint(l);
   }
   out.close();
 }
@@ -54,9 +54,9 @@ void WRCEMORIG(int n, const float* X, const float* Y, const float* fitted, const
   for (int i = 0; i < n; ++i) {
     if (dead[i]) continue;
     if (single)
-      out.put(Line().F(X[i], 11, 3).F(1.0f + R * Y[i], 11, 6).F(1.0f + R * fitted[i], 11, 6));
+      out.putPoint(Line().F(X[i], 11, 3).F(1.0f + R * Y[i], 11, 6).F(1.0f + R * fitted[i], 11, 6));
     else
-      out.put(Line().F(X[i], 11, 3).F(1.0 + RD * Y[i], 11, 6).F(1.0 + RD * fitted[i], 11, 6));
+      out.putPoint(Line().F(X[i], 11, 3).F(1.0 + RD * Y[i], 11, 6).F(1.0 + RD * fitted[i], 11, 6));
   }
   out.close();
 }

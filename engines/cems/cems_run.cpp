@@ -111,4 +111,10 @@ ClosingBlock cemsClosingBlock(const CemsRun& run, Program program, const FileNam
   };
 }
 
+std::string cemsCurveInputs(const RunFrame& fr, const CemsRun& run) {
+  return stackInputs(fr, run.calc) + ", with the source-line half-width GS = " + fmtG(run.opts.GS) +
+         " mm/s and the velocity grid EMAX = " + fmtG(run.opts.EMAX) + " mm/s, IMM = " + std::to_string(run.opts.IMM) +
+         " of '" + fr.cemsName.trimmed() + "' (lines 3 to 5)";
+}
+
 }  // namespace orv

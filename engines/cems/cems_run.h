@@ -56,4 +56,8 @@ void readCemsInputs(RunFrame& fr, CemsRun& run, std::unique_ptr<NextList>* list 
 ClosingBlock cemsClosingBlock(const CemsRun& run, Program program, const FileName& modelName, float AFON,
                               float merit);
 
+// What sets the scale of the computed spectra (for checkFinalCurves): the
+// stack (stackInputs) with the source line and the velocity grid of CEMS.INP.
+std::string cemsCurveInputs(const RunFrame& fr, const CemsRun& run);
+
 }  // namespace orv

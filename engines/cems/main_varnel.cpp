@@ -61,6 +61,7 @@ void varnel(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, state.EPSN));
   throwListError(state);
   checkFinalMerit(fr, state.EPSN, "EPSN");
+  checkFinalCurves(fr, [&fr](const std::string&) { return cemsCurveInputs(fr, run); });
 }
 
 }  // namespace

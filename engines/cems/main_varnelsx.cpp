@@ -49,6 +49,7 @@ void varnelSx(RunFrame& fr) {
   writeCemsProfiles(run, eval, PROFILES_STANDARD, fr.protocol);
   WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, EPSbest));
   checkFinalMerit(fr, EPSbest, "EPSS");
+  checkFinalCurves(fr, [&fr](const std::string&) { return cemsCurveInputs(fr, run); });
 }
 
 }  // namespace

@@ -65,6 +65,12 @@ void MKDISTR(const CALCPARAMS& c, const FileName& FILINP, Protocol& pr, Program 
     float x = 0;
     for (int i = 1; i <= n; ++i) {
       in.read("a point of the field distribution (position, weight)", x, d.P(i));
+      // The weights are used as they stand, unnormalised: a negative one
+      // subtracts lines from the spectra, which then leave the range of any
+      // intensity.
+      if (d.P(i) < 0)
+        in.fail("", "the weight " + fmtG(d.P(i)) + " of point " + std::to_string(i) + " (position " + fmtG(x) +
+                        ") is negative: the weights of a field distribution must not be negative");
       pr.ff("", x, d.P(i));
     }
     d.SWD = x;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/curves.h"
+#include "core/scalefit.h"
 #include "engines/common/angles.h"
 #include "engines/common/measured.h"
 #include "engines/common/reader.h"
@@ -84,6 +85,7 @@ struct CurveSlot {
   int line1, line2;
   const char* fitName;
   float J;
+  int fitLine;
 };
 
 // The measured points that lie beyond the calculated angles: the comparison
@@ -209,6 +211,7 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
                .last = X[count]},
               c.J2 - c.J1 + 1);
   warnCountsLeftOut(file, c.Y, c.J1, c.J2, c.fitName, c.J);
+  if (fitKind(c.J) == FitKind::Linear) checkWeightPower(file, c.Y, c.J1, c.J2, c.fitName, c.J, optionFile, c.fitLine);
 }
 
 }  // namespace
@@ -221,11 +224,11 @@ void RDEXPER(const FileName& reflName, RUNOPTS& o, const AGRID& grid, Protocol& 
   if (o.NSPCEX != 0)
     readCurve(o.xrayFile, PROMPT, t.prompt, g, optionFile, prot,
               {ex.XEXPX.data(), ex.YEXPX.data(), MAXANG, ex.JEXPX, ex.YEXPMAXX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2,
-               "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2, "JFITP", o.JFITP});
+               "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2, "JFITP", o.JFITP, o.lines.JFITP});
   if (o.NSPCEN != 0) {
     readCurve(o.nuclFile, DELAYED, t.delayed, g, optionFile, prot,
               {ex.XEXPN.data(), ex.YEXPD.data(), MAXANG, ex.JEXPN, ex.YEXPMAXN, o.ACOMP1D, o.ACOMP2D, ex.JZ1D,
-               ex.JZ2D, "ACOMP1D", "ACOMP2D", o.lines.ACOMP1D, o.lines.ACOMP2D, "JFITD", o.JFITD});
+               ex.JZ2D, "ACOMP1D", "ACOMP2D", o.lines.ACOMP1D, o.lines.ACOMP2D, "JFITD", o.JFITD, o.lines.JFITD});
     prot.ff("ACOMP1D,JZ1D=", o.ACOMP1D, ex.JZ1D);
     prot.ff("ACOMP2D,JZ2D=", o.ACOMP2D, ex.JZ2D);
   }
@@ -235,7 +238,7 @@ void RDEXPERX(const FileName& reflName, RUNOPTS& o, const XGRID& grid, Protocol&
   readCurve(o.xrayFile, XRAY_CURVE, XRAY_TEXTS, {grid.UTM.data(), o.Nstep, o.Ustep, o.lines.UT0, o.lines.Nstep},
             reflName.trimmed(), prot,
             {ex.XEXP.data(), ex.YEXP.data(), MAXXRAY, ex.JEXP, ex.YEXPMAX, o.ACOMP1, o.ACOMP2, ex.JZ1, ex.JZ2,
-             "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2, "JFITP", o.JFITP});
+             "ACOMP1", "ACOMP2", o.lines.ACOMP1, o.lines.ACOMP2, "JFITP", o.JFITP, o.lines.JFITP});
 }
 
 void gridWindow(RUNOPTS& o, const XGRID& grid, XEXPDATA& ex) {

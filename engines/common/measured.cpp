@@ -89,4 +89,17 @@ void warnCountsLeftOut(const std::string& file, const float* Y, int JZ1, int JZ2
                " a count of 0 or less: " + fit + (left == 1 ? " leaves it out" : " leaves them out"));
 }
 
+void checkWeightPower(const std::string& file, const float* Y, int JZ1, int JZ2, const char* mode, float P,
+                      const std::string& optionFile, int line) {
+  const int at = pointBeyondWeightRange(Y, std::max(JZ1, 1), JZ2, P);
+  if (at == 0) return;
+  const std::string power = fmtG(P);
+  InputFile::failAt(optionFile, line, mode,
+                    std::string(mode) + " = " + power + ": the weights 1/count^" + power +
+                        " of the fit of scale and background on '" + file +
+                        "', whose smallest normalised count used in the comparison window is " + fmtG(Y[at - 1]) +
+                        ", go beyond the range of the numbers or leave a single point that counts: no merit could "
+                        "be finite; a weight power nearer 0 is needed");
+}
+
 }  // namespace orv

@@ -74,4 +74,15 @@ void checkWindow(const WindowCheck& w, int points);
 // measured file, their number and the fit mode.
 void warnCountsLeftOut(const std::string& file, const float* Y, int JZ1, int JZ2, const char* mode, float J);
 
+// The weight power P of the weighted fit of scale and background (LINFIT;
+// named `mode`, read from `optionFile`, line `line`) on the normalised counts
+// Y(JZ1..JZ2) of the measured `file`: where the weights 1/count^P or the sums
+// of the fit go beyond the range of the numbers (pointBeyondWeightRange), no
+// merit of the run could be finite, and the run ends with an InputError naming
+// the option file, the line and the value, the measured file and its smallest
+// count used. A fit mode that selects among the fits is a weight power only
+// when fitKind gives FitKind::Linear.
+void checkWeightPower(const std::string& file, const float* Y, int JZ1, int JZ2, const char* mode, float P,
+                      const std::string& optionFile, int line);
+
 }  // namespace orv

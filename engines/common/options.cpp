@@ -125,6 +125,7 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
   checkAngleGrid(in.name(), o, MAXANG);
   pr.ff(" number of points for calculation ", o.Nstep);
   in.read("JFITD", o.JFITD);
+  o.lines.JFITD = in.lineNumber();
   pr.ff(" JFITD = ", o.JFITD);
   in.read("ACOMP1D", o.ACOMP1D);
   o.lines.ACOMP1D = in.lineNumber();
@@ -216,6 +217,7 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
     pr.ff(" OPEN FILINP= ", FILINP.padded());
 
   in.read("JWAY", c.JWAY);
+  c.lines.JWAY = in.lineNumber();
   pr.ff(" JWAY = ", c.JWAY);
   in.skip();
   in.read("EMAXR", c.EMAXR);
@@ -252,6 +254,7 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
   // Read in double precision for the spectra programs' convolution, but a
   // single-precision value of every other program that reads this line.
   in.read("GSR", singleField(c.GSR));
+  c.lines.GSR = in.lineNumber();
   in.skip();
   in.read("JAV1", c.JAV1);
   c.lines.JAV1 = in.lineNumber();
@@ -270,6 +273,7 @@ void RDPARAM(const FileName& FILINP, Protocol& pr, ParamVariant variant, CALCPAR
     pr.ff(" JFIT =  ", jfit);
   } else {
     in.read("JFIT", c.JFIT);
+    c.lines.JFIT = in.lineNumber();
     pr.ff(" JFIT =  ", c.JFIT);
   }
   in.read("XEXP1", c.XEXP1);

@@ -41,6 +41,7 @@ struct RUNOPTS {
   // the checks made after they are read.
   struct Lines {
     int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0, ACOMP1D = 0, ACOMP2D = 0, JFITP = 0, UT0 = 0, EPFINP = 0;
+    int JFITD = 0;
   } lines;
 };
 
@@ -91,7 +92,7 @@ struct CALCPARAMS {
   // The lines of the file that hold the values later phases check (the
   // distribution, the grids of the spectra engines), for their messages.
   struct Lines {
-    int EMAXR = 0, IMMR = 0, JAV1 = 0, IDIST = 0, XEXP1 = 0, XEXP2 = 0;
+    int JWAY = 0, EMAXR = 0, IMMR = 0, GSR = 0, JAV1 = 0, IDIST = 0, JFIT = 0, XEXP1 = 0, XEXP2 = 0;
   } lines;
 };
 

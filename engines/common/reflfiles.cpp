@@ -16,7 +16,7 @@ void writeComputedCurve(const std::string& file, const float* UTM, const float* 
   TextOut out(file);
   for (int j = 0; j < Nstep; ++j) {
     const float y = divide ? Y[j] / ymax : Y[j];
-    out.put(Line().F(UTM[j], 11, 3).F(0.0, f.w, f.d).F(y, f.w, f.d));
+    out.putPoint(Line().F(UTM[j], 11, 3).F(0.0, f.w, f.d).F(y, f.w, f.d));
   }
   out.close();
 }
@@ -24,7 +24,7 @@ void writeComputedCurve(const std::string& file, const float* UTM, const float* 
 void writeComparedCurve(const std::string& file, const float* XSH, const float* Ynorm, float ymax,
                         const float* YFIT, int n, CurveFields f) {
   TextOut out(file);
-  for (int i = 0; i < n; ++i) out.put(Line().F(XSH[i], 11, 3).F(Ynorm[i] * ymax, f.w, f.d).F(YFIT[i], f.w, f.d));
+  for (int i = 0; i < n; ++i) out.putPoint(Line().F(XSH[i], 11, 3).F(Ynorm[i] * ymax, f.w, f.d).F(YFIT[i], f.w, f.d));
   out.close();
 }
 
@@ -40,14 +40,14 @@ void writeIntegrals(const std::string& file, const AGRID& g, int Nstep, const CU
   for (int j = 1; j <= Nstep; ++j) {
     const float v[8] = {g.UTM(j),    c.SUMeSs(j), c.SUMeSp(j), c.SUMePs(j),
                         c.SUMePp(j), c.YRELAY(j), c.RE1(j),    c.YTX(j)};
-    out.put(Line().Fs(v, v + 8, 14, 8));
+    out.putPoint(Line().Fs(v, v + 8, 14, 8));
   }
   out.close();
 }
 
 void WRESPCTEST(const EGRID& e, const CURVES& c) {
   TextOut out(ESPCTEST_FILE);
-  for (int k = 1; k <= e.IMM; ++k) out.put(Line().F(e.XXM(k), 12, 5).F(c.RS1(k), 20, 9).F(c.RP1(k), 20, 9));
+  for (int k = 1; k <= e.IMM; ++k) out.putPoint(Line().F(e.XXM(k), 12, 5).F(c.RS1(k), 20, 9).F(c.RP1(k), 20, 9));
   out.close();
 }
 

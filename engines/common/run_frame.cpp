@@ -8,6 +8,8 @@
 
 #include "core/errors.h"
 #include "core/scalefit.h"
+#include "engines/common/distrib.h"
+#include "engines/common/options.h"
 
 namespace orv {
 
@@ -104,6 +106,32 @@ void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::str
   fr.protocol.put(cause);
   fr.protocol.close();
   throw RunStop(" " + fr.program + ":" + cause);
+}
+
+void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::string& file)>& inputsOf) {
+  for (const LeftOutPoints& e : leftOutPoints()) {
+    if (e.leftOut == 0) continue;
+    const std::string cause = " the computed curve of " + e.file + " is not finite at " + std::to_string(e.leftOut) +
+                              " of its " + std::to_string(e.points) + " points, the first on line " +
+                              std::to_string(e.firstLine) + ", at " + fmtG(static_cast<float>(e.lead)) +
+                              ": its scale is set by " + inputsOf(e.file) + "; the file leaves these points out";
+    fr.protocol.put(cause);
+    fr.protocol.close();
+    throw RunStop(" " + fr.program + ":" + cause);
+  }
+}
+
+std::string stackInputs(const RunFrame& fr, const CALCPARAMS& c) {
+  const std::string calc = "'" + fr.FILINP.trimmed() + "'";
+  std::string s = "the model file '" + fr.modelName.trimmed() + "', the isotope constants of " + CONST_FILE +
+                  ", JWAY = " + std::to_string(c.JWAY) + " (" + calc + ", line " + std::to_string(c.lines.JWAY) + ")";
+  if (c.IDIST == 3)
+    s += " and the weights of " + std::string(DISTR_FILE) + " (IDIST = 3, " + calc + ", line " +
+         std::to_string(c.lines.IDIST) + ")";
+  else if (c.IDIST != 0)
+    s += " and the field distribution IDIST = " + std::to_string(c.IDIST) + ", JAV1 = " + std::to_string(c.JAV1) +
+         " (" + calc + ", lines " + std::to_string(c.lines.JAV1) + " to " + std::to_string(c.lines.IDIST) + ")";
+  return s;
 }
 
 std::string fitModeCause(const char* name, float J, const std::string& file, int line, bool curveFinite) {

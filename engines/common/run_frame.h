@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "core/textout.h"
@@ -63,7 +64,8 @@ int RDSTOP(RunFrame& fr);
 // such points in the evaluation just made (0: nothing to note), at the
 // `points` of the computed curve. One protocol line per run, whatever the
 // number of evaluations that meet them; `noted` keeps that it was written.
-// The run goes on: its curves show NaN where the values were lost.
+// The run goes on; its curve files leave out the points whose values were
+// lost, and checkFinalCurves ends the run non-zero at its end.
 void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char* points = "energies");
 
 // The last check of a run, made once its result files are written: a final
@@ -74,6 +76,20 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
 // `likely`, when not empty, names the input that most likely caused it and
 // stands first in the message instead of the forward model's causes.
 void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely = {});
+
+// The check after checkFinalMerit: a computed curve that holds values that are
+// not finite (its file left them out, leftOutPoints) ends the run as a final
+// merit that is not finite does, with or without measured data: written to
+// the protocol, and a RunStop naming the program, the first such file, the
+// points left out and the first of them, and what sets the curve's scale,
+// `inputsOf(file)`.
+void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::string& file)>& inputsOf);
+
+// What sets the scale of the reflectivity (or yield) the Moessbauer programs
+// compute on a stack: the model file, the isotope constants, JWAY and the
+// field distribution of the calculation option file `c`, with their lines.
+struct CALCPARAMS;
+std::string stackInputs(const RunFrame& fr, const CALCPARAMS& c);
 
 // The likely input behind a merit that is not finite although the computed
 // curve was finite: the fit mode `name` = J of the scale fit, a weighted least

@@ -57,6 +57,7 @@ void pellam(RunFrame& fr) {
   throwListError(state);
   timeReport(fr);
   checkFinalMerit(fr, state.EPSN, "EPSN");
+  checkFinalCurves(fr, [&fr](const std::string&) { return nuclearCurveInputs(fr, run); });
 }
 
 }  // namespace

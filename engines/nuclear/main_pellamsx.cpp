@@ -46,6 +46,7 @@ void pellamSx(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YVV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
   checkFinalMerit(fr, finalEval.c.EPSSS, "EPSSS");
+  checkFinalCurves(fr, [&fr](const std::string&) { return nuclearCurveInputs(fr, run); });
 }
 
 }  // namespace

@@ -45,4 +45,8 @@ NuclearClosing closingValues(const RunFrame& fr, const NuclearRun& in, const Nuc
   return v;
 }
 
+std::string nuclearCurveInputs(const RunFrame& fr, const NuclearRun& run) {
+  return stackInputs(fr, run.calc) + ", on the angle grid and the energy range of '" + fr.reflName.trimmed() + "'";
+}
+
 }  // namespace orv

@@ -50,4 +50,8 @@ struct NuclearOutcome {
 
 NuclearClosing closingValues(const RunFrame& fr, const NuclearRun& run, const NuclearOutcome& out);
 
+// What sets the scale of the computed curves (for checkFinalCurves): the stack
+// (stackInputs) on the angle grid of the reflectivity option file.
+std::string nuclearCurveInputs(const RunFrame& fr, const NuclearRun& run);
+
 }  // namespace orv

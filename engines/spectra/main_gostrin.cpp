@@ -48,6 +48,7 @@ void gostrin(RunFrame& fr) {
   throwListError(state);
   timeReport(fr);
   checkFinalMerit(fr, eval.EPSSS, "EPSSS");
+  checkFinalCurves(fr, [&fr](const std::string& file) { return spectraCurveInputs(fr, run, file); });
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ void gostrinSx(RunFrame& fr) {
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   timeReport(fr);
   checkFinalMerit(fr, EPSSS, "EPSSS");
+  checkFinalCurves(fr, [&fr](const std::string& file) { return spectraCurveInputs(fr, run, file); });
 }
 
 }  // namespace

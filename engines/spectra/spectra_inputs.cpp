@@ -6,6 +6,7 @@
 
 #include "core/curves.h"
 #include "core/errors.h"
+#include "core/scalefit.h"
 #include "engines/common/measured.h"
 #include "engines/common/run_frame.h"
 
@@ -125,6 +126,9 @@ void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPE
     exp.YMAX(J) = ymax;
     for (int i = 1; i <= n; ++i) exp.YEXPJ(i, J) /= ymax;
     warnCountsLeftOut(name, exp.YEXPJ.column(J), exp.JZ1(J), exp.JZ2(J), "JFIT", calc.JFIT);
+    if (fitKind(calc.JFIT) == FitKind::Linear)
+      checkWeightPower(name, exp.YEXPJ.column(J), exp.JZ1(J), exp.JZ2(J), "JFIT", calc.JFIT, FILINP.trimmed(),
+                       calc.lines.JFIT);
   }
 }
 

@@ -29,26 +29,26 @@ void normalise01(float* y, int n) {
 
 void WRBUFFEN(int J, int IMM, const float* XXM, const float* RS, const float* RP) {
   TextOut out(buffenName(J));
-  for (int i = 0; i < IMM; ++i) out.put(Line().F(XXM[i], 20, 9).F(RS[i], 20, 9).F(RP[i], 20, 9));
+  for (int i = 0; i < IMM; ++i) out.putPoint(Line().F(XXM[i], 20, 9).F(RS[i], 20, 9).F(RP[i], 20, 9));
   out.close();
 }
 
 void WRBUFFSP(int J, int n, const float* XCONV, const float* YCONV) {
   TextOut out(buffspName(J));
-  for (int i = 0; i < n; ++i) out.put(Line().F(XCONV[i], 20, 9).F(0.0, 20, 9).F(YCONV[i], 20, 9));
+  for (int i = 0; i < n; ++i) out.putPoint(Line().F(XCONV[i], 20, 9).F(0.0, 20, 9).F(YCONV[i], 20, 9));
   out.close();
 }
 
 void WRBUFFSP(int J, int n, const float* XEXP, const float* YEXP, float YMAX, const float* YTH) {
   TextOut out(buffspName(J));
   for (int i = 0; i < n; ++i)
-    out.put(Line().F(XEXP[i], 20, 9).F(YEXP[i] * YMAX, 20, 9).F(YTH[i] * YMAX, 20, 9));
+    out.putPoint(Line().F(XEXP[i], 20, 9).F(YEXP[i] * YMAX, 20, 9).F(YTH[i] * YMAX, 20, 9));
   out.close();
 }
 
 void WRESPCN(int IMM, const float* XXM, const float* A1, const float* A2) {
   TextOut out(ESPCN_FILE);
-  for (int i = 0; i < IMM; ++i) out.put(Line().F(XXM[i], 11, 3).F(A1[i], 18, 12).F(A2[i], 18, 12));
+  for (int i = 0; i < IMM; ++i) out.putPoint(Line().F(XXM[i], 11, 3).F(A1[i], 18, 12).F(A2[i], 18, 12));
   out.close();
 }
 
@@ -57,7 +57,7 @@ void WRENERTEST(const std::string& name, int IMM, const float* XXM, const float*
   TextOut out(name);
   out.put("  Energy,    YTSS(I),    YTSP(I),   YTPS(I),   YTPP(I)");
   for (int i = 0; i < IMM; ++i)
-    out.put(Line().F(XXM[i], 12, 5).F(YTSS[i], 20, 9).F(YTSP[i], 20, 9).F(YTPS[i], 20, 9).F(YTPP[i], 20, 9));
+    out.putPoint(Line().F(XXM[i], 12, 5).F(YTSS[i], 20, 9).F(YTSP[i], 20, 9).F(YTPS[i], 20, 9).F(YTPP[i], 20, 9));
   out.close();
 }
 

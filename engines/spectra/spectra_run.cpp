@@ -85,4 +85,19 @@ ClosingBlock spectraClosingBlock(const SpectraRun& run, Program program, const F
   };
 }
 
+std::string spectraCurveInputs(const RunFrame& fr, const SpectraRun& run, const std::string& file) {
+  const CALCPARAMS& c = run.calc;
+  const std::string stack = stackInputs(fr, c) + ", at the glancing angles of " + FILEM_FILE;
+  if (file.rfind("BUFFsp", 0) != 0) return stack;
+  const std::string calc = "'" + fr.FILINP.trimmed() + "'";
+  std::string s = "the source-line half-width GSR = " + fmtG(c.GSR) + " mm/s (" + calc + ", line " +
+                  std::to_string(c.lines.GSR) + ") on the velocity grid EMAXR = " + fmtG(c.EMAXR) +
+                  " mm/s, IMMR = " + std::to_string(c.IMMR) + " (lines " + std::to_string(c.lines.EMAXR) + " and " +
+                  std::to_string(c.lines.IMMR) + "), convolving the reflectivity spectra of " + stack;
+  if (run.exp.NEXP != 0)
+    s = "the scale and background fitted by JFIT = " + fmtG(c.JFIT) + " (" + calc + ", line " +
+        std::to_string(c.lines.JFIT) + ") to the measured spectra, " + s;
+  return s;
+}
+
 }  // namespace orv

@@ -39,6 +39,13 @@ void readRunInputs(RunFrame& fr, SpectraRun& run);
 // into the parameter tables, the reflectivity grid and the measured spectra.
 void readModelAndSpectra(RunFrame& fr, SpectraRun& run);
 
+// What sets the scale of the spectra that the result file `file` holds: the
+// stack (stackInputs) at the glancing angles for every file, and for the
+// convolved spectra of BUFFsp1.RES to BUFFsp4.RES also the source line GSR on
+// the velocity grid and, with measured spectra, the fitted scale and
+// background (for checkFinalCurves).
+std::string spectraCurveInputs(const RunFrame& fr, const SpectraRun& run, const std::string& file);
+
 // The closing block of LAYSPC.RES: the model and measured files, the angles
 // (the model's, in mrad), the weights, the comparison window, AF, JFIT and
 // the total merit EPSSS.

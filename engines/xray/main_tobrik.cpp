@@ -47,6 +47,7 @@ void tobrik(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   throwListError(state);
   checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
+  checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
 }
 
 }  // namespace

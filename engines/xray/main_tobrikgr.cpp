@@ -59,6 +59,7 @@ void tobrikGr(RunFrame& fr) {
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
+  checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ void tobrikSx(RunFrame& fr) {
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, run.model.SHsav);
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
+  checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
 }
 
 }  // namespace

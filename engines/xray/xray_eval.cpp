@@ -153,7 +153,7 @@ void curves(XrayRun& run, XrayEval& ev, const CurveOutput& out, Protocol& prot) 
   rawCurve(run, ev, prot);
   {
     TextOut relay(out.relay);
-    for (int k = 1; k <= Nstep; ++k) relay.put(Line().F(run.grid.UTM(k), 10, 4).F(ev.R(k), 20, 12));
+    for (int k = 1; k <= Nstep; ++k) relay.putPoint(Line().F(run.grid.UTM(k), 10, 4).F(ev.R(k), 20, 12));
     relay.close();
   }
   if (!run.measured()) {

@@ -48,4 +48,9 @@ XrayClosing xrayClosing(const RunFrame& fr, const XrayRun& run, float AFON, floa
   return v;
 }
 
+std::string xrayCurveInputs(const RunFrame& fr) {
+  return "the model file '" + fr.modelName.trimmed() + "', the photon energy ERES of " + CONST_FILE +
+         " and the angle grid of '" + fr.reflName.trimmed() + "'";
+}
+
 }  // namespace orv

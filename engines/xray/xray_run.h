@@ -66,4 +66,8 @@ void readXrayModel(RunFrame& fr, XrayRun& run);
 // protocol's last line reports.
 XrayClosing xrayClosing(const RunFrame& fr, const XrayRun& run, float AFON, float EPSSS, float AcorS, float period);
 
+// What sets the scale of the computed curve (for checkFinalCurves): the model
+// file, the photon energy and the angle grid.
+std::string xrayCurveInputs(const RunFrame& fr);
+
 }  // namespace orv

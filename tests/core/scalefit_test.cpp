@@ -117,6 +117,49 @@ TEST(Linfit, ModelWithoutStructureGivesTheWeightedMean) {
   EXPECT_NEAR(b, 0.5f, 1e-4f);
 }
 
+// Weight powers that a fit cannot use, found from the measured values alone:
+// a weight 1/E^P beyond double precision (0.01^-1000 = 1e2000; 1e-35^-9.99 =
+// 1e350), a sum of weights whose square is (1e-32^-5 = 1e160, squared 1e320),
+// and a large negative power that leaves the weight of the value 1 alone
+// (0.5^1e10 is 0). The answer is the point of the smallest value used; values
+// of 0 or less take no part. A fit left to one weight (the next below 2.2e-16
+// of it) is refused too.
+TEST(Linfit, WeightPowersBeyondTheRangeOfTheNumbers) {
+  struct WCase {
+    const char* name;
+    std::vector<float> e;
+    float P;
+    int expected;
+  };
+  const WCase cases[] = {
+      {"square weights", {1.0f, 0.5f, 0.1f, 0.7f}, 2.0f, 0},
+      {"power 1000", {1.0f, 0.5f, 0.01f, 0.7f}, 1000.0f, 3},
+      {"power 9.99 on 1e-35", {0.8f, 1e-35f, 1.0f, 0.5f}, 9.99f, 2},
+      // One weight of 1e150 beside three near 1: the fit is left to it.
+      {"power 9.99 on 1e-15", {0.8f, 1e-15f, 1.0f, 0.5f}, 9.99f, 2},
+      {"power 9.99 on 0.1", {0.8f, 0.1f, 1.0f, 0.5f}, 9.99f, 0},
+      {"square of the sum beyond", {1.0f, 0.5f, 1e-32f, 0.25f}, 5.0f, 3},
+      {"power 1 on 1e-38 (weight 1e38 beside 1 and 2)", {1.0f, 1e-38f, 0.5f}, 1.0f, 2},
+      {"power 1 on 1e-10 and 1e-11 (two heavy weights)", {1.0f, 1e-10f, 0.5f, 1e-11f}, 1.0f, 0},
+      {"power -1e10", {1.0f, 0.5f, 0.9f, 0.7f}, -1e10f, 2},
+      {"power -1000 (next weight 0.9^1000 = 1.7e-46)", {1.0f, 0.5f, 0.9f, 0.7f}, -1000.0f, 2},
+      {"power -2", {1.0f, 0.5f, 0.9f, 0.7f}, -2.0f, 0},
+      {"a zero and a negative value left out", {1.0f, 0.0f, 0.9f, -0.5f, 0.7f}, 100.0f, 0},
+  };
+  for (const WCase& c : cases) {
+    const int n = static_cast<int>(c.e.size());
+    EXPECT_EQ(pointBeyondWeightRange(c.e.data(), 1, n, c.P), c.expected) << c.name;
+    if (c.expected == 0) {
+      // Where the check passes, the fit of a curve of values up to 1 is finite.
+      std::vector<float> t(c.e.size());
+      for (int i = 0; i < n; ++i) t[i] = 0.2f + 0.1f * static_cast<float>(i);
+      float A = 0, B = 0, Q = 0;
+      LINFIT(c.e.data(), t.data(), n, 1, n, c.P, B, A, Q);
+      EXPECT_TRUE(std::isfinite(A) && std::isfinite(B) && std::isfinite(Q)) << c.name;
+    }
+  }
+}
+
 // E = 10 T: scale 10, no scatter of the log ratio; points with E or T not
 // positive have no logarithm and are left out.
 TEST(Logscale, TenfoldCurve) {

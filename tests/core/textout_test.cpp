@@ -119,6 +119,47 @@ TEST(FixedWidth, ResultFilesWriteOverflowInExponentForm) {
   EXPECT_EQ(orvtest::readFile(d / "R.res"), "  1.00 1E+10\n");
 }
 
+// A curve file leaves out the points whose line holds a value that is not
+// finite, and keeps for the run how many, of how many, and where the first
+// would have stood (after the header line) with its first value; a file
+// written again starts afresh.
+TEST(TextOut, CurveFilesLeaveOutPointsThatAreNotFinite) {
+  orvtest::TempDir d;
+  const std::string name = (d / "CURVE.res").string();
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  auto find = [&name]() -> const LeftOutPoints* {
+    for (const LeftOutPoints& e : leftOutPoints())
+      if (e.file == name) return &e;
+    return nullptr;
+  };
+  {
+    TextOut out(name);
+    out.put(" x, y");
+    out.putPoint(Line().F(1.0, 6, 2).F(0.5, 6, 2));
+    out.putPoint(Line().F(2.0, 6, 2).F(nan, 6, 2));
+    out.putPoint(Line().F(3.0, 6, 2).F(0.25, 6, 2));
+    out.putPoint(Line().F(4.0, 6, 2).F(-inf, 6, 2));
+    out.close();
+  }
+  EXPECT_EQ(orvtest::readFile(name), " x, y\n  1.00  0.50\n  3.00  0.25\n");
+  const LeftOutPoints* e = find();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->points, 4);
+  EXPECT_EQ(e->leftOut, 2);
+  EXPECT_EQ(e->firstLine, 3);
+  EXPECT_EQ(e->lead, 2.0);
+  {
+    TextOut out(name);
+    out.putPoint(Line().F(5.0, 6, 2).F(1.0, 6, 2));
+    out.close();
+  }
+  e = find();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->points, 1);
+  EXPECT_EQ(e->leftOut, 0);
+  EXPECT_EQ(orvtest::readFile(name), "  5.00  1.00\n");
+}
+
 TEST(FixedWidth, LineJoinsFieldsWithoutSeparators) {
   const float v[] = {1.0f, 0.0f, -0.25f};
   EXPECT_EQ(Line().I(3, 3).A("  ").Fs(v, v + 3, 9, 5).A("    Bhf(T)").str(),

@@ -3,8 +3,9 @@
 // directory (tests/data/<family>, prepared so that every program fits one
 // parameter against measured data), runs the program, and checks its status,
 // the key words of its message and which result files exist afterwards.
-// A refusal leaves no result file; a fit that meets no finite merit writes
-// its results and then ends non-zero.
+// A refusal leaves no result file; a fit that meets no finite merit, and a
+// calculation whose computed curve is not finite, write their results and
+// then end non-zero.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -168,17 +169,25 @@ std::string nonFiniteField(const std::string& text) {
   return "";
 }
 
+enum class End {
+  Refused,  // status 1 before any work: no result file
+  Warned,   // status 0 with the results
+  Failed,   // status 1 once the results are written
+};
+
 // Runs the case in each of its programs: a refusal ends with status 1 and
 // leaves no result file; a warning is on the console and in the protocol,
 // and the run ends with status 0 and its results, every number in them
-// finite.
-void expectEnd(const Case& c, bool refused) {
+// finite; a failure is on the console and in the protocol, and the run ends
+// with status 1 and its results, every number in them finite.
+void expectEnd(const Case& c, End end) {
+  const bool refused = end == End::Refused;
   for (const std::string& program : c.programs) {
     SCOPED_TRACE(std::string(c.name) + " " + program);
     Work w(program);
     c.damage(w);
     const RunResult r = w.run();
-    EXPECT_EQ(r.status, refused ? 1 : 0) << r.output;
+    EXPECT_EQ(r.status, end == End::Warned ? 0 : 1) << r.output;
     const std::string prot = refused ? std::string() : w.protocol();
     for (const std::string& part : c.says) {
       EXPECT_TRUE(has(r.output, part)) << part << "\n" << r.output;
@@ -197,8 +206,9 @@ void expectEnd(const Case& c, bool refused) {
   }
 }
 
-void expectRefused(const Case& c) { expectEnd(c, true); }
-void expectWarned(const Case& c) { expectEnd(c, false); }
+void expectRefused(const Case& c) { expectEnd(c, End::Refused); }
+void expectWarned(const Case& c) { expectEnd(c, End::Warned); }
+void expectFailed(const Case& c) { expectEnd(c, End::Failed); }
 
 }  // namespace
 
@@ -402,6 +412,84 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
        {"the file ends where", "this program reads a full model", "serves the X-ray programs only"}},
   };
   for (const Case& c : cases) expectRefused(c);
+}
+
+// Weights that no run can use are refused before any work, naming the file,
+// the line and the value: a negative weight of the field distribution of
+// DISTR.inf (used unnormalised, it takes the spectra out of the range of any
+// intensity), and a weight power of the fit of scale and background whose
+// weights 1/count^J on the measured counts go beyond the range of the numbers.
+TEST(BadInputs, WeightsThatNoRunCanUse) {
+  const std::vector<std::string> resonant = {"PellamSx", "Pellam", "GostrinSx", "Gostrin", "VarnelSx", "Varnel"};
+  const Case cases[] = {
+      {"NegativeDistributionWeight", resonant,
+       [](const Work& w) {
+         orvtest::setLine(w / "Calcul.INP", CALCUL_IDIST, "3  IDIST");
+         orvtest::setLine(w / "Calcul.INP", CALCUL_JAV1, "1  JAV1");
+         orvtest::writeFile(w / "DISTR.inf", "-1 0.5\n0 -3\n1 0.5\n");
+       },
+       {"'DISTR.inf', line 2", "the weight -3 of point 2 (position 0) is negative"}},
+      {"CemsWeightPowerOf1000", {"VarnelSx", "Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "CEMS.INP", CEMS_JFITC, "1000  JFITC"); },
+       {"'CEMS.INP', line 14", "JFITC = 1000: the weights 1/count^1000 of the fit of scale and background on "
+        "'cems_fe.dat'", "go beyond the range of the numbers"}},
+      {"CemsWeightPowerOf1e10", {"VarnelSx"},
+       [](const Work& w) { orvtest::setLine(w / "CEMS.INP", CEMS_JFITC, "1e10  JFITC"); },
+       {"'CEMS.INP', line 14", "JFITC = 1e+10:"}},
+      {"CemsWeightPowerOf2To32", {"Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "CEMS.INP", CEMS_JFITC, "4294967296  JFITC"); },
+       {"'CEMS.INP', line 14", "JFITC = 4.294967e+09:"}},
+      // The other fit modes are weight powers below 10 only (10 and above
+      // select the simplex fit): a power below 0 that leaves the weight of
+      // the largest count alone, and one below 10 on a count 1e-35 of the
+      // largest, whose weight 1e-35^-9.99 no number holds.
+      {"DelayedWeightPowerOfMinus1000", {"PellamSx", "Pellam"},
+       [](const Work& w) { orvtest::setLine(w / "Refl.INP", REFL_JFITD, "-1000  JFITD"); },
+       {"'Refl.INP', line 21", "JFITD = -1000:", "'nucl.dat'", "leave a single point that counts"}},
+      {"SpectraWeightPowerOfMinus1e10", {"GostrinSx", "Gostrin"},
+       [](const Work& w) { orvtest::setLine(w / "Calcul.INP", CALCUL_JFIT, "-1e10  JFIT"); },
+       {"'Calcul.INP', line 13", "JFIT = -1e+10:", "'m1.dat'"}},
+      {"PromptWeightPowerOf9.99OnATinyCount", {"PellamSx"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_JFITP, "9.99  JFITP");
+         orvtest::setLine(w / "xray.dat", 3, "1.2500 1e-33");
+       },
+       {"'Refl.INP', line 12", "JFITP = 9.99:", "'xray.dat', whose smallest normalised count used in the comparison "
+        "window is "}},
+      {"XrayWeightPowerOf9.99OnATinyCount", {"TobrikGr", "TobrikSx", "Tobrik"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_JFITP, "9.99  JFITP");
+         orvtest::setLine(w / "curve.dat", 3, "2.490 1e-30");
+       },
+       {"'Refl.INP', line 12", "JFITP = 9.99:", "'curve.dat'"}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
+// A calculation whose computed curve is not finite ends as a fit on a merit
+// that is not finite does, measured data or none: once its result files are
+// written, non-zero, naming the curve, its first point that is not finite and
+// what sets the curve's scale; the files leave those points out.
+TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
+  const Case cases[] = {
+      {"SourceLineOf1e23WithoutMeasuredSpectra", {"GostrinSx", "Gostrin"},
+       [](const Work& w) {
+         orvtest::writeFile(w / "FIL_exp.INP", "0\n");
+         setValue(w / "Calcul.INP", 5, 1, "1e23");
+       },
+       {"the computed curve of BUFFsp1.RES is not finite at ", " of its 1024 points, the first on line ",
+        "the source-line half-width GSR = 1e+23 mm/s ('Calcul.INP', line 5)", "the model file 'film.inf'"}},
+      {"ThickFilmWithoutMeasuredCurves", {"PellamSx", "Pellam"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_NSPCEX, "0         NSPCEX");
+         orvtest::setLine(w / "Refl.INP", REFL_NSPCEN, "0         NSPCEN");
+         orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1         JWAY");
+         orvtest::setLine(w / "film.inf", 13,
+                          "    2 5000.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+       },
+       {"the computed curve of ", "is not finite at ", "JWAY = 1 ('Calcul.INP', line 1)", "'Refl.INP'"}},
+  };
+  for (const Case& c : cases) expectFailed(c);
 }
 
 // Data layouts that pass but most likely are not what the user meant: a

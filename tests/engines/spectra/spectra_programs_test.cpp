@@ -170,8 +170,9 @@ TEST(SpectraPrograms, LimitsEndTheRunWithoutResultFiles) {
 
 namespace {
 
-// The 4x4 transfer matrices overflow for a film of 90000 A: the run goes on
-// with NaN in the spectra, and the protocol says so once.
+// The 4x4 transfer matrices overflow for a film of 90000 A: the run goes on,
+// the protocol says so once, and the run ends non-zero once its files are
+// written, the spectra files without the points that are not finite.
 TEST(SpectraPrograms, NonFiniteSpectraAreNotedInTheProtocol) {
   for (const std::string program : PROGRAMS) {
     SpectraDir d;
@@ -179,13 +180,16 @@ TEST(SpectraPrograms, NonFiniteSpectraAreNotedInTheProtocol) {
     d.set("Calcul.INP", CALCUL_JWAY, "1   JWAY");
     d.set("FILEM.INP", FILEM_ANGLE1, "0.5");
     const orvtest::RunResult r = d.run(program);
-    ASSERT_EQ(r.status, 0) << program << ": " << r.output;
+    ASSERT_EQ(r.status, 1) << program << ": " << r.output;
+    EXPECT_TRUE(has(r.output, " " + program + ": the computed curve of ")) << r.output;
+    EXPECT_TRUE(has(r.output, "JWAY = 1 ('Calcul.INP', line 1)")) << r.output;
+    EXPECT_TRUE(has(r.output, "; the file leaves these points out")) << r.output;
     const std::string p = orvtest::readFile(d / (program + ".RES"));
     const std::string note = " Reflectivity not finite at some energies: the 4x4 transfer matrices (JWAY=1)";
     const size_t first = p.find(note);
     ASSERT_NE(first, std::string::npos) << program << "\n" << p;
     EXPECT_EQ(p.find(note, first + 1), std::string::npos) << program;
-    EXPECT_TRUE(has(orvtest::readFile(d / "BUFFEN1.RES"), "NaN")) << program;
+    EXPECT_FALSE(has(orvtest::readFile(d / "BUFFEN1.RES"), "NaN")) << program;
     EXPECT_TRUE(std::filesystem::exists(d / "LAYSPC.RES")) << program;
   }
 }

@@ -206,8 +206,8 @@ TEST(XrayFit, ATrialBeyondTheSublayerLimitCostsAnInfiniteMerit) {
 // 12) on the example's counts, which fall to 1e-5 of their maximum: the
 // weights E^9.99 lie beyond single precision, yet the merit stays finite and
 // every result field a number. With one count of 1e-12 among them the sums
-// of the fit lie beyond double precision too: the run ends non-zero after
-// its results, and its message names the fit mode, its file and line first.
+// of the fit lie beyond double precision too: the run is refused before any
+// work, its message naming the fit mode, its file and line.
 TEST(XrayFit, LargeWeightPowersOfTheScaleFit) {
   for (const std::string program : PROGRAMS) {
     {
@@ -225,13 +225,13 @@ TEST(XrayFit, LargeWeightPowersOfTheScaleFit) {
     XrayDir d("example");
     orvtest::setLine(d / "Refl.INP", REFL_JFITP, "9.99      JFITP");
     orvtest::setLine(d / "xray.dat", 100, "2.440 1e-12");  // inside the comparison window
+    // Its weight 1/1e-18^9.99 no number holds: refused before any work.
     const orvtest::RunResult r = d.run(program);
     EXPECT_EQ(r.status, 1) << program << r.output;
-    EXPECT_TRUE(has(r.output, ": the final merit EPSSP = ")) << program << r.output;
-    EXPECT_TRUE(has(r.output, " is not finite: the likely input is the fit mode JFITP = 9.99 in file 'Refl.INP', line 12:"))
+    EXPECT_TRUE(has(r.output, "input error in file 'Refl.INP', line 12: JFITP = 9.99: the weights 1/count^9.99"))
         << program << r.output;
     EXPECT_FALSE(has(r.output, "sublayer limit")) << program;
-    EXPECT_TRUE(std::filesystem::exists(d / "LAYSPC.RES")) << program;
+    EXPECT_FALSE(std::filesystem::exists(d / "LAYSPC.RES")) << program;
   }
 }
 
