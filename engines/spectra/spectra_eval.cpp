@@ -89,12 +89,18 @@ void writeBuffspTheory(const SpectraRun& run, const SpectraEval& ev, int J) {
   WRBUFFSP(J, NCONV, run.spc.XCONV.data(), ev.YCONV.data());
 }
 
-// RS and RP normalised to 0..1 and the BUFFEN file of angle J.
-void writeBuffen(SpectraRun& run, int J) {
-  SPECTRA& s = run.spc;
-  normalise01(s.RS.data(), s.IMM);
-  normalise01(s.RP.data(), s.IMM);
-  WRBUFFEN(J, s.IMM, s.XXM.data(), s.RS.data(), s.RP.data());
+// The BUFFEN file of angle J: RS and RP, each normalised to 0..1. The
+// normalised copies are the file's alone: the comparison convolves RP as
+// computed, as the simplex cost does.
+void writeBuffen(const SpectraRun& run, SpectraEval& ev, int J) {
+  const SPECTRA& s = run.spc;
+  for (int i = 1; i <= s.IMM; ++i) {
+    ev.RSn(i) = s.RS(i);
+    ev.RPn(i) = s.RP(i);
+  }
+  normalise01(ev.RSn.data(), s.IMM);
+  normalise01(ev.RPn.data(), s.IMM);
+  WRBUFFEN(J, s.IMM, s.XXM.data(), ev.RSn.data(), ev.RPn.data());
 }
 
 void EPSSTotal(Protocol& pr, float EPSSS) {
@@ -113,7 +119,7 @@ void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool fi
     writeEnerTest(run, ENERTEST_FILE);
     WRESPCN(run.spc.IMM, run.spc.XXM.data(), run.spc.A1.data(), run.spc.A2.data());
   }
-  writeBuffen(run, J);
+  writeBuffen(run, ev, J);
   float YEN = 0, YEM = 0;
   convolveSpectrum(run.spc, run.spc.RP.data(), run.calc.GSR, ev.onGrid.data(), ev.YCONV.data(), YEN, YEM, pr);
   if (run.exp.NEXP == 0) {

@@ -12,6 +12,10 @@
 //               depth profiles and every result file;
 //   stepPass    a pass of the stepwise program: the BUFFEN files always, the
 //               other result files in the passes with JREP <= 1.
+// All three convolve and compare RP as computed, so a table has one merit in
+// either program, in the fit and in its final pass alike; the BUFFEN files
+// hold RS and RP normalised to 0..1, copies that take no part in the
+// comparison.
 #pragma once
 
 #include "core/nuclines.h"
@@ -23,6 +27,7 @@ namespace orv {
 struct SpectraEval {
   SUBLAYERS sub;                // the stack
   NucLines lines;               // resonance lines of the stack
+  F1<float, MAXSPC> RSn, RPn;   // RS and RP normalised to 0..1, for the BUFFEN files
   F1<float, NCONV> onGrid;      // the spectrum carried onto the convolution grid, before the convolution
   F1<float, NCONV> YCONV;       // convolved spectrum on the convolution grid, 0..1
   F1<float, MAXSPC> YTH;        // computed spectrum at the measured velocities

@@ -54,7 +54,7 @@ void tobrikGr(RunFrame& fr) {
   search(fr);
 
   fr.protocol.ff(" repeat the count with the best parameters,JREP=1");
-  finalCalc(fr, run, eval, run.tab.YV, false, 1);
+  finalCalc(fr, run, eval, run.tab.YV, false, SignRules::Three, 1);
   writeXrayProfile(run, eval, fr.protocol);
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));

@@ -21,18 +21,21 @@ XrayEval eval;
 SIMPLEX simplex;
 
 // The simplex over the listed cells; every trial starts from the table as
-// read, and the best point ends in YVV.
-void fit(RunFrame& fr) {
+// read, and the best point ends in YVV. Returns the sign rules of the tables
+// it evaluated, which the final calculation takes too: those of the cost
+// after a fit, the model file's without one.
+SignRules fit(RunFrame& fr) {
   if (run.par.ITFIN == 0 || !run.measured()) {
     announceAmoeba(fr.protocol, true);
     if (run.par.ITFIN != 0) fr.protocol.put(" no measured curve: nothing to fit, the table as read is computed");
-    return;
+    return SignRules::Three;
   }
   checkStartTable(run, run.tab.YVV, SignRules::Six);
   AMOEBA(
       run.par, run.tab.YV, run.tab.YV, run.tab.YVV, simplex,
       [&fr](PTABLE& YVV) { return FUNKAMX(run, eval, YVV, fr.protocol); }, stopFileCheck(fr), AMOEBA_XRAY,
       fr.protocol);
+  return SignRules::Six;
 }
 
 void tobrikSx(RunFrame& fr) {
@@ -46,11 +49,11 @@ void tobrikSx(RunFrame& fr) {
   }
   RDNEXT(run.par, fr.id, fr.protocol);
   copyCells(run.tab.YVV, run.tab.YV, run.lastRow(), run.lastCol());
-  fit(fr);
+  const SignRules signs = fit(fr);
 
   fr.protocol.empty();
   copyCells(run.tab.YV, run.tab.YVV, run.lastRow(), run.lastCol());
-  finalCalc(fr, run, eval, run.tab.YV, true, run.par.header);
+  finalCalc(fr, run, eval, run.tab.YV, true, signs, run.par.header);
   writeXrayProfile(run, eval, fr.protocol);
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, run.model.SHsav);
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));

@@ -207,7 +207,8 @@ void checkStartTable(const XrayRun& run, const PTABLE& T, SignRules signs) {
   if (!electronicStack(*m, *s)) sublayerStop(*s);
 }
 
-void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simplexFinal, int curveSwitch) {
+void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simplexFinal, SignRules signs,
+               int curveSwitch) {
   Protocol& prot = fr.protocol;
   MODEL& M = run.model;
   if (simplexFinal) {
@@ -218,7 +219,7 @@ void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simple
       std::fflush(stdout);
     }
   }
-  signRules(YV, M, SignRules::Three);
+  signRules(YV, M, signs);
   echoModelLayers(M, simplexFinal ? " for first calculation " : " for final calculation ", prot);
   if (!electronicStack(M, ev.sub)) sublayerStop(ev.sub);
   echoElectronicStack(ev.sub, prot);

@@ -27,7 +27,15 @@
 //   FUNKAMX (TobrikSx)          six          T per trial            "in MAIN: EPSSPm,AcorS="
 //   stepPass (Tobrik)           three        R over the grid        the final lines, every pass
 //   finalCalc TobrikGr          three        R over the grid        the final lines
-//   finalCalc TobrikSx          three        T per trial            the final lines
+//   finalCalc TobrikSx, fit     six          T per trial            the final lines
+//   finalCalc TobrikSx, plain   three        T per trial            the final lines
+//
+// TobrikSx's final calculation after a fit takes the rules of its cost, so
+// that it computes the table whose merit the simplex found and LAYSPC.RES
+// holds the values that were evaluated (a simplex coordinate of -3 in a WIDTH
+// cell was evaluated as 3, not as a sharp interface); a plain calculation
+// takes the model file as the other programs do (a negative WIDTH makes a
+// sharp interface).
 //
 // A trial whose stack needs more than MAXSUB sublayers costs an infinite
 // merit and one protocol line; a final calculation, a first pass or a pass
@@ -65,7 +73,6 @@ struct XrayVariant {
 };
 inline constexpr XrayVariant XRAY_GRID{SignRules::Three, TheoryNorm::OnGrid};        // TobrikGr, Tobrik
 inline constexpr XrayVariant XRAY_FUNKAMX{SignRules::Six, TheoryNorm::EachTrial};     // TobrikSx's cost
-inline constexpr XrayVariant XRAY_SIMPLEX_FINAL{SignRules::Three, TheoryNorm::EachTrial};  // TobrikSx's final
 
 // The cost of TobrikGr's grid search: the evaluation of YVV with the line
 // "   JFITP,AMAX,AFON,AcorS,EPSSP = " (F8.3,4F11.6). Needs a measured curve.
@@ -81,13 +88,15 @@ float FUNKAMX(XrayRun& run, XrayEval& ev, PTABLE& YVV, Protocol& prot);
 void checkStartTable(const XrayRun& run, const PTABLE& T, SignRules signs);
 
 // The final calculation of TobrikGr (and, with `simplexFinal`, of TobrikSx,
-// whose curveSwitch = 0 computes no curve) on the table YV: the sign rules in
-// YV, the layer echo, the stack with its echo, the raw curve file
+// whose curveSwitch = 0 computes no curve) on the table YV: the sign rules
+// `signs` in YV (TobrikGr: three; TobrikSx: its cost's six after a fit), the
+// layer echo, the stack with its echo, the raw curve file
 // (RELAY_N.res; TobrikSx RELAY.res), and PROMP2.res and RESULTI.res as
 // compared (or, without a measured curve, the computed curve). ev holds the
 // merit, scale, background and shift for the closing block, the model the
 // final layer values.
-void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simplexFinal, int curveSwitch);
+void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simplexFinal, SignRules signs,
+               int curveSwitch);
 
 // One pass of Tobrik's step fit over its working table YV (st.JREP: 0 the
 // first pass, with the layer and stack echoes; par.header = Jcalc, 0 builds

@@ -28,6 +28,9 @@ struct Frame {
     fr.program = "T";
     openProtocol(fr);
   }
+  // The reader's warnings must not go on to this frame's protocol once it is
+  // gone (runProgram does the same at the end of a run).
+  ~Frame() { setWarningProtocol(nullptr); }
   std::string protocol() { return protocolOf(fr, d); }
 };
 

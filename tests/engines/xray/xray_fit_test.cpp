@@ -3,7 +3,8 @@
 // noise and angles 0.02 mrad low) each program, started off both values,
 // finds the film, the width and the shift, and a calculation continued from
 // the fitted model LAYSPC.RES gives the fitted curves again; the points where
-// each program reads STOP.INP; trials whose stack is too deep.
+// each program reads STOP.INP; trials whose stack is too deep; the sign rules
+// of the simplex's final calculation.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -290,3 +291,75 @@ TEST(XrayFit, SimplexEndsOnTheBestPointItEvaluated) {
 }
 
 }  // namespace
+
+namespace {
+
+// tests/data/xray_width_sign: Au 60 A / Cr 30 A / glass at 8.048 keV with
+// Fermi (kind 5) interfaces; curve.dat was made by TobrikGr from this stack
+// with a width of 3 A at the top of the Au layer (1e6 counts at R = 1 over 3,
+// counting noise). Its aucr.inf starts that width at 1 A.
+constexpr int AU_LAYER = THREE_LAYERS.layer(1);
+
+double auWidth(const XrayDir& d) { return orvtest::numbers(d / "LAYSPC.RES").at(AU_LAYER - 1).at(6); }
+
+void setAuWidth(const XrayDir& d, const std::string& file, const std::string& width) {
+  std::string line = orvtest::readLines(d / file).at(AU_LAYER - 1);
+  const size_t kinds = line.find("      5     5     8");
+  ASSERT_NE(kinds, std::string::npos) << line;
+  line.replace(kinds - 9, 9, width);
+  orvtest::setLine(d / file, AU_LAYER, line);
+}
+
+// The merit on the last " best !" line of a simplex protocol.
+double bestMerit(const std::string& protocol) {
+  const size_t at = protocol.rfind("\n  best ! ");
+  if (at == std::string::npos) return -1;
+  const std::string line = protocol.substr(at + 1, protocol.find('\n', at + 1) - at - 1);
+  return std::atof(line.substr(line.rfind(' ') + 1).c_str());
+}
+
+}  // namespace
+
+// TobrikSx fits both thicknesses and the Au width, which NEXT.INP steps from
+// 1 A by -4 A: the vertex at -3 A, which the cost evaluates as 3 A (it makes
+// ZD1, ZD2 and WIDTH non-negative), is the best point the fit finds. The
+// final calculation takes the cost's rules: LAYSPC.RES holds 3 A (not -3 A,
+// which the model file's rules take as a sharp interface), its merit is the
+// fit's best, and a plain calculation of LAYSPC.RES gives the curve again.
+TEST(XrayFit, SimplexFinalTakesTheSignRulesOfItsCost) {
+  XrayDir d("xray_width_sign");
+  const orvtest::RunResult r = d.run("TobrikSx");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string p = d.protocol("TobrikSx");
+  ASSERT_TRUE(has(p, "\n  best ! -3 ")) << p;
+  EXPECT_EQ(auWidth(d), 3.0);
+  const double merit = d.column("RESULTI.res", 0).at(0);
+  EXPECT_NEAR(merit, bestMerit(p), 1e-6 * merit + 5e-9);
+  const auto fit = d.column("PROMP2.res", 2);
+
+  std::filesystem::copy_file(d / "LAYSPC.RES", d / "fitted.inf");
+  orvtest::writeFile(d / "FILEM.INP", "fitted.inf\n");
+  d.next("1");
+  ASSERT_EQ(d.run("TobrikSx").status, 0);
+  EXPECT_EQ(auWidth(d), 3.0);
+  const auto again = d.column("PROMP2.res", 2);
+  ASSERT_EQ(again.size(), fit.size());
+  for (size_t i = 0; i < fit.size(); ++i) ASSERT_NEAR(again[i], fit[i], 1e-3 * fit[i]) << "point " << i + 1;
+  EXPECT_NEAR(d.column("RESULTI.res", 0).at(0), merit, 1e-3 * merit);
+}
+
+// A plain calculation takes a negative WIDTH of the model file as a sharp
+// interface in all three programs, and LAYSPC.RES keeps it as read.
+TEST(XrayFit, PlainCalculationTakesANegativeWidthAsSharp) {
+  for (const char* program : PROGRAMS) {
+    XrayDir d("xray_width_sign");
+    d.next("1");
+    setAuWidth(d, "aucr.inf", "    0.000");
+    ASSERT_EQ(d.run(program).status, 0) << program;
+    const double sharp = d.column("RESULTI.res", 0).at(0);
+    setAuWidth(d, "aucr.inf", "   -3.000");
+    ASSERT_EQ(d.run(program).status, 0) << program;
+    EXPECT_EQ(d.column("RESULTI.res", 0).at(0), sharp) << program;
+    EXPECT_EQ(auWidth(d), -3.0) << program;
+  }
+}

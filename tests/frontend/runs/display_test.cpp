@@ -94,8 +94,8 @@ TEST(GrSpc, TheGoldenSpectraWithTheirOwnCountsAlsoWithoutAFinalLineEnd) {
         EXPECT_EQ(v.m_SpcThY[u][k], th0[u]);
       }
     }
-    EXPECT_EQ(v.eps0, 0.00253171f);
-    EXPECT_EQ(v.epsn, 0.00253171f);
+    EXPECT_EQ(v.eps0, 0.00253172f);
+    EXPECT_EQ(v.epsn, 0.00253172f);
     EXPECT_EQ(v.m_dlgModel.m_fAngle1, 3.0f);
     EXPECT_EQ(v.m_dlgModel.m_fAngle2, 4.0f);
     EXPECT_EQ(v.g_nEner, 256);
@@ -117,7 +117,7 @@ TEST(GrSpc, ResultResIsReadByItsLines) {
   orv::fe::OnGrSpc(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), Messages{});
   EXPECT_EQ(v.g_nShown, 3);
-  EXPECT_EQ(v.eps0, 0.00253171f);
+  EXPECT_EQ(v.eps0, 0.00253172f);
   EXPECT_EQ(v.m_nSpcTh0[2], 205);
 
   // The empty file of a run that compared no spectrum: present, nothing to
@@ -634,7 +634,7 @@ TEST(SGr, TheLatestResultsBecomeTheInitialOnes) {
     EXPECT_EQ(v.m_SpcTh0Y[5][1], v.m_SpcThY[5][1]);
     EXPECT_EQ(v.m_nNuTh0, 21);
     EXPECT_EQ(v.m_NuTh0Y[3], v.m_NuThY[3]);
-    EXPECT_EQ(v.eps0, 0.00253171f);
+    EXPECT_EQ(v.eps0, 0.00253172f);
     EXPECT_EQ(v.eps0i, v.epsni);
     EXPECT_EQ(v.m_strSpcModel0, "Layspc.res");
     EXPECT_EQ(v.m_strNuModel0, "Layspc.res");
