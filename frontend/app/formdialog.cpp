@@ -24,10 +24,6 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kNumberChars = 8;
 constexpr int kTextChars = 28;
 
-}  // namespace
-
-namespace {
-
 bool isNumberField(const FormItem& i) { return i.kind == Control::Int || i.kind == Control::Float; }
 
 // A field whose label stands at its left.
