@@ -2,10 +2,16 @@
 // modal Qt dialog.
 //
 // Layout: the rows from top to bottom, each row's controls from left to
-// right, the first label of every row in a column of its own so the fields
-// line up; a field's label stands to its left, a check box carries its label;
-// a group title is a heading of its own row over the rows that follow. The
-// tab order is the order of the controls. The one button under the rows is
+// right, on one grid. A row's leading text (a text, or its first field's
+// label) stands in column 0, so the fields line up after it. A row of number
+// fields only, none with a label at its left, stands in columns: its k-th
+// field in column k, under the k-th field of such rows above; a label over
+// its field (FormItem::labelAbove) stands in the grid row above, centred
+// over it and so over its column. Any other row flows from column 1 to the
+// right: a field's label at its left (or over it), a check box carrying its
+// label. A text alone on its row and a group title span the grid; a group
+// title is a heading over the rows that follow. The tab order is the order
+// of the controls. The one button under the rows is
 // the form's OK button (its okLabel); Enter presses it.
 //
 // OK takes the typed texts into the record through exchange(): all or

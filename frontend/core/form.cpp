@@ -103,6 +103,11 @@ FormSpec& FormSpec::named(std::string name) {
   return *this;
 }
 
+FormSpec& FormSpec::above() {
+  if (!rows.empty() && !rows.back().items.empty()) rows.back().items.back().labelAbove = true;
+  return *this;
+}
+
 std::vector<const FormItem*> FormSpec::items() const {
   std::vector<const FormItem*> all;
   for (const FormRow& r : rows)

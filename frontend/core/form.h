@@ -3,6 +3,9 @@
 // row's controls from left to right), the record members the fields are
 // bound to, and the text of its OK button. One renderer shows every FormSpec
 // (the Qt shell); the tests answer them with a scripted user (Ui, ui.h).
+// A field's label stands beside it, at its left, or over it (`above`): a
+// label over a field names that field, and the number fields at the same
+// place of the rows of number fields below stand under it (a column).
 //
 // The exchange of the typed texts into the record happens here, without a
 // GUI, so every renderer refuses the same entries with the same messages:
@@ -37,7 +40,8 @@ enum class Control {
 struct FormItem {
   Control kind = Control::Static;
   int id = 0;          // the control id (0 for texts without one)
-  std::string label;   // Static/Group: the text; a field: the label beside it (may be empty); a button: its text
+  std::string label;   // Static/Group: the text; a field: its label (may be empty); a button: its text
+  bool labelAbove = false;  // a field: its label stands over it, not at its left
   std::string name;    // a field: what a refusal calls it, where its label does not tell (fieldName)
   int* intValue = nullptr;
   float* floatValue = nullptr;
@@ -77,6 +81,8 @@ struct FormSpec {
   FormSpec& button(int id, std::string label, std::function<void()> press);
   // Names the last item for the refusals (fieldName).
   FormSpec& named(std::string name);
+  // Puts the last item's label over it, centred on it, instead of at its left.
+  FormSpec& above();
 
   // Every item in layout order, and the one with a control id.
   std::vector<const FormItem*> items() const;

@@ -146,10 +146,13 @@ FormSpec layerParamsForm(CLayerParamsDlg& d) {
       .real(1014, d.RAND, "Portion of random")
       .real(1015, d.PLAN, "Portion of plane")
       .real(1016, d.WID, "Angular width");
+  // The multiplets in columns: "No.1" to "No.8" over the densities, with the
+  // kinds and parameters of the interface functions under them.
   f.row().text("Multiplet densities in this layer");
   f.row();
   for (size_t k = 0; k < 8; ++k)
     f.real(1017 + static_cast<int>(k), d.V[k], "No." + std::to_string(k + 1))
+        .above()
         .named("Multiplet densities in this layer No." + std::to_string(k + 1));
   f.row().text("Kind of interface function for each multiplet in this layer    KINDV[N,K]");
   f.row();

@@ -117,7 +117,7 @@ void drawSquares(Canvas& dc, const PlotFrame& f, std::span<const float> x, std::
 // axis by 0.65, not "0.6"). The ticks are float sums, so a value is taken as
 // its nearest decimal within that tolerance.
 std::string label(float v, float step) {
-  const double tolerance = 0.005 * std::fabs(static_cast<double>(step));
+  const double tolerance = kTickTolerance * std::fabs(static_cast<double>(step));
   int d = 1;
   for (; d < kMaxLabelDecimals; ++d) {
     const double scale = std::pow(10.0, d);
@@ -192,10 +192,12 @@ std::vector<float> tickValues(float lo, float hi, float step) {
 
 namespace {
 
-// A tick label as it is placed: its text and its box.
+// A tick label as it is placed: its text and its box. A tick beyond the
+// axis end has none.
 struct Label {
   std::string text;
-  int x, y, w, h;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool onAxis = false;    // its tick lies on the axis: it is drawn
   bool inWindow = false;  // its box reaches into the client area (else it is left where it falls)
 };
 
@@ -209,7 +211,7 @@ bool touch(const Label& a, const Label& b) {
 
 // A label whose box reaches into the client area but not wholly: moved in.
 void moveIn(Label& l, int cx, int cy) {
-  l.inWindow = l.x < cx && l.x + l.w > 0 && l.y < cy && l.y + l.h > 0;
+  l.inWindow = l.onAxis && l.x < cx && l.x + l.w > 0 && l.y < cy && l.y + l.h > 0;
   if (!l.inWindow) return;
   l.x = std::clamp(l.x, 0, std::max(0, cx - l.w));
   l.y = std::clamp(l.y, 0, std::max(0, cy - l.h));
@@ -243,16 +245,21 @@ void drawTicks(Canvas& dc, const AxisTicks& t) {
     dc.line(t.marks[i].first, t.marks[i].second);
     if (i % every != 0) continue;
     const Label& l = t.labels[i];
+    if (!l.onAxis) continue;
     dc.text(l.x, l.y, l.text, static_cast<int>(l.text.size()));
   }
 }
 
 }  // namespace
 
+bool tickOnAxis(float v, float hi, float step) {
+  return static_cast<double>(v) <= static_cast<double>(hi) + kTickTolerance * std::fabs(static_cast<double>(step));
+}
+
 int ticksWithin(float lo, float hi, float step) {
   int n = 0;
   for (const float v : tickValues(lo, hi, step))
-    if (v <= hi) ++n;
+    if (tickOnAxis(v, hi, step)) ++n;
   return n;
 }
 
@@ -287,11 +294,15 @@ void CGraphPlotter::DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax,
     if (!t) continue;
     const int px = *t + 45;
     xt.marks.push_back({{px, cy - 34}, {px, cy - 40}});
-    std::string s = label(v, xstep);
-    const int w = dc.textWidth(s, static_cast<int>(s.size()));
-    Label l{std::move(s), px - w / 2, cy - 32, w, h};  // centred under the tick
+    Label& l = xt.labels.emplace_back();
+    l.onAxis = tickOnAxis(v, xmax, xstep);
+    if (!l.onAxis) continue;
+    l.text = label(v, xstep);
+    l.w = dc.textWidth(l.text, static_cast<int>(l.text.size()));
+    l.h = h;
+    l.x = px - l.w / 2;  // centred under the tick
+    l.y = cy - 32;
     moveIn(l, cx, cy);
-    xt.labels.push_back(std::move(l));
   }
   drawTicks(dc, xt);
 
@@ -302,12 +313,16 @@ void CGraphPlotter::DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax,
     if (!t) continue;
     const int py = cy - *t - 40;
     yt.marks.push_back({{39, py}, {45, py}});
-    std::string s = label(v, ystep);
-    const int len = static_cast<int>(s.size());
-    const int w = dc.textWidth(s, len);
-    Label l{std::move(s), 37 - 8 * len, py - h / 2, w, h};  // ends near x = 37, 8 pixels a character
+    Label& l = yt.labels.emplace_back();
+    l.onAxis = tickOnAxis(v, ymax, ystep);
+    if (!l.onAxis) continue;
+    l.text = label(v, ystep);
+    const int len = static_cast<int>(l.text.size());
+    l.w = dc.textWidth(l.text, len);
+    l.h = h;
+    l.x = 37 - 8 * len;  // ends near x = 37, 8 pixels a character
+    l.y = py - h / 2;
     moveIn(l, cx, cy);
-    yt.labels.push_back(std::move(l));
   }
   drawTicks(dc, yt);
 }

@@ -46,6 +46,9 @@ inline constexpr int kMaxTicks = 1000;
 inline constexpr int kMaxLabelDecimals = 6;
 // The least room between two tick labels side by side.
 inline constexpr int kLabelGap = 4;
+// A tick value is read to half a percent of the step: its label's decimals,
+// and whether a float sum that should end at the axis end lies on it.
+inline constexpr double kTickTolerance = 0.005;
 
 // The client size and the axes of one call.
 struct PlotFrame {
@@ -76,7 +79,12 @@ std::optional<int> toPixel(float v);
 // the step no longer changes the value, and after kMaxTicks ticks.
 std::vector<float> tickValues(float lo, float hi, float step);
 
-// How many of those ticks lie within lo .. hi.
+// Whether a tick at v lies on an axis that ends at hi: not beyond it by more
+// than kTickTolerance of a step (float sums creep). The last tick of
+// tickValues may lie beyond the end by up to a step: it gets no label.
+bool tickOnAxis(float v, float hi, float step);
+
+// How many of those ticks lie on the axis lo .. hi (tickOnAxis).
 int ticksWithin(float lo, float hi, float step);
 
 // The step an axis is labelled by: `step`, unless it gives fewer than two
@@ -104,13 +112,16 @@ class CGraphPlotter {
   // Background, white box, tick marks of 6 pixels outside the box with their
   // labels: "%.1f", or with the decimals the value needs, up to 6, to be read
   // within half a percent of the step ("0.65" on an axis by 0.65; 0.6999999
-  // is "0.7"). The step is labelStep's. x labels centred under their tick
-  // (by the canvas's text width) at y = cy - 32, y labels ending near x = 37
-  // (8 pixels a character) and centred on their tick (the canvas's text
-  // height). A label whose box reaches into the client area but not wholly
-  // is moved in to its edge; when labels of an axis would come closer than
-  // kLabelGap side by side or overlap, only every second (third, ...) tick
-  // keeps its label, from the first one. Ticks use the canvas's current pen.
+  // is "0.7"). The step is labelStep's. A label names the value at its tick:
+  // the last tick, which may lie beyond the axis end (outside the box), has
+  // a mark but no label when it does (tickOnAxis). x labels centred under
+  // their tick (by the canvas's text width) at y = cy - 32, y labels ending
+  // near x = 37 (8 pixels a character) and centred on their tick (the
+  // canvas's text height). A label whose box reaches into the client area
+  // but not wholly is moved in to its edge; when labels of an axis would
+  // come closer than kLabelGap side by side or overlap, only every second
+  // (third, ...) tick keeps its label, from the first one. Ticks use the
+  // canvas's current pen.
   void DrawAxes(Canvas& dc, int cx, int cy, float xmin, float xmax, float ymin, float ymax, float xstep,
                 float ystep) const;
 

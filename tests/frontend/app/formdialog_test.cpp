@@ -29,16 +29,19 @@ using orv::fe::app::FormDialog;
 using orv::fe::app::QtUi;
 
 // A field as the user sees it: its control id, the label beside it (a
-// check box's own text) and the text it shows.
+// check box's own text), the text it shows, and the label over it.
 struct Field {
   int id;
   std::string label;
   std::string text;
+  std::string over = {};
   bool operator==(const Field&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Field& f) {
-  return os << "{" << f.id << ", \"" << f.label << "\", \"" << f.text << "\"}";
+  os << "{" << f.id << ", \"" << f.label << "\", \"" << f.text << "\"";
+  if (!f.over.empty()) os << ", over: \"" << f.over << "\"";
+  return os << "}";
 }
 
 // One dialog of the program: how the view makes it, at the view's start its
@@ -249,14 +252,14 @@ std::vector<FormCase> formCases() {
            {1014, "Portion of random", "0"},
            {1015, "Portion of plane", "0"},
            {1016, "Angular width", "0"},
-           {1017, "No.1", "1"},
-           {1018, "No.2", "0"},
-           {1019, "No.3", "0"},
-           {1020, "No.4", "0"},
-           {1021, "No.5", "0"},
-           {1022, "No.6", "0"},
-           {1023, "No.7", "0"},
-           {1024, "No.8", "0"},
+           {1017, "", "1", "No.1"},
+           {1018, "", "0", "No.2"},
+           {1019, "", "0", "No.3"},
+           {1020, "", "0", "No.4"},
+           {1021, "", "0", "No.5"},
+           {1022, "", "0", "No.6"},
+           {1023, "", "0", "No.7"},
+           {1024, "", "0", "No.8"},
            {1025, "", "1"},
            {1026, "", "1"},
            {1027, "", "1"},
@@ -295,8 +298,13 @@ std::vector<FormCase> formCases() {
        [](const COrvaneView& v) { EXPECT_EQ(v.m_dlgCreateModelQuery.m_create, 1); }},
       {std::string(29, ' ') + "Axes",
        [](COrvaneView& v) { return orv::fe::axesForm(v.Acorr); },
-       {{1000, "", "-12"}, {1001, "", "12"}, {1002, "", "6"}, {1003, "", "0"}, {1004, "", "1"}, {1005, "", "1"}},
-       {"Xini", "Xfin", "Xstep", "Yini", "Yfin for each graph", "Ystep"},
+       {{1000, "", "-12", "Xini"},
+        {1001, "", "12", "Xfin"},
+        {1002, "", "6", "Xstep"},
+        {1003, "", "0", "Yini"},
+        {1004, "", "1", "Yfin for each graph"},
+        {1005, "", "1", "Ystep"}},
+       {},
        {{1030, "Normal"}, {1031, "Log scale"}},
        {{1001, "15"}, {1004, "2.5"}},
        [](const COrvaneView& v) {
@@ -330,8 +338,11 @@ std::vector<FormCase> formCases() {
        [](const COrvaneView& v) { EXPECT_EQ(v.m_dlgFitQuery.m_fit, 1); }},
       {"Model graph scale",
        [](COrvaneView& v) { return orv::fe::modelScaleForm(v.m_dlgModelScale); },
-       {{1000, "", "40"}, {1002, "", "100"}, {1001, "", "10"}, {1003, "Y-amplitude for single HFI", "1"}},
-       {"X-axis (nm)", "Initial                    Final                       Step", "Y-amplitude for single HFI"},
+       {{1000, "X-axis (nm)", "40", "Initial"},
+        {1002, "X-axis (nm)", "100", "Final"},
+        {1001, "X-axis (nm)", "10", "Step"},
+        {1003, "Y-amplitude for single HFI", "1"}},
+       {"X-axis (nm)", "Y-amplitude for single HFI"},
        {},
        {{1000, "0"}, {1001, "20"}, {1003, "1.5"}},
        [](const COrvaneView& v) {
@@ -367,6 +378,19 @@ std::string labelLeftOf(FormDialog* d, QWidget* w) {
   return {};
 }
 
+// The label that names a field (its buddy), if any.
+QLabel* labelOf(FormDialog* d, QWidget* field) {
+  for (QLabel* l : d->findChildren<QLabel*>())
+    if (l->buddy() == field) return l;
+  return nullptr;
+}
+
+// The label that names a field and stands over it.
+std::string labelOver(FormDialog* d, QWidget* field) {
+  QLabel* l = labelOf(d, field);
+  return l && l->geometry().bottom() < field->geometry().top() ? l->text().toStdString() : std::string();
+}
+
 // The fields of the dialog in tab order, as the user sees them.
 std::vector<Field> shownFields(FormDialog* d, const FormSpec& form) {
   std::map<QWidget*, int> ids;
@@ -385,6 +409,7 @@ std::vector<Field> shownFields(FormDialog* d, const FormSpec& form) {
     } else {
       f.text = qobject_cast<QLineEdit*>(w)->text().toStdString();
       f.label = labelLeftOf(d, w);
+      f.over = labelOver(d, w);
     }
     fields.push_back(f);
   }
@@ -441,6 +466,72 @@ TEST(FormDialog, ShowsTheFieldsInTheDialogsOrderWithLabelsAndValues) {
     EXPECT_EQ(fields, expected);
     EXPECT_EQ(headings, fc.headings);
     EXPECT_EQ(buttons, fc.buttons);
+  }
+}
+
+// Every label stands at its own field, in every dialog: a label beside its
+// field at its left on the field's line; a label over its field centred over
+// it, just above it, and over the fields at the same place of the rows of
+// number fields below (a column), no other; and a text that labels no field
+// and shares its row with other controls stands right over no field.
+TEST(FormDialog, EachLabelStandsAtItsOwnField) {
+  for (const FormCase& fc : formCases()) {
+    SCOPED_TRACE(fc.caption);
+    RunningApp p;
+    FormSpec form = fc.make(p.view());
+    // Each number field's place among the number fields of its row; the
+    // texts that head rows of their own.
+    std::map<int, size_t> place;
+    std::set<std::string> headings;
+    for (const orv::fe::FormRow& row : form.rows) {
+      size_t k = 0;
+      for (const orv::fe::FormItem& i : row.items) {
+        if (i.kind == orv::fe::Control::Int || i.kind == orv::fe::Control::Float) place[i.id] = k++;
+        if (i.kind == orv::fe::Control::Group || (i.kind == orv::fe::Control::Static && row.items.size() == 1))
+          headings.insert(i.label);
+      }
+    }
+    int over = 0;
+    show(form, p.dir.path(), [&](FormDialog* d) {
+      std::vector<std::pair<int, QRect>> fields;
+      for (const auto& [id, k] : place) fields.emplace_back(id, d->control(id)->geometry());
+      for (const orv::fe::FormItem* item : form.items()) {
+        const bool isField = place.count(item->id) != 0 || item->kind == orv::fe::Control::Text;
+        if (item->label.empty() || !isField) continue;
+        SCOPED_TRACE(item->label);
+        QWidget* field = d->control(item->id);
+        QLabel* label = labelOf(d, field);
+        if (!label) continue;  // a row's leading text names the row's fields
+        const QRect f = field->geometry(), l = label->geometry();
+        if (!item->labelAbove) {
+          EXPECT_LE(l.right(), f.left());
+          EXPECT_LE(std::abs(l.center().y() - f.center().y()), f.height() / 2);
+          continue;
+        }
+        ++over;
+        EXPECT_LT(l.bottom(), f.top());
+        EXPECT_LT(f.top() - l.bottom(), l.height());
+        const int cx = l.center().x();
+        EXPECT_GE(cx, f.left());
+        EXPECT_LE(cx, f.right());
+        for (const auto& [id, g] : fields) {
+          if (g.top() <= l.bottom() || cx < g.left() || cx > g.right()) continue;
+          EXPECT_EQ(place[id], place[item->id]) << "stands over field " << id;
+        }
+      }
+      for (QLabel* l : d->findChildren<QLabel*>()) {
+        if (l->buddy() || headings.count(l->text().toStdString())) continue;
+        const QRect t = l->geometry();
+        for (const auto& [id, g] : fields) {
+          const bool rightUnder = g.top() > t.bottom() && g.top() - t.bottom() < t.height();
+          EXPECT_FALSE(rightUnder && t.center().x() >= g.left() && t.center().x() <= g.right())
+              << "\"" << l->text().toStdString() << "\" stands over field " << id;
+        }
+      }
+      d->reject();
+    });
+    // As many labels over their fields as the table shows.
+    EXPECT_EQ(over, std::count_if(fc.fields.begin(), fc.fields.end(), [](const Field& f) { return !f.over.empty(); }));
   }
 }
 

@@ -143,9 +143,12 @@ std::vector<Dialog> dialogs(Records& r) {
          {Control::Float, 1014, "Portion of random", "0"}, {Control::Float, 1015, "Portion of plane", "0"},
          {Control::Float, 1016, "Angular width", "0"}},
         {{Control::Static, 0, "Multiplet densities in this layer"}},
-        {{Control::Float, 1017, "No.1", "1"}, {Control::Float, 1018, "No.2", "0"}, {Control::Float, 1019, "No.3", "0"},
-         {Control::Float, 1020, "No.4", "0"}, {Control::Float, 1021, "No.5", "0"}, {Control::Float, 1022, "No.6", "0"},
-         {Control::Float, 1023, "No.7", "0"}, {Control::Float, 1024, "No.8", "0"}},
+        // The multiplets' numbers over their densities, heading the columns
+        // of the kinds and parameters below.
+        {{Control::Float, 1017, "No.1", "1", true}, {Control::Float, 1018, "No.2", "0", true},
+         {Control::Float, 1019, "No.3", "0", true}, {Control::Float, 1020, "No.4", "0", true},
+         {Control::Float, 1021, "No.5", "0", true}, {Control::Float, 1022, "No.6", "0", true},
+         {Control::Float, 1023, "No.7", "0", true}, {Control::Float, 1024, "No.8", "0", true}},
         {{Control::Static, 0, "Kind of interface function for each multiplet in this layer    KINDV[N,K]"}},
         {{Control::Int, 1025, "", "1"}, {Control::Int, 1026, "", "1"}, {Control::Int, 1027, "", "1"},
          {Control::Int, 1028, "", "1"}, {Control::Int, 1029, "", "1"}, {Control::Int, 1030, "", "1"},

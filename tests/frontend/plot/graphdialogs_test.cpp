@@ -12,10 +12,11 @@ namespace {
 
 using namespace orv::fe;
 
-// Each control: its id (0 for texts) and its text or label.
+// Each control: its id (0 for texts) and its text or label, "^" before a
+// label that stands over its field.
 std::vector<std::pair<int, std::string>> controls(const FormSpec& f) {
   std::vector<std::pair<int, std::string>> c;
-  for (const FormItem* i : f.items()) c.emplace_back(i->id, i->label);
+  for (const FormItem* i : f.items()) c.emplace_back(i->id, (i->labelAbove ? "^" : "") + i->label);
   return c;
 }
 
@@ -25,11 +26,12 @@ TEST(AxesDialog, ControlsInLayoutOrder) {
   EXPECT_EQ(f.dialogId, 139);
   EXPECT_EQ(f.caption, "                             Axes");
   EXPECT_EQ(f.okLabel, "OK");
+  // Each label over its own field.
   const std::vector<std::pair<int, std::string>> expected = {
-      {0, "Xini"}, {0, "Xfin"}, {0, "Xstep"}, {1000, ""}, {1001, ""}, {1002, ""},
-      {0, "Yini"}, {0, "Yfin for each graph"}, {0, "Ystep"}, {1003, ""}, {1004, ""}, {1005, ""},
-      {1030, "Normal"}, {1031, "Log scale"}};
+      {1000, "^Xini"}, {1001, "^Xfin"}, {1002, "^Xstep"}, {1003, "^Yini"}, {1004, "^Yfin for each graph"},
+      {1005, "^Ystep"}, {1030, "Normal"}, {1031, "Log scale"}};
   EXPECT_EQ(controls(f), expected);
+  EXPECT_EQ(fieldName(f, 1004), "Yfin for each graph");  // a refusal names the field by its label
   EXPECT_EQ(fieldTexts(f), (std::map<int, std::string>{
                                {1000, "-12"}, {1001, "12"}, {1002, "6"}, {1003, "0"}, {1004, "1"}, {1005, "1"}}));
 }
@@ -94,15 +96,14 @@ TEST(ScaleDialogs, ModelGraphScale) {
   FormSpec f = modelScaleForm(d);
   EXPECT_EQ(f.dialogId, 138);
   EXPECT_EQ(f.caption, "Model graph scale");
-  // Initial, final and step from left to right, then the amplitude.
-  EXPECT_EQ(controls(f), (std::vector<std::pair<int, std::string>>{
-                             {0, "X-axis (nm)"},
-                             {0, "Initial                    Final                       Step"},
-                             {1000, ""},
-                             {1002, ""},
-                             {1001, ""},
-                             {0, "Y-amplitude for single HFI"},
-                             {1003, ""}}));
+  // Initial, final and step from left to right, each under its own label,
+  // then the amplitude.
+  EXPECT_EQ(controls(f), (std::vector<std::pair<int, std::string>>{{0, "X-axis (nm)"},
+                                                                  {1000, "^Initial"},
+                                                                  {1002, "^Final"},
+                                                                  {1001, "^Step"},
+                                                                  {0, "Y-amplitude for single HFI"},
+                                                                  {1003, ""}}));
   EXPECT_EQ(fieldTexts(f), (std::map<int, std::string>{{1000, "40"}, {1001, "10"}, {1002, "100"}, {1003, "1"}}));
   orvtest::ScriptedUi ui;
   ui.answer(false, {{1000, "0"}});

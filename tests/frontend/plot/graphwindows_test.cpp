@@ -22,6 +22,7 @@
 #include "frontend/plot/graphwindows.h"
 #include "frontend/plot/recordingcanvas.h"
 #include "frontend/runs/display.h"
+#include "frontend/support/axis_labels.h"
 #include "frontend/support/frontend_fixture.h"
 
 namespace {
@@ -480,6 +481,43 @@ TEST(HfiWindow, InmodColumnsByMultipletCount) {
   }
   EXPECT_EQ(inmodText({1, 2}, {{0.25f, 0.25f}, {0.5f, 0.5f}}, 1),
             " 1.000000 0.250000 0.250000 0.000000 0.000000 \n 2.000000 0.500000 0.500000 0.000000 0.000000 \n");
+}
+
+// Tick labels: each window, wide and narrowed, labels only ticks on its axes
+// and each at its tick. Velocities -12 .. 12 by 5 and depths 0 .. 100 nm by
+// 30 leave the last tick (13, 120) beyond the axis end: no label.
+TEST(GraphWindows, EveryLabelNamesATickOnItsAxisAndStandsAtIt) {
+  struct Case {
+    const char* name;
+    CGraphWindow& (*window)(GraphWindows&);
+    bool energy;
+    float ymax, ystep;  // the Y axis from 0
+  };
+  const Case cases[] = {
+      {"absorption", [](GraphWindows& w) -> CGraphWindow& { return w.m_dlgAbsorption; }, true, 1, 0.5f},
+      {"reflectivity", [](GraphWindows& w) -> CGraphWindow& { return w.m_dlgReflSpectra; }, true, 2, 1},
+      {"el density", [](GraphWindows& w) -> CGraphWindow& { return w.m_dlgElDensity; }, false, 1.3f, 0.65f},
+      {"HFI", [](GraphWindows& w) -> CGraphWindow& { return w.m_dlgHfiDist; }, false, 1.3f, 1.3f},
+  };
+  for (const Case& c : cases) {
+    for (const int cx : {600, 440, 300, 200}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(cx) + " wide");
+      Windows fe;
+      COrvaneView& v = *fe.view;
+      v.g_nSettingsMode = 2;  // the depth scale as AXISF.INP gave it
+      v.Emodmax = 12, v.Emodstep = 5;
+      v.Xmodmin = 0, v.Xmodmax = 100, v.Xmodstep = 30, v.Yhfi = 1.3f;
+      v.g_nShown = 2;  // two spectra: the reflectivity window's Y axis 0 .. 2
+      CGraphWindow& w = c.window(fe.w);
+      w.OnSize(fe.ctx, cx, kCy);
+      const RecordingCanvas dc = paint(w, v);
+      const orvtest::LabelledAxis x = c.energy ? orvtest::LabelledAxis{-12, 12, 5} : orvtest::LabelledAxis{0, 100, 30};
+      const orvtest::AxisLabels shown = orvtest::expectLabelsAtTheirTicks(dc, cx, kCy, x, {0, c.ymax, c.ystep});
+      ASSERT_FALSE(shown.x.empty());
+      EXPECT_EQ(shown.x.back(), c.energy ? "8.0" : "90.0");
+      EXPECT_FALSE(shown.y.empty());
+    }
+  }
 }
 
 // Right clicks.

@@ -13,7 +13,9 @@
 
 #include "frontend/core/axisfile.h"
 #include "frontend/plot/maingraph.h"
+#include "frontend/plot/plotter.h"
 #include "frontend/plot/recordingcanvas.h"
+#include "frontend/support/axis_labels.h"
 #include "frontend/support/frontend_fixture.h"
 
 namespace {
@@ -259,7 +261,8 @@ TEST(MainGraph, StartState) {
   std::vector<std::string> labels;
   for (const DrawOp& op : dc.all(DrawOp::Text))
     if (op.background == kMarginColour) labels.push_back(op.text);
-  EXPECT_EQ(labels, (std::vector<std::string>{"-12.0", "-6.0", "0.0", "6.0", "12.0", "0.0", "1.0", "2.0", "3.0"}));
+  // Y 0 .. 2.5 by 1: the tick at 3 lies beyond the axis end and has no label.
+  EXPECT_EQ(labels, (std::vector<std::string>{"-12.0", "-6.0", "0.0", "6.0", "12.0", "0.0", "1.0", "2.0"}));
 }
 
 TEST(MainGraph, SpectraShown) {
@@ -430,7 +433,7 @@ TEST(MainGraph, LogarithmicSpectraDefaultsTickAtMinusOneAndZeroWithEverySpectrum
 
 // The examples' axes, read as Get previous settings reads them: every
 // logarithmic graph steps by whole decades, so each decade of its box
-// carries a label (the last tick, one step beyond the box, stands outside).
+// carries a label (the last tick, one step beyond the box, has none).
 TEST(MainGraph, TheExamplesLogarithmicAxesLabelEveryDecade) {
   struct Case {
     const char* folder;
@@ -459,6 +462,36 @@ TEST(MainGraph, TheExamplesLogarithmicAxesLabelEveryDecade) {
         labels.push_back(op.text);
     }
     EXPECT_EQ(labels, c.labels);
+  }
+}
+
+// Every graph of every example, as Get previous settings reads its axes, in
+// a wide window, one 440 pixels wide and a narrower one: each tick label
+// names a tick on its axis and stands at it. The nuclear graph of examples/
+// (0 .. 15 mrad by 2) ends its X labels at 14.0 at every width: the tick at
+// 16, beyond the axis end, has none, neither where it falls nor moved in.
+TEST(MainGraph, TheExamplesLabelOnlyTicksOnTheirAxesAtEveryWidth) {
+  for (const char* folder : {"", "spectra", "joint", "cems", "xray"}) {
+    for (int graph = 1; graph <= 4; ++graph) {
+      for (const int cx : {1000, 440, 300}) {
+        SCOPED_TRACE(std::string(folder) + " graph " + std::to_string(graph) + " " + std::to_string(cx) + " wide");
+        orvtest::ExampleFrontEnd fe(folder);
+        COrvaneView& v = *fe.view;
+        ASSERT_TRUE(ReadAxisFile(fe.ctx));
+        v.m_nGraph = graph;
+        v.showGraph(graph);
+        const RecordingCanvas dc = paint(v, cx, 540);
+        const orvtest::AxisLabels shown = orvtest::expectLabelsAtTheirTicks(
+            dc, cx, 540, {v.m_xmin, v.m_xmax, labelStep(v.m_xmin, v.m_xmax, v.m_xstep)},
+            {v.m_ymin, v.m_ymax, labelStep(v.m_ymin, v.m_ymax, v.m_ystep)});
+        EXPECT_FALSE(shown.x.empty());
+        EXPECT_FALSE(shown.y.empty());
+        if (std::string(folder).empty() && graph == 2 && cx >= 440) {
+          EXPECT_EQ(std::tie(v.m_xmin, v.m_xmax, v.m_xstep), std::make_tuple(0.0f, 15.0f, 2.0f));
+          EXPECT_EQ(shown.x, (std::vector<std::string>{"0.0", "2.0", "4.0", "6.0", "8.0", "10.0", "12.0", "14.0"}));
+        }
+      }
+    }
   }
 }
 
@@ -631,8 +664,8 @@ TEST(MainGraph, ASavedYStepBeyondTheRangeIsLabelledByOneThatFitsAndKeptInTheFile
   std::vector<std::string> y;
   for (const DrawOp& op : dc.all(DrawOp::Text))
     if (op.background == kMarginColour && op.points[0].y != 400 - 32) y.push_back(op.text);
-  // One spectrum: Y 1e-4 .. 1.5 x 1.1 = 1.65.
-  EXPECT_EQ(y, (std::vector<std::string>{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4", "1.6", "1.8"}));
+  // One spectrum: Y 1e-4 .. 1.5 x 1.1 = 1.65 (1.8 lies beyond it).
+  EXPECT_EQ(y, (std::vector<std::string>{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4", "1.6"}));
   EXPECT_FLOAT_EQ(v.m_ystep, 4000);
   OnSAxis(fe.ctx);
   EXPECT_EQ(orvtest::readLines(fe / "AXISF.INP")[6], " 4000.000000                  YstepS1");

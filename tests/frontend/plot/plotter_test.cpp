@@ -14,6 +14,7 @@
 
 #include "frontend/plot/plotter.h"
 #include "frontend/plot/recordingcanvas.h"
+#include "frontend/support/axis_labels.h"
 
 namespace {
 
@@ -156,11 +157,16 @@ TEST(DrawAxes, BackgroundBoxTicksAndLabels) {
   }
   EXPECT_EQ(t[4].from.x, 449 - 20);  // the last one on the right edge
   // Y: a mark from x = 39 to the box; the label ends near x = 37 (8 pixels a
-  // character) and stands 8 pixels above the mark. 3 lies above the box.
+  // character) and stands 8 pixels above the mark. The tick at 3 lies beyond
+  // the axis end, above the box: its mark is drawn, without a label.
   const int py[4] = {340, 212, 84, -44};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(t[5 + i].from, (Pixel{39, py[i]}));
     EXPECT_EQ(t[5 + i].to, (Pixel{45, py[i]}));
+    if (i == 3) {
+      EXPECT_EQ(t[5 + i].label, "");
+      continue;
+    }
     EXPECT_EQ(t[5 + i].label, std::to_string(i) + ".0");
     EXPECT_EQ(t[5 + i].at, (Pixel{37 - 8 * 3, py[i] - 8}));
   }
@@ -169,7 +175,7 @@ TEST(DrawAxes, BackgroundBoxTicksAndLabels) {
   EXPECT_EQ(dc.background(), kMarginColour);
 }
 
-TEST(DrawAxes, TheLastTickCanLieBeyondTheBox) {
+TEST(DrawAxes, TheLastTickCanLieBeyondTheBoxWithoutALabel) {
   // 145 wide: a box of 80 for 0..10, 8 pixels per unit; the tick at 12 is at 141 > 125.
   RecordingCanvas dc;
   CGraphPlotter().DrawAxes(dc, 145, 100, 0, 10, 0, 1, 4, 1);
@@ -180,11 +186,11 @@ TEST(DrawAxes, TheLastTickCanLieBeyondTheBox) {
   EXPECT_EQ(t[2].from.x, 109);
   EXPECT_EQ(t[3].from.x, 141);
   EXPECT_GT(t[3].from.x, 145 - 20);
-  // Its label "12.0" (28 pixels) centred at 141 would leave the window: moved
-  // in to end at its edge, it would touch "8.0", so every second tick is
-  // labelled.
+  // 12 is no value of the axis: no label, neither at 141 nor moved in to the
+  // window's edge, where it would have stood at the end of the 0..10 axis.
+  // The others have room for all their labels.
   EXPECT_EQ(t[0].label, "0.0");
-  EXPECT_EQ(t[1].label, "");
+  EXPECT_EQ(t[1].label, "4.0");
   EXPECT_EQ(t[2].label, "8.0");
   EXPECT_EQ(t[3].label, "");
 }
@@ -224,8 +230,8 @@ TEST(DrawAxes, AStepGivingFewerThanTwoTicksIsReplacedForTheLabels) {
   for (const Tick& t : ticksOf(dc)) (t.from.x == 39 ? y : x).push_back(t.label);
   EXPECT_EQ(x, (std::vector<std::string>{"0.0", "2.0", "4.0", "6.0", "8.0", "10.0"}));
   // 0.0001 is read within half a percent of the step 0.2; the last tick lies
-  // above the box, as any axis's may.
-  EXPECT_EQ(y, (std::vector<std::string>{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2"}));
+  // above the box, as any axis's may, and has no label.
+  EXPECT_EQ(y, (std::vector<std::string>{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", ""}));
 }
 
 // The tick labels of an axis: none is cut at the window's edge and no two
@@ -292,6 +298,49 @@ TEST(DrawAxes, LabelsStayInTheWindowAndApart) {
         EXPECT_NEAR(std::stof(l), lo + static_cast<float>(i) * step, 1e-4 * std::fabs(step)) << l;
       }
     }
+  }
+}
+
+// A label names the value at its tick: every label of an axis is that of a
+// tick on the axis and stands at it (or moved in from it only to stay in the
+// window), in wide and narrow windows, on linear and logarithmic axes (whose
+// values are decades), X and Y. The last tick, beyond the axis end wherever
+// the step does not divide the range, has no label.
+TEST(DrawAxes, EveryLabelNamesATickOnItsAxisAndStandsAtIt) {
+  struct Case {
+    const char* what;
+    int cx, cy;
+    float xmin, xmax, xstep, ymin, ymax, ystep;
+    const char* lastX;  // the last label of each axis
+    const char* lastY;
+  };
+  // The nuclear graph of examples/: 0 .. 15 mrad by 2, log10 of 1e-5 .. 1.1
+  // by decades.
+  const float lg = std::log10(1.1f);
+  const Case cases[] = {
+      {"nuclear graph, 1000 wide", 1000, 600, 0, 15, 2, -5, lg, 1, "14.0", "0.0"},
+      {"nuclear graph, 440 wide", 440, 600, 0, 15, 2, -5, lg, 1, "14.0", "0.0"},
+      {"nuclear graph, 300 wide and 200 high", 300, 200, 0, 15, 2, -5, lg, 1, "12.0", "0.0"},
+      {"nuclear graph, 150 wide and 120 high", 150, 120, 0, 15, 2, -5, lg, 1, "12.0", "-1.0"},
+      {"velocity by 5 over -12 .. 12, 440 wide", 440, 440, -12, 12, 5, 0, 1.1f, 0.25f, "8.0", "1.0"},
+      {"velocity by 5, 250 wide", 250, 300, -12, 12, 5, 0, 1.1f, 0.25f, "8.0", "1.0"},
+      {"an axis that ends on its last tick", 440, 300, -12, 12, 6, 0, 2, 0.5f, "12.0", "2.0"},
+      {"float sums that creep past the end stay on it", 440, 600, 0, 1, 0.1f, 0, 0.3f, 0.1f, "1.0", "0.3"},
+      {"a logarithmic axis from 1e-2 by decades, the top at 1.5 decades", 440, 300, 0, 9, 2, -2, 1.5f, 1, "8.0",
+       "1.0"},
+      {"a logarithmic axis below 1: -4 .. -0.5", 440, 140, 0, 24, 6, -4, -0.5f, 1, "24.0", "-1.0"},
+      {"depths 0 .. 100 nm by 30", 440, 440, 0, 100, 30, 0, 3.9f, 1.3f, "90.0", "3.9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingCanvas dc;
+    CGraphPlotter().DrawAxes(dc, c.cx, c.cy, c.xmin, c.xmax, c.ymin, c.ymax, c.xstep, c.ystep);
+    const orvtest::AxisLabels shown =
+        orvtest::expectLabelsAtTheirTicks(dc, c.cx, c.cy, {c.xmin, c.xmax, c.xstep}, {c.ymin, c.ymax, c.ystep});
+    ASSERT_FALSE(shown.x.empty());
+    ASSERT_FALSE(shown.y.empty());
+    EXPECT_EQ(shown.x.back(), c.lastX);
+    EXPECT_EQ(shown.y.back(), c.lastY);
   }
 }
 
@@ -550,7 +599,7 @@ TEST(TickLabels, TheDecimalsTheValuesNeed) {
       {"float sums creep: 0.1 + 0.1 + 0.1 is 0.3", 0, 0.3f, 0.1f, {"0.0", "0.1", "0.2", "0.3"}},
       {"eighths", 0, 0.25f, 0.125f, {"0.0", "0.125", "0.25"}},
       {"a logarithmic axis from log10(0.5) by 1: within half a percent of the step", -0.30103f, 0.7f, 1,
-       {"-0.3", "0.7", "1.7"}},
+       {"-0.3", "0.7", ""}},
       {"at most six decimals", 0, 2e-6f, 1e-6f, {"0.0", "0.000001", "0.000002"}},
   };
   for (const Case& c : cases) {
@@ -561,6 +610,7 @@ TEST(TickLabels, TheDecimalsTheValuesNeed) {
     for (const Tick& t : ticksOf(dc)) {
       if (t.from.x != 39) continue;  // an x tick
       y.push_back(t.label);
+      if (t.label.empty()) continue;  // the tick beyond the axis end
       // Ends near x = 37, 8 pixels a character; a longer one starts at the
       // window's edge.
       EXPECT_EQ(t.at.x, std::max(0, 37 - 8 * static_cast<int>(t.label.size())));

@@ -1,5 +1,6 @@
 // Checks of a dialog as data: its controls in layout order with their ids,
-// labels and the texts they show for a record's values; and that each field
+// labels (at a field's left, or over it) and the texts they show for a
+// record's values; and that each field
 // is bound to a member of its own.
 #pragma once
 
@@ -18,6 +19,7 @@ struct Expected {
   int id;
   const char* label;
   const char* shown = nullptr;  // a field: the text it shows; a file button: nullptr
+  bool above = false;           // a field: its label stands over it
 };
 using Layout = std::vector<std::vector<Expected>>;
 
@@ -31,6 +33,7 @@ inline void expectLayout(const orv::fe::FormSpec& f, const Layout& layout) {
       EXPECT_EQ(got.kind, e.kind) << r << "," << i;
       EXPECT_EQ(got.id, e.id) << r << "," << i;
       EXPECT_EQ(got.label, e.label) << r << "," << i;
+      EXPECT_EQ(got.labelAbove, e.above) << r << "," << i;
       if (e.shown) {
         EXPECT_EQ(orv::fe::fieldText(got), e.shown) << r << "," << i;
       }
