@@ -45,9 +45,9 @@
 //  9. After a run that succeeded: the model names of the run take the model
 //     file's name (m_strModelFile), or "LAYSPC.RES" after a fit. The first
 //     run of any engine since the experiments were loaded makes the depth
-//     profiles the initial model's
-//     (ReadElModel; ReadNuclModel too, unless it is the X-ray engine's and
-//     no other engine has run). At the first run of its kind the run's model
+//     profiles the initial model's (ReadElModel; ReadNuclModel too, unless
+//     it is the X-ray engine's and no other engine has run). At the first
+//     run of its kind the run's model
 //     names become the first-run names (C-CEM: by Gr-CEM). The run counters
 //     rise: C-SPC g_nSpcRuns, C-Nucl g_nNuclRuns and g_nXrayRuns, C-Xray
 //     g_nXrayRuns, C-CEM g_nCemsRuns. NEXT.INP is put back, and the display

@@ -152,4 +152,24 @@ TEST(DisplayLabels, AreThoseOfTheResultsJustRead) {
   }
 }
 
+// An angle of ANGLE.RES beyond the range of a float is refused as the
+// settings readers refuse it, said with the display's other losses: its
+// label keeps the dialog's angle.
+TEST(DisplayLabels, AnAngleBeyondAFloatIsSaidAndNotTaken) {
+  orvtest::FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  for (const std::string& n : spectraSet().names)
+    fs::copy_file(orvtest::spectraGolden() / n, fe / n);
+  orvtest::writeFile(fe / "ANGLE.RES", "    3.4000\n    1e39\n");
+  v.m_dlgLoadExp.m_nExpSpectra = v.m_dlgModel.m_nRefSpectra = 2;
+  v.m_dlgModel.m_fAngle2 = 3.6f;
+  v.g_nSpcRuns = 2;
+  orv::fe::OnGrSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{"ANGLE.RES, line 2: \"1e39\" is beyond the range of a single-precision number "
+                                       "(about 3.4e38); the glancing angles keeps its values from there on."});
+  const std::vector<std::string> texts = paintedTexts(v);
+  for (const char* label : {" 3.40 mrad ", " 3.60 mrad "})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+}
+
 }  // namespace
