@@ -90,10 +90,12 @@ bool writeSettingsOrSay(Context& c, const std::string& name, const std::function
   return text && writeFileOrSay(c, c.file(name), *text);
 }
 
-std::string engineNotFoundText(Context& c, const std::string& name, std::string_view first) {
+std::string engineNotFoundText(Context& c, const std::string& name, std::string_view first,
+                               const std::string& shown) {
   const std::filesystem::path workDir = c.view.m_dlgDirectory.m_dir;
   return std::string(first) + "\n" +
-         cfmt(msg::kEngineLookedFor.data(), name.c_str(), c.platform.engineSearch(name, workDir).c_str());
+         cfmt(msg::kEngineLookedFor.data(), (shown.empty() ? name : shown).c_str(),
+              c.platform.engineSearch(name, workDir).c_str());
 }
 
 void makeWorkDirCurrent(Context& c) { c.platform.setCurrentDir(c.view.m_dlgDirectory.m_dir); }

@@ -80,9 +80,11 @@ std::optional<std::string> finiteText(Context& c, const std::string& name, const
 bool writeSettingsOrSay(Context& c, const std::string& name, const std::function<std::string()>& make);
 
 // The message of an engine that cannot be found: `first` (the command's own
-// line), then the name EXEC.INP gives it and where it was looked for
-// (Platform::engineSearch).
-std::string engineNotFoundText(Context& c, const std::string& name, std::string_view first);
+// line), then the name EXEC.INP gives it, as `shown` (the name when empty;
+// engineShown, execfile.h, adds the line of EXEC.INP), and where it was
+// looked for (Platform::engineSearch).
+std::string engineNotFoundText(Context& c, const std::string& name, std::string_view first,
+                               const std::string& shown = {});
 
 // Makes the working directory the process's current directory (a failure is
 // not reported: nothing of the front-end depends on it).

@@ -13,6 +13,30 @@ std::string nameLine(const std::string& name) {
   return name.substr(0, end == std::string::npos ? 0 : end + 1) + " \n";
 }
 
+// What line `line` of EXEC.INP says of the name `name`, read as readExecNames
+// reads it.
+enum class ExecLine { Names, NamesAnother, Ends, FileMissing };
+ExecLine execLine(Context& c, const std::string& name, int line) {
+  LineReader in;
+  if (!in.open(c.file(kExecFile))) return ExecLine::FileMissing;
+  try {
+    for (int k = 1; k < line; ++k) in.skip();
+    return in.wholeLine() == name ? ExecLine::Names : ExecLine::NamesAnother;
+  } catch (const SettingsEnd&) {
+    return ExecLine::Ends;
+  }
+}
+
+// The EXEC.INP line of each engine.
+struct EngineLine {
+  std::string COrvaneView::*engine;
+  int line;
+};
+constexpr EngineLine kEngineLines[] = {{&COrvaneView::g_strSpcExe, kSpcExeLine},
+                                       {&COrvaneView::g_strNuclExe, kNuclExeLine},
+                                       {&COrvaneView::g_strXrayExe, kXrayExeLine},
+                                       {&COrvaneView::g_strCemsExe, kCemsExeLine}};
+
 }  // namespace
 
 std::string execFileText(const COrvaneView& v) {
@@ -60,17 +84,23 @@ void checkOptionFiles(Context& c) {
 }
 
 std::string optionFileMissing(Context& c, std::string_view first, const std::string& name, int line) {
-  bool named = false;
-  LineReader in;
-  if (in.open(c.file(kExecFile))) {
-    try {
-      for (int k = 1; k < line; ++k) in.skip();
-      named = in.wholeLine() == name;
-    } catch (const SettingsEnd&) {
-    }
-  }
+  const bool named = execLine(c, name, line) == ExecLine::Names;
   const std::string shown = named ? cfmt(msg::kNamedIn.data(), name.c_str(), kExecFile, line) : name;
   return std::string(first) + "\n" + notOpenedText(c, name, shown);
+}
+
+std::string engineShown(Context& c, std::string COrvaneView::*engine) {
+  const std::string& name = c.view.*engine;
+  int line = 0;
+  for (const EngineLine& e : kEngineLines)
+    if (e.engine == engine) line = e.line;
+  switch (line == 0 ? ExecLine::NamesAnother : execLine(c, name, line)) {
+    case ExecLine::Names: return cfmt(msg::kNamedIn.data(), name.c_str(), kExecFile, line);
+    case ExecLine::FileMissing: return cfmt(msg::kNotNamedMissing.data(), name.c_str(), kExecFile);
+    case ExecLine::Ends: return cfmt(msg::kNotNamedEnds.data(), name.c_str(), kExecFile);
+    case ExecLine::NamesAnother: break;
+  }
+  return name;
 }
 
 }  // namespace orv::fe

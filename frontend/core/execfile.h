@@ -26,7 +26,8 @@ namespace orv::fe {
 class LineReader;
 
 inline constexpr const char* kExecFile = "EXEC.INP";
-// The lines that name the three option files.
+// The lines that name the four engines and the three option files.
+inline constexpr int kSpcExeLine = 2, kNuclExeLine = 4, kXrayExeLine = 6, kCemsExeLine = 7;
 inline constexpr int kSpcInpLine = 3, kReflInpLine = 5, kCemsInpLine = 8;
 
 std::string execFileText(const COrvaneView& v);
@@ -50,5 +51,13 @@ void checkOptionFiles(Context& c);
 // be opened."); the file alone when EXEC.INP does not give it on `line`
 // (missing, shorter, or naming another file).
 std::string optionFileMissing(Context& c, std::string_view first, const std::string& name, int line);
+
+// The engine of view member `engine` (g_strSpcExe, g_strNuclExe,
+// g_strXrayExe, g_strCemsExe) as a message names it: with the EXEC.INP line
+// that names it ("Gostrin (named in EXEC.INP, line 2)"); with what became of
+// that line when EXEC.INP did not give the name ("Gostrin (EXEC.INP is
+// missing)", "... (EXEC.INP ends before the line that names it)"); the name
+// alone when the line names another program.
+std::string engineShown(Context& c, std::string COrvaneView::*engine);
 
 }  // namespace orv::fe

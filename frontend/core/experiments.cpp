@@ -35,11 +35,14 @@ bool WriteFilem(Context& c) {
   return writeSettingsOrSay(c, kFilemFile, [&d] { return filemText(d); });
 }
 
-bool ReadAngleFile(Context& c, bool say) {
+namespace {
+
+// ANGLE.RES read; the refusals said, or added to `refused` when given.
+bool readAngles(Context& c, std::vector<std::string>* refused) {
   COrvaneView& v = c.view;
   LineReader in;
   if (!in.open(c.file(kAngleFile))) {
-    if (say) c.ui.message(msg::kNoAngleRes);
+    if (!refused) c.ui.message(msg::kNoAngleRes);
     return false;
   }
   CModelDlg& d = v.m_dlgModel;
@@ -52,9 +55,18 @@ bool ReadAngleFile(Context& c, bool say) {
     // the file ends: the angles not found stay
   }
   for (int j = 0; j < n; ++j) *angles[j] = read[j];
-  if (say) sayReading(c, in, nullptr);
+  if (refused)
+    refused->insert(refused->end(), in.refusals().begin(), in.refusals().end());
+  else
+    sayReading(c, in, nullptr);
   return true;
 }
+
+}  // namespace
+
+bool ReadAngleFile(Context& c) { return readAngles(c, nullptr); }
+
+bool ReadAngleFile(Context& c, std::vector<std::string>& refused) { return readAngles(c, &refused); }
 
 namespace {
 

@@ -51,9 +51,13 @@ bool WriteFilem(Context& c);
 // ANGLE.RES into the Model of the sample dialog's angles: the first, and one
 // more for each further spectrum shown (g_nShown), at most four; an angle the
 // file does not hold stays. False when it is missing, said ("CAN NOT FIND
-// FILE: ANGLE.res") when `say` (a display command says it with its other
-// losses); so is an angle beyond the range of a float, which stays too.
-bool ReadAngleFile(Context& c, bool say = true);
+// FILE: ANGLE.res"); so is an angle beyond the range of a float, which stays
+// too.
+bool ReadAngleFile(Context& c);
+// The same for a display command, which says what it could not read with
+// its other losses: nothing is said here, the refusals are added to
+// `refused`.
+bool ReadAngleFile(Context& c, std::vector<std::string>& refused);
 
 struct MeasuredSpectrum {
   std::vector<float> x, y;  // velocity (mm/s), counts

@@ -181,7 +181,36 @@ std::string reflExperimentName(Context& c, bool nuclear) {
   }
 }
 
+// The measured CEMS spectrum's name with where it came from, the options
+// file read as readCemsInput reads it.
+std::string cemsExperimentName(Context& c) {
+  const COrvaneView& v = c.view;
+  const std::string& name = v.m_dlgLoadExp.m_strCemsExpFile;
+  const std::string& options = v.g_strCemsInp;
+  LineReader in;
+  if (!in.open(c.file(options))) return cfmt(msg::kNotNamedMissing.data(), name.c_str(), options.c_str());
+  try {
+    int count = 0;
+    float value = 0;
+    in.skip();
+    in.value(count);
+    in.value(value);
+    in.value(value);
+    in.value(count);
+    in.skip();
+    if (in.fixedName() != name) return name;
+    return cfmt(msg::kNamedIn.data(), name.c_str(), options.c_str(), in.linesRead());
+  } catch (const SettingsEnd&) {
+    return cfmt(msg::kNotNamedEnds.data(), name.c_str(), options.c_str());
+  }
+}
+
 }  // namespace
+
+std::string missingCemsExperiment(Context& c) {
+  const std::string& name = c.view.m_dlgLoadExp.m_strCemsExpFile;
+  return std::string(msg::kNoCemsExpFile) + "\n" + notOpenedText(c, name, cemsExperimentName(c));
+}
 
 std::string missingReflExperiment(Context& c, bool nuclear) {
   return cfmt(msg::kNoMeasuredRefl.data(), nuclear ? "nuclear" : "X-ray", reflExperimentName(c, nuclear).c_str());

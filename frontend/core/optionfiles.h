@@ -69,6 +69,14 @@ bool lookForReflExperiments(Context& c, bool nuclear);
 // The line of that message for the X-ray (`nuclear` false) or nuclear file.
 std::string missingReflExperiment(Context& c, bool nuclear);
 
+// The message of a measured CEMS spectrum that cannot be read: "CAN NOT FIND
+// FILE: CEMS_exp_dat", then the file with the line of the CEMS options file
+// that names it ("cems_fe.dat (named in CEMS.INP, line 7) cannot be
+// opened."), or with that the options file is missing or ends before that
+// line (the name is then the front-end's own); the file alone when that line
+// names another.
+std::string missingCemsExperiment(Context& c);
+
 // Calc. options > X-ray and Nuclear refl (32803): the file in the editor,
 // read back ("CAN NOT FIND FILE:  DELinp" when missing), then the files of
 // the experiments whose flags are set are looked for.

@@ -20,7 +20,7 @@
 //     the table, or does not read as six numbers, refuses the fit (the line is
 //     named). A missing NEXT.INP is said ("CAN NOT FIND FILE: NEXT.inp").
 //  3. Both engines are looked for ("can not find file: " and the name
-//     EXEC.INP gives, with the places looked in).
+//     EXEC.INP gives, with its line of EXEC.INP and the places looked in).
 //  4. NEXT.INP is kept as NEXTJ.res and the model file (m_strModelFile) as
 //     save.res; Joint.res is created; NEXT.INP becomes the one-set list of a
 //     plain calculation; STOP.INP gets 1 (a 0 left from an earlier stop

@@ -64,9 +64,9 @@ bool JointSession::start(int mostSets) {
     return false;
   }
   sets_ = std::move(joint.sets);
-  const std::optional<std::filesystem::path> spc = findEngineOrSay(c_, v.g_strSpcExe, msg::kNoEngine);
+  const std::optional<std::filesystem::path> spc = findEngineOrSay(c_, &COrvaneView::g_strSpcExe, msg::kNoEngine);
   if (!spc) return false;
-  const std::optional<std::filesystem::path> nucl = findEngineOrSay(c_, v.g_strNuclExe, msg::kNoEngine);
+  const std::optional<std::filesystem::path> nucl = findEngineOrSay(c_, &COrvaneView::g_strNuclExe, msg::kNoEngine);
   if (!nucl) return false;
   spcProgram_ = *spc;
   nuclProgram_ = *nucl;

@@ -38,13 +38,13 @@ std::vector<std::string> resultFiles(const COrvaneView& v, Kind k) {
   return {};
 }
 
-// After a run that succeeded, before the results are loaded: the angles, the
-// initial model's profiles at the first run of any engine, the model names
-// and the run counters.
+// After a run that succeeded, before the results are loaded: the initial
+// model's profiles at the first run of any engine, the model names and the
+// run counters. (The angles of a spectra run come with its results: Gr-SPC
+// reads ANGLE.RES.)
 void countRun(Context& c, Kind k, bool fit) {
   COrvaneView& v = c.view;
   const std::string model = fit ? kFittedModelName : v.m_dlgModel.m_strModelFile;
-  if (k == Kind::Spc) ReadAngleFile(c);
   if (v.g_nSpcRuns + v.g_nNuclRuns + v.g_nXrayRuns + v.g_nCemsRuns == 0) ReadElModel(c);
   // The X-ray engines write no multiplet profiles.
   if (k != Kind::Xray && v.g_nSpcRuns + v.g_nCemsRuns + v.g_nNuclRuns == 0) ReadNuclModel(c);
@@ -60,7 +60,7 @@ void calculate(Context& c, const Calculation& calc) {
     return;
   }
   const std::string& name = v.*calc.engine;
-  const std::optional<std::filesystem::path> program = findEngineOrSay(c, name, calc.noEngine);
+  const std::optional<std::filesystem::path> program = findEngineOrSay(c, calc.engine, calc.noEngine);
   if (!program) {
     c.ui.invalidate();
     return;
@@ -73,7 +73,7 @@ void calculate(Context& c, const Calculation& calc) {
   }
   if (calc.kind == Kind::Cems && v.m_dlgLoadExp.m_nCemsExp != 0 &&
       !c.platform.exists(c.file(v.m_dlgLoadExp.m_strCemsExpFile)))
-    c.ui.message(msg::kNoCemsExpFile);
+    c.ui.message(missingCemsExperiment(c));
   // A result missing after the run then means that the run failed.
   for (const std::string& f : resultFiles(v, calc.kind)) c.platform.remove(c.file(f));
   noteMeritFiles(c, calc.kind);

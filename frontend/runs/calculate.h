@@ -14,8 +14,9 @@
 //     and the command ends: the engine would end at the missing file.
 //  3. The engine is looked for (Platform::findEngine) before anything is
 //     written or deleted: when it is missing, "can not find file: " with the
-//     name EXEC.INP gives, a second line with the places looked in, and the
-//     command ends with the old results on screen.
+//     name EXEC.INP gives, a second line with the name, the line of EXEC.INP
+//     that names it and the places looked in, and the command ends with the
+//     old results on screen.
 //  4. NEXT.INP is read as the engines read it. When its first set names a
 //     parameter (in1 not 0) the "F I T   ?" query is shown; its answer
 //     (m_fit) holds for every later calculate command until it is given
@@ -29,7 +30,8 @@
 //     as it began. Without a NEXT.INP, NEXTs.RES is removed and the plain
 //     list stays.
 //  6. C-CEM looks for its measured spectrum when its flag is set ("CAN NOT
-//     FIND FILE: CEMS_exp_dat").
+//     FIND FILE: CEMS_exp_dat", then the file with the line of the CEMS
+//     options file that names it: missingCemsExperiment, optionfiles.h).
 //  7. The result files are deleted (RESULTI.res and EpsCEM.res never are),
 //     STOP.INP gets 1 (a 0 left from an earlier stop would end the fit at
 //     its first check), and the engine runs: no arguments, the working directory as its
@@ -40,16 +42,17 @@
 //     message names the engine, its status, signal or the missing file, and
 //     gives its last lines of output; nothing else changes (NEXT.INP is put
 //     back).
-//  9. After a run that succeeded: C-SPC reads ANGLE.RES into the angles. The
-//     model names of the run take the model file's name (m_strModelFile), or
-//     "LAYSPC.RES" after a fit. The first run of any engine since the
-//     experiments were loaded makes the depth profiles the initial model's
-//     (ReadElModel; ReadNuclModel too, unless it is the X-ray engine's and
-//     no other engine has run). At the first run of its kind the run's model
+//  9. After a run that succeeded: the model names of the run take the model
+//     file's name (m_strModelFile), or "LAYSPC.RES" after a fit. The first
+//     run of any engine since the experiments were loaded makes the depth
+//     profiles the initial model's (ReadElModel; ReadNuclModel too, unless
+//     it is the X-ray engine's and no other engine has run). At the first
+//     run of its kind the run's model
 //     names become the first-run names (C-CEM: by Gr-CEM). The run counters
 //     rise: C-SPC g_nSpcRuns, C-Nucl g_nNuclRuns and g_nXrayRuns, C-Xray
 //     g_nXrayRuns, C-CEM g_nCemsRuns. NEXT.INP is put back, and the display
-//     command loads the results. When STOP.INP holds 0 after the run, the
+//     command loads the results (Gr-SPC reads ANGLE.RES into the angles and
+//     labels the spectra with them). When STOP.INP holds 0 after the run, the
 //     user stopped it: "<engine>: stopped by the user after N evaluations"
 //     (N from the engine's protocol, protocol.h; without one "...: stopped
 //     by the user").

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "frontend/core/cformat.h"
 #include "frontend/core/experiments.h"
@@ -65,7 +67,7 @@ void loadSpectrum(Context& c, LoadReport& r, int k, bool initial) {
   const std::string& name = v.m_strBuffSp[at(k)];
   const std::optional<CurveFile> file = readCurveFile(c.file(name), kSpcPoints);
   if (!file) {
-    r.missing(msg::kNoBuffSp);
+    r.missingResult(c, msg::kNoBuffSp, name);  // the same text for every spectrum
     return;
   }
   const std::vector<Point3>* pts = &file->points;
@@ -184,8 +186,7 @@ bool readPrompt(Context& c, LoadReport& r, msg::Text missing, bool compared, std
   COrvaneView& v = c.view;
   const std::optional<CurveFile> file = readCurveFile(c.file(v.g_strXrayRes), kXrayPoints);
   if (!file) {
-    // "XrayGraph" is no file the user can find: PROMP2.res is.
-    r.missing(std::string(missing) + "\n" + notOpenedText(c, v.g_strXrayRes, v.g_strXrayRes));
+    r.missingResult(c, missing, v.g_strXrayRes);
     return false;
   }
   const std::vector<Point3>* pts = &file->points;
@@ -268,27 +269,28 @@ namespace {
 void grSpc(Context& c, LoadReport& r) {
   COrvaneView& v = c.view;
   const CModelDlg& d = v.m_dlgModel;
-  v.g_fAngle = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
   int shown = v.m_dlgLoadExp.m_nExpSpectra;
   if (shown > d.m_nRefSpectra || shown == 0) shown = d.m_nRefSpectra;
   v.g_nShown = std::clamp(shown, 0, kSpectra);
   v.m_strBuffSp = {v.g_strBuffSp1, v.g_strBuffSp2, v.g_strBuffSp3, v.g_strBuffSp4};
   const bool measured = v.m_dlgLoadExp.m_nExpSpectra != 0;
-  if (latestRunFailed(c, r, 1)) {
-    c.ui.invalidate();
-    return;
+  if (!latestRunFailed(c, r, 1)) {
+    if (v.g_nSpcRuns == 1) {
+      if (readSpectraResult(c, r, msg::kNoResultFirst, measured, v.eps0, "eps0"))
+        for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, r, k, true);
+    }
+    if (v.g_nSpcRuns > 0) {
+      std::vector<std::string> refused;
+      if (!ReadAngleFile(c, refused)) r.missing(msg::kNoAngleRes);
+      for (std::string& t : refused) r.refused(std::move(t));
+      if (readSpectraResult(c, r, msg::kNoResultLatest, measured, v.epsn, "epsn"))
+        for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, r, k, false);
+    }
+    if (v.g_nSpcRuns == 1) readEnergySpectra(c, r);
   }
-
-  if (v.g_nSpcRuns == 1) {
-    if (readSpectraResult(c, r, msg::kNoResultFirst, measured, v.eps0, "eps0"))
-      for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, r, k, true);
-  }
-  if (v.g_nSpcRuns > 0) {
-    if (!ReadAngleFile(c, false)) r.missing(msg::kNoAngleRes);
-    if (readSpectraResult(c, r, msg::kNoResultLatest, measured, v.epsn, "epsn"))
-      for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, r, k, false);
-  }
-  if (v.g_nSpcRuns == 1) readEnergySpectra(c, r);
+  // The labels: the angles of the run just loaded (ANGLE.RES is read above),
+  // never those of the display before.
+  v.g_fAngle = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
   c.ui.invalidate();
 }
 
@@ -352,7 +354,7 @@ void grNucl(Context& c, LoadReport& r) {
       }
     }
   } else {
-    r.missing(msg::kNoNuclGraph);
+    r.missingResult(c, msg::kNoNuclGraph, v.g_strNuclRes);
   }
 
   if (measuredD) {
@@ -468,7 +470,7 @@ void grCem(Context& c, LoadReport& r) {
       }
       v.m_nCem = n;
     } else {
-      r.missing(msg::kNoCemsExpFile);
+      r.missing(missingCemsExperiment(c));
     }
   }
   const bool failed = latestRunFailed(c, r, 4);
@@ -492,7 +494,7 @@ void grCem(Context& c, LoadReport& r) {
       }
       v.m_nCem = static_cast<int>(pts.size());
     } else {
-      r.missing(msg::kNoCemsGr);
+      r.missingResult(c, msg::kNoCemsGr, v.g_strCemsRes);
     }
     const std::optional<Numbers> eps = readNumbers(c.file(kEpsCemFile), 1);
     const char* name = first ? "EpsCEM" : "EpsCEMn";
@@ -503,7 +505,7 @@ void grCem(Context& c, LoadReport& r) {
       if (!eps) r.missing(msg::kNoEpsCem);
       v.EpsCEM = read ? eps->values.front() : kNoValue;
     }
-    if (!eps) r.missing(msg::kNoCemsGr);
+    if (!eps) r.missingResult(c, msg::kNoCemsGr, kEpsCemFile);
     v.EpsCEMn = read ? eps->values.front() : kNoValue;
   }
   c.ui.invalidate();

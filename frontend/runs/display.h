@@ -15,6 +15,11 @@
 //  - What a command could not read is said once, at its end, in one message
 //    (a line per loss, the same on the status bar; LoadReport): a missing
 //    file by its own text (its curves, counts and maxima stay as they were),
+//    followed by the file itself where that text names another or none
+//    ("CAN NOT FIND FILE:  NuclGraph" / "N_Refl.res cannot be opened.";
+//    "can not find file: BUFFsp1.res", said for every spectrum, with the
+//    spectrum file that is missing; the measured CEMS spectrum with the line
+//    of the CEMS options file that names it),
 //    the lines of a result file that are not numbers (the points of the
 //    other lines are drawn), a curve file shorter than the measured curve
 //    it was compared with, a merit that cannot be read. A merit not read is
@@ -26,6 +31,9 @@
 //    command is refused (fitrun.h). After such a run, a display command whose
 //    main result file (BUFFsp1.RES, N_Refl.res, PROMP2.res) has not been
 //    written since the run started says so and loads nothing.
+//  - Every label a command's graph takes from a result file (the angles of
+//    the spectra, the merits) is that of the files it has just read, never
+//    that of the display before.
 //  - Each command asks for a repaint at its end.
 #pragma once
 
@@ -35,7 +43,8 @@ namespace orv::fe {
 
 // Gr-SPC (32772): graph 1, the reflectivity spectra. g_nShown becomes the
 // number of measured spectra, at most m_nRefSpectra (m_nRefSpectra when
-// none is loaded); the labels take the dialog's angles. At the first run the
+// none is loaded); the labels (g_fAngle) take the dialog's angles at the
+// end, after ANGLE.RES has been read into them. At the first run the
 // spectra BUFFsp1.RES.. become the initial ones (m_SpcTh0Y, m_nSpcTh0), with
 // eps0 the total of RESULT.res; from the first run on the same files give
 // the latest spectra (m_SpcThY, m_nSpcTh), with epsn, and ANGLE.RES the

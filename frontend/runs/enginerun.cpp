@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/execfile.h"
 #include "frontend/core/forms.h"
 #include "frontend/core/parlist.h"
 #include "frontend/runs/runfiles.h"
@@ -12,10 +13,11 @@ namespace orv::fe {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> findEngineOrSay(Context& c, const std::string& name, msg::Text missing) {
+std::optional<fs::path> findEngineOrSay(Context& c, std::string COrvaneView::*engine, msg::Text missing) {
+  const std::string& name = c.view.*engine;
   const fs::path workDir = c.view.m_dlgDirectory.m_dir;
   std::optional<fs::path> p = c.platform.findEngine(name, workDir);
-  if (!p) c.ui.message(engineNotFoundText(c, name, cfmt(missing.data(), name.c_str())));
+  if (!p) c.ui.message(engineNotFoundText(c, name, cfmt(missing.data(), name.c_str()), engineShown(c, engine)));
   return p;
 }
 

@@ -19,11 +19,13 @@ namespace orv::fe {
 // in LAYSPC.RES (a fit, not saved yet): the file as it is named on disk.
 inline constexpr const char* kFittedModelName = kFittedModelFile;
 
-// The engine `name` (as EXEC.INP gives it), found as Platform::findEngine
-// finds it. When it is missing: `missing` (the command's text, cfmt with the
-// name: msg::kNoEngine or kNoEngineCaps) and a second line with the name and
-// the places it was looked for.
-std::optional<std::filesystem::path> findEngineOrSay(Context& c, const std::string& name, msg::Text missing);
+// The engine of view member `engine` (g_strSpcExe ... g_strCemsExe: the name
+// EXEC.INP gives it), found as Platform::findEngine finds it. When it is
+// missing: `missing` (the command's text, cfmt with the name: msg::kNoEngine
+// or kNoEngineCaps) and a second line with the name, the line of EXEC.INP
+// that names it (engineShown, execfile.h) and the places it was looked for.
+std::optional<std::filesystem::path> findEngineOrSay(Context& c, std::string COrvaneView::*engine,
+                                                     msg::Text missing);
 
 // NEXT.INP read as the engines read it; when its first set names a
 // parameter (in1 not 0) the "F I T   ?" query is shown and the view asked

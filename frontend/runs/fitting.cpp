@@ -61,7 +61,7 @@ void startFit(Context& c, const FittingCommand& f) {
   }
   if (f.nextCheck && !c.platform.exists(c.file(kNextFile))) c.ui.message(msg::kNoNextInp);
   const std::string& name = v.*f.engine;
-  const std::optional<fs::path> program = findEngineOrSay(c, name, f.noEngine);
+  const std::optional<fs::path> program = findEngineOrSay(c, f.engine, f.noEngine);
   if (!program) {
     c.ui.invalidate();
     return;

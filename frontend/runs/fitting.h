@@ -22,7 +22,8 @@ namespace orv::fe {
 // of Refl.INP that name them, and nothing starts. Both say when NEXT.INP is
 // missing ("CAN NOT FIND FILE: NEXT.inp"). An engine that cannot be found is
 // said with the name EXEC.INP gives ("can not find file: GostrinSx"; "CAN
-// NOT FIND FILE: PellamSx" for the nuclear start) and the places looked in,
+// NOT FIND FILE: PellamSx" for the nuclear start), the line of EXEC.INP that
+// names it and the places looked in,
 // one that cannot be started with the reason; then nothing changes. Once it runs: its model
 // name becomes "LAYSPC.RES" (m_strSpcModel, m_strXrModel, m_strNuModel; at
 // the first run of its kind the first-run name too), its

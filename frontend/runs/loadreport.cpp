@@ -10,6 +10,10 @@ void LoadReport::add(std::string line) {
   if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(std::move(line));
 }
 
+void LoadReport::missingResult(Context& c, msg::Text text, const std::string& file) {
+  add(std::string(text) + "\n" + notOpenedText(c, file, file));
+}
+
 void LoadReport::note(std::string text) {
   if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) notes_.push_back(std::move(text));
 }
@@ -82,9 +86,12 @@ std::string LoadReport::text() const {
 }
 
 void LoadReport::say(Ui& ui) const {
+  // One line on the status bar: a loss said on two lines (a text and its
+  // file) as two after one another.
   std::string bar;
   for (const std::vector<std::string>* part : {&notes_, &lines_})
     for (const std::string& l : *part) bar += (bar.empty() ? "" : "  ") + l;
+  for (size_t at = bar.find('\n'); at != std::string::npos; at = bar.find('\n', at)) bar.replace(at, 1, "  ");
   ui.status(bar);
   if (!lines_.empty()) ui.message(text());
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/context.h"
 #include "frontend/core/messages.h"
 #include "frontend/core/ui.h"
 #include "frontend/runs/resultfiles.h"
@@ -19,6 +20,15 @@ class LoadReport {
  public:
   // A fixed text: a file that is missing, a profile beyond the capacity.
   void missing(msg::Text text) { add(std::string(text)); }
+
+  // A result file that cannot be read, by the program's text for it (which
+  // may name no file: "CAN NOT FIND FILE:  NuclGraph"), then the file itself
+  // on a line of its own ("N_Refl.res cannot be opened.").
+  void missingResult(Context& c, msg::Text text, const std::string& file);
+
+  // A number the reader refused (beyond the range of a float), as the
+  // settings readers say it.
+  void refused(std::string text) { add(std::move(text)); }
 
   // The lines of curve file `file` passed over, with the points drawn (a file
   // without a point at all is said too); nothing when all was read.

@@ -228,7 +228,7 @@ TEST(Calculate, AMissingEngineIsSaidBeforeAnythingChanges) {
     v.*cmd.engine = "No Such Engine";
     cmd.run(fe.ctx);
     // The first line names the program configured, not the default one.
-    EXPECT_EQ(fe.ui.messages(), Messages{orv::fe::cfmt(cmd.noEngine, "No Such Engine") + "\nNo Such Engine was looked for in " +
+    EXPECT_EQ(fe.ui.messages(), Messages{orv::fe::cfmt(cmd.noEngine, "No Such Engine") + "\nNo Such Engine (EXEC.INP is missing) was looked for in " +
                                          fe.work.string() + ", in /nonexistent-program-dir and on PATH."});
     EXPECT_EQ(fe.ui.dialogs, Messages{});  // not even the query
     for (const std::string& f : kAllResults) EXPECT_EQ(orvtest::readFile(fe / f), "old\n") << f;
@@ -242,7 +242,7 @@ TEST(Calculate, AMissingEngineIsSaidBeforeAnythingChanges) {
   fe.view->g_strXrayExe = "bin/TobrikGr";
   orv::fe::OnCXray(fe.ctx);
   EXPECT_EQ(fe.ui.messages(),
-            Messages{"can not find file: bin/TobrikGr\nbin/TobrikGr was looked for as " + (fe.work / "bin/TobrikGr").string() + "."});
+            Messages{"can not find file: bin/TobrikGr\nbin/TobrikGr (EXEC.INP is missing) was looked for as " + (fe.work / "bin/TobrikGr").string() + "."});
 }
 
 TEST(Calculate, ARunThatFailsIsSaidWithItsOutputAndChangesNothing) {
@@ -365,8 +365,10 @@ TEST(Calculate, CemsLooksForItsMeasuredSpectrumAfterTheEngine) {
   v.m_dlgLoadExp.m_strCemsExpFile = "none.dat";
   fe.plan(orvtest::cemsRun());
   orv::fe::OnCCem(fe.ctx);
-  // Said once by the command, once by Gr-CEM.
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE: CEMS_exp_dat", "CAN NOT FIND FILE: CEMS_exp_dat"}));
+  // Said once by the command, once by Gr-CEM, with the file (no CEMS.INP
+  // names it here).
+  const std::string said = "CAN NOT FIND FILE: CEMS_exp_dat\nnone.dat (CEMS.INP is missing) cannot be opened.";
+  EXPECT_EQ(fe.ui.messages(), (Messages{said, said}));
   EXPECT_EQ(v.g_nCemsRuns, 1);
 }
 

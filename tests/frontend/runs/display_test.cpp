@@ -538,14 +538,17 @@ TEST(MissingFiles, EachIsSaidAndPassedOver) {
         "can not find file: BUFFEN1.RES\ncan not find file: BUFFEN2.RES\ncan not find file: E_spcN.RES"}},
       {"Gr-Nucl",
        orv::fe::OnGrNucl,
-       {"CAN NOT FIND FILE:  NuclGraph\nCAN NOT FIND FILE:  RESULTI.RES\nCAN NOT FIND FILE:  XrayGraph\n"
+       {"CAN NOT FIND FILE:  NuclGraph\nN_Refl.res cannot be opened.\nCAN NOT FIND FILE:  RESULTI.RES\n"
+        "CAN NOT FIND FILE:  XrayGraph\n"
         "PROMP2.res cannot be opened."}},
       {"Gr-Xray",
        orv::fe::OnGrXray,
        {"CAN NOT FIND FILE: XrayGraph\nPROMP2.res cannot be opened.\nCAN NOT FIND FILE: RESULTI.RES"}},
       {"Gr-CEM",
        orv::fe::OnGrCem,
-       {"CAN NOT FIND FILE: CEMS_exp_dat\nCAN NOT FIND FILE: CEMSgr\nCAN NOT FIND FILE: EpsCEM.res"}},
+       {"CAN NOT FIND FILE: CEMS_exp_dat\nxxxC.dat (CEMS.INP is missing) cannot be opened.\n"
+        "CAN NOT FIND FILE: CEMSgr\nCEMfit.res cannot be opened.\nCAN NOT FIND FILE: EpsCEM.res\n"
+        "CAN NOT FIND FILE: CEMSgr\nEpsCEM.res cannot be opened."}},
       {"profiles", [](orv::fe::Context& c) { orv::fe::ReadElModel(c), orv::fe::ReadNuclModel(c); },
        {"CAN NOT FIND FILE:  EL_MOD.RES", "CAN NOT FIND FILE:  MODELN.RES"}},
   };
@@ -573,7 +576,8 @@ TEST(MissingFiles, EachIsSaidAndPassedOver) {
   fe.view->g_nSpcRuns = 2;
   fe.view->m_dlgModel.m_nRefSpectra = 1;
   orv::fe::OnGrSpc(fe.ctx);
-  EXPECT_EQ(fe.ui.messages(), (Messages{"CAN NOT FIND FILE: ANGLE.res\ncan not find file: BUFFsp1.res"}));
+  EXPECT_EQ(fe.ui.messages(),
+            (Messages{"CAN NOT FIND FILE: ANGLE.res\ncan not find file: BUFFsp1.res\nBUFFsp1.RES cannot be opened."}));
 }
 
 TEST(SGr, TheLatestResultsBecomeTheInitialOnes) {
@@ -754,7 +758,7 @@ TEST(DamagedResults, WhatIsReadIsDrawnAndTheLossSaidOnce) {
        "3); 1 line passed over, 20 points are drawn.",
        nullptr},
       {"N_Refl.res missing", [](const DamagedRun& fe) { fs::remove(fe / "N_Refl.res"); }, orv::fe::OnGrNucl,
-       &COrvaneView::m_nXrTh, 21, "CAN NOT FIND FILE:  NuclGraph", nullptr},
+       &COrvaneView::m_nXrTh, 21, "CAN NOT FIND FILE:  NuclGraph\nN_Refl.res cannot be opened.", nullptr},
       {"PROMP2.res random",
        [](const DamagedRun& fe) { orvtest::writeFile(fe / "PROMP2.res", std::string("\x7f\x45LF\x02\x01\x01\n\x93\xff", 11)); },
        orv::fe::OnGrNucl, &COrvaneView::m_nXrTh, 0,

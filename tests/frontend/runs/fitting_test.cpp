@@ -241,7 +241,7 @@ TEST(FittingStart, ChecksAndAMissingEngine) {
     v.g_strSpcExe = v.g_strXrayExe = v.g_strNuclExe = "Gone";
     c.start(fe.ctx);
     Messages said = c.said;
-    said.push_back(std::string(c.noEngine) + "\nGone was looked for in " + fe.work.string() +
+    said.push_back(std::string(c.noEngine) + "\nGone (EXEC.INP is missing) was looked for in " + fe.work.string() +
                    ", in /nonexistent-program-dir and on PATH.");
     EXPECT_EQ(fe.ui.messages(), said);
     EXPECT_TRUE(fe.platform.starts.empty());

@@ -1,0 +1,175 @@
+// The labels a graph takes from result files (the glancing angles of the
+// spectra, the merits) after ONE display of a second result set that differs
+// from the first: each is the value just read, never that of the display
+// before. The fake engine writes the engines' own result files (the first
+// set) and then a copy of them with other angles and merits (the second).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frontend/core/cformat.h"
+#include "frontend/core/fitrun.h"
+#include "frontend/plot/maingraph.h"
+#include "frontend/plot/recordingcanvas.h"
+#include "frontend/runs/calculate.h"
+#include "frontend/runs/display.h"
+#include "frontend/runs/fitting.h"
+#include "frontend/runs/runs_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orv::fe::COrvaneView;
+using orv::fe::Context;
+using orvtest::RunFrontEnd;
+using Messages = std::vector<std::string>;
+using Command = void (*)(Context&);
+
+const std::string kPlain = " 1 \n 0  0  0.00000  0 0  0.00 \n";
+
+struct ResultSet {
+  fs::path from;
+  std::vector<std::string> names;
+};
+
+// The engines' files of each kind of run.
+ResultSet spectraSet() {
+  return {orvtest::spectraGolden(),
+          {"BUFFsp1.RES", "BUFFsp2.RES", "BUFFEN1.RES", "BUFFEN2.RES", "E_spcN.res", "ANGLE.RES", "RESULT.res",
+           "EL_mod.RES", "MODELN.RES"}};
+}
+ResultSet nuclearSet() {
+  return {orvtest::nuclearGolden(), {"N_Refl.res", "PROMP2.res", "RESULTI.res", "EL_mod.RES", "MODELN.RES"}};
+}
+ResultSet xraySet() { return {orvtest::xrayGolden(), {"PROMP2.res", "RESULTI.res", "EL_mod.RES"}}; }
+ResultSet cemsSet() { return {orvtest::cemsGolden(), {"CEMfit.res", "EpsCEM.res", "EL_mod.RES", "MODELN.RES"}}; }
+
+// The second set: the first with other angles and merits (the first set:
+// angles 3.0 and 4.0, spectra total 0.00253171; nuclear merits 0.0946,
+// 0.0671, 0.1617; X-ray 0.00000362; CEMS 0.0965).
+void writeSecondSet(const ResultSet& first, const fs::path& to) {
+  fs::create_directories(to);
+  for (const std::string& n : first.names) fs::copy_file(first.from / n, to / n, fs::copy_options::overwrite_existing);
+  const auto has = [&first](const char* n) {
+    return std::find(first.names.begin(), first.names.end(), n) != first.names.end();
+  };
+  if (has("ANGLE.RES")) orvtest::writeFile(to / "ANGLE.RES", "    3.0000\n    3.4957\n");
+  if (has("RESULT.res"))
+    orvtest::writeFile(to / "RESULT.res", "    1     3.000     0.01100000\n    2     3.496     0.01369120\n"
+                                          "     0.01234560\n");
+  if (has("N_Refl.res"))
+    orvtest::writeFile(to / "RESULTI.res", "     0.25000000     0.50000000     0.75000000\n");
+  else if (has("RESULTI.res"))  // an X-ray engine's: the prompt merit as the total
+    orvtest::writeFile(to / "RESULTI.res", "     0.25000000     0.00000000     0.25000000\n");
+  if (has("EpsCEM.res")) orvtest::writeFile(to / "EpsCEM.res", "    0.0456\n");
+}
+
+// A measured curve with the points of a result file's first two columns.
+void measuredFrom(const fs::path& result, const fs::path& to) {
+  const orvtest::Table t = orvtest::numbers(result);
+  std::string text = std::to_string(t.size()) + "   points\n";
+  for (const auto& row : t) text += orv::fe::cfmt("%.3f %.6f\n", row[0], row[1]);
+  orvtest::writeFile(to, text);
+}
+
+std::vector<std::string> paintedTexts(COrvaneView& v) {
+  orv::fe::RecordingCanvas dc;
+  orv::fe::OnSize(v, 700, 500);
+  orv::fe::OnDraw(v, dc);
+  return dc.texts();
+}
+
+TEST(DisplayLabels, AreThoseOfTheResultsJustRead) {
+  struct Case {
+    const char* name;
+    ResultSet set;
+    std::vector<Command> steps;  // the runs (call 1 writes the first set, call 2 the second) and displays
+    std::vector<std::string> shown;  // labels of the graph after the last step
+    std::vector<std::string> gone;   // labels of the first set it must not show
+  };
+  const Case cases[] = {
+      // The dialog's angles (2.5 and 3.6) are not those of the run.
+      {"C-SPC in a fresh window", spectraSet(), {orv::fe::OnCSpc},
+       {" 3.00 mrad ", " 4.00 mrad ", " eps0= 0.0025"}, {" 2.50 mrad ", " 3.60 mrad "}},
+      {"C-SPC, C-SPC", spectraSet(), {orv::fe::OnCSpc, orv::fe::OnCSpc},
+       {" 3.00 mrad ", " 3.50 mrad ", " eps0= 0.0025", " epsn= 0.0123"}, {" 4.00 mrad "}},
+      {"C-SPC, a fit of the angles from the Fitting menu, Gr-SPC", spectraSet(),
+       {orv::fe::OnCSpc, orv::fe::OnFitSpectra, orv::fe::OnGrSpc},
+       {" 3.00 mrad ", " 3.50 mrad ", " eps0= 0.0025", " epsn= 0.0123"}, {" 4.00 mrad "}},
+      {"C-SPC, a fit from the Fitting menu, S-Gr", spectraSet(),
+       {orv::fe::OnCSpc, orv::fe::OnFitSpectra, orv::fe::OnSGr},
+       {" 3.00 mrad ", " 3.50 mrad ", " eps0= 0.0123"}, {" 4.00 mrad ", " eps0= 0.0025"}},
+      {"C-Nucl, C-Nucl", nuclearSet(), {orv::fe::OnCNucl, orv::fe::OnCNucl},
+       {" eps0i= 0.1617", " epsni= 0.7500"}, {" epsni= 0.1617"}},
+      {"C-Nucl, a fit from the Fitting menu, Gr-Nucl", nuclearSet(),
+       {orv::fe::OnCNucl, orv::fe::OnFitNuclXray, orv::fe::OnGrNucl},
+       {" eps0i= 0.1617", " epsni= 0.7500"}, {" epsni= 0.1617"}},
+      {"C-Nucl, a fit from the Fitting menu, S-Gr", nuclearSet(),
+       {orv::fe::OnCNucl, orv::fe::OnFitNuclXray, orv::fe::OnSGr},
+       {" eps0i= 0.7500"}, {" eps0i= 0.1617"}},
+      {"C-Xray, C-Xray", xraySet(), {orv::fe::OnCXray, orv::fe::OnCXray},
+       {" eps0p= 0.0000", " epsnp= 0.2500"}, {" epsnp= 0.0000"}},
+      {"C-Xray, a fit from the Fitting menu, Gr-Xray", xraySet(),
+       {orv::fe::OnCXray, orv::fe::OnFitXray, orv::fe::OnGrXray},
+       {" eps0p= 0.0000", " epsnp= 0.2500"}, {" epsnp= 0.0000"}},
+      {"C-CEM, C-CEM", cemsSet(), {orv::fe::OnCCem, orv::fe::OnCCem},
+       {" EpsCEM= 0.0965", " EpsCEMn=   0.0456"}, {" EpsCEMn=   0.0965"}},
+      {"C-CEM, C-CEM, S-Gr", cemsSet(), {orv::fe::OnCCem, orv::fe::OnCCem, orv::fe::OnSGr},
+       {" EpsCEM= 0.0456"}, {" EpsCEM= 0.0965"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orvtest::writeFile(fe / "NEXT.INP", kPlain);
+    orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+    // Measured curves and spectra, so that every merit is shown.
+    measuredFrom(orvtest::nuclearGolden() / "N_Refl.res", fe / "nu.dat");
+    const fs::path prompt = c.set.from / "PROMP2.res";
+    measuredFrom(fs::exists(prompt) ? prompt : orvtest::nuclearGolden() / "PROMP2.res", fe / "xr.dat");
+    v.IntexpD = v.IntexpP = 1;
+    v.m_strNuExp = "nu.dat";
+    v.m_strXrExp = "xr.dat";
+    v.m_dlgLoadExp.m_nExpSpectra = 2;
+    v.m_dlgModel.m_nRefSpectra = 2;
+    v.m_dlgModel.m_fAngle1 = 2.5f;
+    v.m_dlgModel.m_fAngle2 = 3.6f;
+    const fs::path second = fe.dir / "second";
+    writeSecondSet(c.set, second);
+    fe.plan(orvtest::copies("1", c.set.from, c.set.names) + orvtest::copies("2", second, c.set.names));
+
+    for (const Command step : c.steps) {
+      step(fe.ctx);
+      ASSERT_TRUE(orvtest::waitUntil([&v] { return !orv::fe::fitEngineRuns(v); }));
+    }
+    EXPECT_EQ(fe.ui.messages(), Messages{});
+    const std::vector<std::string> texts = paintedTexts(v);
+    const auto painted = [&texts](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    for (const std::string& t : c.shown) EXPECT_TRUE(painted(t)) << "\"" << t << "\" is not drawn";
+    for (const std::string& t : c.gone) EXPECT_FALSE(painted(t)) << "\"" << t << "\" is still drawn";
+  }
+}
+
+// An angle of ANGLE.RES beyond the range of a float is refused as the
+// settings readers refuse it, said with the display's other losses: its
+// label keeps the dialog's angle.
+TEST(DisplayLabels, AnAngleBeyondAFloatIsSaidAndNotTaken) {
+  orvtest::FrontEnd fe;
+  COrvaneView& v = *fe.view;
+  for (const std::string& n : spectraSet().names)
+    fs::copy_file(orvtest::spectraGolden() / n, fe / n);
+  orvtest::writeFile(fe / "ANGLE.RES", "    3.4000\n    1e39\n");
+  v.m_dlgLoadExp.m_nExpSpectra = v.m_dlgModel.m_nRefSpectra = 2;
+  v.m_dlgModel.m_fAngle2 = 3.6f;
+  v.g_nSpcRuns = 2;
+  orv::fe::OnGrSpc(fe.ctx);
+  EXPECT_EQ(fe.ui.messages(), Messages{"ANGLE.RES, line 2: \"1e39\" is beyond the range of a single-precision number "
+                                       "(about 3.4e38); the glancing angles keeps its values from there on."});
+  const std::vector<std::string> texts = paintedTexts(v);
+  for (const char* label : {" 3.40 mrad ", " 3.60 mrad "})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+}
+
+}  // namespace
