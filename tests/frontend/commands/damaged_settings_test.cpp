@@ -4,9 +4,10 @@
 // takes what stands before it and goes on (the function returns: the window
 // stays open), names a missing model file with the line of FILEM.INP that
 // names it and blames no other file, refuses numbers beyond the range of a
-// float with the file, line and text, and writes back nothing but what it
-// always writes (STOP.INP, and FIL_exp.INP after loading the spectra). No
-// writer then puts a value that is not finite into a file.
+// float, and whole-number fields that hold what no integer holds, with the
+// file, line and text, and writes back nothing but what it always writes
+// (STOP.INP, and FIL_exp.INP after loading the spectra of a count it took).
+// No writer then puts a value that is not finite into a file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
