@@ -117,9 +117,9 @@ class LineReader {
   // Consumes one line, whatever it holds (titles, blank lines).
   void skip(std::string_view what = {});
 
-  // One value line; false, the member unchanged, when its first word is
-  // refused: not a number, a number beyond the range of the member, or a
-  // fraction refused in a whole-number field.
+  // One value line; false, the member unchanged, when its first word is not
+  // taken: not a number, a number beyond the range of the member, or a
+  // fraction refused in a whole-number field (noted as the rules above say).
   bool value(int& v, std::string_view what = {});
   bool value(float& v, std::string_view what = {});
 
