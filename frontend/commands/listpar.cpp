@@ -23,6 +23,16 @@ void OnListPar(Context& c) {
     c.ui.message(cfmt(msg::kModelNotWritten.data(), NNN, 1, kMaxLayers));
     return;
   }
+  // The value on line 1 of NEXT.INP means something to some engines (Jcalc,
+  // the grid size): it stays. A line 1 that holds no whole number the list
+  // could keep changes nothing, before the list is written for editing.
+  const std::optional<ParamList> previous = readParamList(c.file(kNextFile));
+  if (previous && !previous->headerRefusal.empty()) {
+    c.ui.message(previous->headerRefusal + " " + std::string(msg::kNothingChanged));
+    return;
+  }
+  const int header = previous && previous->hasHeader ? previous->header : 1;
+
   const std::vector<ListEntry> layout = listParLayout(v);
   const auto listFile = c.file(kListParFile);
   if (!writeSettingsOrSay(c, kListParFile, [&layout] { return listParText(layout); })) return;
@@ -33,11 +43,6 @@ void OnListPar(Context& c) {
     c.ui.message(edit.refused);
     return;
   }
-
-  // The value on line 1 means something to some engines (Jcalc, the grid
-  // size): it stays.
-  const std::optional<ParamList> previous = readParamList(c.file(kNextFile));
-  const int header = previous && previous->hasHeader ? previous->header : 1;
   if (!writeSettingsOrSay(c, kNextFile, [&] { return listParNextText(header, edit); })) return;
 
   v.YV = edit.YV;

@@ -39,7 +39,9 @@ Pass readFilem(Context& c, std::string& shown) {
   const SettingsRead read = readSettingsFile(c, kFilemFile, msg::kNoFilem, [&](LineReader& in) {
     d.m_strModelFile = in.fixedName("the name of the model file");
     modelLine = in.linesRead();
-    in.value(d.m_nRefSpectra, "the number of reflectivity spectra");
+    // A count refused: how many angles follow is not known, and they keep
+    // their values.
+    if (!in.value(d.m_nRefSpectra, "the number of reflectivity spectra")) return;
     v.g_nSpectra = d.m_nRefSpectra;
     float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
     for (int j = 0; j < kSpectra && j < d.m_nRefSpectra; ++j) {
@@ -76,7 +78,8 @@ struct ExpList {
 };
 
 // FIL_exp.INP into the LOAD experiment dialog and the names of the spectra;
-// nothing when it ends before its count.
+// nothing when it ends before its count or its count is refused (a word, a
+// number beyond an integer: said by readSettingsFile).
 std::optional<ExpList> readExpList(Context& c) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
@@ -86,7 +89,7 @@ std::optional<ExpList> readExpList(Context& c) {
   bool counted = false;
   const SettingsRead read = readSettingsFile(c, kExpListFile, msg::kNoFilExp, [&](LineReader& in) {
     int count = d.m_nExpSpectra;
-    in.value(count, "the number of measured spectra");
+    if (!in.value(count, "the number of measured spectra")) return;
     counted = true;
     const int used = std::clamp(count, 0, kSpectra);
     if (used != count) c.ui.message(cfmt(msg::kExpSpectraCount.data(), count, used));
@@ -103,7 +106,7 @@ std::optional<ExpList> readExpList(Context& c) {
       list.line[static_cast<size_t>(j)] = in.linesRead();
     }
   });
-  if (read == SettingsRead::Ended && !counted) return std::nullopt;
+  if (read != SettingsRead::Missing && !counted) return std::nullopt;
   return list;
 }
 
@@ -126,8 +129,8 @@ void loadSpectra(Context& c, const std::optional<ExpList>& names) {
   CLoadExpDlg& d = v.m_dlgLoadExp;
   const int count = std::clamp(d.m_nExpSpectra, 0, kSpectra);
   int read = 0;
-  // A list that ends before its count: the spectra and the list stay as
-  // they are (nothing is written back).
+  // A list that ends before its count, or whose count is refused: the
+  // spectra and the list stay as they are (nothing is written back).
   if (!names) return;
   for (int k = 1; k <= count; ++k) {
     if (k > names->names ||

@@ -50,8 +50,10 @@ std::string axisFileText(const COrvaneView& v) {
 
 void readAxisFile(LineReader& in, COrvaneView& v) {
   // Every line holds a value: a word in its place ("nan", "inf") is said,
-  // and the axis keeps its value.
+  // and the axis keeps its value. The scale kinds are whole numbers that
+  // only the front-end writes: "1.5" is no scale.
   in.refuseWords();
+  in.refuseFractions();
   in.value(v.S1.Lscale, "Acorr.m_Lscale for time spectra");
   readAxes(in, v.S1, 1);
   in.value(v.S2.Lscale, "Acorr.m_Lscale for delayed reflectivity");

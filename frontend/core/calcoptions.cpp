@@ -79,9 +79,10 @@ void readCalcInput(LineReader& in, CCompParamsDlg& c) {
   in.skip("the blank line 22");
   in.skip("the title of the parameter correlations");
   // Pairs while the ICORR just read is not 0; after a fifth one in use, the
-  // closing pair is read and dropped.
+  // closing pair is read and dropped. A refused ICORR ends the list there:
+  // whether more pairs follow is not known.
   for (size_t k = 0; k < 5; ++k) {
-    in.value(c.ICORR[k], cfmt("ICORR%d", static_cast<int>(k + 1)));
+    if (!in.value(c.ICORR[k], cfmt("ICORR%d", static_cast<int>(k + 1)))) return;
     in.value(c.IMAN[k], cfmt("IMAN%d", static_cast<int>(k + 1)));
     if (c.ICORR[k] == 0) return;
   }

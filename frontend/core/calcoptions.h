@@ -21,9 +21,10 @@
 // "%.1f") is written as its shortest exact text instead (cformat.h).
 //
 // Reading back takes pair after pair while the ICORR just read is not 0, up
-// to pair 5 (then pair 6 is read and dropped); pairs not read keep their
-// values. A file that ends early ends the program with "Invalid parameters
-// file".
+// to pair 5 (then pair 6 is read and dropped); an ICORR that is refused (a
+// word, a number beyond an integer) ends the list there. Pairs not read keep
+// their values. A file that ends early is said with "Invalid parameters
+// file" and what stands before the end is taken (readSettingsFile).
 #pragma once
 
 #include <string>

@@ -155,6 +155,20 @@ FloatText parseFloat(std::string_view token, float& v) {
   return FloatText::Value;
 }
 
+WholeText parseWhole(std::string_view token, int& v, Fractions fractions) {
+  double x = 0;
+  switch (classifyReal(token, x)) {
+    case RealText::NotANumber: return WholeText::NotANumber;
+    case RealText::TooLarge: return WholeText::BeyondRange;
+    case RealText::Finite: break;
+  }
+  const double whole = std::trunc(x);
+  if (whole < static_cast<double>(INT_MIN) || whole > static_cast<double>(INT_MAX)) return WholeText::BeyondRange;
+  if (whole != x && fractions == Fractions::Refused) return WholeText::Fraction;
+  v = static_cast<int>(whole);
+  return WholeText::Value;
+}
+
 bool parseInt(std::string_view token, int& v) {
   double x = 0;
   if (!parseReal(token, x)) return false;

@@ -63,6 +63,19 @@ bool parseReal(std::string_view token, double& v);
 // zero), as the engines take it. Values beyond int are refused.
 bool parseInt(std::string_view token, int& v);
 
+// A whole token for a whole-number field of a settings file: a number as
+// parseReal takes it, its integer part within the range of an int. A whole
+// number written with a point or an exponent ("12.0", "1.2E1") is that
+// number. A number with a fraction ("2.5", "-3.7") is taken by its integer
+// part toward zero where `fractions` is Fractions::Truncated, as the engines
+// take the lines they read, and is Fraction where it is Refused. A number
+// whose integer part lies beyond an int (99999999999, 1e39, 1e999) is
+// BeyondRange; a word, "nan", "inf" or a value too small for a double
+// (1e-999) is NotANumber. `v` changes only with Value.
+enum class Fractions { Truncated, Refused };
+enum class WholeText { Value, Fraction, BeyondRange, NotANumber };
+WholeText parseWhole(std::string_view token, int& v, Fractions fractions);
+
 // A whole token as a single-precision value, as the engines read their REAL
 // fields: a number as parseReal takes it and within the range of a float
 // (magnitude at most 3.4028235e38). A decimal number beyond it (1e39, 1e308,

@@ -60,6 +60,8 @@ bool LineReader::open(const std::filesystem::path& p) {
   lineNo_ = 0;
   refusals_.clear();
   refuseWords_ = false;
+  fractions_ = Fractions::Truncated;
+  lastIsWord_ = false;
   return f_ != nullptr;
 }
 
@@ -86,6 +88,12 @@ void LineReader::needLine(std::string_view what) {
   if (!nextLine()) throw SettingsEnd{endMessage_, name_, lineNo_ + 1, std::string(orDefault(what, "a line")), endNote_};
 }
 
+void LineReader::refuse(std::string_view format, std::string_view t, std::string_view what, bool word) {
+  refusals_.push_back(cfmt(std::string(format).c_str(), name_.c_str(), lineNo_, std::string(t).c_str(),
+                           std::string(orDefault(what, "the value")).c_str()));
+  lastIsWord_ = word;
+}
+
 bool LineReader::takeFloat(std::string_view t, float& v, std::string_view what, bool single) {
   float f = 0;
   switch (parseFloat(t, f)) {
@@ -93,20 +101,34 @@ bool LineReader::takeFloat(std::string_view t, float& v, std::string_view what, 
       v = f;
       return true;
     case FloatText::BeyondRange:
-      refusals_.push_back(cfmt(single ? msg::kBeyondSingle.data() : msg::kBeyondSingleRow.data(), name_.c_str(),
-                               lineNo_, std::string(t).c_str(), std::string(orDefault(what, "the value")).c_str()));
+      refuse(single ? msg::kBeyondSingle : msg::kBeyondSingleRow, t, what, false);
       return false;
     case FloatText::NotANumber:
-      noteWord(t, what);
+      noteWord(t, what, single);
       return false;
   }
   return false;
 }
 
-void LineReader::noteWord(std::string_view t, std::string_view what) {
-  if (refuseWords_)
-    refusals_.push_back(cfmt(msg::kNotANumber.data(), name_.c_str(), lineNo_, std::string(t).c_str(),
-                             std::string(orDefault(what, "the value")).c_str()));
+bool LineReader::takeWhole(std::string_view t, int& v, std::string_view what, bool single) {
+  switch (parseWhole(t, v, fractions_)) {
+    case WholeText::Value:
+      return true;
+    case WholeText::Fraction:
+      refuse(single ? msg::kNotWhole : msg::kNotWholeRow, t, what, false);
+      return false;
+    case WholeText::BeyondRange:
+      refuse(single ? msg::kBeyondInteger : msg::kBeyondIntegerRow, t, what, false);
+      return false;
+    case WholeText::NotANumber:
+      refuse(single ? msg::kNotANumber : msg::kNotANumberRow, t, what, true);
+      return false;
+  }
+  return false;
+}
+
+void LineReader::noteWord(std::string_view t, std::string_view what, bool single) {
+  if (refuseWords_) refuse(single ? msg::kNotANumber : msg::kNotANumberRow, t, what, true);
 }
 
 bool LineReader::token(std::string_view& t) {
@@ -130,20 +152,11 @@ bool LineReader::row(const std::vector<Slot>& slots, std::string_view what) {
       needLine(what);  // the line ran short, or was blank: the row goes on on the next one
       continue;
     }
-    // A word leaves its member, and the ones after it, as they are.
+    // A refused word leaves its member, and the ones after it, as they are.
     const Slot& s = slots[k];
-    if (s.i) {
-      if (!parseInt(t, *s.i)) {
-        double ignored = 0;
-        if (!parseReal(t, ignored)) noteWord(t, what);
-        return false;
-      }
-    } else if (s.f) {
-      if (!takeFloat(t, *s.f, what, slots.size() == 1)) return false;
-    } else {
-      double ignored = 0;
-      if (!parseReal(t, ignored)) return false;
-    }
+    const bool single = slots.size() == 1;
+    int number = 0;  // a leading number that is not kept
+    if (s.f ? !takeFloat(t, *s.f, what, single) : !takeWhole(t, s.i ? *s.i : number, what, single)) return false;
     ++k;
   }
   return true;
@@ -155,16 +168,13 @@ bool LineReader::lineRow(const std::vector<Slot>& slots, std::string_view what) 
   struct Parsed {
     int i = 0;
     float f = 0;
-    double ignored = 0;
   };
   std::vector<Parsed> parsed(slots.size());
   for (size_t k = 0; k < slots.size(); ++k) {
     std::string_view t;
     if (!token(t)) return false;
     Parsed& p = parsed[k];
-    if (slots[k].i ? !parseInt(t, p.i)
-                   : slots[k].f ? !takeFloat(t, p.f, what, false) : !parseReal(t, p.ignored))
-      return false;
+    if (slots[k].f ? !takeFloat(t, p.f, what, false) : !takeWhole(t, p.i, what, false)) return false;
   }
   for (size_t k = 0; k < slots.size(); ++k) {
     if (slots[k].i) *slots[k].i = parsed[k].i;

@@ -10,9 +10,17 @@
 //  - A value is the first number of its line; the rest of the line is
 //    comment. A blank line before a value passes on to the next line.
 //  - A line whose first word is not a number leaves its member unchanged and
-//    is used up (the reading goes on with the next line); a reader that
-//    refuses words (refuseWords) notes it as a refusal too.
-//  - An integer member takes the integer part of a real ("12.0" is 12).
+//    is used up (the reading goes on with the next line); a whole-number
+//    field (an int member, or the number that leads a numbered row) notes it
+//    as a refusal, and so does a decimal field of a reader that refuses
+//    words (refuseWords). "nan", "inf" and a value too small for a double
+//    (1e-999) are words here.
+//  - A whole-number field takes a whole number written with a point or an
+//    exponent ("12.0", "1.2E1" are 12), and a number with a fraction by its
+//    integer part toward zero ("3.7" is 3), as the engines take the lines
+//    they read; a reader of a file that only the front-end reads and writes
+//    refuses the fraction instead (refuseFractions). A number whose integer
+//    part lies beyond an int (99999999999, 1e39) is refused.
 //  - A row of several values takes them in order from its first line on; a
 //    line that runs short goes on on the next one. The first word that is
 //    not a number stops the row: that member and the ones after it keep
@@ -20,9 +28,10 @@
 //  - Numbers are separated by blanks, tabs or commas and parsed in the C
 //    conventions (cformat.h).
 //  - A number beyond the range of a float member (1e39) is refused as the
-//    engines refuse it: the member keeps its value and the line (or the row)
-//    stops there as at a word, and the refusal is noted with the file, the
-//    line and the text (refusals()), for the caller to say.
+//    engines refuse it. A refused value leaves its member as it was and the
+//    line (or the row) stops there as at a word, and the refusal is noted
+//    with the file, the line, the text and what keeps its value
+//    (refusals()), for the caller to say.
 //  - Names: `fixedName` is the first 32 characters of the line less
 //    trailing blanks (the engines' fixed-field names); `firstWord` is the
 //    first word, ended by a blank, tab, comma or slash and cut to 32
@@ -46,6 +55,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "frontend/core/cformat.h"
 
 namespace orv::fe {
 
@@ -96,12 +107,19 @@ class LineReader {
   // refused and noted as a number beyond a float is, for a file that holds
   // numbers only (its labels follow them).
   void refuseWords() { refuseWords_ = true; }
+  // From here on a number with a fraction in a whole-number field ("1.5")
+  // is refused and noted, for a file that only the front-end reads and
+  // writes (it writes its whole numbers with "%u"): no engine's convention
+  // gives the fraction a meaning there. A whole number written with a point
+  // ("1.0") is still taken.
+  void refuseFractions() { fractions_ = Fractions::Refused; }
 
   // Consumes one line, whatever it holds (titles, blank lines).
   void skip(std::string_view what = {});
 
-  // One value line; false when its first word is not a number, or a number
-  // beyond the range of a float member (member unchanged).
+  // One value line; false, the member unchanged, when its first word is not
+  // taken: not a number, a number beyond the range of the member, or a
+  // fraction refused in a whole-number field (noted as the rules above say).
   bool value(int& v, std::string_view what = {});
   bool value(float& v, std::string_view what = {});
 
@@ -117,8 +135,7 @@ class LineReader {
    private:
     Slot() = default;
   };
-  // A row of values; false when a word that is not a number (or a number
-  // beyond a float) stopped it.
+  // A row of values; false when a refused word stopped it.
   bool row(const std::vector<Slot>& slots, std::string_view what = {});
   bool row(float* v, int n, std::string_view what = {});
   bool row(int* v, int n, std::string_view what = {});
@@ -145,9 +162,13 @@ class LineReader {
 
   int linesRead() const { return lineNo_; }
 
-  // The numbers refused so far, one text each: the file, the line, the text
-  // of the number and what it was read for.
+  // The values refused so far, one text each: the file, the line, the text
+  // of the value and what it was read for.
   const std::vector<std::string>& refusals() const { return refusals_; }
+  // Whether the last refusal noted was of a word that is no number ("abc",
+  // "nan", "1e-999"), not of a number the field cannot hold: for the readers
+  // whose own message tells what their line needs.
+  bool lastRefusalIsWord() const { return lastIsWord_; }
 
  private:
   template <class T>
@@ -157,14 +178,21 @@ class LineReader {
   bool token(std::string_view& t);       // next token on the current line
   // A float of a row: false at a word or at a number beyond a float (noted).
   bool takeFloat(std::string_view t, float& v, std::string_view what, bool single);
-  // A word where a value is expected, noted when words are refused.
-  void noteWord(std::string_view t, std::string_view what);
+  // A whole number of a row: false, noted, at anything but a whole number
+  // within an int (a fraction taken or refused as `fractions_` says).
+  bool takeWhole(std::string_view t, int& v, std::string_view what, bool single);
+  // A word where a decimal value is expected, noted when words are refused.
+  void noteWord(std::string_view t, std::string_view what, bool single);
+  // Notes a refusal (cfmt with `format`: the file, the line, the text, what).
+  void refuse(std::string_view format, std::string_view t, std::string_view what, bool word);
 
   std::FILE* f_ = nullptr;
   std::string name_;
   std::string endMessage_ = "Invalid parameters file";
   std::string endNote_;
   bool refuseWords_ = false;
+  Fractions fractions_ = Fractions::Truncated;
+  bool lastIsWord_ = false;
   std::string line_;
   size_t pos_ = 0;
   int lineNo_ = 0;

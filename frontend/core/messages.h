@@ -151,8 +151,24 @@ inline constexpr Text kNamedIn = "%s (named in %s, line %d)";
 inline constexpr Text kNotNamedMissing = "%s (%s is missing)";
 inline constexpr Text kNotNamedEnds = "%s (%s ends before the line that names it)";
 // A word where a number is expected in a settings file whose values are all
-// numbers (cfmt with the file, the line, the word and what it was read for).
+// numbers, or in a whole-number field of any settings file ("abc", "nan",
+// "inf", and "1e-999", below the range of a double; cfmt with the file, the
+// line, the word and what it was read for). The second form for a row, which
+// stops there.
 inline constexpr Text kNotANumber = "%s, line %d: \"%s\" is not a number; %s keeps its value.";
+inline constexpr Text kNotANumberRow = "%s, line %d: \"%s\" is not a number; %s keeps its values from there on.";
+// A whole-number field whose number lies beyond the range of an integer
+// (cfmt as kNotANumber), as the engines refuse it.
+inline constexpr Text kBeyondInteger =
+    "%s, line %d: \"%s\" is beyond the range of an integer (-2147483648..2147483647); %s keeps its value.";
+inline constexpr Text kBeyondIntegerRow =
+    "%s, line %d: \"%s\" is beyond the range of an integer (-2147483648..2147483647); %s keeps its values from "
+    "there on.";
+// A number with a fraction in a whole-number field of a file that only the
+// front-end reads and writes (AXISF.INP, LIST_PAR.txt; cfmt as kNotANumber).
+inline constexpr Text kNotWhole = "%s, line %d: \"%s\" is not a whole number; %s keeps its value.";
+inline constexpr Text kNotWholeRow =
+    "%s, line %d: \"%s\" is not a whole number; %s keeps its values from there on.";
 // A word of a depth profile beyond the range of a float (cfmt as kUnreadWord
 // and kUnreadHeader).
 inline constexpr Text kBeyondSingleWord =
@@ -170,6 +186,8 @@ inline constexpr Text kNotWrittenNotFinite = "%s is not written: a value in it i
 // A model whose counts the tables cannot hold (cfmt with the file name, the
 // line, the value's name, the value and the limits).
 inline constexpr Text kModelLimit = "%s, line %d: %s = %d is outside %d..%d; the model is not read.";
+// After the refusal of NNN, which says how many layer lines follow.
+inline constexpr Text kModelNotRead = "The model is not read.";
 // A model the view cannot write (cfmt with the value and the limits).
 inline constexpr Text kModelNotWritten = "The model has NNN = %d layers; the tables hold %d..%d. No file is written.";
 // A file that cannot be created (cfmt with its name).

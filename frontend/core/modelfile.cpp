@@ -155,7 +155,9 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
   LayerIntTable IT = v.m_IT;
   int JMODEL = v.JMODEL;
   bool kindRead = false;
-  struct Refused {};
+  struct Refused {
+    bool said = true;  // the refusal is said (a count outside the tables); else the reader noted it
+  };
   auto limit = [&](const char* what, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return;
     c.ui.message(cfmt(msg::kModelLimit.data(), as.c_str(), in.linesRead(), what, value, lo, hi));
@@ -168,7 +170,9 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
     JMODEL = in.twoDigits("JMODEL");
     kindRead = true;
     in.skip("the title PARAMETERS OF SUBLAYERS");
-    in.value(h.NNN, "NNN");
+    // NNN says how many lines each table holds: a refused NNN leaves the
+    // model unread.
+    if (!in.value(h.NNN, "NNN")) throw Refused{false};
     limit("NNN", h.NNN, 1, kMaxLayers);
     const int NNN = h.NNN;
     in.row({h.N1N, h.N2N}, "N1N,N2N");
@@ -223,8 +227,11 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
       for (int r = NNN + 13; r <= NNN + 17; ++r)
         in.numberedRow(cells(r) + 1, kMaxMultiplets, cfmt("the line %s", asymmetry[r - NNN - 13]));
     }
-  } catch (const Refused&) {
-    sayReading(c, in, nullptr);
+  } catch (const Refused& r) {
+    if (r.said)
+      sayReading(c, in, nullptr);
+    else  // NNN, the first value of the file
+      c.ui.message(in.refusals().back() + " " + std::string(msg::kModelNotRead));
     return ModelRead::Nothing;
   } catch (const SettingsEnd& e) {
     end = e;

@@ -49,12 +49,14 @@ std::optional<ParamList> readParamList(const std::filesystem::path& p) {
   if (!in.open(p)) return std::nullopt;
   ParamList list;
   try {
-    list.hasHeader = in.value(list.header);
+    list.hasHeader = in.value(list.header, "Jcalc");
+    if (!in.refusals().empty()) list.headerRefusal = in.refusals().back();
     for (;;) {
       ParamSet s;
+      const size_t noted = in.refusals().size();
       if (!in.row({s.in1, s.ip1, s.sp1, s.in2, s.ip2, s.f2}, "a parameter set")) {
         list.brokenLine = in.linesRead();
-        if (!in.refusals().empty()) list.refusal = in.refusals().back();
+        if (in.refusals().size() > noted && !in.lastRefusalIsWord()) list.refusal = in.refusals().back();
         break;
       }
       if (s.in1 == 0) {
@@ -179,6 +181,9 @@ ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEn
     edit.refused = msg::kNoListPar;
     return edit;
   }
+  // The cell numbers are whole numbers only the front-end writes: "1.5"
+  // names no cell.
+  in.refuseFractions();
   // A list cut short, or a line that is not taken, changes nothing.
   try {
     for (const ListEntry& e : layout) {
@@ -188,9 +193,12 @@ ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEn
       }
       ParamSet s;
       float value = 0;
+      const size_t noted = in.refusals().size();
       if (!in.lineRow({s.in1, s.ip1, value, s.sp1, s.in2, s.ip2, s.f2}, "the line of a cell")) {
-        edit.refused = in.refusals().empty() ? cfmt(msg::kListParLine.data(), in.linesRead())
-                                             : in.refusals().back() + " " + std::string(msg::kNothingChanged);
+        // A word: the line's own message; a number the line cannot hold: the reader's.
+        edit.refused = in.refusals().size() == noted || in.lastRefusalIsWord()
+                           ? cfmt(msg::kListParLine.data(), in.linesRead())
+                           : in.refusals().back() + " " + std::string(msg::kNothingChanged);
         return edit;
       }
     if (s.in1 < 1 || s.in1 > kTableRows || s.ip1 < 1 || s.ip1 > kTableColumns) {

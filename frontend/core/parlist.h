@@ -71,13 +71,15 @@ std::string plainListText();
 // NEXT.INP read as the engines read it: the first value of line 1, then one
 // set per line up to the end set.
 struct ParamList {
-  bool hasHeader = false;      // line 1 begins with a number
+  bool hasHeader = false;      // line 1 begins with a whole number
   int header = 0;              // that number
+  std::string headerRefusal;   // line 1 begins with something else (a word, a number beyond an integer): the
+                               // reader's text; empty: it does not, or the file ends before it
   std::vector<ParamSet> sets;  // the sets before the end set
   std::vector<int> lines;      // the line each of them ends on (a set may run on over lines)
   bool ended = false;          // the end set was read
   int brokenLine = 0;          // the line where a set met a word that is not a number; 0: none
-  std::string refusal;         // there, a number beyond the range of a float (the reader's text); empty: none
+  std::string refusal;         // there, a number beyond the range of its field (the reader's text); empty: a word
 };
 // Nothing when the file cannot be opened. A list that breaks off (the file
 // ends, or a set does not read) gives the sets before it, `ended` false.
@@ -110,7 +112,8 @@ struct ListParEdit {
 };
 // Reads the whole list. A missing file, a list shorter than the layout, a
 // value line without its seven numbers (or with a number beyond the range of
-// a float), or one naming a cell outside the table refuses the list.
+// its field, or a cell number with a fraction), or one naming a cell outside
+// the table refuses the list.
 ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEntry>& layout, const ParamTable& YV);
 
 // NEXT.INP made from an edited list: line 1 `header`, the sets, the end set.

@@ -48,6 +48,9 @@ TEST(DamagedSettings, TheWindowStaysOpenAndSaysWhatItCouldNotRead) {
       {"1e39 in AXISF.INP", "", [](const fs::path& d) { setLine(d / "AXISF.INP", 3, " 1e39    XfinS1"); },
        "AXISF.INP, line 3: \"1e39\" is beyond the range of a single-precision number (about 3.4e38); XfinS1 keeps "
        "its value."},
+      {"a word as the count of FIL_exp.INP", "joint",
+       [](const fs::path& d) { setLine(d / "FIL_exp.INP", 1, "abc         measured spectra"); },
+       "FIL_exp.INP, line 1: \"abc\" is not a number; the number of measured spectra keeps its value."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,7 +60,13 @@ TEST(DamagedSettings, TheWindowStaysOpenAndSaysWhatItCouldNotRead) {
     for (const auto& e : fs::directory_iterator(from))
       if (e.is_regular_file()) fs::copy_file(e.path(), p / e.path().filename().string());
     c.damage(p.dir.path());
+    // FIL_exp.INP keeps its bytes: the lists of these folders are written
+    // back as they stand, a list whose count is refused not at all (the
+    // X-ray folder has none).
+    const auto list = [&p] { return fs::exists(p / "FIL_exp.INP") ? readFile(p / "FIL_exp.INP") : "none"; };
+    const std::string listBefore = list();
     const std::vector<std::string> said = messagesWhile([&p] { trigger(p.frame(), 32806); });
+    EXPECT_EQ(list(), listBefore);
     if (!c.said.empty()) {
       EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end()) << testing::PrintToString(said);
     }

@@ -4,9 +4,10 @@
 // takes what stands before it and goes on (the function returns: the window
 // stays open), names a missing model file with the line of FILEM.INP that
 // names it and blames no other file, refuses numbers beyond the range of a
-// float with the file, line and text, and writes back nothing but what it
-// always writes (STOP.INP, and FIL_exp.INP after loading the spectra). No
-// writer then puts a value that is not finite into a file.
+// float, and whole-number fields that hold what no integer holds, with the
+// file, line and text, and writes back nothing but what it always writes
+// (STOP.INP, and FIL_exp.INP after loading the spectra of a count it took).
+// No writer then puts a value that is not finite into a file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -407,6 +408,142 @@ TEST(DamagedSettings, AWordInAxisfIsRefusedAndTheAxisKeepsItsValue) {
     const std::vector<std::string> lines = orvtest::readLines(fe / "AXISF.INP");
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[static_cast<size_t>(c.line - 1)], c.written);
+  }
+}
+
+// A whole-number field of each settings file the reload reads, holding what
+// no integer holds (a word, a value that is not finite or lies below a
+// double, a number beyond an integer; in AXISF.INP, which only the window
+// writes, a fraction too): refused with the file, the line, the text and
+// what keeps its value, the member keeps it, and every file is left as the
+// reload of the intact folder leaves it, the damaged one as it was.
+TEST(DamagedSettings, AWholeNumberFieldRefusesWhatNoIntegerHolds) {
+  struct Field {
+    const char* folder;
+    std::string file;  // "" for the model file
+    int line;
+    std::string before, after;  // the damaged line: before, the value, after
+    std::string keeps;          // the message after its "; "
+    std::function<int&(COrvaneView&)> member;
+  };
+  const Field fields[] = {
+      {"spectra", "FIL_exp.INP", 1, "", "         measured spectra", "the number of measured spectra keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgLoadExp.m_nExpSpectra; }},
+      {"joint", "FIL_exp.INP", 1, "\t ", " \n", "the number of measured spectra keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgLoadExp.m_nExpSpectra; }},
+      {"", "FILEM.INP", 2, " \t ", " ", "the number of reflectivity spectra keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgModel.m_nRefSpectra; }},
+      {"", "AXISF.INP", 1, "", "               Acorr.m_Lscale", "Acorr.m_Lscale for time spectra keeps its value.",
+       [](COrvaneView& v) -> int& { return v.S1.Lscale; }},
+      {"", "Calcul.INP", 4, "", "       IMMR", "IMMR keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgCompParams.IMMR; }},
+      {"", "Calcul.INP", 24, "", "         ICORR", "ICORR1 keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgCompParams.ICORR[0]; }},
+      {"", "Refl.INP", 9, "", "       Nstepp", "Nstepp keeps its value.", [](COrvaneView& v) -> int& { return v.Nstepp; }},
+      {"cems", "CEMS.INP", 8, "\t ", " \t   JEXPC", "JEXPC keeps its value.",
+       [](COrvaneView& v) -> int& { return v.JEXPC; }},
+      {"", "", 3, "  ", "      NNN", "NNN keeps its value. The model is not read.",
+       [](COrvaneView& v) -> int& { return v.m_dlgGeneralDescr.NNN; }},
+      {"", "", 13, "    2  200.0000   -14.850   0.687      0.000     0.000     4.000     1     1 ", "",
+       "the line (H1A to KSTEP) of layer 2 keeps its values from there on.",
+       [](COrvaneView& v) -> int& { return v.m_IT[2][3]; }},
+  };
+  struct Bad {
+    const char* text;
+    const char* why;
+  };
+  const char* const beyond = "is beyond the range of an integer (-2147483648..2147483647)";
+  const Bad bad[] = {{"abc", "is not a number"},     {"nan", "is not a number"}, {"inf", "is not a number"},
+                     {"1e-999", "is not a number"},  {"1e39", beyond},           {"-1e39", beyond},
+                     {"99999999999", beyond}};
+  std::map<std::string, Reload> clean;
+  for (const Field& f : fields) {
+    if (!clean.count(f.folder)) clean[f.folder] = cleanReload(f.folder);
+    std::vector<Bad> values(std::begin(bad), std::end(bad));
+    if (f.file == "AXISF.INP") values.push_back({"1.5", "is not a whole number"});
+    for (const Bad& b : values) {
+      ExampleFrontEnd fe(f.folder);
+      const std::string file = f.file.empty() ? modelOf(fe) : f.file;
+      const std::string shown = f.file.empty() ? file + " (named in FILEM.INP, line 1)" : file;
+      SCOPED_TRACE(std::string(f.folder) + "/" + file + " line " + std::to_string(f.line) + ": " + b.text);
+      orvtest::setLine(fe / file, f.line, f.before + b.text + f.after);
+      std::map<std::string, std::string> expected = clean[f.folder].files;
+      expected[file] = orvtest::readFile(fe / file);
+      f.member(*fe.view) = -77;
+      const Reload r = reload(fe);
+      const std::string says = shown + ", line " + std::to_string(f.line) + ": \"" + b.text + "\" " + b.why + "; " + f.keeps;
+      EXPECT_EQ(without(r.messages, says), clean[f.folder].messages);
+      EXPECT_EQ(f.member(*fe.view), -77);
+      EXPECT_EQ(r.files, expected);
+    }
+  }
+}
+
+// A whole number written with a point is that number in every file, and a
+// fraction in a file an engine reads is taken by its integer part, as the
+// engines take it: nothing is said.
+TEST(DamagedSettings, AWholeNumberWrittenAsARealIsTaken) {
+  struct Case {
+    const char* folder;
+    std::string file;
+    int line;
+    std::string text;
+    int value;
+    std::function<int(const COrvaneView&)> member;
+  };
+  const Case cases[] = {
+      {"spectra", "FIL_exp.INP", 1, "2.0", 2, [](const COrvaneView& v) { return v.m_dlgLoadExp.m_nExpSpectra; }},
+      {"spectra", "FIL_exp.INP", 1, "2.9", 2, [](const COrvaneView& v) { return v.m_dlgLoadExp.m_nExpSpectra; }},
+      {"", "Refl.INP", 9, "176.0", 176, [](const COrvaneView& v) { return v.Nstepp; }},
+      {"", "Refl.INP", 9, "1.765E2", 176, [](const COrvaneView& v) { return v.Nstepp; }},
+      {"", "AXISF.INP", 1, "2.0", 2, [](const COrvaneView& v) { return v.S1.Lscale; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.text);
+    const Reload clean = cleanReload(c.folder);
+    ExampleFrontEnd fe(c.folder);
+    orvtest::setLine(fe / c.file, c.line, c.text);
+    const Reload r = reload(fe);
+    EXPECT_EQ(r.messages, clean.messages);
+    EXPECT_EQ(c.member(*fe.view), c.value);
+  }
+}
+
+// The count of FIL_exp.INP refused (the user's report: examples/joint with
+// "abc" on line 1, Get previous settings): said, and the list stays as it
+// was, in the file and in a window that had loaded its spectra.
+TEST(DamagedSettings, ARefusedCountOfSpectraKeepsTheList) {
+  for (const char* folder : {"joint", "spectra"}) {
+    const std::string beyond = "is beyond the range of an integer (-2147483648..2147483647)";
+    const std::pair<std::string, std::string> counts[] = {
+        {"abc", "is not a number"}, {"nan", "is not a number"}, {"inf", "is not a number"},
+        {"1e-999", "is not a number"}, {"1e39", beyond}, {"-1e39", beyond}, {"99999999999", beyond}};
+    for (const auto& [count, why] : counts) {
+      SCOPED_TRACE(std::string(folder) + ": " + count);
+      const Messages says{"FIL_exp.INP, line 1: \"" + count + "\" " + why +
+                          "; the number of measured spectra keeps its value."};
+      const auto damage = [&count](const ExampleFrontEnd& fe) {
+        orvtest::setLine(fe / "FIL_exp.INP", 1, count + "         measured spectra");
+        return orvtest::readFile(fe / "FIL_exp.INP");
+      };
+      // A fresh window.
+      ExampleFrontEnd fresh(folder);
+      const std::string list = damage(fresh);
+      const Reload first = reload(fresh);
+      EXPECT_EQ(first.messages, says);
+      EXPECT_EQ(first.files.at("FIL_exp.INP"), list);
+      // A window with the spectra loaded keeps them.
+      ExampleFrontEnd fe(folder);
+      const Reload loaded = reload(fe);
+      ASSERT_EQ(loaded.messages, Messages{});
+      ASSERT_EQ(fe.view->m_dlgLoadExp.m_nExpSpectra, 2);
+      const std::string damaged = damage(fe);
+      fe.ui.shown.clear();
+      const Reload again = reload(fe);
+      EXPECT_EQ(again.messages, says);
+      EXPECT_EQ(again.view, loaded.view);
+      EXPECT_EQ(again.files.at("FIL_exp.INP"), damaged);
+    }
   }
 }
 

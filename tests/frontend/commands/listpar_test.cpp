@@ -73,7 +73,9 @@ TEST(ListParCommand, LineOneKeepsItsValue) {
   const Case cases[] = {{nullptr, "    1   "},
                         {"  12          NNET, points of the grid\n 1 1 5. 0 0 0\n 0 0 0 0 0 0\n", "   12   "},
                         {" 0 \n 0  0  0.00000  0 0  0.00 \n", "    0   "},
-                        {"Jcalc\n 0 0 0 0 0 0\n", "    1   "}};
+                        // as the engines read it: a whole number written with a point, a fraction cut off
+                        {" 12.0 \n 0 0 0 0 0 0\n", "   12   "},
+                        {" 2.7 \n 0 0 0 0 0 0\n", "    2   "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.previous ? c.previous : "none");
     FrontEnd fe;
@@ -81,6 +83,32 @@ TEST(ListParCommand, LineOneKeepsItsValue) {
     if (c.previous) orvtest::writeFile(fe / "NEXT.INP", c.previous);
     orv::fe::OnListPar(fe.ctx);
     EXPECT_EQ(orvtest::readLines(fe / "NEXT.INP").at(0), c.line1);
+  }
+}
+
+// A line 1 of NEXT.INP that holds no whole number it could keep: said, and
+// nothing changes; the list is not even written for editing.
+TEST(ListParCommand, ALineOneThatCannotBeKeptChangesNothing) {
+  const std::string beyond = "is beyond the range of an integer (-2147483648..2147483647)";
+  const std::pair<std::string, std::string> cases[] = {
+      {"Jcalc", "is not a number"}, {"nan", "is not a number"}, {"1e-999", "is not a number"},
+      {"1e39", beyond},             {"-1e39", beyond},          {"99999999999", beyond}};
+  for (const auto& [word, why] : cases) {
+    SCOPED_TRACE(word);
+    FrontEnd fe;
+    sampleModel(fe);
+    const std::string next = " " + word + "   Jcalc\n 1 1 5. 0 0 0\n 0 0 0 0 0 0\n";
+    orvtest::writeFile(fe / "NEXT.INP", next);
+    const std::string model = orvtest::readFile(fe / "fefilm.inf");
+    bool edited = false;
+    fe.platform.onEdit = [&edited](const path&) { edited = true; };
+    orv::fe::OnListPar(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(),
+              Messages{"NEXT.INP, line 1: \"" + word + "\" " + why + "; Jcalc keeps its value. Nothing is changed."});
+    EXPECT_FALSE(edited);
+    EXPECT_FALSE(orvtest::fs::exists(fe / "LIST_PAR.txt"));
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), next);
+    EXPECT_EQ(orvtest::readFile(fe / "fefilm.inf"), model);
   }
 }
 
@@ -113,6 +141,15 @@ TEST(ListParCommand, AListThatIsNotTakenChangesNothing) {
       {"a value beyond a float", [](const path& p) { orvtest::editListLine(p, 5, 2, {{2, "1e39"}}); },
        "LIST_PAR.txt, line 34: \"1e39\" is beyond the range of a single-precision number (about 3.4e38); the line of "
        "a cell keeps its values from there on. Nothing is changed."},
+      // The cell numbers: whole numbers that only the front-end writes.
+      {"a cell number with a fraction", [](const path& p) { orvtest::editListLine(p, 5, 2, {{1, "2.5"}}); },
+       "LIST_PAR.txt, line 34: \"2.5\" is not a whole number; the line of a cell keeps its values from there on. "
+       "Nothing is changed."},
+      {"a cell number beyond an integer", [](const path& p) { orvtest::editListLine(p, 5, 2, {{0, "99999999999"}}); },
+       "LIST_PAR.txt, line 34: \"99999999999\" is beyond the range of an integer (-2147483648..2147483647); the line "
+       "of a cell keeps its values from there on. Nothing is changed."},
+      {"a word for a cell number", [](const path& p) { orvtest::editListLine(p, 5, 2, {{5, "nan"}}); },
+       "LIST_PAR.txt, line 34: seven numbers are expected (in1 ip1 value step in2 ip2 f2). Nothing is changed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

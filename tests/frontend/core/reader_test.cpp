@@ -207,7 +207,7 @@ TEST(LineReader, AByteOrderMarkAndNumbersBeyondAFloat) {
     int i = -1;
     EXPECT_FALSE(f.in.value(x, "XfinS1"));
     EXPECT_EQ(x, -1);
-    EXPECT_FALSE(f.in.value(i, "IMM"));  // beyond an int: not a number, as before
+    EXPECT_FALSE(f.in.value(i, "IMM"));  // beyond an int
     EXPECT_EQ(i, -1);
     float row[4] = {0, 0, 0, 0};
     EXPECT_FALSE(f.in.row(row, 4, "the weights"));
@@ -223,12 +223,101 @@ TEST(LineReader, AByteOrderMarkAndNumbersBeyondAFloat) {
               (std::vector<std::string>{
                   "f.INP, line 1: \"1e39\" is beyond the range of a single-precision number (about 3.4e38); XfinS1 "
                   "keeps its value.",
+                  "f.INP, line 2: \"1e39\" is beyond the range of an integer (-2147483648..2147483647); IMM keeps its "
+                  "value.",
                   "f.INP, line 3: \"-3.5e38\" is beyond the range of a single-precision number (about 3.4e38); the "
                   "weights keeps its values from there on.",
                   "f.INP, line 4: \"1e39\" is beyond the range of a single-precision number (about 3.4e38); a line of "
                   "a cell keeps its values from there on.",
               }));
   }
+}
+
+// A whole-number field: a whole number however written; a fraction taken
+// by its integer part as the engines take it, or refused where the file is
+// the front-end's alone; words, non-finite values and numbers beyond an int
+// refused in every settings file. A refused value leaves its member, is
+// noted with the file, the line, the text and what keeps its value, and the
+// line is used up; in a row the members after it keep theirs too.
+TEST(LineReader, WholeNumberFields) {
+  struct Case {
+    const char* text;
+    int truncated;  // the value read where fractions are truncated; kRefused: refused
+    int refused;    // the value read where fractions are refused
+    const char* why;  // the refusal's middle: "is not a number", ...
+  };
+  constexpr int kRefused = -77;
+  const char* const notNumber = "is not a number";
+  const char* const notWhole = "is not a whole number";
+  const char* const beyond = "is beyond the range of an integer (-2147483648..2147483647)";
+  const Case cases[] = {
+      {"12", 12, 12, nullptr},
+      {"12.0", 12, 12, nullptr},  // the engines' convention: a whole number written with a point
+      {"1.2E1", 12, 12, nullptr},
+      {"-2.", -2, -2, nullptr},
+      {"2147483647", 2147483647, 2147483647, nullptr},
+      {"-2147483648", -2147483647 - 1, -2147483647 - 1, nullptr},
+      {"2.5", 2, kRefused, notWhole},
+      {"-3.7", -3, kRefused, notWhole},
+      {"0.5", 0, kRefused, notWhole},
+      {"abc", kRefused, kRefused, notNumber},
+      {"nan", kRefused, kRefused, notNumber},
+      {"inf", kRefused, kRefused, notNumber},
+      {"-INF", kRefused, kRefused, notNumber},
+      {"1e-999", kRefused, kRefused, notNumber},  // below a double: no number to the front-end
+      {"1e39", kRefused, kRefused, beyond},
+      {"-1e39", kRefused, kRefused, beyond},
+      {"99999999999", kRefused, kRefused, beyond},
+      {"2147483648", kRefused, kRefused, beyond},
+      {"-2147483649", kRefused, kRefused, beyond},
+      {"1e999", kRefused, kRefused, beyond},
+  };
+  for (const Case& c : cases) {
+    for (const bool ownFile : {false, true}) {
+      SCOPED_TRACE(std::string(c.text) + (ownFile ? ", fractions refused" : ", fractions truncated"));
+      const int expected = ownFile ? c.refused : c.truncated;
+      const std::string why = expected == kRefused ? c.why : "";
+      ReaderFile f(std::string("\t ") + c.text + " \t IMM\n5 " + c.text + " 7\n6\n");
+      if (ownFile) f.in.refuseFractions();
+      int v = kRefused;
+      EXPECT_EQ(f.in.value(v, "IMM"), expected != kRefused);
+      EXPECT_EQ(v, expected);
+      int row[3] = {kRefused, kRefused, kRefused};
+      EXPECT_EQ(f.in.row(row, 3, "the row"), expected != kRefused);
+      EXPECT_EQ(row[0], 5);
+      EXPECT_EQ(row[1], expected);
+      EXPECT_EQ(row[2], expected == kRefused ? kRefused : 7);
+      int next = 0;
+      EXPECT_TRUE(f.in.value(next));
+      EXPECT_EQ(next, 6);
+      if (expected == kRefused) {
+        EXPECT_EQ(f.in.refusals(),
+                  (std::vector<std::string>{
+                      "f.INP, line 1: \"" + std::string(c.text) + "\" " + why + "; IMM keeps its value.",
+                      "f.INP, line 2: \"" + std::string(c.text) + "\" " + why +
+                          "; the row keeps its values from there on."}));
+        EXPECT_EQ(f.in.lastRefusalIsWord(), why == notNumber);
+      } else {
+        EXPECT_EQ(f.in.refusals(), std::vector<std::string>{});
+      }
+    }
+  }
+  // The number that leads a numbered row is a whole number too, and a row
+  // that must stand on one line stores nothing when it refuses one.
+  ReaderFile f("abc 1.5 2.5\n1.5 2.5 2\n");
+  f.in.refuseFractions();
+  float numbered[2] = {0, 0};
+  EXPECT_FALSE(f.in.numberedRow(numbered, 2, "the line of layer 1"));
+  EXPECT_EQ(numbered[0], 0.0f);
+  int a = 0, b = 0;
+  float x = 0;
+  EXPECT_FALSE(f.in.lineRow({a, x, b}, "the line of a cell"));
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(x, 0.0f);
+  EXPECT_EQ(f.in.refusals(),
+            (std::vector<std::string>{
+                "f.INP, line 1: \"abc\" is not a number; the line of layer 1 keeps its values from there on.",
+                "f.INP, line 2: \"1.5\" is not a whole number; the line of a cell keeps its values from there on."}));
 }
 
 TEST(CFormat, FixedFormatsUnlessTheyChangeTheValue) {

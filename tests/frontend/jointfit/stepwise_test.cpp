@@ -375,6 +375,11 @@ TEST(JointFit, StartRefusedBeforeAnyFileChanges) {
        "does not start."},
       {"set that does not read", "1\n1 1 3. 0 0 0.\n2 1 five 0 0 0\n", nullptr,
        "NEXT.INP, line 3: a parameter set needs six numbers (in1 ip1 sp1 in2 ip2 f2). The joint fit does not start."},
+      {"word for a cell number", "1\n1 1 3. 0 0 0.\n2 inf 1. 0 0 0\n", nullptr,
+       "NEXT.INP, line 3: a parameter set needs six numbers (in1 ip1 sp1 in2 ip2 f2). The joint fit does not start."},
+      {"cell number beyond an integer", "1\n1 1 3. 0 0 0.\n99999999999 1 1. 0 0 0\n", nullptr,
+       "NEXT.INP, line 3: \"99999999999\" is beyond the range of an integer (-2147483648..2147483647); a parameter "
+       "set keeps its values from there on. The joint fit does not start."},
       {"no NEXT.INP", "", [](JointFrontEnd& fe) { fs::remove(fe / "NEXT.INP"); }, "CAN NOT FIND FILE: NEXT.inp"},
       {"no model file to keep", "1\n1 1 3. 0 0 0.\n0 0 0 0 0 0\n",
        [](JointFrontEnd& fe) { fe.view->m_dlgModel.m_strModelFile = "gone.inf"; },
