@@ -24,7 +24,8 @@ SIMPLEX simplex;
 // starts from the start table YVS, and the best point ends in YVV.
 void fit(RunFrame& fr) {
   simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, simplex,
-             [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, AMOEBA_SPECTRA);
+             [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, AMOEBA_SPECTRA,
+             unmeasuredData(run));
 }
 
 void gostrinSx(RunFrame& fr) {

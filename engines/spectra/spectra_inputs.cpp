@@ -21,6 +21,7 @@ std::string num(float v) { return fmtG(v); }
 void RDEXPLIST(Protocol& pr, SPEXPDATA& exp) {
   InputFile in(EXPLIST_FILE);
   in.read("NEXP (the number of measured spectrum files)", exp.NEXP);
+  exp.lineNEXP = in.lineNumber();
   pr.ff(" number of experimental files", exp.NEXP);
   if (exp.NEXP < 0 || exp.NEXP > MAXNSPC)
     in.fail("NEXP", "NEXP = " + std::to_string(exp.NEXP) + " measured spectrum files: at most " +

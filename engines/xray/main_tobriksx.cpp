@@ -25,7 +25,7 @@ SIMPLEX simplex;
 void fit(RunFrame& fr) {
   if (run.par.ITFIN == 0 || !run.measured()) {
     announceAmoeba(fr.protocol, true);
-    if (run.par.ITFIN != 0) fr.protocol.put(" no measured curve: nothing to fit, the table as read is computed");
+    if (run.par.ITFIN != 0) sayNothingToFit(fr.protocol, unmeasuredData(fr, run));
     return;
   }
   checkStartTable(run, run.tab.YVV, SignRules::Six);

@@ -639,6 +639,32 @@ TEST(BadInputs, ResultsThatMeanLessAreWarnedOf) {
   for (const Case& c : cases) expectWarned(c);
 }
 
+// A simplex program whose list names cells but which has no measured data
+// compares nothing (every merit would be 0, whatever the steps): it fits
+// nothing and says so, on the console and in the protocol, naming the data
+// and the input that left them out; no start vertex is evaluated, and no
+// warning that the steps were too small is given.
+TEST(BadInputs, SimplexFitsWithoutMeasuredDataFitNothing) {
+  const std::string rest = ": nothing to fit, the table as read is computed";
+  const std::vector<std::string> notSaid = {"realization ITF", "no iteration ran", "larger steps"};
+  const Case cases[] = {
+      {"NoReflectivityCurve", {"PellamSx"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_NSPCEX, "0         NSPCEX");
+         orvtest::setLine(w / "Refl.INP", REFL_NSPCEN, "0         NSPCEN");
+       },
+       {" no measured curve (NSPCEX = 0 and NSPCEN = 0, 'Refl.INP', lines 2 and 4)" + rest}, notSaid},
+      {"NoReflectivitySpectrum", {"GostrinSx"}, [](const Work& w) { orvtest::writeFile(w / "FIL_exp.INP", "0\n"); },
+       {" no measured spectrum (NEXP = 0, FIL_exp.INP, line 1)" + rest}, notSaid},
+      {"NoCemsSpectrum", {"VarnelSx"}, [](const Work& w) { orvtest::setLine(w / "CEMS.INP", CEMS_NSPCE, "0  NSPCE"); },
+       {" no measured spectrum (NSPCE = 0, 'CEMS.INP', line 2)" + rest}, notSaid},
+      {"NoXrayCurve", {"TobrikSx"},
+       [](const Work& w) { orvtest::setLine(w / "Refl.INP", REFL_NSPCEX, "0         NSPCE"); },
+       {" no measured curve (NSPCE = 0, 'Refl.INP', line 2)" + rest}, notSaid},
+  };
+  for (const Case& c : cases) expectWarned(c);
+}
+
 // A simplex fit of scale and background (fit mode 10 and above) uses every
 // point, whatever its count: nothing is left out, nothing said.
 TEST(BadInputs, CountsOfZeroInASimplexFitAreUsed) {
