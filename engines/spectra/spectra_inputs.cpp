@@ -79,7 +79,7 @@ void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPE
     float* Y = exp.YEXPJ.column(J);
     int n = 0;
     float x = 0, y = 0;
-    DataLines lines(in);
+    DataLines lines(in, 2);
     const char* point = "a point of the measured spectrum (velocity, count)";
     while (in.readPointUnlessEnd(point, x, y)) {
       if (n == MAXSPC) {

@@ -256,7 +256,8 @@ TEST(BadInputs, MeasuredFilesWrittenWithDecimalCommas) {
       // with a value too many is refused as before.
       {"XrayCurveWithOneCommaLine", {"Tobrik"},
        [](const Work& w) { orvtest::setLine(w / "curve.dat", 3, "2,490 76637.1"); },
-       {perLine, "'curve.dat', line 3", "holds 3 values, the file's other lines 2"}},
+       {perLine, "'curve.dat', line 3: the line '2,490 76637.1' holds 3 numbers (a point needs 2), the file's other "
+        "lines 2: a decimal comma? A comma separates values"}},
   };
   for (const Case& c : cases) expectRefused(c);
 }
@@ -287,6 +288,33 @@ TEST(BadInputs, PointLinesWithoutTheirCount) {
        {"'m2.dat', line 205: the line '    9.9413'" + says}},
       {"XrayCurve", {"TobrikGr", "TobrikSx", "Tobrik"}, [](const Work& w) { firstNumberOnly(w / "curve.dat", 2); },
        {"'curve.dat', line 2: the line '2.240'" + says}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
+// The line `line` of a measured file with a number after its point.
+void numberAfterPoint(const fs::path& p, int line) {
+  std::vector<std::string> l = orvtest::readLines(p);
+  l[static_cast<size_t>(line - 1)] += " 7";
+  orvtest::writeLines(p, l);
+}
+
+// A point line that holds a number more than the file's other lines (a count
+// split by a blank, a stray number) is refused as one without its count is:
+// the file, the line, what the line holds and what a point needs; then how to
+// write it (a comma split a number: a decimal comma, above).
+TEST(BadInputs, PointLinesWithANumberTooMany) {
+  const std::string says = "' holds 3 numbers (a point needs 2), the file's other lines 2: write it as the other "
+                           "lines; a comment after a point's numbers starts with a word";
+  const Case cases[] = {
+      {"NuclearCurve", {"PellamSx", "Pellam"}, [](const Work& w) { numberAfterPoint(w / "nucl.dat", 4); },
+       {"'nucl.dat', line 4: the line '1.5000 ", " 7" + says}, {"decimal comma"}},
+      {"PromptCurve", {"PellamSx"}, [](const Work& w) { numberAfterPoint(w / "xray.dat", 22); },
+       {"'xray.dat', line 22: the line '6.0000 ", " 7" + says}, {"decimal comma"}},
+      {"Spectrum", {"GostrinSx", "Gostrin"}, [](const Work& w) { numberAfterPoint(w / "m1.dat", 3); },
+       {"'m1.dat', line 3: the line '   -9.8436 ", " 7" + says}, {"decimal comma"}},
+      {"XrayCurve", {"TobrikGr", "TobrikSx", "Tobrik"}, [](const Work& w) { numberAfterPoint(w / "curve.dat", 2); },
+       {"'curve.dat', line 2: the line '2.240 ", " 7" + says}, {"decimal comma"}},
   };
   for (const Case& c : cases) expectRefused(c);
 }
