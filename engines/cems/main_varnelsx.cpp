@@ -49,8 +49,8 @@ void varnelSx(RunFrame& fr) {
   WREPSCEM(EPSbest);
   writeCemsProfiles(run, eval, PROFILES_STANDARD, fr.protocol);
   WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, EPSbest));
-  checkFinalMerit(fr, EPSbest, "EPSS");
   checkFinalCurves(fr, [&fr](const std::string&) { return cemsCurveInputs(fr, run); });
+  checkFinalMerit(fr, EPSbest, "EPSS");
 }
 
 }  // namespace

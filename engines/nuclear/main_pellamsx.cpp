@@ -46,8 +46,8 @@ void pellamSx(RunFrame& fr) {
   finalPass(run, finalEval, run.tab.YVV, fr.protocol);
   WRLAYSPC(run.model, run.tab.YVV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
-  checkFinalMerit(fr, finalEval.c.EPSSS, "EPSSS");
   checkFinalCurves(fr, [&fr](const std::string&) { return nuclearCurveInputs(fr, run); });
+  checkFinalMerit(fr, finalEval.c.EPSSS, "EPSSS");
 }
 
 }  // namespace

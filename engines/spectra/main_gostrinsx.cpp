@@ -40,8 +40,8 @@ void gostrinSx(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YVV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, EPSSS));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   timeReport(fr);
-  checkFinalMerit(fr, EPSSS, "EPSSS");
   checkFinalCurves(fr, [&fr](const std::string& file) { return spectraCurveInputs(fr, run, file); });
+  checkFinalMerit(fr, EPSSS, "EPSSS");
 }
 
 }  // namespace

@@ -497,8 +497,16 @@ TEST(BadInputs, WeightsThatNoRunCanUse) {
 // A calculation whose computed curve is not finite ends as a fit on a merit
 // that is not finite does, measured data or none: once its result files are
 // written, non-zero, naming the curve, its first point that is not finite and
-// what sets the curve's scale; the files leave those points out.
+// what sets the curve's scale (with measured data too, where the merit is not
+// finite either: the curve says more); the files leave those points out, and
+// the merit files and LAYSPC.RES leave out the merits that are not finite.
 TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
+  auto thickFilm = [](const Work& w) {
+    orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1         JWAY");
+    orvtest::setLine(w / "film.inf", 13,
+                     "    2 5000.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+  };
+  const std::vector<std::string> notMerit = {"the final merit"};
   const Case cases[] = {
       {"SourceLineOf1e23WithoutMeasuredSpectra", {"GostrinSx", "Gostrin"},
        [](const Work& w) {
@@ -507,15 +515,22 @@ TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
        },
        {"the computed curve of BUFFsp1.RES is not finite at ", " of its 1024 points, the first on line ",
         "the source-line half-width GSR = 1e+23 mm/s ('Calcul.INP', line 5)", "the model file 'film.inf'"}},
+      {"SourceLineOf1e23WithMeasuredSpectra", {"GostrinSx", "Gostrin"},
+       [](const Work& w) { setValue(w / "Calcul.INP", 5, 1, "1e23"); },
+       {"the computed curve of BUFFsp1.RES is not finite at 256 of its 256 points, the first on line 1, at -10: ",
+        "the scale and background fitted by JFIT = 2 ('Calcul.INP', line 13) to the measured spectra, the "
+        "source-line half-width GSR = 1e+23 mm/s ('Calcul.INP', line 5)",
+        "the model file 'film.inf'"},
+       notMerit},
       {"ThickFilmWithoutMeasuredCurves", {"PellamSx", "Pellam"},
-       [](const Work& w) {
+       [thickFilm](const Work& w) {
          orvtest::setLine(w / "Refl.INP", REFL_NSPCEX, "0         NSPCEX");
          orvtest::setLine(w / "Refl.INP", REFL_NSPCEN, "0         NSPCEN");
-         orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1         JWAY");
-         orvtest::setLine(w / "film.inf", 13,
-                          "    2 5000.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+         thickFilm(w);
        },
        {"the computed curve of ", "is not finite at ", "JWAY = 1 ('Calcul.INP', line 1)", "'Refl.INP'"}},
+      {"ThickFilmWithMeasuredCurves", {"PellamSx", "Pellam"}, thickFilm,
+       {"the computed curve of ", "is not finite at ", "JWAY = 1 ('Calcul.INP', line 1)", "'Refl.INP'"}, notMerit},
   };
   for (const Case& c : cases) expectFailed(c);
 }
@@ -884,7 +899,8 @@ TEST(BadInputs, FallingCurvesAreSortedAndGiveTheSameResults) {
 
 // A fit whose merits are never finite (the 4x4 transfer matrices of JWAY = 1
 // overflow for a thick absorbing film) stops at its start instead of running
-// to its limits, writes its result files, and ends non-zero naming the cause.
+// to its limits, writes its result files, and ends non-zero naming the cause:
+// the computed curve that is not finite and JWAY.
 TEST(BadInputs, FitsWithoutAFiniteMeritEndNonZeroAfterTheirFiles) {
   for (const std::string program : {"PellamSx", "Pellam", "GostrinSx", "Gostrin"}) {
     SCOPED_TRACE(program);
@@ -902,9 +918,12 @@ TEST(BadInputs, FitsWithoutAFiniteMeritEndNonZeroAfterTheirFiles) {
     EXPECT_TRUE(has(r.output, simplex ? " AMOEBA: no vertex of the start simplex has a finite merit"
                                       : " neither the step nor the best table has a finite merit"))
         << r.output;
-    EXPECT_TRUE(has(r.output, " " + program + ": the final merit ")) << r.output;
-    EXPECT_TRUE(has(r.output, "is not finite")) << r.output;
-    EXPECT_TRUE(has(w.protocol(), "is not finite"));
+    EXPECT_TRUE(has(r.output, " " + program + ": the computed curve of ")) << r.output;
+    EXPECT_TRUE(has(r.output, "is not finite at")) << r.output;
+    EXPECT_TRUE(has(r.output, "JWAY = 1 ('Calcul.INP', line 1)")) << r.output;
+    EXPECT_TRUE(has(w.protocol(), "is not finite at"));
     for (const char* f : {"LAYSPC.RES", "EL_mod.RES"}) EXPECT_TRUE(fs::exists(w / f)) << f;
+    for (const std::string& f : resultFiles(w.family))
+      if (fs::exists(w / f)) { EXPECT_EQ(nonFiniteField(orvtest::readFile(w / f)), "") << f; }
   }
 }
