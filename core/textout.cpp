@@ -75,12 +75,22 @@ std::string fmtG(long long v) { return std::to_string(v); }
 Line& Line::F(double v, int w, int d) {
   if (!fields_) lead_ = v;
   fields_ = true;
-  if (!std::isfinite(v)) finite_ = false;
   const std::string f = fmtF(v, w, d);
-  if (std::isfinite(v) && w > 0 && f[0] != ' ') {
+  if (!std::isfinite(v)) {
+    // The protocol shows it; a result file leaves it out, keeping the columns.
+    finite_ = false;
+    if (!differs_) {
+      r_ = s_;
+      differs_ = true;
+    }
+    r_.append(static_cast<size_t>(w < 0 ? 0 : w), ' ');
+    s_ += f;
+    return *this;
+  }
+  if (w > 0 && f[0] != ' ') {
     // A finite value that overflows its field, or fills it right after a
     // number: the result file takes the exponent form (with its blank).
-    const std::string& sofar = exponent_ ? r_ : s_;
+    const std::string& sofar = differs_ ? r_ : s_;
     const bool overflow = f[0] == '*';
     const bool runsOn = !sofar.empty() && ((sofar.back() >= '0' && sofar.back() <= '9') || sofar.back() == '.');
     if (overflow || runsOn) {
@@ -88,9 +98,9 @@ Line& Line::F(double v, int w, int d) {
       // asterisks then stay, as no reader could take the field apart.
       const std::string e = fmtE(v, w);
       if (e[0] == ' ' || (overflow && !runsOn)) {
-        if (!exponent_) {
+        if (!differs_) {
           r_ = s_;
-          exponent_ = true;
+          differs_ = true;
         }
         r_ += e;
         s_ += f;
@@ -105,12 +115,12 @@ Line& Line::A(const Line& part) {
   if (!fields_ && part.fields_) lead_ = part.lead_;
   fields_ = fields_ || part.fields_;
   finite_ = finite_ && part.finite_;
-  if (part.exponent_ && !exponent_) {
+  if (part.differs_ && !differs_) {
     r_ = s_;
-    exponent_ = true;
+    differs_ = true;
   }
   s_ += part.s_;
-  if (exponent_) r_ += part.resultText();
+  if (differs_) r_ += part.resultText();
   return *this;
 }
 
@@ -156,6 +166,10 @@ void TextOut::putPoint(const Line& line) {
     e.firstLine = lines_ + 1;
     e.lead = line.lead();
   }
+}
+
+void TextOut::putFiniteLine(const Line& line) {
+  if (line.finite()) put(line);
 }
 
 void TextOut::close() {

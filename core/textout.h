@@ -11,8 +11,11 @@
 // 1e10, a substrate of a million Angstrom), so a line written to a result
 // file (`TextOut`) takes the exponent form of the same width (fmtE) for a
 // value that overflows its Fw.d field, and for one that fills its field
-// exactly right after a number, where the two would run together. The
-// protocol and the console keep the Fortran pictures, asterisks included.
+// exactly right after a number, where the two would run together. A value
+// that is not finite is left out of a result file: its field is blank (a
+// curve file leaves out the whole point, a merit file the whole line). The
+// protocol and the console keep the Fortran pictures, asterisks, NaN and
+// Infinity included.
 #pragma once
 
 #include <cstdio>
@@ -58,21 +61,22 @@ std::string freeForm(std::string_view label, const Vs&... values) {
 // One output line built field by field. It keeps the line as the protocol
 // writes it (str) and, once a field needs it, the line as a result file
 // writes it (resultText: the exponent form for a field that overflows or
-// would run into the number before it).
+// would run into the number before it, blanks for a value that is not
+// finite).
 class Line {
  public:
   Line& F(double v, int w, int d);
   Line& I(long long v, int w) { return A(fmtI(v, w)); }
   Line& A(std::string_view text) {
     s_ += text;
-    if (exponent_) r_ += text;
+    if (differs_) r_ += text;
     return *this;
   }
   // A line built before, in both its forms.
   Line& A(const Line& part);
   Line& X(int n = 1) {
     s_.append(static_cast<size_t>(n), ' ');
-    if (exponent_) r_.append(static_cast<size_t>(n), ' ');
+    if (differs_) r_.append(static_cast<size_t>(n), ' ');
     return *this;
   }
   // Repeat an Fw.d field over a run of values.
@@ -82,7 +86,7 @@ class Line {
     return *this;
   }
   const std::string& str() const { return s_; }
-  const std::string& resultText() const { return exponent_ ? r_ : s_; }
+  const std::string& resultText() const { return differs_ ? r_ : s_; }
   // Every Fw.d field holds a finite value.
   bool finite() const { return finite_; }
   // The value of the first Fw.d field (0 when there is none).
@@ -92,7 +96,7 @@ class Line {
   Line& field(double v, const std::string& f);
   std::string s_;
   std::string r_;          // the result-file form, kept once a field differs
-  bool exponent_ = false;  // some field of the result-file form is in exponent form
+  bool differs_ = false;   // the result-file form differs: a field in exponent form, or left blank
   bool finite_ = true;
   bool fields_ = false;    // an Fw.d field was written
   double lead_ = 0;
@@ -137,6 +141,11 @@ class TextOut {
   // A point of a computed or measured curve, one per line: a line holding a
   // value that is not finite is left out, and counted (leftOutPoints).
   void putPoint(const Line& line);
+  // A line of a file whose reader takes the values by their order (the
+  // merits of RESULTI.res, RESULT.res, EpsCEM.res): a line holding a value
+  // that is not finite is left out whole, so that no later value is taken
+  // for the one left out and the file holds no merit instead of a wrong one.
+  void putFiniteLine(const Line& line);
   void empty() { put(std::string_view()); }
   // What was put so far reaches the file now (the bytes are the same).
   void flush();

@@ -34,6 +34,7 @@ void RDCEMSINP(const FileName& name, Protocol& pr, CEMSOPTS& o) {
   pr.ff("  FilCEM.inp=", name.padded());
   in.skip();  // title
   in.read("NSPCE", o.NSPCE);
+  o.lineNSPCE = in.lineNumber();
   pr.ff(" NSPCE=", o.NSPCE);
   in.read("GS", o.GS);
   if (!(o.GS >= 0))

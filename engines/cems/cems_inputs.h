@@ -31,6 +31,7 @@ struct CEMSOPTS {
   float chan0 = 0;     // channel of zero velocity
   float E1lim = 0, E2lim = 0;  // comparison window, mm/s
   float JFITC = 0;     // weight power of the merit: weights 1/y^JFITC
+  int lineNSPCE = 0;   // the line NSPCE was read from
 };
 
 // The measured spectrum (filled only when NSPCE is not 0).

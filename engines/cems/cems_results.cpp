@@ -63,7 +63,7 @@ void WRCEMORIG(int n, const float* X, const float* Y, const float* fitted, const
 
 void WREPSCEM(float merit) {
   TextOut out(EPSCEM_FILE);
-  out.put(Line().F(merit, 10, 4));
+  out.putFiniteLine(Line().F(merit, 10, 4));
   out.close();
 }
 

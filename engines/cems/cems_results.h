@@ -42,6 +42,7 @@ void WRCEMFIT(int n, const float* X, const float* Y, const float* fitted, const 
 // CEMorig.res: the live channels (dead[i] false) on the scale of the
 // smallest live count YEN.
 void WRCEMORIG(int n, const float* X, const float* Y, const float* fitted, const bool* dead, float YEN, float YEM);
+// EpsCEM.res: the merit; an empty file when it is not finite.
 void WREPSCEM(float merit);
 
 }  // namespace orv

@@ -111,6 +111,11 @@ ClosingBlock cemsClosingBlock(const CemsRun& run, Program program, const FileNam
   };
 }
 
+std::string unmeasuredData(const RunFrame& fr, const CemsRun& run) {
+  if (run.opts.NSPCE != 0) return "";
+  return "spectrum (NSPCE = 0, '" + fr.cemsName.trimmed() + "', line " + std::to_string(run.opts.lineNSPCE) + ")";
+}
+
 std::string cemsCurveInputs(const RunFrame& fr, const CemsRun& run) {
   return stackInputs(fr, run.calc) + ", with the source-line half-width GS = " + fmtG(run.opts.GS) +
          " mm/s and the velocity grid EMAX = " + fmtG(run.opts.EMAX) + " mm/s, IMM = " + std::to_string(run.opts.IMM) +

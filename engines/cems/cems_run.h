@@ -60,4 +60,9 @@ ClosingBlock cemsClosingBlock(const CemsRun& run, Program program, const FileNam
 // stack (stackInputs) with the source line and the velocity grid of CEMS.INP.
 std::string cemsCurveInputs(const RunFrame& fr, const CemsRun& run);
 
+// Without a measured spectrum (NSPCE = 0) the simplex compares nothing: the
+// data and the flag that switched them off, for sayNothingToFit ("spectrum
+// (NSPCE = 0, 'CEMS.INP', line 2)"); empty with a measured spectrum.
+std::string unmeasuredData(const RunFrame& fr, const CemsRun& run);
+
 }  // namespace orv

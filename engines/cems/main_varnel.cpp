@@ -60,8 +60,8 @@ void varnel(RunFrame& fr) {
   writeCemsProfiles(run, eval, PROFILES_VARNEL, fr.protocol);
   WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, state.EPSN));
   throwListError(state);
-  checkFinalMerit(fr, state.EPSN, "EPSN");
   checkFinalCurves(fr, [&fr](const std::string&) { return cemsCurveInputs(fr, run); });
+  checkFinalMerit(fr, state.EPSN, "EPSN");
 }
 
 }  // namespace

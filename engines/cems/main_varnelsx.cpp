@@ -28,7 +28,8 @@ SIMPLEX simplex;
 void fit(RunFrame& fr) {
   if (run.par.ITFIN == 0) return;
   simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_CEMS, run.calc.SIG, run.iso.k0, simplex,
-             [&fr](PTABLE& YVV) { return FUNKAMC(run, eval, YVV, fr.protocol); }, AMOEBA_CEMS);
+             [&fr](PTABLE& YVV) { return FUNKAMC(run, eval, YVV, fr.protocol); }, AMOEBA_CEMS,
+             unmeasuredData(fr, run));
   fr.protocol.ff(" no Amoeba");
   copyCells(run.tab.YV, run.tab.YVV, run.model.NNN + ROW_LAST, colZDV(run.model.NM));
 }
@@ -48,8 +49,8 @@ void varnelSx(RunFrame& fr) {
   WREPSCEM(EPSbest);
   writeCemsProfiles(run, eval, PROFILES_STANDARD, fr.protocol);
   WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, EPSbest));
-  checkFinalMerit(fr, EPSbest, "EPSS");
   checkFinalCurves(fr, [&fr](const std::string&) { return cemsCurveInputs(fr, run); });
+  checkFinalMerit(fr, EPSbest, "EPSS");
 }
 
 }  // namespace

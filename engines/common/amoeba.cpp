@@ -123,11 +123,23 @@ std::string amoebaBestEvaluatedLine(double yBest, double yVertex) {
          "): the final calculation uses it";
 }
 
-std::string amoebaAtStartLine(const PARSET& par) {
+std::string amoebaAtStartLine(const PARSET& par, int vertex) {
   std::string lines = par.ITFIN == 1 ? "line " : "lines ";
   for (int j = 1; j <= par.ITFIN; ++j) lines += (j > 1 ? ", " : "") + std::to_string(par.lines(j));
-  return " AMOEBA: no iteration ran, the values are the start values: the steps of " + std::string(NEXT_FILE) +
-         " (" + lines + ") change the merit by less than the tolerance " + fmtG(FTOL) + "; larger steps may help";
+  // Vertex j+1 of the start simplex is the table as read with parameter j
+  // moved by its step.
+  const std::string values =
+      vertex <= 1 ? "the start values"
+                  : "the start values with the step of " + std::string(NEXT_FILE) + " line " +
+                        std::to_string(par.lines(vertex - 1)) + " (the best vertex of the start simplex)";
+  return " AMOEBA: no iteration ran, the values are " + values + ": the steps of " + std::string(NEXT_FILE) + " (" +
+         lines + ") change the merit by less than the tolerance " + fmtG(FTOL) + "; larger steps may help";
+}
+
+void sayNothingToFit(Protocol& prot, const std::string& data) {
+  const std::string line = " no measured " + data + ": nothing to fit, the table as read is computed";
+  console(line);
+  prot.put(line);
 }
 
 void announceAmoeba(Protocol& prot, bool emptyLine) {
@@ -265,7 +277,7 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
   // to tell the start values from a fitted result.
   s.endedAtStart = s.ITER == 0 && !s.startNotFinite;
   if (s.endedAtStart) {
-    const std::string warning = amoebaAtStartLine(par);
+    const std::string warning = amoebaAtStartLine(par, s.ILO);
     console(warning);
     prot.put(warning);
   }

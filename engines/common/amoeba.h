@@ -51,10 +51,21 @@ inline constexpr const char* AMOEBA_NOT_FINITE =
 std::string amoebaBestEvaluatedLine(double yBest, double yVertex);
 
 // The warning, on the console and in the protocol, of a fit whose start
-// simplex already met the tolerance: " AMOEBA: no iteration ran, the values
-// are the start values: the steps of NEXT.INP (line 2 / lines 2, 3) change
-// the merit by less than the tolerance 0.001; larger steps may help".
-std::string amoebaAtStartLine(const PARSET& par);
+// simplex already met the tolerance; its values are the best vertex of that
+// simplex, `vertex`. For vertex 1, the table as read: " AMOEBA: no iteration
+// ran, the values are the start values: the steps of NEXT.INP (line 2 /
+// lines 2, 3) change the merit by less than the tolerance 0.001; larger steps
+// may help". For vertex j+1, which moves parameter j by its step, the values
+// are "the start values with the step of NEXT.INP line L (the best vertex of
+// the start simplex)", L the line of set j.
+std::string amoebaAtStartLine(const PARSET& par, int vertex);
+
+// The line of a simplex program that has cells to fit and no measured data
+// to compare them with, on the console and in the protocol: " no measured
+// <data>: nothing to fit, the table as read is computed", `data` naming the
+// data and the input that left them out ("curve (NSPCE = 0, 'Refl.INP', line
+// 2)"). The program then runs no simplex.
+void sayNothingToFit(Protocol& prot, const std::string& data);
 
 // The protocol lines of the start vertices, as texts (a text left empty,
 // nullptr, is a line the program does not write). Per parameter of a vertex:
@@ -105,7 +116,7 @@ void announceAmoeba(Protocol& prot, bool emptyLine);
 // simplex): then the protocol gets amoebaBestEvaluatedLine (s.tookBest). The
 // steps and the end of the search do not depend on that memory. A fit that
 // ends without an iteration (the start costs agree within FTOL) warns with
-// amoebaAtStartLine (s.endedAtStart).
+// amoebaAtStartLine (s.endedAtStart), naming the start vertex it ends on.
 // With ITFIN = 0 nothing happens (YVV is left as it is). A tied cell
 // (in2, ip2; in2 != 0) always receives the value of its parameter. When no
 // start vertex has a finite cost the fit ends after the start simplex with

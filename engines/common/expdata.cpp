@@ -150,7 +150,7 @@ void readCurve(const FileName& name, const CurveNames& nm, const CurveTexts& t, 
   c.n = count;
   float* X = c.X - 1;  // X[i], Y[i]: point i
   float* Y = c.Y - 1;
-  DataLines lines(in);
+  DataLines lines(in, 2);
   for (int i = 1; i <= count; ++i) {
     in.readPoint("a measured point (angle, intensity)", X[i], Y[i]);
     if (!(std::fabs(X[i]) < RIGHT_ANGLE_MRAD))

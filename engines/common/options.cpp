@@ -95,10 +95,12 @@ void RDOPTS(const FileName& name, Protocol& pr, Program program, RUNOPTS& o, EGR
 
   in.skip();  // title
   in.read("NSPCEX", o.NSPCEX);
+  o.lines.NSPCEX = in.lineNumber();
   pr.ff(t.xrayFlag, o.NSPCEX);
   o.xrayFile = in.fixedName("the X-ray reflectivity file name");
   pr.ff(t.xrayName, o.xrayFile.padded());
   in.read("NSPCEN", o.NSPCEN);
+  o.lines.NSPCEN = in.lineNumber();
   pr.ff(t.nuclFlag, o.NSPCEN);
   o.nuclFile = in.fixedName("the nuclear reflectivity file name");
   pr.ff(t.nuclName, o.nuclFile.padded());
@@ -196,6 +198,7 @@ void RDOPTSX(const FileName& name, Protocol& pr, RUNOPTS& o) {
   InputFile in(name);
   in.skip();  // title
   in.read("NSPCE", o.NSPCEX);
+  o.lines.NSPCEX = in.lineNumber();
   pr.ff(" number of experimental files", o.NSPCEX);
   o.xrayFile = in.fixedName("the X-ray reflectivity file name");
   pr.ff(" name of X-ray refl.exp.file:    ", o.xrayFile.padded());

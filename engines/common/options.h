@@ -41,7 +41,7 @@ struct RUNOPTS {
   // the checks made after they are read.
   struct Lines {
     int Ustep = 0, Nstep = 0, ACOMP1 = 0, ACOMP2 = 0, ACOMP1D = 0, ACOMP2D = 0, JFITP = 0, UT0 = 0, EPFINP = 0;
-    int JFITD = 0;
+    int JFITD = 0, NSPCEX = 0, NSPCEN = 0;
   } lines;
 };
 

@@ -320,9 +320,19 @@ bool holdsDecimalComma(const std::string& l) {
   return false;
 }
 
+// A comma right after a digit or a point and before a digit: the comma split
+// what was most likely one number ("3,5", "0.680,5").
+bool commaBetweenDigits(const std::string& l) {
+  for (size_t i = 1; i + 1 < l.size(); ++i)
+    if (l[i] == ',' && (isDigit(l[i - 1]) || l[i - 1] == '.') && isDigit(l[i + 1])) return true;
+  return false;
+}
+
 }  // namespace
 
-DataLines::DataLines(InputFile& f) : file_(f) { f.heldWarnings_ = &held_; }
+DataLines::DataLines(InputFile& f, int pointValues) : file_(f), pointValues_(pointValues) {
+  f.heldWarnings_ = &held_;
+}
 
 DataLines::~DataLines() { release(); }
 
@@ -335,8 +345,9 @@ void DataLines::release() {
 void DataLines::note(const InputFile& f) {
   const int v = f.valuesOnLine();
   const int c = v > MAXCOUNT ? MAXCOUNT : v;
-  if (lines_[c]++ == 0) first_[c] = {f.lineNumber(), v, f.quotedLine()};
-  if (holdsDecimalComma(f.line_) && commaLines_++ == 0) firstComma_ = {f.lineNumber(), v, f.quotedLine()};
+  const bool comma = commaBetweenDigits(f.line_);
+  if (lines_[c]++ == 0) first_[c] = {f.lineNumber(), v, f.quotedLine(), comma};
+  if (holdsDecimalComma(f.line_) && commaLines_++ == 0) firstComma_ = {f.lineNumber(), v, f.quotedLine(), comma};
 }
 
 void DataLines::check(const std::string& file) {
@@ -359,11 +370,18 @@ void DataLines::check(const std::string& file) {
   const Seen* more = nullptr;  // the first line with more values than usual
   for (int c = usual + 1; c <= MAXCOUNT; ++c)
     if (lines_[c] > 0 && (!more || first_[c].line < more->line)) more = &first_[c];
-  if (more)
+  if (!more) return;
+  const std::string decimalComma = "a decimal comma? A comma separates values; write decimal fractions with a point";
+  if (pointValues_ == 0)
     InputFile::failAt(file, more->line, "",
                       "the line " + more->text + " holds " + std::to_string(more->values) +
-                          " values, the file's other lines " + std::to_string(usual) +
-                          ": a decimal comma? A comma separates values; write decimal fractions with a point");
+                          " values, the file's other lines " + std::to_string(usual) + ": " + decimalComma);
+  InputFile::failAt(file, more->line, "",
+                    "the line " + more->text + " holds " + std::to_string(more->values) + " numbers (a point needs " +
+                        std::to_string(pointValues_) + "), the file's other lines " + std::to_string(usual) + ": " +
+                        (more->comma ? decimalComma
+                                     : std::string("write it as the other lines; a comment after a point's numbers "
+                                                   "starts with a word")));
 }
 
 void InputFile::Statement::take(long long& v) {

@@ -277,13 +277,19 @@ class InputFile {
 //  - otherwise the held warnings are given, and the number of values most of
 //    the data lines hold (at least two of them) is what a line holds; a line
 //    with more (the values "7,420 109" are three) ends the run with a message
-//    naming the file and the line that suggests a decimal comma. Lines with
-//    fewer values (a last line of counts) are not judged.
+//    naming the file and the line. Lines with fewer values (a last line of
+//    counts) are not judged.
+// A file of points (`pointValues` numbers each, readPoint) says first what the
+// line holds and what a point needs ("the line '0.680 347480 7' holds 3
+// numbers (a point needs 2), the file's other lines 2"), then suggests a
+// decimal comma when a comma stands between digits of the line, and
+// otherwise to write the line as the others. A file of counts (0) suggests a
+// decimal comma.
 // Declared after the file, which it must not outlive; a run that ends while
 // the file is read gives the held warnings before its message.
 class DataLines {
  public:
-  explicit DataLines(InputFile& f);
+  explicit DataLines(InputFile& f, int pointValues = 0);
   ~DataLines();
   DataLines(const DataLines&) = delete;
   DataLines& operator=(const DataLines&) = delete;
@@ -296,10 +302,12 @@ class DataLines {
     int line;
     int values;
     std::string text;
+    bool comma;  // a comma stands between digits of the line: a value it split
   };
   void release();  // gives the held warnings and stops holding them
 
   InputFile& file_;
+  int pointValues_ = 0;
   std::vector<std::string> held_;
   static constexpr int MAXCOUNT = 64;
   int lines_[MAXCOUNT + 1] = {};  // data lines by their number of values

@@ -30,7 +30,7 @@ void writeComparedCurve(const std::string& file, const float* XSH, const float* 
 
 void WRRESULTI(float EPSSP, float EPSSD, float EPSSS) {
   TextOut out(RESULTI_FILE);
-  out.put(Line().F(EPSSP, 15, 8).F(EPSSD, 15, 8).F(EPSSS, 15, 8));
+  out.putFiniteLine(Line().F(EPSSP, 15, 8).F(EPSSD, 15, 8).F(EPSSS, 15, 8));
   out.close();
 }
 

@@ -49,7 +49,8 @@ void writeComputedCurve(const std::string& file, const float* UTM, const float* 
 void writeComparedCurve(const std::string& file, const float* XSH, const float* Ynorm, float ymax,
                         const float* YFIT, int n, CurveFields f);
 
-// RESULTI.res.
+// RESULTI.res: one line of the three merits; without it (an empty file) when
+// one of them is not finite (TextOut::putFiniteLine).
 void WRRESULTI(float EPSSP, float EPSSD, float EPSSS);
 
 // The per-angle integrals file (INT_SIMPLEX_FILE or INT_STEPWISE_FILE) from

@@ -68,22 +68,23 @@ int RDSTOP(RunFrame& fr);
 // lost, and checkFinalCurves ends the run non-zero at its end.
 void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char* points = "energies");
 
-// The last check of a run, made once its result files are written: a final
-// merit `name` = `merit` that is not finite (no table the fit tried could be
-// evaluated, or the fitted one cannot) is written to the protocol and ends
-// the run with a RunStop naming the program, the merit and the cause, so the
-// run ends with a non-zero status although its files are there.
-// `likely`, when not empty, names the input that most likely caused it and
-// stands first in the message instead of the forward model's causes.
-void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely = {});
-
-// The check after checkFinalMerit: a computed curve that holds values that are
-// not finite (its file left them out, leftOutPoints) ends the run as a final
-// merit that is not finite does, with or without measured data: written to
-// the protocol, and a RunStop naming the program, the first such file, the
-// points left out and the first of them, and what sets the curve's scale,
-// `inputsOf(file)`.
+// The checks that end a run once its result files are written, in this
+// order. First, a computed curve that holds values that are not finite (its
+// file left them out, leftOutPoints) is written to the protocol and ends the
+// run with a RunStop naming the program, the first such file, the points
+// left out and the first of them, and what sets the curve's scale,
+// `inputsOf(file)`, so the run ends with a non-zero status although its files
+// are there; with or without measured data (a merit computed from such a
+// curve is not finite either, and the curve says more of the cause).
 void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::string& file)>& inputsOf);
+
+// Then a final merit `name` = `merit` that is not finite (no table the fit
+// tried could be evaluated, or the fitted one cannot, its curves finite)
+// ends the run the same way, naming the program, the merit and the cause.
+// `likely`, when not empty, names the input that most likely caused it and
+// stands first in the message instead of the forward model's causes. The
+// merit files and LAYSPC.RES leave such a merit out (TextOut).
+void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely = {});
 
 // What sets the scale of the reflectivity (or yield) the Moessbauer programs
 // compute on a stack: the model file, the isotope constants, JWAY and the

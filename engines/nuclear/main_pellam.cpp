@@ -56,8 +56,8 @@ void pellam(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   throwListError(state);
   timeReport(fr);
-  checkFinalMerit(fr, state.EPSN, "EPSN");
   checkFinalCurves(fr, [&fr](const std::string&) { return nuclearCurveInputs(fr, run); });
+  checkFinalMerit(fr, state.EPSN, "EPSN");
 }
 
 }  // namespace

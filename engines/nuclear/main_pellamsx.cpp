@@ -26,7 +26,8 @@ SIMPLEX simplex;
 // ends in YVV.
 void fit(RunFrame& fr) {
   simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_NUCLEAR, run.calc.SIG, run.iso.k0, simplex,
-             [&fr](PTABLE& YVV) { return FUNKAM(run, costEval, YVV, fr.protocol); }, AMOEBA_NUCLEAR);
+             [&fr](PTABLE& YVV) { return FUNKAM(run, costEval, YVV, fr.protocol); }, AMOEBA_NUCLEAR,
+             unmeasuredData(fr, run));
 }
 
 // What the closing block of LAYSPC.RES reports: the final calculation.
@@ -45,8 +46,8 @@ void pellamSx(RunFrame& fr) {
   finalPass(run, finalEval, run.tab.YVV, fr.protocol);
   WRLAYSPC(run.model, run.tab.YVV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
-  checkFinalMerit(fr, finalEval.c.EPSSS, "EPSSS");
   checkFinalCurves(fr, [&fr](const std::string&) { return nuclearCurveInputs(fr, run); });
+  checkFinalMerit(fr, finalEval.c.EPSSS, "EPSSS");
 }
 
 }  // namespace

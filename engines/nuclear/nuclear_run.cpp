@@ -49,4 +49,10 @@ std::string nuclearCurveInputs(const RunFrame& fr, const NuclearRun& run) {
   return stackInputs(fr, run.calc) + ", on the angle grid and the energy range of '" + fr.reflName.trimmed() + "'";
 }
 
+std::string unmeasuredData(const RunFrame& fr, const NuclearRun& run) {
+  if (run.opts.NSPCEX != 0 || run.opts.NSPCEN != 0) return "";
+  return "curve (NSPCEX = 0 and NSPCEN = 0, '" + fr.reflName.trimmed() + "', lines " +
+         std::to_string(run.opts.lines.NSPCEX) + " and " + std::to_string(run.opts.lines.NSPCEN) + ")";
+}
+
 }  // namespace orv

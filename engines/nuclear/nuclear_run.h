@@ -54,4 +54,10 @@ NuclearClosing closingValues(const RunFrame& fr, const NuclearRun& run, const Nu
 // (stackInputs) on the angle grid of the reflectivity option file.
 std::string nuclearCurveInputs(const RunFrame& fr, const NuclearRun& run);
 
+// Without a measured curve (NSPCEX and NSPCEN both 0) the simplex compares
+// nothing: the data and the flags that switched them off, for
+// sayNothingToFit ("curve (NSPCEX = 0 and NSPCEN = 0, 'Refl.INP', lines 2 and
+// 4)"); empty with a measured curve.
+std::string unmeasuredData(const RunFrame& fr, const NuclearRun& run);
+
 }  // namespace orv

@@ -47,8 +47,8 @@ void gostrin(RunFrame& fr) {
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   throwListError(state);
   timeReport(fr);
-  checkFinalMerit(fr, eval.EPSSS, "EPSSS");
   checkFinalCurves(fr, [&fr](const std::string& file) { return spectraCurveInputs(fr, run, file); });
+  checkFinalMerit(fr, eval.EPSSS, "EPSSS");
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ SIMPLEX simplex;
 // starts from the start table YVS, and the best point ends in YVV.
 void fit(RunFrame& fr) {
   simplexFit(fr, run.tab, run.par, run.model, PARTOMOD_SIMPLEX_SPECTRA, run.calc.SIG, run.iso.k0, simplex,
-             [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, AMOEBA_SPECTRA);
+             [&fr](PTABLE& YVV) { return FUNKAMS(run, eval, YVV, fr.protocol); }, AMOEBA_SPECTRA,
+             unmeasuredData(run));
 }
 
 void gostrinSx(RunFrame& fr) {
@@ -39,8 +40,8 @@ void gostrinSx(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YVV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, EPSSS));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   timeReport(fr);
-  checkFinalMerit(fr, EPSSS, "EPSSS");
   checkFinalCurves(fr, [&fr](const std::string& file) { return spectraCurveInputs(fr, run, file); });
+  checkFinalMerit(fr, EPSSS, "EPSSS");
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool fi
   if (JREP >= 0) pr.put(Line().A("              JREP,JSPC,EPSS = ").I(JREP, 5).I(J, 5).F(ev.EPSS(J), 16, 8));
   if (files) {
     writeBuffsp(run, ev, J);
-    result.put(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
+    result.putFiniteLine(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
   }
 }
 
@@ -192,7 +192,7 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
   }
   noteNonFinite(ev.nonFinite, run.calc.JWAY, run.notedNonFinite, pr);
   if (measured) {
-    result.put(resultTotal(ev.EPSSS));
+    result.putFiniteLine(resultTotal(ev.EPSSS));
     pr.empty();
     EPSSTotal(pr, ev.EPSSS);
   }
@@ -239,7 +239,7 @@ float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, i
   noteNonFinite(ev.nonFinite, run.calc.JWAY, run.notedNonFinite, pr);
   if (files) {
     if (measured) {
-      result.put(resultTotal(ev.EPSSS));
+      result.putFiniteLine(resultTotal(ev.EPSSS));
       EPSSTotal(pr, ev.EPSSS);
     }
     result.close();

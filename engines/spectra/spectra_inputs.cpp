@@ -21,6 +21,7 @@ std::string num(float v) { return fmtG(v); }
 void RDEXPLIST(Protocol& pr, SPEXPDATA& exp) {
   InputFile in(EXPLIST_FILE);
   in.read("NEXP (the number of measured spectrum files)", exp.NEXP);
+  exp.lineNEXP = in.lineNumber();
   pr.ff(" number of experimental files", exp.NEXP);
   if (exp.NEXP < 0 || exp.NEXP > MAXNSPC)
     in.fail("NEXP", "NEXP = " + std::to_string(exp.NEXP) + " measured spectrum files: at most " +
@@ -78,7 +79,7 @@ void RDSPECTRA(const CALCPARAMS& calc, const FileName& FILINP, Protocol& pr, SPE
     float* Y = exp.YEXPJ.column(J);
     int n = 0;
     float x = 0, y = 0;
-    DataLines lines(in);
+    DataLines lines(in, 2);
     const char* point = "a point of the measured spectrum (velocity, count)";
     while (in.readPointUnlessEnd(point, x, y)) {
       if (n == MAXSPC) {

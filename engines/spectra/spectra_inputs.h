@@ -38,6 +38,7 @@ struct SPECTRA {
 // comparison window, found from its own velocities.
 struct SPEXPDATA {
   int NEXP = 0;                       // files named in FIL_exp.INP; 0 = none
+  int lineNEXP = 0;                   // the line of FIL_exp.INP that gives NEXP
   F1<FileName, MAXNSPC> names;
   F2<float, MAXSPC, MAXNSPC> XEXPJ;   // velocity of point i of spectrum J, increasing
   F2<float, MAXSPC, MAXNSPC> YEXPJ;   // count / YMAX(J)

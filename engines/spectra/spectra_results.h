@@ -48,7 +48,9 @@ void WRBUFFSP(int J, int n, const float* XEXP, const float* YEXP, float YMAX, co
 void WRESPCN(int IMM, const float* XXM, const float* A1, const float* A2);
 void WRENERTEST(const std::string& name, int IMM, const float* XXM, const float* YTSS, const float* YTSP,
                 const float* YTPS, const float* YTPP);
-// One spectrum's line of RESULT.res (angle in mrad) and the closing total.
+// One spectrum's line of RESULT.res (angle in mrad) and the closing total,
+// each written with TextOut::putFiniteLine: left out when its merit is not
+// finite.
 Line resultLine(int J, double UTmrad, float EPSS);
 Line resultTotal(float EPSSS);
 // ANGLE.RES from the angles in radians UT(1..NSPC).

@@ -85,6 +85,11 @@ ClosingBlock spectraClosingBlock(const SpectraRun& run, Program program, const F
   };
 }
 
+std::string unmeasuredData(const SpectraRun& run) {
+  if (run.exp.NEXP != 0) return "";
+  return "spectrum (NEXP = 0, " + std::string(EXPLIST_FILE) + ", line " + std::to_string(run.exp.lineNEXP) + ")";
+}
+
 std::string spectraCurveInputs(const RunFrame& fr, const SpectraRun& run, const std::string& file) {
   const CALCPARAMS& c = run.calc;
   const std::string stack = stackInputs(fr, c) + ", at the glancing angles of " + FILEM_FILE;

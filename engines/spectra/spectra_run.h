@@ -46,6 +46,11 @@ void readModelAndSpectra(RunFrame& fr, SpectraRun& run);
 // background (for checkFinalCurves).
 std::string spectraCurveInputs(const RunFrame& fr, const SpectraRun& run, const std::string& file);
 
+// Without measured spectra (NEXP = 0) the simplex compares nothing: the data
+// and the count that left them out, for sayNothingToFit ("spectrum (NEXP = 0,
+// FIL_exp.INP, line 1)"); empty with measured spectra.
+std::string unmeasuredData(const SpectraRun& run);
+
 // The closing block of LAYSPC.RES: the model and measured files, the angles
 // (the model's, in mrad), the weights, the comparison window, AF, JFIT and
 // the total merit EPSSS.

@@ -46,8 +46,8 @@ void tobrik(RunFrame& fr) {
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   throwListError(state);
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
   checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
+  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace

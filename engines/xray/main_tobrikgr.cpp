@@ -58,8 +58,8 @@ void tobrikGr(RunFrame& fr) {
   writeXrayProfile(run, eval, fr.protocol);
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
   checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
+  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace

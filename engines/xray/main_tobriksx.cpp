@@ -27,7 +27,7 @@ SIMPLEX simplex;
 SignRules fit(RunFrame& fr) {
   if (run.par.ITFIN == 0 || !run.measured()) {
     announceAmoeba(fr.protocol, true);
-    if (run.par.ITFIN != 0) fr.protocol.put(" no measured curve: nothing to fit, the table as read is computed");
+    if (run.par.ITFIN != 0) sayNothingToFit(fr.protocol, unmeasuredData(fr, run));
     return SignRules::Three;
   }
   checkStartTable(run, run.tab.YVV, SignRules::Six);
@@ -57,8 +57,8 @@ void tobrikSx(RunFrame& fr) {
   writeXrayProfile(run, eval, fr.protocol);
   const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, run.model.SHsav);
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
   checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
+  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ XrayClosing xrayClosing(const RunFrame& fr, const XrayRun& run, float AFON, floa
   return v;
 }
 
+std::string unmeasuredData(const RunFrame& fr, const XrayRun& run) {
+  if (run.measured()) return "";
+  return "curve (NSPCE = 0, '" + fr.reflName.trimmed() + "', line " + std::to_string(run.opts.lines.NSPCEX) + ")";
+}
+
 std::string xrayCurveInputs(const RunFrame& fr) {
   return "the model file '" + fr.modelName.trimmed() + "', the photon energy ERES of " + CONST_FILE +
          " and the angle grid of '" + fr.reflName.trimmed() + "'";

@@ -70,4 +70,9 @@ XrayClosing xrayClosing(const RunFrame& fr, const XrayRun& run, float AFON, floa
 // file, the photon energy and the angle grid.
 std::string xrayCurveInputs(const RunFrame& fr);
 
+// Without a measured curve (NSPCE = 0) the simplex compares nothing: the data
+// and the flag that switched them off, for sayNothingToFit ("curve (NSPCE = 0,
+// 'Refl.INP', line 2)"); empty with a measured curve.
+std::string unmeasuredData(const RunFrame& fr, const XrayRun& run);
+
 }  // namespace orv

@@ -79,8 +79,9 @@ TEST(FixedWidth, ExponentFormOfTheSameWidth) {
 
 // A result file takes the exponent form where the protocol keeps Fortran's
 // asterisks: for a value that overflows its field, and for one that fills
-// its field right after a number (the two would run together). Values that
-// fit leave both forms alike.
+// its field right after a number (the two would run together). A value that
+// is not finite, which the protocol shows, leaves its field blank in a result
+// file. Values that fit leave both forms alike.
 TEST(FixedWidth, ResultFilesWriteOverflowInExponentForm) {
   struct RCase {
     Line line;
@@ -98,7 +99,11 @@ TEST(FixedWidth, ResultFilesWriteOverflowInExponentForm) {
       {Line().F(1.0, 9, 4).F(-123.4567, 9, 4), "   1.0000-123.4567", "   1.0000 -1.2E+02"},
       {Line().I(3, 3).F(1e6, 5, 0), "  3*****", "  3*****"},  // no exponent form with its blank fits
       {Line().F(1e6, 5, 0), "*****", "1E+06"},                // nothing before it to run into
-      {Line().F(std::numeric_limits<double>::infinity(), 8, 2).F(1.0, 6, 2), "Infinity  1.00", "Infinity  1.00"},
+      {Line().F(std::numeric_limits<double>::infinity(), 8, 2).F(1.0, 6, 2), "Infinity  1.00", "          1.00"},
+      {Line().A(" EPSS=").F(0.5, 11, 8).F(-std::numeric_limits<double>::quiet_NaN(), 15, 8).F(2.0, 6, 2),
+       " EPSS= 0.50000000            NaN  2.00", " EPSS= 0.50000000                 2.00"},
+      {Line().F(-12.5, 11, 3).F(-std::numeric_limits<double>::infinity(), 9, 4).F(1234.5, 11, 6),
+       "    -12.500-Infinity1234.500000", "    -12.500         1234.500000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.line.str(), c.protocol);
@@ -158,6 +163,26 @@ TEST(TextOut, CurveFilesLeaveOutPointsThatAreNotFinite) {
   EXPECT_EQ(e->points, 1);
   EXPECT_EQ(e->leftOut, 0);
   EXPECT_EQ(orvtest::readFile(name), "  5.00  1.00\n");
+}
+
+// A merit file leaves out whole a line holding a value that is not finite,
+// whichever of its values it is, so a reader taking the values by their order
+// finds none instead of a later one in its place; such a line is no curve
+// point that a run counts as left out.
+TEST(TextOut, MeritFilesLeaveOutLinesThatAreNotFinite) {
+  orvtest::TempDir d;
+  const std::string name = (d / "MERITS.res").string();
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  {
+    TextOut out(name);
+    out.putFiniteLine(Line().I(1, 5).F(3.0, 10, 3).F(0.25, 15, 8));
+    out.putFiniteLine(Line().I(2, 5).F(4.0, 10, 3).F(nan, 15, 8));
+    out.putFiniteLine(Line().F(inf, 15, 8).F(0.5, 15, 8).F(0.5, 15, 8));
+    out.putFiniteLine(Line().F(-inf, 15, 8));
+    out.close();
+  }
+  EXPECT_EQ(orvtest::readFile(name), "    1     3.000     0.25000000\n");
+  for (const LeftOutPoints& e : leftOutPoints()) EXPECT_NE(e.file, name);
 }
 
 TEST(FixedWidth, LineJoinsFieldsWithoutSeparators) {

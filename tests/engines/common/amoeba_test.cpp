@@ -400,27 +400,37 @@ TEST(Amoeba, BestVertexKeptWhenNothingBetterWasEvaluated) {
 }
 
 // Start costs that already agree within FTOL end the fit without an
-// iteration: the result is the table as read, and both outputs say so with
-// the NEXT.INP lines of the steps. A fit that iterates, and a start simplex
-// without a finite cost (which has its own line), give no such warning.
+// iteration: the result is the best start vertex, and both outputs say which
+// (the table as read, or the table as read with one step), with the NEXT.INP
+// lines of the steps. A fit that iterates, and a start simplex without a
+// finite cost (which has its own line), give no such warning.
 TEST(Amoeba, FitEndedAtItsStartWarns) {
-  const std::string twoSets =
-      " AMOEBA: no iteration ran, the values are the start values: the steps of NEXT.INP (lines 2, 3) change the "
-      "merit by less than the tolerance 0.001; larger steps may help\n";
+  const std::string steps = ": the steps of NEXT.INP (lines 2, 3) change the merit by less than the tolerance 0.001; "
+                            "larger steps may help\n";
+  const std::string twoSets = " AMOEBA: no iteration ran, the values are the start values" + steps;
   const std::string oneSet =
       " AMOEBA: no iteration ran, the values are the start values: the steps of NEXT.INP (line 2) change the "
       "merit by less than the tolerance 0.001; larger steps may help\n";
+  const std::string stepped =
+      " AMOEBA: no iteration ran, the values are the start values with the step of NEXT.INP line ";
   struct Case {
     const char* name;
     int sets;
     float (*cost)(const PTABLE&);
     std::string warning;  // empty: none
+    float x, y;           // the result
   };
   const Case cases[] = {
-      {"flat, two sets", 2, [](const PTABLE& T) { return T(1, 1) == 3 ? 0.045006f : 0.045039f; }, twoSets},
-      {"flat, one set", 1, [](const PTABLE&) { return 10.0f; }, oneSet},
-      {"bowl", 2, bowl, ""},
-      {"not finite", 2, [](const PTABLE&) { return std::numeric_limits<float>::infinity(); }, ""},
+      {"flat, two sets", 2, [](const PTABLE& T) { return T(1, 1) == 3 ? 0.045006f : 0.045039f; }, twoSets, 3, 5},
+      {"flat, one set", 1, [](const PTABLE&) { return 10.0f; }, oneSet, 3, 5},
+      // The vertex that moves x by 0.5 (the set of line 2), or y by -1 (line
+      // 3), is the best: the values are not the start values.
+      {"flat, the first step best", 2, [](const PTABLE& T) { return T(1, 1) == 3.5f ? 0.045006f : 0.045039f; },
+       stepped + "2 (the best vertex of the start simplex)" + steps, 3.5f, 5},
+      {"flat, the second step best", 2, [](const PTABLE& T) { return T(2, 1) == 4 ? 0.045006f : 0.045039f; },
+       stepped + "3 (the best vertex of the start simplex)" + steps, 3, 4},
+      {"bowl", 2, bowl, "", 0, 0},
+      {"not finite", 2, [](const PTABLE&) { return std::numeric_limits<float>::infinity(); }, "", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -436,13 +446,14 @@ TEST(Amoeba, FitEndedAtItsStartWarns) {
     }
     EXPECT_EQ(f.s.ITER, 0);
     EXPECT_EQ(f.s.NEVAL, c.sets + 1);
-    EXPECT_EQ(f.YVV(1, 1), 3);
-    EXPECT_EQ(f.YVV(2, 1), 5);
+    EXPECT_EQ(f.YVV(1, 1), c.x);
+    EXPECT_EQ(f.YVV(2, 1), c.y);
     EXPECT_TRUE(has(f.console, c.warning)) << f.console;
     // In the protocol after the spread that ended the fit, before the result.
     const size_t at = p.find(c.warning);
     ASSERT_NE(at, std::string::npos) << p;
     EXPECT_LT(p.rfind("RTOL, FTOL=", at), at);
-    EXPECT_EQ(p.compare(at + c.warning.size(), 10, "  best ! 3"), 0) << p;
+    const std::string best = "  best ! " + fmtG(static_cast<double>(c.x)) + " ";
+    EXPECT_EQ(p.compare(at + c.warning.size(), best.size(), best), 0) << p;
   }
 }

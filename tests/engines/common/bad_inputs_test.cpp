@@ -256,7 +256,8 @@ TEST(BadInputs, MeasuredFilesWrittenWithDecimalCommas) {
       // with a value too many is refused as before.
       {"XrayCurveWithOneCommaLine", {"Tobrik"},
        [](const Work& w) { orvtest::setLine(w / "curve.dat", 3, "2,490 76637.1"); },
-       {perLine, "'curve.dat', line 3", "holds 3 values, the file's other lines 2"}},
+       {perLine, "'curve.dat', line 3: the line '2,490 76637.1' holds 3 numbers (a point needs 2), the file's other "
+        "lines 2: a decimal comma? A comma separates values"}},
   };
   for (const Case& c : cases) expectRefused(c);
 }
@@ -287,6 +288,33 @@ TEST(BadInputs, PointLinesWithoutTheirCount) {
        {"'m2.dat', line 205: the line '    9.9413'" + says}},
       {"XrayCurve", {"TobrikGr", "TobrikSx", "Tobrik"}, [](const Work& w) { firstNumberOnly(w / "curve.dat", 2); },
        {"'curve.dat', line 2: the line '2.240'" + says}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
+// The line `line` of a measured file with a number after its point.
+void numberAfterPoint(const fs::path& p, int line) {
+  std::vector<std::string> l = orvtest::readLines(p);
+  l[static_cast<size_t>(line - 1)] += " 7";
+  orvtest::writeLines(p, l);
+}
+
+// A point line that holds a number more than the file's other lines (a count
+// split by a blank, a stray number) is refused as one without its count is:
+// the file, the line, what the line holds and what a point needs; then how to
+// write it (a comma split a number: a decimal comma, above).
+TEST(BadInputs, PointLinesWithANumberTooMany) {
+  const std::string says = "' holds 3 numbers (a point needs 2), the file's other lines 2: write it as the other "
+                           "lines; a comment after a point's numbers starts with a word";
+  const Case cases[] = {
+      {"NuclearCurve", {"PellamSx", "Pellam"}, [](const Work& w) { numberAfterPoint(w / "nucl.dat", 4); },
+       {"'nucl.dat', line 4: the line '1.5000 ", " 7" + says}, {"decimal comma"}},
+      {"PromptCurve", {"PellamSx"}, [](const Work& w) { numberAfterPoint(w / "xray.dat", 22); },
+       {"'xray.dat', line 22: the line '6.0000 ", " 7" + says}, {"decimal comma"}},
+      {"Spectrum", {"GostrinSx", "Gostrin"}, [](const Work& w) { numberAfterPoint(w / "m1.dat", 3); },
+       {"'m1.dat', line 3: the line '   -9.8436 ", " 7" + says}, {"decimal comma"}},
+      {"XrayCurve", {"TobrikGr", "TobrikSx", "Tobrik"}, [](const Work& w) { numberAfterPoint(w / "curve.dat", 2); },
+       {"'curve.dat', line 2: the line '2.240 ", " 7" + says}, {"decimal comma"}},
   };
   for (const Case& c : cases) expectRefused(c);
 }
@@ -469,8 +497,16 @@ TEST(BadInputs, WeightsThatNoRunCanUse) {
 // A calculation whose computed curve is not finite ends as a fit on a merit
 // that is not finite does, measured data or none: once its result files are
 // written, non-zero, naming the curve, its first point that is not finite and
-// what sets the curve's scale; the files leave those points out.
+// what sets the curve's scale (with measured data too, where the merit is not
+// finite either: the curve says more); the files leave those points out, and
+// the merit files and LAYSPC.RES leave out the merits that are not finite.
 TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
+  auto thickFilm = [](const Work& w) {
+    orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1         JWAY");
+    orvtest::setLine(w / "film.inf", 13,
+                     "    2 5000.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+  };
+  const std::vector<std::string> notMerit = {"the final merit"};
   const Case cases[] = {
       {"SourceLineOf1e23WithoutMeasuredSpectra", {"GostrinSx", "Gostrin"},
        [](const Work& w) {
@@ -479,15 +515,22 @@ TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
        },
        {"the computed curve of BUFFsp1.RES is not finite at ", " of its 1024 points, the first on line ",
         "the source-line half-width GSR = 1e+23 mm/s ('Calcul.INP', line 5)", "the model file 'film.inf'"}},
+      {"SourceLineOf1e23WithMeasuredSpectra", {"GostrinSx", "Gostrin"},
+       [](const Work& w) { setValue(w / "Calcul.INP", 5, 1, "1e23"); },
+       {"the computed curve of BUFFsp1.RES is not finite at 256 of its 256 points, the first on line 1, at -10: ",
+        "the scale and background fitted by JFIT = 2 ('Calcul.INP', line 13) to the measured spectra, the "
+        "source-line half-width GSR = 1e+23 mm/s ('Calcul.INP', line 5)",
+        "the model file 'film.inf'"},
+       notMerit},
       {"ThickFilmWithoutMeasuredCurves", {"PellamSx", "Pellam"},
-       [](const Work& w) {
+       [thickFilm](const Work& w) {
          orvtest::setLine(w / "Refl.INP", REFL_NSPCEX, "0         NSPCEX");
          orvtest::setLine(w / "Refl.INP", REFL_NSPCEN, "0         NSPCEN");
-         orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1         JWAY");
-         orvtest::setLine(w / "film.inf", 13,
-                          "    2 5000.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");
+         thickFilm(w);
        },
        {"the computed curve of ", "is not finite at ", "JWAY = 1 ('Calcul.INP', line 1)", "'Refl.INP'"}},
+      {"ThickFilmWithMeasuredCurves", {"PellamSx", "Pellam"}, thickFilm,
+       {"the computed curve of ", "is not finite at ", "JWAY = 1 ('Calcul.INP', line 1)", "'Refl.INP'"}, notMerit},
   };
   for (const Case& c : cases) expectFailed(c);
 }
@@ -635,6 +678,32 @@ TEST(BadInputs, ResultsThatMeanLessAreWarnedOf) {
        {"warning: the energy grid EminI = -10, EmaxI = 10, EstepI = 10 mm/s (lines 28 to 30) of 'Refl.INP' steps "
         "by more than twice the natural line width GAMMA0 = 0.0971 mm/s of Tconst.INI: the delayed curve is "
         "integrated over 4 energies"}},
+  };
+  for (const Case& c : cases) expectWarned(c);
+}
+
+// A simplex program whose list names cells but which has no measured data
+// compares nothing (every merit would be 0, whatever the steps): it fits
+// nothing and says so, on the console and in the protocol, naming the data
+// and the input that left them out; no start vertex is evaluated, and no
+// warning that the steps were too small is given.
+TEST(BadInputs, SimplexFitsWithoutMeasuredDataFitNothing) {
+  const std::string rest = ": nothing to fit, the table as read is computed";
+  const std::vector<std::string> notSaid = {"realization ITF", "no iteration ran", "larger steps"};
+  const Case cases[] = {
+      {"NoReflectivityCurve", {"PellamSx"},
+       [](const Work& w) {
+         orvtest::setLine(w / "Refl.INP", REFL_NSPCEX, "0         NSPCEX");
+         orvtest::setLine(w / "Refl.INP", REFL_NSPCEN, "0         NSPCEN");
+       },
+       {" no measured curve (NSPCEX = 0 and NSPCEN = 0, 'Refl.INP', lines 2 and 4)" + rest}, notSaid},
+      {"NoReflectivitySpectrum", {"GostrinSx"}, [](const Work& w) { orvtest::writeFile(w / "FIL_exp.INP", "0\n"); },
+       {" no measured spectrum (NEXP = 0, FIL_exp.INP, line 1)" + rest}, notSaid},
+      {"NoCemsSpectrum", {"VarnelSx"}, [](const Work& w) { orvtest::setLine(w / "CEMS.INP", CEMS_NSPCE, "0  NSPCE"); },
+       {" no measured spectrum (NSPCE = 0, 'CEMS.INP', line 2)" + rest}, notSaid},
+      {"NoXrayCurve", {"TobrikSx"},
+       [](const Work& w) { orvtest::setLine(w / "Refl.INP", REFL_NSPCEX, "0         NSPCE"); },
+       {" no measured curve (NSPCE = 0, 'Refl.INP', line 2)" + rest}, notSaid},
   };
   for (const Case& c : cases) expectWarned(c);
 }
@@ -830,7 +899,8 @@ TEST(BadInputs, FallingCurvesAreSortedAndGiveTheSameResults) {
 
 // A fit whose merits are never finite (the 4x4 transfer matrices of JWAY = 1
 // overflow for a thick absorbing film) stops at its start instead of running
-// to its limits, writes its result files, and ends non-zero naming the cause.
+// to its limits, writes its result files, and ends non-zero naming the cause:
+// the computed curve that is not finite and JWAY.
 TEST(BadInputs, FitsWithoutAFiniteMeritEndNonZeroAfterTheirFiles) {
   for (const std::string program : {"PellamSx", "Pellam", "GostrinSx", "Gostrin"}) {
     SCOPED_TRACE(program);
@@ -848,9 +918,12 @@ TEST(BadInputs, FitsWithoutAFiniteMeritEndNonZeroAfterTheirFiles) {
     EXPECT_TRUE(has(r.output, simplex ? " AMOEBA: no vertex of the start simplex has a finite merit"
                                       : " neither the step nor the best table has a finite merit"))
         << r.output;
-    EXPECT_TRUE(has(r.output, " " + program + ": the final merit ")) << r.output;
-    EXPECT_TRUE(has(r.output, "is not finite")) << r.output;
-    EXPECT_TRUE(has(w.protocol(), "is not finite"));
+    EXPECT_TRUE(has(r.output, " " + program + ": the computed curve of ")) << r.output;
+    EXPECT_TRUE(has(r.output, "is not finite at")) << r.output;
+    EXPECT_TRUE(has(r.output, "JWAY = 1 ('Calcul.INP', line 1)")) << r.output;
+    EXPECT_TRUE(has(w.protocol(), "is not finite at"));
     for (const char* f : {"LAYSPC.RES", "EL_mod.RES"}) EXPECT_TRUE(fs::exists(w / f)) << f;
+    for (const std::string& f : resultFiles(w.family))
+      if (fs::exists(w / f)) { EXPECT_EQ(nonFiniteField(orvtest::readFile(w / f)), "") << f; }
   }
 }

@@ -18,6 +18,7 @@
 
 #include "support/golden.h"
 #include "support/input_lines.h"
+#include "support/result_fields.h"
 #include "support/test_support.h"
 #include "nuclear_fixture.h"
 
@@ -367,7 +368,9 @@ TEST(PellamSxRun, SublayerLimitInsideAndBeforeTheFit) {
 // The 4x4 transfer matrices overflow for a thick absorbing film: the protocol
 // notes it once, however many evaluations met it. No start vertex has a
 // finite merit, so the simplex ends at its start; the result files are
-// written, and the run ends non-zero naming the merit that is not finite.
+// written, and the run ends non-zero naming the curve that is not finite and
+// JWAY. No result file holds a value that is not finite: RESULTI.res is
+// written without its line of merits.
 TEST(PellamSxRun, NonFiniteIntensitiesAreNotedOnce) {
   Work w;
   orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, "1 JWAY");
@@ -377,9 +380,14 @@ TEST(PellamSxRun, NonFiniteIntensitiesAreNotedOnce) {
   const RunResult r = w.run();
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_TRUE(has(r.output, " AMOEBA: no vertex of the start simplex has a finite merit")) << r.output;
-  EXPECT_TRUE(has(r.output, " PellamSx: the final merit EPSSS = ")) << r.output;
-  EXPECT_TRUE(has(r.output, "is not finite")) << r.output;
+  EXPECT_TRUE(has(r.output, " PellamSx: the computed curve of ")) << r.output;
+  EXPECT_TRUE(has(r.output, "is not finite at")) << r.output;
+  EXPECT_TRUE(has(r.output, "JWAY = 1 ('Calcul.INP', line 1)")) << r.output;
   for (const char* f : {"N_Refl.res", "RESULTI.res", "LAYSPC.RES"}) EXPECT_TRUE(fs::exists(w / f)) << f;
+  EXPECT_EQ(orvtest::readFile(w / "RESULTI.res"), "");
+  for (const char* f : {"PROMP2.res", "N_Refl.res", "RESULTI.res", "INT_NuclAm.res", "EspcTest.res", "EL_mod.RES",
+                        "MODELN.RES", "LAYSPC.RES"})
+    if (fs::exists(w / f)) { EXPECT_EQ(orvtest::badField(orvtest::readFile(w / f)), "") << f; }
   const std::string p = w.protocol();
   EXPECT_TRUE(has(p, "\n AMOEBA: no vertex of the start simplex has a finite merit")) << p;
   EXPECT_TRUE(has(p, "ITFIN amoeba = 0\n")) << p;

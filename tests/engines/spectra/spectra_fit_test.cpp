@@ -86,16 +86,20 @@ TEST(SpectraFit, SimplexFitsAnAngleAndTheFieldTogether) {
   EXPECT_EQ(orvtest::readFile(d / "OLD_ANG.RES"), "    3.0000\n    4.1500\n");
 }
 
-// Without measured spectra the cost compares nothing and is 0: the simplex
-// has nothing to improve and leaves the table as read.
+// Without measured spectra the cost would compare nothing and be 0: the
+// simplex has nothing to improve, runs no trial, says so and leaves the
+// table as read.
 TEST(SpectraFit, SimplexWithoutMeasuredSpectraKeepsTheTable) {
   SpectraDir d;
   orvtest::writeFile(d / "NEXT.INP", "0\n4 1 1.0 0 0 0\n0 0 0 0 0 0\n");
   const orvtest::RunResult r = d.run("GostrinSx");
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string p = orvtest::readFile(d / "GostrinSx.RES");
-  EXPECT_TRUE(has(p, " EPSSS in MAIN= 0\n")) << p;
-  EXPECT_FALSE(has(p, " EPSSS in MAIN= 0.")) << p;
+  const std::string line =
+      " no measured spectrum (NEXP = 0, FIL_exp.INP, line 1): nothing to fit, the table as read is computed\n";
+  EXPECT_TRUE(has(p, " start AMOEBA !\n" + line)) << p;
+  EXPECT_TRUE(has(r.output, line)) << r.output;
+  EXPECT_FALSE(has(p, " EPSSS in MAIN=")) << p;
   EXPECT_NEAR(fittedField(d), 33.0, 1e-4);
   EXPECT_EQ(orvtest::readFile(d / "RESULT.res"), "");
 }

@@ -243,7 +243,8 @@ TEST(XrayFit, LargeWeightPowersOfTheScaleFit) {
 // and 210 then meet the tolerance after one iteration. The fit ends on
 // 220 A, the best point it evaluated, and says so with both merits. With a
 // step of 0.0001 A the start costs agree at once: no iteration, and a
-// warning naming the start values and the line of the step.
+// warning naming the start vertex the values are (the start values, or
+// those with the step of a line) and the line of the step.
 TEST(XrayFit, SimplexEndsOnTheBestPointItEvaluated) {
   Grid g;
   g.Ustep = 0.1;
@@ -277,16 +278,30 @@ TEST(XrayFit, SimplexEndsOnTheBestPointItEvaluated) {
     EXPECT_EQ(orvtest::numbers(*d / "LAYSPC.RES")[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].at(1), 220);
     EXPECT_LT(d->column("RESULTI.res", 0).at(0), 1e-4);  // the vertices: above 0.01
   }
-  {
-    const auto d = fitFrom(230, "0.0001");
+  // Without an iteration the values are the better start vertex: 230 A, or
+  // 229.9999 A one step towards the truth.
+  const struct {
+    const char* step;
+    const char* values;
+    const char* best;
+    double thickness;
+  } atStart[] = {
+      {"0.0001", "the start values", "  best ! 230 ", 230},
+      {"-0.0001", "the start values with the step of NEXT.INP line 2 (the best vertex of the start simplex)",
+       "  best ! 229.999893188477 ", 229.9999},
+  };
+  for (const auto& c : atStart) {
+    SCOPED_TRACE(c.step);
+    const auto d = fitFrom(230, c.step);
     const orvtest::RunResult r = d->run("TobrikSx");
     ASSERT_EQ(r.status, 0) << r.output;
-    const std::string warning =
-        " AMOEBA: no iteration ran, the values are the start values: the steps of NEXT.INP (line 2) change the "
-        "merit by less than the tolerance 0.001; larger steps may help\n";
+    const std::string warning = " AMOEBA: no iteration ran, the values are " + std::string(c.values) +
+                                ": the steps of NEXT.INP (line 2) change the merit by less than the tolerance "
+                                "0.001; larger steps may help\n";
     EXPECT_TRUE(has(r.output, warning)) << r.output;
-    EXPECT_TRUE(has(d->protocol("TobrikSx"), warning + "  best ! 230 "));
-    EXPECT_EQ(orvtest::numbers(*d / "LAYSPC.RES")[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].at(1), 230);
+    EXPECT_TRUE(has(d->protocol("TobrikSx"), warning + c.best)) << d->protocol("TobrikSx");
+    EXPECT_EQ(orvtest::numbers(*d / "LAYSPC.RES")[static_cast<size_t>(THREE_LAYERS.layer(2) - 1)].at(1),
+              c.thickness);
   }
 }
 

@@ -264,7 +264,10 @@ TEST(XrayEnds, SimplexWithoutACurveFitsNothing) {
   const orvtest::RunResult r = d.run("TobrikSx");
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string p = d.protocol("TobrikSx");
-  EXPECT_TRUE(has(p, "\n start AMOEBA !\n no measured curve: nothing to fit, the table as read is computed\n")) << p;
+  const std::string line =
+      " no measured curve (NSPCE = 0, 'Refl.INP', line 2): nothing to fit, the table as read is computed\n";
+  EXPECT_TRUE(has(p, "\n start AMOEBA !\n" + line)) << p;
+  EXPECT_TRUE(has(r.output, line)) << r.output;
   EXPECT_FALSE(has(p, "realization"));
   EXPECT_TRUE(has(orvtest::readFile(d / "LAYSPC.RES"), "\n    2   25.0000"));
 }

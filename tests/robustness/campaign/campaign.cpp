@@ -2,12 +2,13 @@
 // fast working directory (tests/data/robustness/<family>) in which one input
 // file is damaged the way a typing slip, an exported data file or a
 // half-written file damages it. A run may end normally or refuse its input;
-// it must never crash, hang, end with status 0 and a non-finite or asterisk
-// field in a result file, refuse without naming a file, or refuse and leave
-// result files of a later phase behind. One end is told apart and passes: a
-// run whose final merit is not finite writes its results and then ends
-// non-zero saying so. A huge value that is read (a count of 1e30) is written
-// in the exponent form of its field: a field of asterisks is a failure.
+// it must never crash, hang, leave a non-finite or asterisk field in a result
+// file, refuse without naming a file, or refuse and leave result files of a
+// later phase behind. One end is told apart and passes: a run whose computed
+// curve or final merit is not finite writes its results (without those
+// values) and then ends non-zero saying so. A huge value that is read (a
+// count of 1e30) is written in the exponent form of its field: a field of
+// asterisks is a failure.
 //
 //   robustness_campaign --bin DIR --data DIR [--seed N] [--extra N]
 //                       [--jobs N] [--timeout SECONDS] [--keep DIR] [--only RUN]
@@ -98,10 +99,10 @@ enum Verdict {
   NORMAL_WARNED,      // the same, with an input warning on the console
   NORMAL_STOPPED,     // the same, after the stop file asked for the end
   REFUSED,            // non-zero status, a message naming a file, no later results
-  NOT_FINITE_END,     // results written, then a non-zero status: the final merit is not finite
+  NOT_FINITE_END,     // results written, then a non-zero status: a computed curve or the final merit is not finite
   CRASH,              // a signal, a sanitizer report, or a status other than 0 or 1
   TIMEOUT,            // killed after the time limit
-  BAD_RESULT,         // status 0 with a non-finite or asterisk field in a result file
+  BAD_RESULT,         // a non-finite or asterisk field in a result file of a run that wrote its results
   UNNAMED_REFUSAL,    // non-zero status, but the message names no file
   RESULTS_LEFT,       // non-zero status, with result files of a later phase
   NOT_AS_UNDAMAGED,   // a byte-order mark or CRLF line ends changed the outcome
@@ -109,9 +110,9 @@ enum Verdict {
 };
 
 const char* const VERDICT_NAMES[VERDICTS] = {"normal",          "normal with a warning", "normal after a stop",
-                                             "refused",         "ended non-zero after results (merit not finite)",
+                                             "refused",         "ended non-zero after results (not finite)",
                                              "crash",
-                                             "timeout",         "exit 0 with a non-finite or asterisk field",
+                                             "timeout",         "a non-finite or asterisk field in a result",
                                              "refusal naming no file", "refusal leaving result files",
                                              "BOM/CRLF not as the undamaged run"};
 
@@ -363,24 +364,30 @@ Outcome judge(const Program& prog, const fs::path& work, const std::set<std::str
     const std::string name = e.path().filename().string();
     if (!inputs.count(name) && e.is_regular_file()) written.push_back(name);
   }
-  if (status == 0) {
+  // A value too wide for its field is written in exponent form, so a field
+  // of asterisks is a fault, as is a value that is not finite.
+  auto badResult = [&]() {
     for (const auto& name : written) {
       if (name == std::string(prog.name) + ".RES") continue;  // the protocol tells, it is no result
       const std::string bad = orvtest::badField(readFile(work / name));
       if (!bad.empty()) {
-        // A value too wide for its field is written in exponent form, so a
-        // field of asterisks is a fault, as is a value that is not finite.
         o.verdict = BAD_RESULT;
         o.detail = name + ": '" + bad + "'";
-        return o;
+        return true;
       }
     }
+    return false;
+  };
+  if (status == 0) {
+    if (badResult()) return o;
     o.verdict = has(o.output, "warning") ? NORMAL_WARNED : NORMAL;
     return o;
   }
-  // A run whose final merit is not finite writes its results and then
-  // ends non-zero, saying so and pointing to its protocol.
-  if (has(o.output, "final merit") && has(o.output, "is not finite")) {
+  // A run whose computed curve or final merit is not finite writes its
+  // results, leaving those values out, and then ends non-zero, saying so.
+  if ((has(o.output, "the computed curve of ") && has(o.output, "is not finite at ")) ||
+      (has(o.output, "final merit") && has(o.output, "is not finite"))) {
+    if (badResult()) return o;
     o.verdict = NOT_FINITE_END;
     return o;
   }
