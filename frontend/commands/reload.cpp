@@ -79,7 +79,7 @@ struct ExpList {
 
 // FIL_exp.INP into the LOAD experiment dialog and the names of the spectra;
 // nothing when it ends before its count or its count is refused (a word, a
-// number beyond an integer: said by readSettingsFile).
+// number beyond an integer: said by readSettingsFile; a count below 0).
 std::optional<ExpList> readExpList(Context& c) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
@@ -90,6 +90,12 @@ std::optional<ExpList> readExpList(Context& c) {
   const SettingsRead read = readSettingsFile(c, kExpListFile, msg::kNoFilExp, [&](LineReader& in) {
     int count = d.m_nExpSpectra;
     if (!in.value(count, "the number of measured spectra")) return;
+    // A count below 0 names no list: refused like a count that is no number,
+    // so the names after it are kept.
+    if (count < 0) {
+      c.ui.message(cfmt(msg::kExpSpectraNegative.data(), in.linesRead(), count));
+      return;
+    }
     counted = true;
     const int used = std::clamp(count, 0, kSpectra);
     if (used != count) c.ui.message(cfmt(msg::kExpSpectraCount.data(), count, used));

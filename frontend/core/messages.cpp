@@ -102,6 +102,7 @@ std::vector<Text> catalogue() {
       kNoDirectory,
       kExpListEnds,
       kExpSpectraCount,
+      kExpSpectraNegative,
       kSpectrumTooLong,
       kListParCell,
       kNoListPar,

@@ -208,6 +208,10 @@ inline constexpr Text kExpListEnds =
 // FIL_exp.INP with a count the view cannot hold (cfmt with the count read and
 // the count used).
 inline constexpr Text kExpSpectraCount = "FIL_exp.INP names %d spectra; %d are read (0 to 4).";
+// FIL_exp.INP with a count below 0 (cfmt with the line and the count): no
+// list can be read from it, so the list and its spectra stay as they were.
+inline constexpr Text kExpSpectraNegative =
+    "FIL_exp.INP, line %d: a count of %d spectra is below 0; the list, its spectra and the file stay as they were.";
 // A measured spectrum longer than the engines compare (cfmt with the file
 // name and the points drawn).
 inline constexpr Text kSpectrumTooLong =

@@ -518,10 +518,17 @@ TEST(DamagedSettings, ARefusedCountOfSpectraKeepsTheList) {
     const std::pair<std::string, std::string> counts[] = {
         {"abc", "is not a number"}, {"nan", "is not a number"}, {"inf", "is not a number"},
         {"1e-999", "is not a number"}, {"1e39", beyond}, {"-1e39", beyond}, {"99999999999", beyond}};
-    for (const auto& [count, why] : counts) {
+    std::vector<std::pair<std::string, Messages>> cases;
+    for (const auto& [count, why] : counts)
+      cases.push_back({count, {"FIL_exp.INP, line 1: \"" + count + "\" " + why +
+                               "; the number of measured spectra keeps its value."}});
+    // A count below 0 is a number, but names no list.
+    for (const auto& [count, read] : {std::pair{"-2", "-2"}, std::pair{"-1.5", "-1"}})
+      cases.push_back({count,
+                       {std::string("FIL_exp.INP, line 1: a count of ") + read +
+                        " spectra is below 0; the list, its spectra and the file stay as they were."}});
+    for (const auto& [count, says] : cases) {
       SCOPED_TRACE(std::string(folder) + ": " + count);
-      const Messages says{"FIL_exp.INP, line 1: \"" + count + "\" " + why +
-                          "; the number of measured spectra keeps its value."};
       const auto damage = [&count](const ExampleFrontEnd& fe) {
         orvtest::setLine(fe / "FIL_exp.INP", 1, count + "         measured spectra");
         return orvtest::readFile(fe / "FIL_exp.INP");
