@@ -32,7 +32,7 @@ using orvtest::fs::path;
 using orvtest::RunFrontEnd;
 using Messages = std::vector<std::string>;
 
-const std::string kPlain = " 1 \n 0  0  0.00000  0 0  0.00 \n";
+using orvtest::kPlain;
 
 TEST(PlainCalculation, TheEngineSeesThePlainListAndNextInpEndsAsItBegan) {
   const std::string examples = orvtest::readFile(orvtest::sourceDir() / "examples" / "NEXT.INP");

@@ -27,7 +27,7 @@ using orvtest::RunFrontEnd;
 using Messages = std::vector<std::string>;
 using Command = void (*)(Context&);
 
-const std::string kPlain = " 1 \n 0  0  0.00000  0 0  0.00 \n";
+using orvtest::kPlain;
 
 struct ResultSet {
   fs::path from;

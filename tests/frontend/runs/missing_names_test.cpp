@@ -25,7 +25,7 @@ using orvtest::ExampleFrontEnd;
 using Messages = std::vector<std::string>;
 using Command = void (*)(Context&);
 
-const std::string kPlain = " 1 \n 0  0  0.00000  0 0  0.00 \n";
+using orvtest::kPlain;
 
 // The first n lines of a file.
 void keepLines(const fs::path& p, int n) {

@@ -16,6 +16,9 @@ namespace orvtest {
 
 inline const fs::path kFake = ORVANE_FAKE_ENGINE;
 
+// A NEXT.INP that holds no parameter: a plain calculation, asked nothing.
+inline const std::string kPlain = " 1 \n 0  0  0.00000  0 0  0.00 \n";
+
 // Waits (polling) until `done` holds or `ms` have passed; whether it held.
 inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
