@@ -123,7 +123,11 @@ std::string amoebaBestEvaluatedLine(double yBest, double yVertex) {
          "): the final calculation uses it";
 }
 
-std::string amoebaAtStartLine(const PARSET& par, int vertex) {
+std::string amoebaAtStartLine(const PARSET& par, int vertex, bool allZero) {
+  if (allZero)
+    return " AMOEBA: no iteration ran, the values are the start values: every vertex of the start simplex has the "
+           "merit 0, so nothing is compared (are the weights of the merit 0?) and no step of " +
+           std::string(NEXT_FILE) + " can change it";
   std::string lines = par.ITFIN == 1 ? "line " : "lines ";
   for (int j = 1; j <= par.ITFIN; ++j) lines += (j > 1 ? ", " : "") + std::to_string(par.lines(j));
   // Vertex j+1 of the start simplex is the table as read with parameter j
@@ -277,7 +281,9 @@ void AMOEBA(const PARSET& par, const PTABLE& YV, const PTABLE& start, PTABLE& YV
   // to tell the start values from a fitted result.
   s.endedAtStart = s.ITER == 0 && !s.startNotFinite;
   if (s.endedAtStart) {
-    const std::string warning = amoebaAtStartLine(par, s.ILO);
+    bool allZero = true;
+    for (int i = 1; i <= n + 1; ++i) allZero = allZero && s.YAMO(i) == 0;
+    const std::string warning = amoebaAtStartLine(par, s.ILO, allZero);
     console(warning);
     prot.put(warning);
   }

@@ -57,8 +57,13 @@ std::string amoebaBestEvaluatedLine(double yBest, double yVertex);
 // lines 2, 3) change the merit by less than the tolerance 0.001; larger steps
 // may help". For vertex j+1, which moves parameter j by its step, the values
 // are "the start values with the step of NEXT.INP line L (the best vertex of
-// the start simplex)", L the line of set j.
-std::string amoebaAtStartLine(const PARSET& par, int vertex);
+// the start simplex)", L the line of set j. When every start merit is 0
+// (`allZero`: measured data whose weights all are 0 compare nothing), no step
+// can help, and the line says that instead: " AMOEBA: no iteration ran, the
+// values are the start values: every vertex of the start simplex has the
+// merit 0, so nothing is compared (are the weights of the merit 0?) and no
+// step of NEXT.INP can change it".
+std::string amoebaAtStartLine(const PARSET& par, int vertex, bool allZero = false);
 
 // The line of a simplex program that has cells to fit and no measured data
 // to compare them with, on the console and in the protocol: " no measured

@@ -429,6 +429,11 @@ TEST(Amoeba, FitEndedAtItsStartWarns) {
        stepped + "2 (the best vertex of the start simplex)" + steps, 3.5f, 5},
       {"flat, the second step best", 2, [](const PTABLE& T) { return T(2, 1) == 4 ? 0.045006f : 0.045039f; },
        stepped + "3 (the best vertex of the start simplex)" + steps, 3, 4},
+      // Every merit 0: nothing was compared, and no step can help.
+      {"every merit 0", 2, [](const PTABLE&) { return 0.0f; },
+       " AMOEBA: no iteration ran, the values are the start values: every vertex of the start simplex has the merit "
+       "0, so nothing is compared (are the weights of the merit 0?) and no step of NEXT.INP can change it\n",
+       3, 5},
       {"bowl", 2, bowl, "", 0, 0},
       {"not finite", 2, [](const PTABLE&) { return std::numeric_limits<float>::infinity(); }, "", 0, 0},
   };
