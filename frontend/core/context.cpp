@@ -122,7 +122,7 @@ std::string shownLine(const std::string& l) {
 // of the file (only its layout, or lines added at its end).
 std::string changedLines(std::string_view held, std::string_view bytes) {
   const std::vector<std::string> before = linesOf(held), after = linesOf(bytes);
-  constexpr int shown = 10;
+  constexpr int shown = 32;  // a whole options file
   std::string t;
   int changed = 0;
   for (size_t i = 0; i < before.size(); ++i) {
