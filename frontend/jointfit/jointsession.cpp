@@ -73,6 +73,12 @@ bool JointSession::start(int mostSets) {
 
   // The user's files are kept before anything is written.
   modelFile_ = v.m_dlgModel.m_strModelFile;
+  // Every trial writes the model from the tables: asked once, now.
+  const CGeneralDescrDlg& h = v.m_dlgGeneralDescr;
+  if (h.NNN >= 1 && h.NNN <= kMaxLayers &&
+      !mayOverwrite(c_, modelFile_, modelFileText(h, v.JMODEL, v.YV, v.m_IT, ModelText::View)))
+    return false;
+  modelWrites_.emplace(c_, std::vector<std::string>{modelFile_});
   if (!copyFileOrSay(c_, kNextFile, kJointNextSaved) || !copyFileOrSay(c_, modelFile_, kJointModelSaved))
     return false;
   if (!log_.create(c_.file(kJointLog))) {

@@ -47,7 +47,8 @@ class JointSession {
 
   // The start: true when the fit can go on; sets() then holds the list (at
   // most `mostSets`). On false the user has been told, and the user's files
-  // are as they were.
+  // are as they were. A model file that holds values the window did not
+  // read is asked for first (mayOverwrite): No, and the fit does not start.
   bool start(int mostSets);
 
   const std::vector<JointSet>& sets() const { return sets_; }
@@ -88,6 +89,7 @@ class JointSession {
   std::filesystem::path spcProgram_, nuclProgram_;
   std::string modelFile_;
   bool filesTaken_ = false;  // NEXTJ.res and save.res hold the user's files
+  std::optional<Consent> modelWrites_;  // the model file written by the trials, asked for at the start
   bool ended_ = false;
   bool stopSaid_ = false;
   unsigned lastStop_ = 1;
