@@ -117,23 +117,48 @@ std::string shownLine(const std::string& l) {
   return t;
 }
 
-// The lines of `held` that `bytes` would change or remove, at most `shown`
-// of them named, then how many more; empty when the write changes no word
-// of the file (only its layout, or lines added at its end).
+// How a changed line is named: a line that begins with a number by that
+// number (its value; the text after it is its comment), any other line by
+// its words, at most 40 characters of them.
+std::string lineValue(const std::string& words) {
+  const std::string first = words.substr(0, words.find(' '));
+  float v = 0;
+  if (!first.empty() && parseFloat(first, v) != FloatText::NotANumber) return first;
+  return words.size() > 40 ? words.substr(0, 37) + "..." : words;
+}
+
+// The lines of `held` that `bytes` would change or remove: each whose value
+// (or text) changes, named, at most `shown` of them, then how many more;
+// then how many keep their value and change only the comment after it.
+// Empty when the write changes no word of the file (only its layout, or
+// lines added at its end).
 std::string changedLines(std::string_view held, std::string_view bytes) {
   const std::vector<std::string> before = linesOf(held), after = linesOf(bytes);
-  constexpr int shown = 32;  // a whole options file
+  constexpr int shown = 24;  // what a message box shows on one screen
   std::string t;
-  int changed = 0;
+  int named = 0, more = 0, comments = 0;
   for (size_t i = 0; i < before.size(); ++i) {
     const int line = static_cast<int>(i) + 1;
-    if (i < after.size() && shownLine(before[i]) == shownLine(after[i])) continue;
-    if (++changed > shown) continue;
     const std::string was = shownLine(before[i]);
-    t += "\n" + (i < after.size() ? cfmt(msg::kOverwriteLineChanged.data(), line, was.c_str(), shownLine(after[i]).c_str())
-                                   : cfmt(msg::kOverwriteLineRemoved.data(), line, was.c_str()));
+    const std::string becomes = i < after.size() ? shownLine(after[i]) : std::string();
+    if (i < after.size() && was == becomes) continue;
+    const std::string wasValue = lineValue(was), value = lineValue(becomes);
+    float a = 0, b = 0;
+    const bool sameNumber = parseFloat(wasValue, a) == FloatText::Value && parseFloat(value, b) == FloatText::Value && a == b;
+    if (i < after.size() && (wasValue == value || sameNumber)) {
+      ++comments;
+      continue;
+    }
+    if (named == shown) {
+      ++more;
+      continue;
+    }
+    ++named;
+    t += "\n" + (i < after.size() ? cfmt(msg::kOverwriteLineChanged.data(), line, wasValue.c_str(), value.c_str())
+                                   : cfmt(msg::kOverwriteLineRemoved.data(), line, wasValue.c_str()));
   }
-  if (changed > shown) t += "\n" + cfmt(msg::kOverwriteMoreLines.data(), changed - shown);
+  if (more > 0) t += "\n" + cfmt(msg::kOverwriteMoreLines.data(), more);
+  if (comments > 0) t += "\n" + cfmt(msg::kOverwriteComments.data(), comments);
   return t;
 }
 

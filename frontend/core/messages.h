@@ -207,6 +207,7 @@ inline constexpr Text kOverwriteChanges = "Writing %s now changes what it holds:
 inline constexpr Text kOverwriteLineChanged = "  line %d: \"%s\" becomes \"%s\"";
 inline constexpr Text kOverwriteLineRemoved = "  line %d: \"%s\" is removed";
 inline constexpr Text kOverwriteMoreLines = "  and %d more lines";
+inline constexpr Text kOverwriteComments = "  %d lines keep their value and change the text after it";
 inline constexpr Text kOverwriteQuestion = "Replace %s? No keeps it as it is, and nothing of it is written.";
 // NEXT.INP whose set on a line holds a word, so that the sets after it are
 // not read (cfmt with the file and the line).

@@ -187,8 +187,9 @@ TEST(UnreadFiles, AFreshWindowAsksBeforeLoadExper) {
             Messages{"Refl.INP has not been read in this window (Get previous settings reads it)."});
   // Its question names the values the dialog never shows.
   const std::string& refl = fe.ui.asked[0];
-  for (const char* change : {"  line 20: \"176 Nstep - number of angles (at most 900)\" becomes \"15 Nstep - number of points (max 900 !)\"",
-                             "  line 2: \"1 NSPCEX - measured X-ray (prompt) curve: 0 none, 1 yes\" becomes \"0 "})
+  for (const char* change : {"\n  line 20: \"176\" becomes \"15\"\n", "\n  line 2: \"1\" becomes \"0\"\n",
+                             "\n  line 26: \"100.0\" becomes \"1.00\"\n", "\n  line 29: \"12.0\" becomes \"10.000000\"\n",
+                             "\n  line 3: \"xray.dat X-ray reflectivity file (fir...\" becomes \"xxxD.dat\"\n"})
     EXPECT_NE(refl.find(change), std::string::npos) << refl;
   EXPECT_EQ(orvtest::folderBytes(fe.dir.path()), before);
 
