@@ -204,6 +204,20 @@ bool mayOverwrite(Context& c, const std::string& name, std::string_view bytes) {
   return c.ui.ask(text);
 }
 
+std::optional<FileMark> fileMark(Context& c, const std::string& name) {
+  const auto& marks = c.view.m_fileMarks.marks;
+  const auto mark = marks.find(markKey(c, name));
+  if (mark == marks.end()) return std::nullopt;
+  return mark->second;
+}
+
+void restoreFileMark(Context& c, const std::string& name, const std::optional<FileMark>& mark) {
+  if (mark)
+    c.view.m_fileMarks.marks[markKey(c, name)] = *mark;
+  else
+    c.view.m_fileMarks.marks.erase(markKey(c, name));
+}
+
 Consent::Consent(Context& c, const std::vector<std::string>& names) : c_(c) {
   for (const std::string& name : names)
     if (c.view.m_fileMarks.consented.insert(markKey(c, name)).second) keys_.push_back(markKey(c, name));

@@ -82,6 +82,12 @@ class Consent {
   std::vector<std::string> keys_;  // the ones this object added
 };
 
+// The mark of the file `name` (nothing: not read in this window), and the
+// same put back, for a command that writes a file and then puts the user's
+// bytes back (the joint fits).
+std::optional<FileMark> fileMark(Context& c, const std::string& name);
+void restoreFileMark(Context& c, const std::string& name, const std::optional<FileMark>& mark);
+
 // writeSettingsOrSay for a settings file or the model file, asking first
 // (mayOverwrite); false when nothing is written. Written, the window holds
 // the file.

@@ -47,8 +47,7 @@ class JointSession {
 
   // The start: true when the fit can go on; sets() then holds the list (at
   // most `mostSets`). On false the user has been told, and the user's files
-  // are as they were. A model file that holds values the window did not
-  // read is asked for first (mayOverwrite): No, and the fit does not start.
+  // are as they were.
   bool start(int mostSets);
 
   const std::vector<JointSet>& sets() const { return sets_; }
@@ -89,7 +88,8 @@ class JointSession {
   std::filesystem::path spcProgram_, nuclProgram_;
   std::string modelFile_;
   bool filesTaken_ = false;  // NEXTJ.res and save.res hold the user's files
-  std::optional<Consent> modelWrites_;  // the model file written by the trials, asked for at the start
+  std::optional<Consent> modelWrites_;  // the trials write the model file unasked: it is put back
+  std::optional<FileMark> modelMark_;   // what the window held of the model file before the fit
   bool ended_ = false;
   bool stopSaid_ = false;
   unsigned lastStop_ = 1;
