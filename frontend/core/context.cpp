@@ -141,7 +141,7 @@ std::string changedLines(std::string_view held, std::string_view bytes) {
     const int line = static_cast<int>(i) + 1;
     const std::string was = shownLine(before[i]);
     const std::string becomes = i < after.size() ? shownLine(after[i]) : std::string();
-    if (i < after.size() && was == becomes) continue;
+    if (i < after.size() ? was == becomes : was.empty()) continue;  // a blank line removed holds nothing
     const std::string wasValue = lineValue(was), value = lineValue(becomes);
     float a = 0, b = 0;
     const bool sameNumber = parseFloat(wasValue, a) == FloatText::Value && parseFloat(value, b) == FloatText::Value && a == b;
