@@ -18,13 +18,13 @@ FilePick filePick(Context& c) {
   };
 }
 
-void OnLoadExper(Context& c, OnCancel cancelled) {
+bool OnLoadExper(Context& c, OnCancel cancelled) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
   FormSpec form = loadExpForm(d, filePick(c));
   if (!c.ui.showDialog(form) && cancelled != OnCancel::GoOn) {
     makeWorkDirCurrent(c);  // a file dialog may have been opened
-    return;
+    return false;
   }
   v.g_nSpcRuns = v.g_nNuclRuns = v.g_nXrayRuns = v.g_nCemsRuns = 0;
   v.IntexpD = d.m_nNuclExp;
@@ -34,7 +34,9 @@ void OnLoadExper(Context& c, OnCancel cancelled) {
   const int count = std::clamp(d.m_nExpSpectra, 0, kSpectra);
   const std::string* names[kSpectra] = {&d.m_strExpFile1, &d.m_strExpFile2, &d.m_strExpFile3, &d.m_strExpFile4};
   for (int i = 0; i < count; ++i) v.m_strSpcExp[static_cast<size_t>(i)] = *names[i];
-  WriteFilExp(c, count);
+  // Kept by the user (a list the window did not read), the list is not
+  // written again after the loading either.
+  const bool listWritten = WriteFilExp(c, count);
   // A file that is missing keeps its column; the count is the last one found.
   int last = 0;
   for (int k = 1; k <= count; ++k) {
@@ -44,7 +46,7 @@ void OnLoadExper(Context& c, OnCancel cancelled) {
       c.ui.message(msg::kNoSpectraLoad);
   }
   d.m_nExpSpectra = last;
-  WriteFilExp(c, last);
+  if (listWritten) WriteFilExp(c, last);
 
   v.m_strNuExp = d.m_strNuclExpFile;
   v.m_strXrExp = d.m_strXrayExpFile;
@@ -52,6 +54,7 @@ void OnLoadExper(Context& c, OnCancel cancelled) {
   WriteReflInput(c);
   lookForReflExperiments(c, true);  // naming the lines of the file just written
   c.ui.invalidate();
+  return true;
 }
 
 void OnModelFile(Context& c, OnCancel cancelled) {

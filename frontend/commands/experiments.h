@@ -17,7 +17,7 @@ FilePick filePick(Context& c);
 enum class OnCancel {
   End,       // the command ends: nothing written, nothing read
   ReadBack,  // the dialog's file is not written, the rest of the command reads the settings back
-  GoOn,      // the values shown are taken, as on OK (Start from zero, which writes every settings file)
+  GoOn,      // the values shown are taken, as on OK
 };
 
 // Load exper: the LOAD experiment dialog; cancelled, the command ends (or
@@ -30,9 +30,14 @@ enum class OnCancel {
 // nuclear experiment files whose flags are set are looked for; then the CEMS
 // and the reflectivity option files are written with the dialog's flags and
 // names.
-void OnLoadExper(Context& c, OnCancel cancelled = OnCancel::End);
+// Each of the three files that holds values the window did not read is
+// asked for first (mayOverwrite); kept, nothing of it is written. False when
+// the dialog was cancelled and the command ended.
+bool OnLoadExper(Context& c, OnCancel cancelled = OnCancel::End);
 
-// Model file: the Model of the sample dialog; on OK FILEM.INP is written;
+// Model file: the Model of the sample dialog; on OK FILEM.INP is written
+// (asked first when it holds values the window did not read: kept, it is not
+// written);
 // then Get previous settings reads every setting and the model back.
 // Cancelled, the command ends; run as the last step of a command that has
 // written or edited the model (New_M, Create MODEL, Model), FILEM.INP is left

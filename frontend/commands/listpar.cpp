@@ -32,10 +32,27 @@ void OnListPar(Context& c) {
     return;
   }
   const int header = previous && previous->hasHeader ? previous->header : 1;
+  // The sets after a set that does not read are not known to the list.
+  if (previous && previous->brokenLine > 0)
+    markUnread(c, kNextFile, previous->brokenLine,
+               previous->refusal.empty() ? cfmt(msg::kNextSetUnread.data(), kNextFile, previous->brokenLine)
+                                         : previous->refusal);
+  else if (previous)
+    markHeld(c, kNextFile);
 
+  // Before the list is written for editing: the model file and NEXT.INP are
+  // written anew from the list, so a file that holds values the window did
+  // not read is asked for now (No ends the command, nothing written).
+  const std::string& model = v.m_dlgModel.m_strModelFile;
+  if (!mayOverwrite(c, model, modelFileText(v.m_dlgGeneralDescr, v.JMODEL, v.YV, v.m_IT, ModelText::View))) return;
   const std::vector<ListEntry> layout = listParLayout(v);
   const auto listFile = c.file(kListParFile);
   if (!writeSettingsOrSay(c, kListParFile, [&layout] { return listParText(layout); })) return;
+  {
+    const ListParEdit unedited = readListPar(listFile, layout, v.YV);
+    if (unedited.refused.empty() && !mayOverwrite(c, kNextFile, listParNextText(header, unedited))) return;
+  }
+  const Consent asked(c, {model, kNextFile});
   EditFileAndWait(c, kListParFile);
 
   const ListParEdit edit = readListPar(listFile, layout, v.YV);
@@ -43,10 +60,9 @@ void OnListPar(Context& c) {
     c.ui.message(edit.refused);
     return;
   }
-  if (!writeSettingsOrSay(c, kNextFile, [&] { return listParNextText(header, edit); })) return;
+  if (!writeHeldSettingsOrSay(c, kNextFile, [&] { return listParNextText(header, edit); })) return;
 
   v.YV = edit.YV;
-  const std::string& model = v.m_dlgModel.m_strModelFile;
   copyFileOrSay(c, model, kSavedModel);
   v.m_dlgNewModel.m_name = model;
   WriteModelFile(c);

@@ -1,6 +1,11 @@
 // FIT options > List_par (32814): the user picks the model values to fit
 // from a readable list of all of them.
 //
+// Before the list is written, a model file or NEXT.INP that holds values the
+// window did not read (a model read in part, a set of NEXT.INP that does not
+// read) is asked for (mayOverwrite, context.h): No ends the command with
+// nothing written.
+//
 // LIST_PAR.txt is written from the view (parlist.h) and opened in the editor.
 // When the editor is closed the whole list is read and checked before
 // anything is written: a list shorter than the view's ends the program

@@ -178,10 +178,11 @@ void OnCreateModel(Context& c) {
   c.ui.invalidate();
 }
 
-void OnCreateModelQuery(Context& c) {
+bool OnCreateModelQuery(Context& c) {
   FormSpec form = createModelQueryForm(c.view.m_dlgCreateModelQuery);
-  c.ui.showDialog(form);
+  const bool ok = c.ui.showDialog(form);
   c.ui.invalidate();
+  return ok;
 }
 
 void OnNewM(Context& c) {

@@ -25,8 +25,8 @@ namespace orv::fe {
 void OnCreateModel(Context& c);
 
 // Command 32824: the create-model query dialog; the answer is kept for Start
-// from zero.
-void OnCreateModelQuery(Context& c);
+// from zero. False when the dialog was closed without OK.
+bool OnCreateModelQuery(Context& c);
 
 // New_M (32790): LAYSPC.RES, the fitted model of the last engine run, in the
 // editor; the New MODEL file dialog offers the current model file's name;

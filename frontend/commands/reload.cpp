@@ -41,7 +41,10 @@ Pass readFilem(Context& c, std::string& shown) {
     modelLine = in.linesRead();
     // A count refused: how many angles follow is not known, and they keep
     // their values.
-    if (!in.value(d.m_nRefSpectra, "the number of reflectivity spectra")) return;
+    if (!in.value(d.m_nRefSpectra, "the number of reflectivity spectra")) {
+      in.leaveUnread();
+      return;
+    }
     v.g_nSpectra = d.m_nRefSpectra;
     float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
     for (int j = 0; j < kSpectra && j < d.m_nRefSpectra; ++j) {
@@ -52,6 +55,10 @@ Pass readFilem(Context& c, std::string& shown) {
       FormSpec form = modelForm(d, filePick(c));
       if (c.ui.showDialog(form)) {
         makeWorkDirCurrent(c);
+        // With the last angle it counts read, the window holds what the
+        // file gives; angles still to come are not read, and their lines are
+        // not written over unasked.
+        if (j + 1 == std::min(kSpectra, d.m_nRefSpectra)) markReading(c, kFilemFile, in, nullptr);
         WriteFilem(c);
         pass = Pass::Again;
         return;
@@ -89,11 +96,16 @@ std::optional<ExpList> readExpList(Context& c) {
   bool counted = false;
   const SettingsRead read = readSettingsFile(c, kExpListFile, msg::kNoFilExp, [&](LineReader& in) {
     int count = d.m_nExpSpectra;
-    if (!in.value(count, "the number of measured spectra")) return;
+    if (!in.value(count, "the number of measured spectra")) {
+      in.leaveUnread();  // the names it counts are not read
+      return;
+    }
     // A count below 0 names no list: refused like a count that is no number,
     // so the names after it are kept.
     if (count < 0) {
-      c.ui.message(cfmt(msg::kExpSpectraNegative.data(), in.linesRead(), count));
+      const std::string said = cfmt(msg::kExpSpectraNegative.data(), in.linesRead(), count);
+      c.ui.message(said);
+      in.leaveUnread(said);
       return;
     }
     counted = true;

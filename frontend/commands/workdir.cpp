@@ -1,11 +1,14 @@
 #include "frontend/commands/workdir.h"
 
+#include <algorithm>
+
 #include "frontend/commands/experiments.h"
 #include "frontend/commands/modelcommands.h"
 #include "frontend/core/axisfile.h"
 #include "frontend/core/calcoptions.h"
 #include "frontend/core/cformat.h"
 #include "frontend/core/execfile.h"
+#include "frontend/core/experiments.h"
 #include "frontend/core/fitrun.h"
 #include "frontend/core/forms.h"
 #include "frontend/core/linereader.h"
@@ -29,11 +32,17 @@ fs::path folder(const std::string& typed, const fs::path& from) {
   return p;
 }
 
+// A Tconst.INI that differs from the isotope file (the user may have edited
+// it) is replaced only when the user says Yes.
 void selectIsotope(Context& c, const char* source, msg::Text missing) {
-  if (c.platform.exists(c.file(source)))
-    copyFileOrSay(c, source, kIsotopeFile);
-  else
+  if (c.platform.exists(c.file(source))) {
+    const std::optional<std::string> from = readFileBytes(c.file(source));
+    const std::optional<std::string> held = readFileBytes(c.file(kIsotopeFile));
+    if (!held || held == from || c.ui.ask(cfmt(msg::kReplaceTconst.data(), source, source)))
+      copyFileOrSay(c, source, kIsotopeFile);
+  } else {
     c.ui.message(missing);
+  }
   std::string first;
   const auto read = [&first](LineReader& in) { first = in.line("the description of the isotope"); };
   if (readSettingsFile(c, kIsotopeFile, msg::kNoTconst, read) == SettingsRead::Whole)
@@ -77,6 +86,17 @@ void OnStartFromZero(Context& c) {
   if (refuseWhileFitting(c)) return;
   COrvaneView& v = c.view;
   makeWorkDirCurrent(c);
+  // Before anything is written: the files of the folder it would replace,
+  // named, in one question; No keeps them all.
+  const std::vector<std::string> writes = {kExecFile,     kNextFile,     kStopFile,     v.g_strSpcInp, "AXISF.INP",
+                                           kExpListFile,  v.g_strCemsInp, v.g_strReflInp, kFilemFile};
+  std::string held;  // one name per line, each once
+  for (size_t k = 0; k < writes.size(); ++k)
+    if (std::find(writes.begin(), writes.begin() + static_cast<long>(k), writes[k]) == writes.begin() + static_cast<long>(k) &&
+        c.platform.exists(c.file(writes[k])))
+      held += (held.empty() ? "  " : "\n  ") + writes[k];
+  if (!held.empty() && !c.ui.ask(cfmt(msg::kStartFromZeroReplaces.data(), held.c_str()))) return;
+  const Consent asked(c, writes);
   writeFileOrSay(c, c.file(kExecFile), execFileText(v));
   const struct {
     const std::string& name;
@@ -91,13 +111,12 @@ void OnStartFromZero(Context& c) {
   WriteStopFile(c, 1);
   WriteCalcInput(c);
   OnSAxis(c);
-  // Every settings file is written: a cancelled dialog gives what it showed.
-  OnLoadExper(c, OnCancel::GoOn);
-  OnCreateModelQuery(c);
+  // A cancelled dialog ends the command: nothing more is written.
+  if (!OnLoadExper(c) || !OnCreateModelQuery(c)) return;
   if (v.m_dlgCreateModelQuery.m_create != 0)
     OnCreateModel(c);
   else
-    OnModelFile(c, OnCancel::GoOn);
+    OnModelFile(c);
 }
 
 }  // namespace orv::fe

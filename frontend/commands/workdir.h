@@ -15,7 +15,9 @@ void OnDirectory(Context& c);
 
 // Settings > Select isotope (32825, 32827, 32826, 32836): copies the isotope
 // file (FeConst.INI, EuConst.INI, SmConst.INI, SnConst.INI) onto Tconst.INI
-// and shows "That is your choice" with Tconst.INI's first line as caption. A
+// and shows "That is your choice" with Tconst.INI's first line as caption.
+// A Tconst.INI that differs from the isotope file is replaced only when the
+// user says Yes (No keeps it, and its first line is shown). A
 // missing isotope file is said and Tconst.INI stays as it was; a missing
 // Tconst.INI is said and the command ends; so is an empty one.
 void OnIsotopeFe57(Context& c);
@@ -28,14 +30,17 @@ void OnIsotopeSn119(Context& c);
 // that is missing is said.
 void OnExecutableFiles(Context& c);
 
-// Settings > Start from zero (32780), meant for an empty working directory:
+// Settings > Start from zero (32780), meant for an empty working directory.
+// When the folder holds any of the files it writes, it first asks once,
+// naming them; No keeps them all and ends it. Then it
 // writes EXEC.INP from the seven names, says which engine cannot be found
 // (spectra, X-ray, nuclear, CEMS; with its name and where it was looked
 // for), writes the plain NEXT.INP, STOP.INP (1),
 // the computation options and AXISF.INP, runs Load exper, shows the
 // create-model query, and then Create MODEL when its box is marked or Model
-// file when not. Refused while an engine started from the Fitting menu runs
-// (fitrun.h).
+// file when not. Escape on LOAD experiment, the query or Model of the sample
+// ends it with nothing more written. Refused while an engine started from
+// the Fitting menu runs (fitrun.h).
 void OnStartFromZero(Context& c);
 
 }  // namespace orv::fe

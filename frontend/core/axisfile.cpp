@@ -73,7 +73,7 @@ void OnSAxis(Context& c) {
   // The axes of the graph on screen as the Axes dialog left them, not as the
   // last paint saw them.
   c.view.takeAxes();
-  writeSettingsOrSay(c, kAxisFile, [&c] { return axisFileText(c.view); });
+  writeHeldSettingsOrSay(c, kAxisFile, [&c] { return axisFileText(c.view); });
 }
 
 bool ReadAxisFile(Context& c) {

@@ -82,7 +82,10 @@ void readCalcInput(LineReader& in, CCompParamsDlg& c) {
   // closing pair is read and dropped. A refused ICORR ends the list there:
   // whether more pairs follow is not known.
   for (size_t k = 0; k < 5; ++k) {
-    if (!in.value(c.ICORR[k], cfmt("ICORR%d", static_cast<int>(k + 1)))) return;
+    if (!in.value(c.ICORR[k], cfmt("ICORR%d", static_cast<int>(k + 1)))) {
+      in.leaveUnread();  // the pairs after it are not read
+      return;
+    }
     in.value(c.IMAN[k], cfmt("IMAN%d", static_cast<int>(k + 1)));
     if (c.ICORR[k] == 0) return;
   }
@@ -126,7 +129,7 @@ FormSpec compParamsForm(CCompParamsDlg& c) {
 }
 
 void WriteCalcInput(Context& c) {
-  writeSettingsOrSay(c, c.view.g_strSpcInp, [&c] { return calcInputText(c.view.m_dlgCompParams); });
+  writeHeldSettingsOrSay(c, c.view.g_strSpcInp, [&c] { return calcInputText(c.view.m_dlgCompParams); });
 }
 
 void OnReadSpectraInput(Context& c) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/core/platform.h"
 #include "frontend/core/ui.h"
@@ -44,6 +45,54 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& p);
 // is asked "'NAME' exists. Replace it?" (the name as given), and No keeps it.
 bool mayReplace(Context& c, const std::string& name, std::string_view bytes);
 
+// What the window holds of the settings file or model file `name` of the
+// working directory (filemarks.h): all of its values (a reading that took
+// every line, or a write the window made), or not, with the line and what
+// the reading said there.
+void markHeld(Context& c, const std::string& name);
+void markUnread(Context& c, const std::string& name, int line, std::string why);
+// The mark a reading of `name` leaves: held when it read every line and
+// left nothing unread past a refusal (LineReader::leftUnread); else where
+// it ended (`end`) or refused.
+void markReading(Context& c, const std::string& name, const LineReader& in, const SettingsEnd* end);
+
+// Whether `bytes` may be written over the settings file or model file
+// `name` of the working directory: yes when there is no such file, the
+// write changes no word of it (only blanks, tabs, or lines added at its
+// end), the window holds its values (markHeld), or the user
+// has agreed for the command under way (FileMarks::consented). Otherwise the
+// user is asked, with the file, why it holds values the window did not read
+// (never read in this window, or the line where the last reading stopped,
+// with what it said), and the lines the write would change; No, the default,
+// keeps the file.
+bool mayOverwrite(Context& c, const std::string& name, std::string_view bytes);
+
+// The user's agreement, for as long as the object lives, that the files
+// `names` of the working directory be replaced (mayOverwrite asks nothing of
+// them): for a command that has asked once for all its files.
+class Consent {
+ public:
+  Consent(Context& c, const std::vector<std::string>& names);
+  ~Consent();
+  Consent(const Consent&) = delete;
+  Consent& operator=(const Consent&) = delete;
+
+ private:
+  Context& c_;
+  std::vector<std::string> keys_;  // the ones this object added
+};
+
+// The mark of the file `name` (nothing: not read in this window), and the
+// same put back, for a command that writes a file and then puts the user's
+// bytes back (the joint fits).
+std::optional<FileMark> fileMark(Context& c, const std::string& name);
+void restoreFileMark(Context& c, const std::string& name, const std::optional<FileMark>& mark);
+
+// writeSettingsOrSay for a settings file or the model file, asking first
+// (mayOverwrite); false when nothing is written. Written, the window holds
+// the file.
+bool writeHeldSettingsOrSay(Context& c, const std::string& name, const std::function<std::string()>& make);
+
 // How far a settings file was read.
 enum class SettingsRead {
   Missing,  // it cannot be opened (said)
@@ -57,7 +106,8 @@ enum class SettingsRead {
 // parameters file" unless told otherwise), the file, the line and what was
 // expected there; the members read before keep what was read, the others
 // their values, and the program goes on. Numbers the reader refused (beyond
-// the range of a float) are said in the same message box.
+// the range of a float) are said in the same message box. The file's mark
+// follows the reading (markReading); a missing file is not read.
 SettingsRead readSettingsFile(Context& c, const std::string& name, std::string_view missing,
                               const std::function<void(LineReader&)>& read);
 

@@ -24,7 +24,8 @@ std::string filemText(const CModelDlg& d) {
 }
 
 bool WriteFilExp(Context& c, int count) {
-  return writeFileOrSay(c, c.file(kExpListFile), filExpText(std::clamp(count, 0, kSpectra), c.view.m_strSpcExp));
+  const std::string text = filExpText(std::clamp(count, 0, kSpectra), c.view.m_strSpcExp);
+  return writeHeldSettingsOrSay(c, kExpListFile, [&text] { return text; });
 }
 
 bool WriteFilem(Context& c) {
@@ -32,7 +33,7 @@ bool WriteFilem(Context& c) {
   const CModelDlg& d = v.m_dlgModel;
   v.g_nSpectra = d.m_nRefSpectra;
   v.g_fAngle = {d.m_fAngle1, d.m_fAngle2, d.m_fAngle3, d.m_fAngle4};
-  return writeSettingsOrSay(c, kFilemFile, [&d] { return filemText(d); });
+  return writeHeldSettingsOrSay(c, kFilemFile, [&d] { return filemText(d); });
 }
 
 namespace {

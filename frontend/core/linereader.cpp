@@ -59,6 +59,7 @@ bool LineReader::open(const std::filesystem::path& p) {
   pos_ = 0;
   lineNo_ = 0;
   refusals_.clear();
+  unread_ = {};
   refuseWords_ = false;
   fractions_ = Fractions::Truncated;
   lastIsWord_ = false;
@@ -156,7 +157,12 @@ bool LineReader::row(const std::vector<Slot>& slots, std::string_view what) {
     const Slot& s = slots[k];
     const bool single = slots.size() == 1;
     int number = 0;  // a leading number that is not kept
-    if (s.f ? !takeFloat(t, *s.f, what, single) : !takeWhole(t, s.i ? *s.i : number, what, single)) return false;
+    const size_t noted = refusals_.size();
+    if (s.f ? !takeFloat(t, *s.f, what, single) : !takeWhole(t, s.i ? *s.i : number, what, single)) {
+      // A refused cell of a row of several leaves the row unread.
+      if (!single && refusals_.size() > noted) leaveUnread();
+      return false;
+    }
     ++k;
   }
   return true;
@@ -174,7 +180,11 @@ bool LineReader::lineRow(const std::vector<Slot>& slots, std::string_view what) 
     std::string_view t;
     if (!token(t)) return false;
     Parsed& p = parsed[k];
-    if (slots[k].f ? !takeFloat(t, p.f, what, false) : !takeWhole(t, p.i, what, false)) return false;
+    const size_t noted = refusals_.size();
+    if (slots[k].f ? !takeFloat(t, p.f, what, false) : !takeWhole(t, p.i, what, false)) {
+      if (refusals_.size() > noted) leaveUnread();  // nothing of the line is taken
+      return false;
+    }
   }
   for (size_t k = 0; k < slots.size(); ++k) {
     if (slots[k].i) *slots[k].i = parsed[k].i;
@@ -189,6 +199,14 @@ bool LineReader::take(bool numbered, T* v, int n, std::string_view what) {
   if (numbered) slots.push_back(Slot::number());
   for (int k = 0; k < n; ++k) slots.emplace_back(v[k]);
   return row(slots, what);
+}
+
+void LineReader::leaveUnread() {
+  if (!refusals_.empty()) leaveUnread(refusals_.back());
+}
+
+void LineReader::leaveUnread(std::string why) {
+  if (unread_.line == 0) unread_ = {lineNo_, std::move(why)};
 }
 
 bool LineReader::value(int& v, std::string_view what) { return row({Slot(v)}, what); }

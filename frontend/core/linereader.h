@@ -32,6 +32,13 @@
 //    line (or the row) stops there as at a word, and the refusal is noted
 //    with the file, the line, the text and what keeps its value
 //    (refusals()), for the caller to say.
+//  - A refusal that leaves more than its own value unread (a refused cell
+//    stopping a row of several values, a refused count whose list is not
+//    read) marks the reading: `leftUnread()` gives the first such line and
+//    the refusal's text, for the caller to know that the file holds values
+//    the window did not read. A row does it by itself; a caller whose
+//    refused count leaves a list unread says it (leaveUnread). A refused
+//    value alone on its line does not: only that value keeps its own.
 //  - Names: `fixedName` is the first 32 characters of the line less
 //    trailing blanks (the engines' fixed-field names); `firstWord` is the
 //    first word, ended by a blank, tab, comma or slash and cut to 32
@@ -165,6 +172,20 @@ class LineReader {
   // The values refused so far, one text each: the file, the line, the text
   // of the value and what it was read for.
   const std::vector<std::string>& refusals() const { return refusals_; }
+  // Where the reading first left values unread past a refusal (line 0:
+  // nowhere), and the refusal's text.
+  struct Unread {
+    int line = 0;
+    std::string why;
+  };
+  const Unread& leftUnread() const { return unread_; }
+  // The last refusal noted left more than its own value unread (a refused
+  // count whose list is not read); nothing when no refusal was noted.
+  void leaveUnread();
+  // The same for a value the caller refused by its own rule (`why`: its
+  // message), on the line just read.
+  void leaveUnread(std::string why);
+
   // Whether the last refusal noted was of a word that is no number ("abc",
   // "nan", "1e-999"), not of a number the field cannot hold: for the readers
   // whose own message tells what their line needs.
@@ -197,6 +218,7 @@ class LineReader {
   size_t pos_ = 0;
   int lineNo_ = 0;
   std::vector<std::string> refusals_;
+  Unread unread_;
 };
 
 }  // namespace orv::fe

@@ -197,6 +197,30 @@ inline constexpr Text kCannotCopy = "can not copy file %s to %s";
 // Before a model file is replaced with other content (cfmt with the name as
 // the user gave it); Yes and No.
 inline constexpr Text kReplaceFile = "'%s' exists. Replace it?";
+// Before a settings file or the model file is written over values the
+// window did not read (mayOverwrite): why it holds such values (cfmt with
+// the file; the unread kind with the file and the line), the lines the write
+// would change, and the question. No (the default) keeps the file.
+inline constexpr Text kOverwriteNotRead = "%s has not been read in this window (Get previous settings reads it).";
+inline constexpr Text kOverwriteUnread = "%s was read only in part (line %d), and what follows was not read:";
+inline constexpr Text kOverwriteChanges = "Writing %s now changes what it holds:";
+inline constexpr Text kOverwriteLineChanged = "  line %d: \"%s\" becomes \"%s\"";
+inline constexpr Text kOverwriteLineRemoved = "  line %d: \"%s\" is removed";
+inline constexpr Text kOverwriteMoreLines = "  and %d more lines";
+inline constexpr Text kOverwriteComments = "  %d lines keep their value and change the text after it";
+inline constexpr Text kOverwriteQuestion = "Replace %s? No keeps it as it is, and nothing of it is written.";
+// NEXT.INP whose set on a line holds a word, so that the sets after it are
+// not read (cfmt with the file and the line).
+inline constexpr Text kNextSetUnread = "%s, line %d: the set there does not read; the sets after it are not read.";
+// Start from zero, before it writes anything, when the working directory
+// holds files it writes (cfmt with their names, one per line).
+inline constexpr Text kStartFromZeroReplaces =
+    "Start from zero writes a default set of input files. These files of the working directory would be "
+    "replaced:\n%s\nReplace them? No keeps them all, and nothing is written.";
+// Select isotope, before it replaces a Tconst.INI that differs from the
+// isotope file (cfmt with the isotope file).
+inline constexpr Text kReplaceTconst =
+    "Tconst.INI differs from %s. Replace Tconst.INI with %s? No keeps it as it is.";
 // A working directory that cannot be entered (cfmt with the folder and the
 // directory that stays).
 inline constexpr Text kNoDirectory = "can not enter the directory %s; the working directory stays %s";

@@ -107,7 +107,7 @@ bool writeModelFile(Context& c, const std::string& name, const CGeneralDescrDlg&
     c.ui.message(cfmt(msg::kModelNotWritten.data(), h.NNN, 1, kMaxLayers));
     return false;
   }
-  return writeSettingsOrSay(c, name, [&] { return modelFileText(h, JMODEL, YV, IT, text); });
+  return writeHeldSettingsOrSay(c, name, [&] { return modelFileText(h, JMODEL, YV, IT, text); });
 }
 
 bool WriteModelFile(Context& c, ModelText text) {
@@ -137,6 +137,7 @@ void OnSaveModelAs(Context& c) {
     return;
   }
   if (n.m_continue == 1) v.m_dlgModel.m_strModelFile = n.m_name;
+  const Consent asked(c, {n.m_name});  // the user has answered for this file
   WriteModelFile(c);
 }
 
@@ -146,6 +147,7 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
   LineReader in;
   if (!in.open(c.file(name))) {
     c.ui.message(std::string(msg::kNoModelFile) + "\n" + notOpenedText(c, name, as));
+    markUnread(c, name, 0, {});
     return ModelRead::Nothing;
   }
   in.nameAs(as);
@@ -158,9 +160,11 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
   struct Refused {
     bool said = true;  // the refusal is said (a count outside the tables); else the reader noted it
   };
+  std::string refusedCount;  // the message of a count outside the tables
   auto limit = [&](const char* what, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return;
-    c.ui.message(cfmt(msg::kModelLimit.data(), as.c_str(), in.linesRead(), what, value, lo, hi));
+    refusedCount = cfmt(msg::kModelLimit.data(), as.c_str(), in.linesRead(), what, value, lo, hi);
+    c.ui.message(refusedCount);
     throw Refused{};
   };
   auto cells = [&YV](int r) { return YV.at(static_cast<size_t>(r)).data(); };
@@ -232,11 +236,14 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
       sayReading(c, in, nullptr);
     else  // NNN, the first value of the file
       c.ui.message(in.refusals().back() + " " + std::string(msg::kModelNotRead));
+    // The model after the refused count is not read.
+    markUnread(c, name, in.linesRead(), r.said ? refusedCount : in.refusals().back() + " " + std::string(msg::kModelNotRead));
     return ModelRead::Nothing;
   } catch (const SettingsEnd& e) {
     end = e;
   }
   sayReading(c, in, end ? &*end : nullptr);
+  markReading(c, name, in, end ? &*end : nullptr);
   if (!kindRead) return ModelRead::Nothing;
   v.JMODEL = JMODEL;
   v.m_dlgGeneralDescr.NNN = h.NNN;

@@ -137,11 +137,11 @@ void WriteReflInput(Context& c) {
   v.IntexpD = v.m_dlgLoadExp.m_nNuclExp;
   v.m_strXrExp = v.m_dlgLoadExp.m_strXrayExpFile;
   v.m_strNuExp = v.m_dlgLoadExp.m_strNuclExpFile;
-  writeSettingsOrSay(c, v.g_strReflInp, [&v] { return reflInputText(v); });
+  writeHeldSettingsOrSay(c, v.g_strReflInp, [&v] { return reflInputText(v); });
 }
 
 void WriteCemsInput(Context& c) {
-  writeSettingsOrSay(c, c.view.g_strCemsInp, [&c] { return cemsInputText(c.view); });
+  writeHeldSettingsOrSay(c, c.view.g_strCemsInp, [&c] { return cemsInputText(c.view); });
 }
 
 void OnReflOptions(Context& c) {

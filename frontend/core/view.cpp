@@ -40,6 +40,7 @@ void COrvaneView::OnInitialUpdate(const std::string& currentDir) {
   // The working directory.
   m_dlgDirectory.m_dir = currentDir;
   g_strWorkDir = currentDir;
+  m_fileMarks.clear();
 
   // Counters, graph and model kind.
   g_nSettingsMode = 1;

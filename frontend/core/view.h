@@ -33,6 +33,7 @@
 #include <string>
 
 #include "frontend/core/dialogs.h"
+#include "frontend/core/filemarks.h"
 #include "frontend/platform/process.h"
 
 namespace orv::fe {
@@ -271,6 +272,10 @@ class COrvaneView {
   // that succeeded or was started from the Fitting menu. The graph then
   // draws no curve and no merit of its latest run.
   std::string g_failedSpc, g_failedNucl, g_failedXray, g_failedCems;
+
+  // Which settings files and model files the window holds the values of
+  // (filemarks.h); emptied by OnInitialUpdate, whose defaults are no file's.
+  FileMarks m_fileMarks;
 };
 
 }  // namespace orv::fe

@@ -73,6 +73,11 @@ bool JointSession::start(int mostSets) {
 
   // The user's files are kept before anything is written.
   modelFile_ = v.m_dlgModel.m_strModelFile;
+  // Every trial writes the model from the tables over the file, which is
+  // put back at the end: nothing of it is lost, and nothing is asked. What
+  // the window holds of it is put back with it.
+  modelMark_ = fileMark(c_, modelFile_);
+  modelWrites_.emplace(c_, std::vector<std::string>{modelFile_});
   if (!copyFileOrSay(c_, kNextFile, kJointNextSaved) || !copyFileOrSay(c_, modelFile_, kJointModelSaved))
     return false;
   if (!log_.create(c_.file(kJointLog))) {
@@ -186,6 +191,7 @@ void JointSession::restoreFiles() {
   if (!filesTaken_) return;
   filesTaken_ = false;
   copyFileOrSay(c_, kJointModelSaved, modelFile_);
+  restoreFileMark(c_, modelFile_, modelMark_);
   copyFileOrSay(c_, kJointNextSaved, kNextFile);
   WriteStopFile(c_, 1);
 }

@@ -88,6 +88,8 @@ class JointSession {
   std::filesystem::path spcProgram_, nuclProgram_;
   std::string modelFile_;
   bool filesTaken_ = false;  // NEXTJ.res and save.res hold the user's files
+  std::optional<Consent> modelWrites_;  // the trials write the model file unasked: it is put back
+  std::optional<FileMark> modelMark_;   // what the window held of the model file before the fit
   bool ended_ = false;
   bool stopSaid_ = false;
   unsigned lastStop_ = 1;

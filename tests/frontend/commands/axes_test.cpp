@@ -42,9 +42,8 @@ TEST(AxesEdit, EveryCommandThatWritesAxisfWritesTheEditedAxes) {
       {"El density", [&](ExampleFrontEnd& fe) { orv::fe::OnElDensity(fe.ctx, windows, show); }},
       {"Start from zero",
        [](ExampleFrontEnd& fe) {
-         fe.ui.answer(false);  // LOAD experiment
-         fe.ui.answer(true);   // the query, its box not marked
-         fe.ui.answer(false);  // Model of the sample
+         fe.ui.answerQuestion(true);  // the folder's files replaced
+         fe.ui.answer(false);         // LOAD experiment: Escape ends the command
          orv::fe::OnStartFromZero(fe.ctx);
        }},
   };

@@ -157,6 +157,7 @@ TEST(DamagedSettings, AByteOrderMarkBeforeTheListsAndTheResults) {
   EXPECT_EQ(orv::fe::readStopFile(fe / "STOP.INP"), 0);
 
   orvtest::writeFile(fe / "FeConst.INI", bom + orvtest::readFile(fe / "FeConst.INI"));
+  fe.ui.answerQuestion(true);  // Tconst.INI differs from it now
   orv::fe::OnIsotopeFe57(fe.ctx);
   ASSERT_EQ(fe.ui.shown.size(), 1u);
   EXPECT_EQ(bom + fe.ui.shown[0].caption, orvtest::readLines(fe / "FeConst.INI").at(0));
@@ -326,6 +327,7 @@ TEST(DamagedSettings, ANumberBeyondAFloatIsRefusedAndNeverWritten) {
     std::string text;
     std::string word;  // what is refused
     std::string what;  // the end of the message
+    bool rowUnread = false;  // the refusal stops a row: its file is written only when the user says Yes
   };
   const Case cases[] = {
       {"", "AXISF.INP", 3, " 1e39                  XfinS1", "1e39", "XfinS1 keeps its value."},
@@ -334,11 +336,11 @@ TEST(DamagedSettings, ANumberBeyondAFloatIsRefusedAndNeverWritten) {
       {"", "FILEM.INP", 3, "\t 1e39 ", "1e39", "the glancing angle 1 keeps its value."},
       {"", "Calcul.INP", 3, "\t 1e39 \t EMAXR", "1e39", "EMAXR keeps its value."},
       {"", "Calcul.INP", 17, "\t 1.0 \t 1e39 \t 1.0 \t 1.0 ", "1e39",
-       "the line of weights keeps its values from there on."},
+       "the line of weights keeps its values from there on.", true},
       {"", "Refl.INP", 10, "\t 1e39 \t  DIV", "1e39", "DIV keeps its value."},
       {"cems", "CEMS.INP", 3, "\t 1e39 \t GS", "1e39", "GS keeps its value."},
       {"", "", 13, " 2   1e39   -14.850    0.687      0.000    0.000    8.000      1     1     8", "1e39",
-       "the line (H1A to KSTEP) of layer 2 keeps its values from there on."},
+       "the line (H1A to KSTEP) of layer 2 keeps its values from there on.", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " line " + std::to_string(c.line));
@@ -359,6 +361,7 @@ TEST(DamagedSettings, ANumberBeyondAFloatIsRefusedAndNeverWritten) {
     // Every writer of the window, then no file holds a value that is not
     // finite.
     fe.ui.shown.clear();
+    if (c.rowUnread) fe.ui.answerQuestion(true);
     orv::fe::OnSAxis(fe.ctx);
     orv::fe::WriteFilem(fe.ctx);
     orv::fe::WriteCalcInput(fe.ctx);
@@ -367,6 +370,7 @@ TEST(DamagedSettings, ANumberBeyondAFloatIsRefusedAndNeverWritten) {
     fe.view->m_dlgNewModel.m_name = file;
     orv::fe::WriteModelFile(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(fe.ui.asked.size(), c.rowUnread ? 1u : 0u);
     for (const auto& [name, bytes] : orvtest::folderBytes(fe.dir.path())) EXPECT_FALSE(holdsNonFinite(bytes)) << name;
   }
 }

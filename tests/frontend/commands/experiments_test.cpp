@@ -90,7 +90,14 @@ TEST(ExperimentList, TheSecondOfThreeMissing) {
     v.m_SpcExpY[5][1] = 42;  // column 2 before
     if (std::string(k.command) == "Load exper") {
       fe.ui.answer(true, {{1000, "3"}, {1002, a}, {1003, b}, {1004, c3}});
+      // FIL_exp.INP, not read in this window, replaced (the folder's
+      // CEMS.INP and Refl.INP hold the words the window's defaults write)
+      fe.ui.answerQuestion(true);
       orv::fe::OnLoadExper(fe.ctx);
+      EXPECT_TRUE(fe.ui.allAnswered());
+      Messages asked;
+      for (const std::string& q : fe.ui.asked) asked.push_back(q.substr(0, q.find('\n')));
+      EXPECT_EQ(asked, Messages{"FIL_exp.INP has not been read in this window (Get previous settings reads it)."});
     } else {
       orvtest::writeFile(fe / "FIL_exp.INP", "3\n" + a + "\n" + b + "\n" + c3 + "\n");
       orv::fe::OnGetPreviousSettings(fe.ctx);
@@ -168,6 +175,7 @@ TEST(ModelFile, WritesThePointerAndReloads) {
   COrvaneView& v = *fe.view;
   orvtest::fs::copy_file(fe / "fefilm.inf", fe / "film two.inf");
   fe.ui.answer(true, {{1000, "film two.inf"}, {1002, "1"}, {1003, "2.75"}});
+  fe.ui.answerQuestion(true);  // FILEM.INP, not read in this window, replaced
   orv::fe::OnModelFile(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), Messages{});
   EXPECT_EQ(orvtest::readFile(fe / "FILEM.INP"),

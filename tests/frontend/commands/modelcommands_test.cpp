@@ -50,6 +50,7 @@ void answerCreateModel(orvtest::ScriptedUi& ui) {
   ui.answer(true, kLayer2);
   ui.answer(true, {{1034, "1"}});               // New MODEL file: the name offered, go on with it
   ui.answer(true);                              // Model of the sample
+  ui.answerQuestion(true);  // FILEM.INP, not read in this window, replaced
 }
 
 TEST(CreateModel, TwoLayersTwoMultiplets) {
@@ -104,6 +105,7 @@ TEST(CreateModel, WhatTheDialogsOffer) {
     fe.ui.answer(noting(layer2));
     fe.ui.answer(true);
     fe.ui.answer(true);
+    fe.ui.answerQuestion(true);  // FILEM.INP, not read in this window, replaced
     orv::fe::OnCreateModel(fe.ctx);
     EXPECT_EQ(general.at(1000), "1");
     for (const auto& [id, text] : kLayer1) EXPECT_EQ(layer2.at(id), text) << id;
@@ -149,6 +151,7 @@ TEST(CreateModel, ALayerOnlyModelAndACopy) {
   fe.ui.answer(true);
   fe.ui.answer(true, {{1000, "copy.inf"}});
   fe.ui.answer(true);
+  fe.ui.answerQuestion(true);  // FILEM.INP, not read in this window, replaced
   orv::fe::OnCreateModel(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), (Messages{" \t Multiplet No. 1\t", " \t Substrate \t"}));
   EXPECT_EQ(orvtest::readLines(fe / "layers.inf").size(), 12u);
@@ -184,6 +187,7 @@ TEST(NewM, AFailedCopyIsSaid) {
   ExampleFrontEnd fe;
   fe.ui.answer(true, {{1000, "next.inf"}, {1034, "1"}});
   fe.ui.answer(true);
+  fe.ui.answerQuestion(true);  // FILEM.INP, not read in this window, replaced
   orv::fe::OnNewM(fe.ctx);
   EXPECT_EQ(fe.ui.messages(), (Messages{"can not copy file LAYSPC.RES to next.inf",
                                         "CAN NOT FIND theoretical model FILE\nnext.inf (named in FILEM.INP, line 1) "
@@ -269,14 +273,18 @@ TEST(ReplaceModelFile, AskedBeforeOtherContentOnly) {
          if (goesOn) ui.answer(true);
        },
        orv::fe::OnNewM},
-      {"Create MODEL", "m.inf", [](ExampleFrontEnd&) {},
+      // No FILEM.INP yet: the Model of the sample's OK writes it unasked.
+      {"Create MODEL", "m.inf", [](ExampleFrontEnd& fe) { orvtest::fs::remove(fe / "FILEM.INP"); },
        [](orvtest::ScriptedUi& ui, bool goesOn) {
          for (int i = 0; i < 4; ++i) ui.answer(true);  // general, multiplet, layer, New MODEL file
          if (goesOn) ui.answer(true);
        },
        orv::fe::OnCreateModel},
       {"Create MODEL with a copy", "copy.inf",
-       [](ExampleFrontEnd& fe) { orvtest::writeFile(fe / "m.inf", "an older model\n"); },
+       [](ExampleFrontEnd& fe) {
+         orvtest::fs::remove(fe / "FILEM.INP");
+         orvtest::writeFile(fe / "m.inf", "an older model\n");
+       },
        [](orvtest::ScriptedUi& ui, bool goesOn) {
          for (int i = 0; i < 3; ++i) ui.answer(true);
          ui.answer(true, {{1000, "copy.inf"}});

@@ -99,7 +99,9 @@ TEST(SelectIsotope, CopiesAndShowsTheFirstLine) {
     FrontEnd fe;
     if (c.sourcePresent) orvtest::writeFile(fe / c.source, "source line  \r\n14.4125 ERES\n");
     if (c.tconstPresent) orvtest::writeFile(fe / "Tconst.INI", "old line\n");
+    if (c.sourcePresent && c.tconstPresent) fe.ui.answerQuestion(true);  // another Tconst.INI replaced
     c.command(fe.ctx);
+    EXPECT_EQ(fe.ui.asked.size(), c.sourcePresent && c.tconstPresent ? 1u : 0u);
     EXPECT_EQ(fe.ui.messages(), c.messages);
     if (!c.caption.empty()) {
       // The first line less its line end (CR LF here), its blanks kept.
@@ -116,6 +118,7 @@ TEST(SelectIsotope, EmptyFirstLineAndEmptyFile) {
   orvtest::writeFile(fe / "FeConst.INI", "\n14.4125\n");
   orv::fe::OnIsotopeFe57(fe.ctx);
   ASSERT_EQ(fe.ui.shown.size(), 1u);
+  fe.ui.answerQuestion(true);  // Tconst.INI, now the first file, replaced by the empty one
   EXPECT_EQ(fe.ui.shown[0].caption, "");
   // An empty one is said, and the command ends without a choice shown.
   orvtest::writeFile(fe / "FeConst.INI", "");

@@ -161,6 +161,7 @@ TEST(Examples, TheEnginesReadWhatTheFrontEndWrites) {
       orv::fe::LineReader in;
       ASSERT_TRUE(in.open(rewritten / "Refl.INP"));
       orv::fe::readReflInput(in, v);
+      orv::fe::markHeld(rewritten.ctx, "Refl.INP");  // read whole
       orv::fe::WriteReflInput(rewritten.ctx);
     }
     orv::fe::WriteCalcInput(rewritten.ctx);

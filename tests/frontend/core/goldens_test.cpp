@@ -158,6 +158,7 @@ TEST_P(Goldens, ReadFromCrlfAndWrittenAgain) {
       orv::fe::LineReader in;
       ASSERT_TRUE(in.open(p));
       reader(in, c.view);
+      orv::fe::markHeld(c, p.filename().string());  // read whole, as a reading of the window's own
     };
   };
   auto readRefl = [](orv::fe::LineReader& in, orv::fe::COrvaneView& v) { orv::fe::readReflInput(in, v); };

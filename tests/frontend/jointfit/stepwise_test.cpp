@@ -481,3 +481,31 @@ TEST(JointFits, ModelFileThatCannotBeWrittenEndsTheFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model file read in part (a refused KSTEP ends a layer's row; the fakes
+// read only the thicknesses): the joint fit's trials write the model from
+// the tables, and the fit puts the user's file back at its end, so it asks
+// nothing. The window then still does not hold the file: a later write of
+// it asks, and No keeps it.
+TEST(JointFit, AModelReadInPartIsPutBackAndStaysMarked) {
+  JointFrontEnd fe;
+  orvtest::setLine(fe / "fefilm.inf", 13,
+                   "    2  200.0000   -14.850   0.687      0.000     0.000     4.000     1     1   abc");
+  EXPECT_EQ(orv::fe::ReadModelFile(fe.ctx, "fefilm.inf"), orv::fe::ModelRead::Whole);
+  const std::string model = orvtest::readFile(fe / "fefilm.inf");
+  orv::fe::OnJointFit(fe.ctx);
+  EXPECT_EQ(fe.ui.asked, Messages{});
+  EXPECT_FALSE(fe.calls().empty());
+  EXPECT_EQ(orvtest::readFile(fe / "fefilm.inf"), model);
+  fe.view->m_dlgNewModel.m_name = "fefilm.inf";
+  fe.ui.answerQuestion(false);
+  orv::fe::WriteModelFile(fe.ctx);
+  ASSERT_EQ(fe.ui.asked.size(), 1u);
+  EXPECT_EQ(fe.ui.asked[0].substr(0, fe.ui.asked[0].find('\n')),
+            "fefilm.inf was read only in part (line 13), and what follows was not read:");
+  EXPECT_EQ(orvtest::readFile(fe / "fefilm.inf"), model);
+}
+
+}  // namespace
