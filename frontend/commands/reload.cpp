@@ -41,7 +41,7 @@ Pass readFilem(Context& c, std::string& shown) {
     modelLine = in.linesRead();
     // A count refused: how many angles follow is not known, and they keep
     // their values.
-    if (!in.value(d.m_nRefSpectra, "the number of reflectivity spectra")) return;
+    if (!in.unsignedValue(d.m_nRefSpectra, "the number of reflectivity spectra")) return;
     v.g_nSpectra = d.m_nRefSpectra;
     float* angles[kSpectra] = {&d.m_fAngle1, &d.m_fAngle2, &d.m_fAngle3, &d.m_fAngle4};
     for (int j = 0; j < kSpectra && j < d.m_nRefSpectra; ++j) {

@@ -95,8 +95,10 @@ TEST(CompParamsForm, EachFieldIsBoundToItsMember) {
     orv::fe::CCompParamsDlg rec;
     const orv::fe::CCompParamsDlg before = rec;
     FormSpec f = orv::fe::compParamsForm(rec);
-    ASSERT_FALSE(orv::fe::exchange(f, {{id, "-123"}}));
-    EXPECT_EQ(rec.*member, -123) << id;
+    // Jway and ITEST are written without a sign: they take 0 or more.
+    const int typed = id == 1000 || id == 1003 ? 123 : -123;
+    ASSERT_FALSE(orv::fe::exchange(f, {{id, std::to_string(typed)}}));
+    EXPECT_EQ(rec.*member, typed) << id;
     rec.*member = before.*member;
     EXPECT_EQ(orv::fe::calcInputText(rec), orv::fe::calcInputText(before)) << id;
   }
