@@ -825,4 +825,36 @@ TEST(DamagedSettings, ANumberBelowZeroInAnUnsignedFieldIsRefused) {
   EXPECT_EQ(fe.view->m_dlgCompParams.IMAN[0], -2);
 }
 
+// The dialogs that write those fields refuse a number below 0 at OK with the
+// platform's message, and the command then writes nothing: every file of the
+// folder stays as it was.
+TEST(DamagedSettings, ADialogRefusesANumberBelowZeroInAnUnsignedField) {
+  struct Case {
+    const char* folder;
+    int id;
+    std::string field;  // as the message names it
+    std::function<void(orv::fe::Context&)> command;
+  };
+  const auto spectraDialog = [](orv::fe::Context& c) { orv::fe::OnSpectraDialog(c); };
+  const auto loadExper = [](orv::fe::Context& c) { orv::fe::OnLoadExper(c); };
+  const Case cases[] = {
+      {"", 1000, "Jway - the way of computation: 1  -  matrix, 2  -  Parratt", spectraDialog},
+      {"", 1003, "ITEST: 1  -  one step check, 2  -  try to choose the best value", spectraDialog},
+      {"", 1015, "Exper. X-ray reflectivity curve (if 0 - no data)", loadExper},
+      {"", 1001, "Exper. nucl. refelctivity curve (if 0 - no data)", loadExper},
+      {"cems", 1012, "Experimental CEMS curve (if 0 - no data)", loadExper},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    ExampleFrontEnd fe(c.folder);
+    reload(fe);
+    const std::map<std::string, std::string> before = orvtest::folderBytes(fe.dir.path());
+    fe.ui.shown.clear();
+    fe.ui.answer(true, {{c.id, "-2"}});
+    c.command(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{c.field + "\nPlease enter an integer between 0 and 2147483647."});
+    EXPECT_EQ(orvtest::folderBytes(fe.dir.path()), before);
+  }
+}
+
 }  // namespace

@@ -102,6 +102,18 @@ TEST(CompParamsForm, EachFieldIsBoundToItsMember) {
     rec.*member = before.*member;
     EXPECT_EQ(orv::fe::calcInputText(rec), orv::fe::calcInputText(before)) << id;
   }
+  // Jway and ITEST, written back with "%u", refuse a number below 0 and
+  // change nothing.
+  for (const int id : {1000, 1003}) {
+    orv::fe::CCompParamsDlg rec;
+    const orv::fe::CCompParamsDlg before = rec;
+    FormSpec f = orv::fe::compParamsForm(rec);
+    const auto refused = orv::fe::exchange(f, {{id, "-2"}});
+    ASSERT_TRUE(refused) << id;
+    EXPECT_EQ(refused->message, "Please enter an integer between 0 and 2147483647.");
+    EXPECT_EQ(orv::fe::calcInputText(rec), orv::fe::calcInputText(before)) << id;
+    ASSERT_FALSE(orv::fe::exchange(f, {{id, "0"}}));
+  }
   orv::fe::CCompParamsDlg rec;
   FormSpec f = orv::fe::compParamsForm(rec);
   ASSERT_FALSE(orv::fe::exchange(f, {{1025, "0.5"}, {1028, "4"}, {1015, "2"}, {1024, "3"}}));
