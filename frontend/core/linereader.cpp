@@ -162,7 +162,7 @@ bool LineReader::token(std::string_view& t) {
 
 void LineReader::skip(std::string_view what) { needLine(what); }
 
-bool LineReader::row(const std::vector<Slot>& slots, std::string_view what) {
+bool LineReader::row(const std::vector<Slot>& slots, std::string_view what, size_t needed) {
   // A row starts on a fresh line; what is left of the line it ends on is
   // comment.
   needLine(what);
@@ -174,6 +174,8 @@ bool LineReader::row(const std::vector<Slot>& slots, std::string_view what) {
     }
     // A refused word leaves its member, and the ones after it, as they are.
     const Slot& s = slots[k];
+    float unused = 0;
+    if (k >= needed && parseFloat(t, unused) == FloatText::NotANumber) return true;  // the label
     const bool single = slots.size() == 1;
     int number = 0;  // a leading number that is not kept
     if (s.f ? !takeFloat(t, *s.f, what, single)

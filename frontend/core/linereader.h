@@ -55,6 +55,7 @@
 // measured curves and spectra) by the same rule for a byte-order mark.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -146,8 +147,12 @@ class LineReader {
    private:
     Slot() = default;
   };
-  // A row of values; false when a refused word stopped it.
-  bool row(const std::vector<Slot>& slots, std::string_view what = {});
+  // A row of values; false when a refused word stopped it. Of a row whose
+  // engines read only its first `needed` slots (the weights and hyperfine
+  // lines of the model file, NM values), a word after them is the line's
+  // label: it ends the row as comment, without a note, and the members after
+  // it keep their values.
+  bool row(const std::vector<Slot>& slots, std::string_view what = {}, size_t needed = SIZE_MAX);
   bool row(float* v, int n, std::string_view what = {});
   bool row(int* v, int n, std::string_view what = {});
   // A row led by a number that is not kept (a layer or row number), then n

@@ -204,13 +204,20 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
       for (int N = 1; N <= NNN; ++N) in.numberedRow(cells(N) + 4, 13, layer("the densities and angles", N));
       in.skip("the title of the S(K) ratios");
       in.onEnd(std::string(msg::kInvalidGran3));
-      in.numberedRow(cells(NNN + 1) + 1, kMaxMultiplets, "the S(K) ratios");
+      // The weights and the hyperfine lines hold NM values for the engines,
+      // and may end in their label after them.
+      auto multipletRow = [&](int r, const std::string& what) {
+        std::vector<Slot> slots{Slot::number()};
+        for (float& x : std::span(cells(r) + 1, kMaxMultiplets)) slots.emplace_back(x);
+        in.row(slots, what, 1 + static_cast<size_t>(h.NM));
+      };
+      multipletRow(NNN + 1, "the S(K) ratios");
       in.onEnd(std::string(msg::kInvalidGran4));
       in.skip("the title of the hyperfine parameters");
       in.onEnd(std::string(msg::kInvalidGran5));
       const char* hyperfine[5] = {"Bhf(T)", "dBhf(T)", "IS(mm/s)", "EFG(mm/s)", "GRd(mm/s)"};
       for (int r = NNN + 2; r <= NNN + 6; ++r)
-        in.numberedRow(cells(r) + 1, kMaxMultiplets, cfmt("the line %s", hyperfine[r - NNN - 2]));
+        multipletRow(r, cfmt("the line %s", hyperfine[r - NNN - 2]));
       in.onEnd(std::string(msg::kInvalidGran6));
       in.skip("the title of the angular parameters");
       in.onEnd(std::string(msg::kInvalidGran7));

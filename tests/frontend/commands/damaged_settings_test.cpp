@@ -629,6 +629,14 @@ TEST(DamagedSettings, AWordInADecimalFieldIsRefusedAndSaid) {
          auto& y = v.YV[2];
          return std::vector<float*>{&y[1], &y[2], &y[3], &y[17], &y[18], &y[19]};
        }},
+      // The first hyperfine line (NNN = 3): the engines read its NM = 1 value.
+      {"", "", 22, "  5    ", "   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000    Bhf(T)",
+       "the line Bhf(T) keeps its values from there on.",
+       [](COrvaneView& v) {
+         std::vector<float*> m;
+         for (int k = 1; k <= 8; ++k) m.push_back(&v.YV[5][static_cast<size_t>(k)]);
+         return m;
+       }},
   };
   std::map<std::string, Reload> clean;
   for (const Field& f : fields) {
@@ -855,6 +863,32 @@ TEST(DamagedSettings, ADialogRefusesANumberBelowZeroInAnUnsignedField) {
     EXPECT_EQ(fe.ui.messages(), Messages{c.field + "\nPlease enter an integer between 0 and 2147483647."});
     EXPECT_EQ(orvtest::folderBytes(fe.dir.path()), before);
   }
+}
+
+// The weights S(K) and the hyperfine lines of the model file hold NM values
+// for the engines, which take the rest of the line as comment: such a line
+// with its label after the NM values is read without a word, its values
+// taken and the slots after them keeping theirs.
+TEST(DamagedSettings, ALabelAfterTheValuesTheEnginesReadIsNoRefusal) {
+  const Reload clean = cleanReload("");
+  ExampleFrontEnd fe;
+  const std::string model = modelOf(fe);  // NNN = 3, NM = 1
+  orvtest::setLine(fe / model, 20, "  4    0.75000          S(K)");
+  orvtest::setLine(fe / model, 22, "  5    31.5000          Bhf(T)");
+  orvtest::setLine(fe / model, 23, "  6     0.2500          dBhf(T)");
+  for (size_t r : {4u, 5u, 6u})
+    for (size_t k = 2; k <= 8; ++k) fe.view->YV[r][k] = 7.25f;
+  const Reload r = reload(fe);
+  EXPECT_EQ(r.messages, clean.messages);
+  const COrvaneView& v = *fe.view;
+  EXPECT_EQ(v.YV[4][1], 0.75f);
+  EXPECT_EQ(v.YV[5][1], 31.5f);
+  EXPECT_EQ(v.YV[6][1], 0.25f);
+  for (size_t row : {4u, 5u, 6u})
+    for (size_t k = 2; k <= 8; ++k) EXPECT_EQ(v.YV[row][k], 7.25f) << row << " " << k;
+  // The lines after them are read in their places.
+  EXPECT_EQ(v.YV[7][1], 0.0f);
+  EXPECT_EQ(v.YV[11][1], 90.0f);
 }
 
 }  // namespace
