@@ -24,7 +24,8 @@
 //  - A row of several values takes them in order from its first line on; a
 //    line that runs short goes on on the next one. The first word that is
 //    not a number stops the row: that member and the ones after it keep
-//    their values and the line is used up.
+//    their values and the line is used up; it is noted, but where it stands
+//    after the values the engines read of that row (its label).
 //  - A whole-number field that the front-end writes back without a sign
 //    ("%u": a count, a flag, a kind; Slot::unsignedInt, unsignedValue)
 //    refuses a number below 0, which it would write as 4294967294.
