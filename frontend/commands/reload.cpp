@@ -41,7 +41,7 @@ Pass readFilem(Context& c, std::string& shown) {
     modelLine = in.linesRead();
     // A count refused: how many angles follow is not known, and they keep
     // their values.
-    if (!in.value(d.m_nRefSpectra, "the number of reflectivity spectra")) {
+    if (!in.unsignedValue(d.m_nRefSpectra, "the number of reflectivity spectra")) {
       in.leaveUnread();
       return;
     }

@@ -49,16 +49,14 @@ std::string axisFileText(const COrvaneView& v) {
 }
 
 void readAxisFile(LineReader& in, COrvaneView& v) {
-  // Every line holds a value: a word in its place ("nan", "inf") is said,
-  // and the axis keeps its value. The scale kinds are whole numbers that
-  // only the front-end writes: "1.5" is no scale.
-  in.refuseWords();
+  // The scale kinds are whole numbers that only the front-end writes: "1.5"
+  // is no scale, and "-2" none either.
   in.refuseFractions();
-  in.value(v.S1.Lscale, "Acorr.m_Lscale for time spectra");
+  in.unsignedValue(v.S1.Lscale, "Acorr.m_Lscale for time spectra");
   readAxes(in, v.S1, 1);
-  in.value(v.S2.Lscale, "Acorr.m_Lscale for delayed reflectivity");
+  in.unsignedValue(v.S2.Lscale, "Acorr.m_Lscale for delayed reflectivity");
   readAxes(in, v.S2, 2);
-  in.value(v.S3.Lscale, "Acorr.m_Lscale for prompt reflectivity");
+  in.unsignedValue(v.S3.Lscale, "Acorr.m_Lscale for prompt reflectivity");
   readAxes(in, v.S3, 3);
   in.value(v.Xmodmin, "Xmodmin");
   in.value(v.Xmodmax, "Xmodmax");

@@ -1,5 +1,7 @@
 #include "frontend/core/calcoptions.h"
 
+#include <limits>
+
 #include "frontend/core/cformat.h"
 #include "frontend/core/execfile.h"
 #include "frontend/core/linereader.h"
@@ -55,7 +57,7 @@ std::string calcInputText(const CCompParamsDlg& c) {
 }
 
 void readCalcInput(LineReader& in, CCompParamsDlg& c) {
-  in.value(c.Jway, "Jway");
+  in.unsignedValue(c.Jway, "Jway");
   in.skip("the blank line 2");
   in.value(c.EMAXR, "EMAXR");
   in.value(c.IMMR, "IMMR");
@@ -74,7 +76,7 @@ void readCalcInput(LineReader& in, CCompParamsDlg& c) {
   in.row(c.WEIGHT.data(), 4, "the line of weights");
   in.value(c.EPFIN, "EPFIN");
   in.value(c.AF, "AF");
-  in.value(c.ITEST, "ITEST");
+  in.unsignedValue(c.ITEST, "ITEST");
   in.value(c.ISTOP, "ISTOP");
   in.skip("the blank line 22");
   in.skip("the title of the parameter correlations");
@@ -98,8 +100,8 @@ FormSpec compParamsForm(CCompParamsDlg& c) {
   FormSpec f;
   f.dialogId = 136;
   f.caption = "Computation parameters";
-  f.row().integer(1000, c.Jway, "Jway - the way of computation: 1  -  matrix, 2  -  Parratt");
-  f.row().integer(1003, c.ITEST, "ITEST: 1  -  one step check, 2  -  try to choose the best value");
+  f.row().integer(1000, c.Jway, 0, std::numeric_limits<int>::max(), "Jway - the way of computation: 1  -  matrix, 2  -  Parratt");
+  f.row().integer(1003, c.ITEST, 0, std::numeric_limits<int>::max(), "ITEST: 1  -  one step check, 2  -  try to choose the best value");
   f.row().text("Limits  (ns)  for comparison of the theory and experiment").real(1004, c.XEXP1).real(1011, c.XEXP2);
   f.row().real(1029, c.JFIT, "JFIT - the way for comparison of the theory and experiment");
   f.row().integer(1001, c.ISTOP, "ISTOP - maximum number of variations for one paramter");

@@ -58,6 +58,7 @@ std::string notOpenedText(Context& c, const std::string& name, const std::string
 void sayReading(Context& c, const LineReader& in, const SettingsEnd* end) {
   std::string text = end ? shortFileText(*end) : std::string();
   for (const std::string& r : in.refusals()) text += (text.empty() ? "" : "\n") + r;
+  for (const std::string& r : in.decimalCommas()) text += (text.empty() ? "" : "\n") + r;
   if (!text.empty()) c.ui.message(text);
 }
 

@@ -116,8 +116,9 @@ SettingsRead readSettingsFile(Context& c, const std::string& name, std::string_v
 // opened.
 std::string notOpenedText(Context& c, const std::string& name, const std::string& shown);
 
-// Says what a reading of `in` met: the end `end` (when given) and the numbers
-// the reader refused; nothing when there is neither.
+// Says what a reading of `in` met: the end `end` (when given), the numbers
+// the reader refused and the decimal commas it met; nothing when there is
+// none of them.
 void sayReading(Context& c, const LineReader& in, const SettingsEnd* end);
 
 // The text `make` builds for a settings file `name`, or nothing when a value

@@ -9,6 +9,10 @@ namespace orv::fe {
 
 namespace {
 
+// The upper end of a whole-number field that the front-end writes back with
+// "%u": such a field takes 0 or more, nothing below.
+constexpr int kMost = std::numeric_limits<int>::max();
+
 std::function<std::optional<std::string>()> bind(const FilePick& pick, const char* filter) {
   if (!pick) return {};
   return [pick, filter]() { return pick(filter); };
@@ -28,17 +32,17 @@ FormSpec loadExpForm(CLoadExpDlg& d, const FilePick& pick) {
         .string(1002 + i, *names[i], {}, kNameLength)
         .named("File No." + std::to_string(i + 1))
         .fileButton(1006 + i, "File No." + std::to_string(i + 1), kDataFilter, 1002 + i, bind(pick, kDataFilter));
-  f.row().integer(1015, d.m_nXrayExp, "Exper. X-ray reflectivity curve (if 0 - no data)");
+  f.row().integer(1015, d.m_nXrayExp, 0, kMost, "Exper. X-ray reflectivity curve (if 0 - no data)");
   f.row()
       .string(1016, d.m_strXrayExpFile, {}, kNameLength)
       .named("File of the exper. X-ray reflectivity curve")
       .fileButton(1017, "File", kDataFilter, 1016, bind(pick, kDataFilter));
-  f.row().integer(1001, d.m_nNuclExp, "Exper. nucl. refelctivity curve (if 0 - no data)");
+  f.row().integer(1001, d.m_nNuclExp, 0, kMost, "Exper. nucl. refelctivity curve (if 0 - no data)");
   f.row()
       .string(1011, d.m_strNuclExpFile, {}, kNameLength)
       .named("File of the exper. nucl. refelctivity curve")
       .fileButton(1010, "File", kDataFilter, 1011, bind(pick, kDataFilter));
-  f.row().integer(1012, d.m_nCemsExp, "Experimental CEMS curve (if 0 - no data)");
+  f.row().integer(1012, d.m_nCemsExp, 0, kMost, "Experimental CEMS curve (if 0 - no data)");
   f.row()
       .string(1013, d.m_strCemsExpFile, {}, kNameLength)
       .named("File of the experimental CEMS curve")
@@ -84,23 +88,23 @@ FormSpec generalDescrForm(CGeneralDescrDlg& d) {
   f.row().integer(1000, d.NNN, 1, kMaxLayers, "Number of sublayers (max 50, including substrate) ");
   f.row()
       .text("Repetitions")
-      .integer(1002, d.N1N, "from")
+      .integer(1002, d.N1N, 0, kMost, "from")
       .named("Repetitions from")
-      .integer(1003, d.N2N, "to")
+      .integer(1003, d.N2N, 0, kMost, "to")
       .named("Repetitions to")
-      .integer(1004, d.NRN, "number")
+      .integer(1004, d.NRN, 0, kMost, "number")
       .named("Repetitions number");
   f.row().integer(1005, d.NM, 0, kMaxMultiplets, "NM - Number of multiplets (max 8)");
   f.row().text("S(K) - ratio of partial spectra areas");
   const int sIds[8] = {1001, 1006, 1007, 1008, 1009, 1010, 1011, 1012};
   for (size_t k = 0; k < 8; ++k) f.real(sIds[k], d.S[k]);
-  f.row().integer(1013, d.IBHF, "Angular parameter attribute  IBHF: ");
+  f.row().integer(1013, d.IBHF, 0, kMost, "Angular parameter attribute  IBHF: ");
   f.row().text("if 1 the angles describe the layer properties,");
   f.row().text("if 2 the angles are the multiplet attributes.");
   f.row().group("Normalization of the HFI depth distribution");
-  f.row().integer(1015, d.INORM, "INORM, if it =1 then V is normalized, =3 - not ; =2, V norm. from the top  ");
+  f.row().integer(1015, d.INORM, 0, kMost, "INORM, if it =1 then V is normalized, =3 - not ; =2, V norm. from the top  ");
   f.row().real(1017, d.HKMAX, "HKMAX - max value of nuclear density (1.for pure a-57Fe)   ");
-  f.row().integer(1016, d.ISQ, "ISQ  =0 then V is recalculated, =1 S((K) are recalcul.,=2 keep HKMAX  ");
+  f.row().integer(1016, d.ISQ, 0, kMost, "ISQ  =0 then V is recalculated, =1 S((K) are recalcul.,=2 keep HKMAX  ");
   return f;
 }
 
@@ -135,10 +139,10 @@ FormSpec layerParamsForm(CLayerParamsDlg& d) {
   f.row().real(1001, d.H1A, "Thickness (A)");
   f.row().text("Susceptibility ( in 10-6 units)").real(1002, d.ELDRE, "Real part").real(1003, d.ELDIM, " Imaginary part");
   f.row().real(1011, d.WIDTH, "Width");
-  f.row().integer(1010, d.KSTEP, "Number of steps");
+  f.row().integer(1010, d.KSTEP, 0, kMost, "Number of steps");
   f.row().group("Top interface");
-  f.row().integer(1009, d.KIND1, "Kind of Re.func.").real(1008, d.ZD1, "Parameter").named("Parameter of Re.func.");
-  f.row().integer(1007, d.KIND2, "Kind of im.func.").real(1006, d.ZD2, "Parameter").named("Parameter of im.func.");
+  f.row().integer(1009, d.KIND1, 0, kMost, "Kind of Re.func.").real(1008, d.ZD1, "Parameter").named("Parameter of Re.func.");
+  f.row().integer(1007, d.KIND2, 0, kMost, "Kind of im.func.").real(1006, d.ZD2, "Parameter").named("Parameter of im.func.");
   f.row().group("Angular parameters of layer  (if IBHF=1)");
   f.row()
       .real(1012, d.BE, "Beta")
@@ -156,7 +160,7 @@ FormSpec layerParamsForm(CLayerParamsDlg& d) {
         .named("Multiplet densities in this layer No." + std::to_string(k + 1));
   f.row().text("Kind of interface function for each multiplet in this layer    KINDV[N,K]");
   f.row();
-  for (size_t k = 0; k < 8; ++k) f.integer(1025 + static_cast<int>(k), d.KINDV[k]);
+  for (size_t k = 0; k < 8; ++k) f.integer(1025 + static_cast<int>(k), d.KINDV[k], 0, kMost);
   f.row().text("Parameter of interface function for each multiplet in this layer    ZDV[N,K]");
   f.row();
   const int zdvIds[8] = {1033, 1034, 1035, 1038, 1039, 1040, 1041, 1042};
@@ -178,7 +182,7 @@ FormSpec stopForm(CStopDlg& d) {
   f.dialogId = 135;
   f.caption = std::string(20, ' ') + "Stop calculations";
   f.row().text("Put 0 to stop further modeling!");
-  f.row().integer(1000, d.m_go, 0, std::numeric_limits<int>::max());
+  f.row().integer(1000, d.m_go, 0, kMost);
   return f;
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 std::string trimBlanks(std::string s) {
   const size_t end = s.find_last_not_of(' ');
   s.erase(end == std::string::npos ? 0 : end + 1);
@@ -60,7 +62,8 @@ bool LineReader::open(const std::filesystem::path& p) {
   lineNo_ = 0;
   refusals_.clear();
   unread_ = {};
-  refuseWords_ = false;
+  commas_.clear();
+  commaLine_ = 0;
   fractions_ = Fractions::Truncated;
   lastIsWord_ = false;
   return f_ != nullptr;
@@ -105,15 +108,21 @@ bool LineReader::takeFloat(std::string_view t, float& v, std::string_view what, 
       refuse(single ? msg::kBeyondSingle : msg::kBeyondSingleRow, t, what, false);
       return false;
     case FloatText::NotANumber:
-      noteWord(t, what, single);
+      refuse(single ? msg::kNotANumber : msg::kNotANumberRow, t, what, true);
       return false;
   }
   return false;
 }
 
-bool LineReader::takeWhole(std::string_view t, int& v, std::string_view what, bool single) {
-  switch (parseWhole(t, v, fractions_)) {
+bool LineReader::takeWhole(std::string_view t, int& v, std::string_view what, bool single, bool notBelowZero) {
+  int w = 0;
+  switch (parseWhole(t, w, fractions_)) {
     case WholeText::Value:
+      if (notBelowZero && w < 0) {
+        refuse(single ? msg::kBelowZero : msg::kBelowZeroRow, t, what, false);
+        return false;
+      }
+      v = w;
       return true;
     case WholeText::Fraction:
       refuse(single ? msg::kNotWhole : msg::kNotWholeRow, t, what, false);
@@ -128,8 +137,21 @@ bool LineReader::takeWhole(std::string_view t, int& v, std::string_view what, bo
   return false;
 }
 
-void LineReader::noteWord(std::string_view t, std::string_view what, bool single) {
-  if (refuseWords_) refuse(single ? msg::kNotANumber : msg::kNotANumberRow, t, what, true);
+void LineReader::noteDecimalComma(size_t start) {
+  // The engines' rule: a value followed directly by a comma and a digit,
+  // where the value ends in a digit or a point (not a word).
+  const std::string& l = line_;
+  const size_t at = pos_;
+  if (at == start || commaLine_ == lineNo_) return;
+  if (!(at + 1 < l.size() && l[at] == ',' && isDigit(l[at + 1]))) return;
+  if (!(isDigit(l[at - 1]) || l[at - 1] == '.')) return;
+  size_t end = at + 1;
+  while (end < l.size() && isDigit(l[end])) ++end;
+  commaLine_ = lineNo_;
+  commas_.push_back(cfmt(msg::kDecimalComma.data(), name_.c_str(), lineNo_, l.substr(start, end - start).c_str()));
+  // The values of the line are shifted: the window does not hold what the
+  // user wrote there, and a rewrite would drop the comma unasked.
+  leaveUnread(commas_.back());
 }
 
 bool LineReader::token(std::string_view& t) {
@@ -138,12 +160,13 @@ bool LineReader::token(std::string_view& t) {
   const size_t start = pos_;
   while (pos_ < line_.size() && !isSeparator(line_[pos_])) ++pos_;
   t = std::string_view(line_).substr(start, pos_ - start);
+  noteDecimalComma(start);
   return true;
 }
 
 void LineReader::skip(std::string_view what) { needLine(what); }
 
-bool LineReader::row(const std::vector<Slot>& slots, std::string_view what) {
+bool LineReader::row(const std::vector<Slot>& slots, std::string_view what, size_t needed) {
   // A row starts on a fresh line; what is left of the line it ends on is
   // comment.
   needLine(what);
@@ -155,10 +178,13 @@ bool LineReader::row(const std::vector<Slot>& slots, std::string_view what) {
     }
     // A refused word leaves its member, and the ones after it, as they are.
     const Slot& s = slots[k];
+    float unused = 0;
+    if (k >= needed && parseFloat(t, unused) == FloatText::NotANumber) return true;  // the label
     const bool single = slots.size() == 1;
     int number = 0;  // a leading number that is not kept
     const size_t noted = refusals_.size();
-    if (s.f ? !takeFloat(t, *s.f, what, single) : !takeWhole(t, s.i ? *s.i : number, what, single)) {
+    if (s.f ? !takeFloat(t, *s.f, what, single)
+            : !takeWhole(t, s.i ? *s.i : number, what, single, s.notBelowZero)) {
       // A refused cell of a row of several leaves the row unread.
       if (!single && refusals_.size() > noted) leaveUnread();
       return false;
@@ -181,7 +207,7 @@ bool LineReader::lineRow(const std::vector<Slot>& slots, std::string_view what) 
     if (!token(t)) return false;
     Parsed& p = parsed[k];
     const size_t noted = refusals_.size();
-    if (slots[k].f ? !takeFloat(t, p.f, what, false) : !takeWhole(t, p.i, what, false)) {
+    if (slots[k].f ? !takeFloat(t, p.f, what, false) : !takeWhole(t, p.i, what, false, slots[k].notBelowZero)) {
       if (refusals_.size() > noted) leaveUnread();  // nothing of the line is taken
       return false;
     }
@@ -211,6 +237,7 @@ void LineReader::leaveUnread(std::string why) {
 
 bool LineReader::value(int& v, std::string_view what) { return row({Slot(v)}, what); }
 bool LineReader::value(float& v, std::string_view what) { return row({Slot(v)}, what); }
+bool LineReader::unsignedValue(int& v, std::string_view what) { return row({Slot::unsignedInt(v)}, what); }
 bool LineReader::row(float* v, int n, std::string_view what) { return take(false, v, n, what); }
 bool LineReader::row(int* v, int n, std::string_view what) { return take(false, v, n, what); }
 bool LineReader::numberedRow(float* v, int n, std::string_view what) { return take(true, v, n, what); }

@@ -10,10 +10,10 @@
 //  - A value is the first number of its line; the rest of the line is
 //    comment. A blank line before a value passes on to the next line.
 //  - A line whose first word is not a number leaves its member unchanged and
-//    is used up (the reading goes on with the next line); a whole-number
-//    field (an int member, or the number that leads a numbered row) notes it
-//    as a refusal, and so does a decimal field of a reader that refuses
-//    words (refuseWords). "nan", "inf" and a value too small for a double
+//    is used up (the reading goes on with the next line), and the word is
+//    noted as a refusal, in a whole-number field (an int member, or the
+//    number that leads a numbered row) as in a decimal one: the engines
+//    refuse it there too. "nan", "inf" and a value too small for a double
 //    (1e-999) are words here.
 //  - A whole-number field takes a whole number written with a point or an
 //    exponent ("12.0", "1.2E1" are 12), and a number with a fraction by its
@@ -24,9 +24,16 @@
 //  - A row of several values takes them in order from its first line on; a
 //    line that runs short goes on on the next one. The first word that is
 //    not a number stops the row: that member and the ones after it keep
-//    their values and the line is used up.
+//    their values and the line is used up; it is noted, but where it stands
+//    after the values the engines read of that row (its label).
+//  - A whole-number field that the front-end writes back without a sign
+//    ("%u": a count, a flag, a kind; Slot::unsignedInt, unsignedValue)
+//    refuses a number below 0, which it would write as 4294967294.
 //  - Numbers are separated by blanks, tabs or commas and parsed in the C
-//    conventions (cformat.h).
+//    conventions (cformat.h). So a decimal comma splits a number ("36,0000"
+//    is 36 and 0), as in the engines; where a value taken is followed
+//    directly by a comma and a digit, the reader notes it as the engines
+//    warn of it, once per line (decimalCommas()).
 //  - A number beyond the range of a float member (1e39) is refused as the
 //    engines refuse it. A refused value leaves its member as it was and the
 //    line (or the row) stops there as at a word, and the refusal is noted
@@ -56,6 +63,7 @@
 // measured curves and spectra) by the same rule for a byte-order mark.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -110,10 +118,6 @@ class LineReader {
   void onEnd(std::string message) { endMessage_ = std::move(message); }
   // A text that a SettingsEnd thrown from here on carries as its note.
   void noteAtEnd(std::string note) { endNote_ = std::move(note); }
-  // From here on a word where a value is expected ("nan", "inf", "abc") is
-  // refused and noted as a number beyond a float is, for a file that holds
-  // numbers only (its labels follow them).
-  void refuseWords() { refuseWords_ = true; }
   // From here on a number with a fraction in a whole-number field ("1.5")
   // is refused and noted, for a file that only the front-end reads and
   // writes (it writes its whole numbers with "%u"): no engine's convention
@@ -129,21 +133,34 @@ class LineReader {
   // fraction refused in a whole-number field (noted as the rules above say).
   bool value(int& v, std::string_view what = {});
   bool value(float& v, std::string_view what = {});
+  // One value line of a whole number that the front-end writes with "%u":
+  // a number below 0 is refused too.
+  bool unsignedValue(int& v, std::string_view what = {});
 
   // One place of a row: an int, a float, or a number that is read and not
   // kept (a layer or row number).
   struct Slot {
     int* i = nullptr;
     float* f = nullptr;
+    bool notBelowZero = false;  // a whole number written back with "%u"
     Slot(int& v) : i(&v) {}
     Slot(float& v) : f(&v) {}
     static Slot number() { return Slot(); }
+    static Slot unsignedInt(int& v) {
+      Slot s(v);
+      s.notBelowZero = true;
+      return s;
+    }
 
    private:
     Slot() = default;
   };
-  // A row of values; false when a refused word stopped it.
-  bool row(const std::vector<Slot>& slots, std::string_view what = {});
+  // A row of values; false when a refused word stopped it. Of a row whose
+  // engines read only its first `needed` slots (the weights and hyperfine
+  // lines of the model file, NM values), a word after them is the line's
+  // label: it ends the row as comment, without a note, and the members after
+  // it keep their values.
+  bool row(const std::vector<Slot>& slots, std::string_view what = {}, size_t needed = SIZE_MAX);
   bool row(float* v, int n, std::string_view what = {});
   bool row(int* v, int n, std::string_view what = {});
   // A row led by a number that is not kept (a layer or row number), then n
@@ -186,6 +203,9 @@ class LineReader {
   // message), on the line just read.
   void leaveUnread(std::string why);
 
+  // The decimal commas met so far, one text each: the file, the line and
+  // the text that is read as two values (the engines' warning).
+  const std::vector<std::string>& decimalCommas() const { return commas_; }
   // Whether the last refusal noted was of a word that is no number ("abc",
   // "nan", "1e-999"), not of a number the field cannot hold: for the readers
   // whose own message tells what their line needs.
@@ -200,10 +220,12 @@ class LineReader {
   // A float of a row: false at a word or at a number beyond a float (noted).
   bool takeFloat(std::string_view t, float& v, std::string_view what, bool single);
   // A whole number of a row: false, noted, at anything but a whole number
-  // within an int (a fraction taken or refused as `fractions_` says).
-  bool takeWhole(std::string_view t, int& v, std::string_view what, bool single);
-  // A word where a decimal value is expected, noted when words are refused.
-  void noteWord(std::string_view t, std::string_view what, bool single);
+  // within an int (a fraction taken or refused as `fractions_` says), and
+  // below 0 where `notBelowZero`.
+  bool takeWhole(std::string_view t, int& v, std::string_view what, bool single, bool notBelowZero = false);
+  // Notes a comma right after the token that ends at pos_ and before a
+  // digit, once per line.
+  void noteDecimalComma(size_t start);
   // Notes a refusal (cfmt with `format`: the file, the line, the text, what).
   void refuse(std::string_view format, std::string_view t, std::string_view what, bool word);
 
@@ -211,7 +233,6 @@ class LineReader {
   std::string name_;
   std::string endMessage_ = "Invalid parameters file";
   std::string endNote_;
-  bool refuseWords_ = false;
   Fractions fractions_ = Fractions::Truncated;
   bool lastIsWord_ = false;
   std::string line_;
@@ -219,6 +240,8 @@ class LineReader {
   int lineNo_ = 0;
   std::vector<std::string> refusals_;
   Unread unread_;
+  std::vector<std::string> commas_;
+  int commaLine_ = 0;  // the last line with a decimal comma noted
 };
 
 }  // namespace orv::fe

@@ -150,10 +150,9 @@ inline constexpr Text kNamedIn = "%s (named in %s, line %d)";
 // and the file): the name the front-end had.
 inline constexpr Text kNotNamedMissing = "%s (%s is missing)";
 inline constexpr Text kNotNamedEnds = "%s (%s ends before the line that names it)";
-// A word where a number is expected in a settings file whose values are all
-// numbers, or in a whole-number field of any settings file ("abc", "nan",
-// "inf", and "1e-999", below the range of a double; cfmt with the file, the
-// line, the word and what it was read for). The second form for a row, which
+// A word where a number is expected in a settings file or the model file
+// ("abc", "nan", "inf", and "1e-999", below the range of a double; cfmt with
+// the file, the line, the word and what it was read for). The second form for a row, which
 // stops there.
 inline constexpr Text kNotANumber = "%s, line %d: \"%s\" is not a number; %s keeps its value.";
 inline constexpr Text kNotANumberRow = "%s, line %d: \"%s\" is not a number; %s keeps its values from there on.";
@@ -164,6 +163,17 @@ inline constexpr Text kBeyondInteger =
 inline constexpr Text kBeyondIntegerRow =
     "%s, line %d: \"%s\" is beyond the range of an integer (-2147483648..2147483647); %s keeps its values from "
     "there on.";
+// A number below 0 in a whole-number field that the front-end writes back
+// without a sign ("%u": a count, a flag, a kind; cfmt as kNotANumber).
+inline constexpr Text kBelowZero = "%s, line %d: \"%s\" is below 0, where a whole number of 0 or more is expected; %s "
+                                   "keeps its value.";
+inline constexpr Text kBelowZeroRow = "%s, line %d: \"%s\" is below 0, where a whole number of 0 or more is expected; "
+                                      "%s keeps its values from there on.";
+// A value of a settings file followed directly by a comma and a digit (cfmt
+// with the file, the line and the text), as the engines warn of it: a comma
+// separates values, so the number is read as two.
+inline constexpr Text kDecimalComma = "%s, line %d: \"%s\" is read as two values, because a comma separates values; "
+                                      "a decimal fraction is written with a point.";
 // A number with a fraction in a whole-number field of a file that only the
 // front-end reads and writes (AXISF.INP, LIST_PAR.txt; cfmt as kNotANumber).
 inline constexpr Text kNotWhole = "%s, line %d: \"%s\" is not a whole number; %s keeps its value.";

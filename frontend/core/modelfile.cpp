@@ -1,6 +1,8 @@
 #include "frontend/core/modelfile.h"
 
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "frontend/core/cformat.h"
 #include "frontend/core/linereader.h"
@@ -168,6 +170,9 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
     throw Refused{};
   };
   auto cells = [&YV](int r) { return YV.at(static_cast<size_t>(r)).data(); };
+  // The whole numbers of the file are written back with "%u": counts, flags
+  // and kinds, none below 0.
+  using Slot = LineReader::Slot;
   auto layer = [](const char* what, int N) { return cfmt("%s of layer %d", what, N); };
   std::optional<SettingsEnd> end;
   try {
@@ -179,20 +184,21 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
     if (!in.value(h.NNN, "NNN")) throw Refused{false};
     limit("NNN", h.NNN, 1, kMaxLayers);
     const int NNN = h.NNN;
-    in.row({h.N1N, h.N2N}, "N1N,N2N");
-    in.value(h.NRN, "NRN");
-    in.value(h.INORM, "INORM");
-    in.value(h.ISQ, "ISQ");
+    in.row({Slot::unsignedInt(h.N1N), Slot::unsignedInt(h.N2N)}, "N1N,N2N");
+    in.unsignedValue(h.NRN, "NRN");
+    in.unsignedValue(h.INORM, "INORM");
+    in.unsignedValue(h.ISQ, "ISQ");
     in.value(cells(NNN + 1)[v.m_nMultSlots + 1], "HKMAX");
     in.value(h.NM, "NM");
     limit("NM", h.NM, 0, kMaxMultiplets);
-    in.value(h.IBHF, "IBHF");
+    in.unsignedValue(h.IBHF, "IBHF");
     in.skip("the title of the layer table");
     if (JMODEL <= 1) in.onEnd(std::string(msg::kInvalidGran1));
     for (int N = 1; N <= NNN; ++N) {
       float* y = cells(N);
       int* k = IT.at(static_cast<size_t>(N)).data();
-      in.row({LineReader::Slot::number(), y[1], y[2], y[3], y[17], y[18], y[19], k[1], k[2], k[3]},
+      in.row({Slot::number(), y[1], y[2], y[3], y[17], y[18], y[19], Slot::unsignedInt(k[1]),
+              Slot::unsignedInt(k[2]), Slot::unsignedInt(k[3])},
              layer("the line (H1A to KSTEP)", N));
     }
     if (JMODEL <= 1) {
@@ -202,13 +208,20 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
       for (int N = 1; N <= NNN; ++N) in.numberedRow(cells(N) + 4, 13, layer("the densities and angles", N));
       in.skip("the title of the S(K) ratios");
       in.onEnd(std::string(msg::kInvalidGran3));
-      in.numberedRow(cells(NNN + 1) + 1, kMaxMultiplets, "the S(K) ratios");
+      // The weights and the hyperfine lines hold NM values for the engines,
+      // and may end in their label after them.
+      auto multipletRow = [&](int r, const std::string& what) {
+        std::vector<Slot> slots{Slot::number()};
+        for (float& x : std::span(cells(r) + 1, kMaxMultiplets)) slots.emplace_back(x);
+        in.row(slots, what, 1 + static_cast<size_t>(h.NM));
+      };
+      multipletRow(NNN + 1, "the S(K) ratios");
       in.onEnd(std::string(msg::kInvalidGran4));
       in.skip("the title of the hyperfine parameters");
       in.onEnd(std::string(msg::kInvalidGran5));
       const char* hyperfine[5] = {"Bhf(T)", "dBhf(T)", "IS(mm/s)", "EFG(mm/s)", "GRd(mm/s)"};
       for (int r = NNN + 2; r <= NNN + 6; ++r)
-        in.numberedRow(cells(r) + 1, kMaxMultiplets, cfmt("the line %s", hyperfine[r - NNN - 2]));
+        multipletRow(r, cfmt("the line %s", hyperfine[r - NNN - 2]));
       in.onEnd(std::string(msg::kInvalidGran6));
       in.skip("the title of the angular parameters");
       in.onEnd(std::string(msg::kInvalidGran7));
@@ -218,8 +231,12 @@ ModelRead ReadModelFile(Context& c, const std::string& name, const std::string& 
       in.onEnd(std::string(msg::kInvalidParametersFile));
       in.skip("the title of the interface kinds KINDV");
       in.onEnd(std::string(msg::kInvalidG8));
-      for (int N = 1; N <= NNN; ++N)
-        in.numberedRow(IT.at(static_cast<size_t>(N)).data() + 4, kMaxMultiplets, layer("KINDV", N));
+      for (int N = 1; N <= NNN; ++N) {
+        std::vector<Slot> kinds{Slot::number()};
+        for (int& k : std::span(IT.at(static_cast<size_t>(N)).data() + 4, kMaxMultiplets))
+          kinds.push_back(Slot::unsignedInt(k));
+        in.row(kinds, layer("KINDV", N));
+      }
       in.onEnd(std::string(msg::kInvalidG9));
       in.skip("the title of the interface parameters ZDV");
       in.onEnd(std::string(msg::kInvalidG10));

@@ -59,16 +59,16 @@ std::string reflInputText(const COrvaneView& v) {
 void readReflInput(LineReader& in, COrvaneView& v, const ModelKind& model) {
   CLoadExpDlg& d = v.m_dlgLoadExp;
   in.skip("the title EXPERIMENT");
-  in.value(v.IntexpP, "IntexpP");
+  in.unsignedValue(v.IntexpP, "IntexpP");
   d.m_nXrayExp = v.IntexpP;
   d.m_strXrayExpFile = v.m_strXrExp = in.fixedName("the name of the measured X-ray curve");
-  in.value(v.IntexpD, "IntexpD");
+  in.unsignedValue(v.IntexpD, "IntexpD");
   d.m_nNuclExp = v.IntexpD;
   d.m_strNuclExpFile = v.m_strNuExp = in.fixedName("the name of the measured nuclear curve");
   in.skip("the title of the X-ray lines");
   in.value(v.UT0p, "UT0p");
   in.value(v.Ustepp, "Ustepp");
-  in.value(v.Nstepp, "Nstepp");
+  in.unsignedValue(v.Nstepp, "Nstepp");
   in.value(v.DIV, "DIV");
   in.value(v.ANGBEAM, "ANGBEAM");
   in.value(v.JFITP, "JFITP");
@@ -82,7 +82,7 @@ void readReflInput(LineReader& in, COrvaneView& v, const ModelKind& model) {
   in.noteAtEnd({});
   in.value(v.UT0, "UT0");
   in.value(v.Ustep, "Ustep");
-  in.value(v.Nstep, "Nstep");
+  in.unsignedValue(v.Nstep, "Nstep");
   in.value(v.JFITD, "JFITD");
   in.value(v.ACOMP1D, "ACOMP1D");
   in.value(v.ACOMP2D, "ACOMP2D");
@@ -117,13 +117,13 @@ std::string cemsInputText(const COrvaneView& v) {
 
 void readCemsInput(LineReader& in, COrvaneView& v) {
   in.skip("the title CEMinp");
-  in.value(v.m_dlgLoadExp.m_nCemsExp, "NSPCE");
+  in.unsignedValue(v.m_dlgLoadExp.m_nCemsExp, "NSPCE");
   in.value(v.GS, "GS");
   in.value(v.EMAX, "EMAX");
-  in.value(v.IMM, "IMM");
+  in.unsignedValue(v.IMM, "IMM");
   in.skip("the blank line 6");
   v.m_dlgLoadExp.m_strCemsExpFile = in.fixedName("the name of the measured CEMS spectrum");
-  in.value(v.JEXPC, "JEXPC");
+  in.unsignedValue(v.JEXPC, "JEXPC");
   in.value(v.Hmms, "Hmms");
   in.value(v.Hchan, "Hchan");
   in.value(v.chan0, "chan0");

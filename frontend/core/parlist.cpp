@@ -201,6 +201,11 @@ ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEn
                            : in.refusals().back() + " " + std::string(msg::kNothingChanged);
         return edit;
       }
+      // A decimal comma shifts the numbers after it into other fields.
+      if (!in.decimalCommas().empty()) {
+        edit.refused = in.decimalCommas().back() + " " + std::string(msg::kNothingChanged);
+        return edit;
+      }
     if (s.in1 < 1 || s.in1 > kTableRows || s.ip1 < 1 || s.ip1 > kTableColumns) {
       edit.refused = cfmt(msg::kListParCell.data(), in.linesRead(), s.in1, s.ip1);
       return edit;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/commands/experiments.h"
 #include "frontend/commands/reload.h"
 #include "frontend/commands/workdir.h"
 #include "frontend/core/cformat.h"
@@ -589,6 +591,308 @@ TEST(DamagedSettings, AWriterWritesNoValueThatIsNotFinite) {
               Messages{std::string(c.file) + " is not written: a value in it is not a finite number."});
     EXPECT_EQ(orvtest::readFile(fe / c.file), before);
   }
+}
+
+// A word, "nan", "inf" or a value below a double in a decimal field of each
+// settings file and of the model file (the user's reports: Calcul.INP EMAXR
+// and its line of weights, Refl.INP line 7, CEMS.INP lines 3 and 9,
+// FILEM.INP line 3, a layer line with "abc" for its thickness): refused with
+// the file, the line, the text and what keeps its value, the members keep
+// theirs (in a row, from the refused cell on), and every file is left as the
+// reload of the intact folder leaves it, the damaged one as it was.
+TEST(DamagedSettings, AWordInADecimalFieldIsRefusedAndSaid) {
+  struct Field {
+    const char* folder;
+    std::string file;  // "" for the model file
+    int line;
+    std::string before, after;  // the damaged line: before, the word, after
+    std::string keeps;          // the message after its "; "
+    // The members that keep their values (the refused one first).
+    std::function<std::vector<float*>(COrvaneView&)> members;
+  };
+  const Field fields[] = {
+      {"", "Calcul.INP", 3, "", "      EMAXR - half-range of the spectra energy scale, mm/s", "EMAXR keeps its value.",
+       [](COrvaneView& v) { return std::vector<float*>{&v.m_dlgCompParams.EMAXR}; }},
+      {"", "Calcul.INP", 17, "2.0 ", " 3.0 4.0   WEIGHT(1..4) - weights of the four spectra",
+       "the line of weights keeps its values from there on.",
+       [](COrvaneView& v) {
+         auto& w = v.m_dlgCompParams.WEIGHT;
+         return std::vector<float*>{&w[1], &w[2], &w[3]};
+       }},
+      {"", "Refl.INP", 7, "", "       UT0 - first angle, mrad", "UT0p keeps its value.",
+       [](COrvaneView& v) { return std::vector<float*>{&v.UT0p}; }},
+      {"cems", "CEMS.INP", 3, "\t ", " \t GS - half-width of the source line (for convolution) ", "GS keeps its value.",
+       [](COrvaneView& v) { return std::vector<float*>{&v.GS}; }},
+      {"cems", "CEMS.INP", 9, "\t ", " \t Hmms ", "Hmms keeps its value.",
+       [](COrvaneView& v) { return std::vector<float*>{&v.Hmms}; }},
+      {"", "FILEM.INP", 3, "", "", "the glancing angle 1 keeps its value.",
+       [](COrvaneView& v) { return std::vector<float*>{&v.m_dlgModel.m_fAngle1}; }},
+      {"", "", 13, "    2  ", "   -14.850   0.687      0.000     0.000     4.000     1     1     4",
+       "the line (H1A to KSTEP) of layer 2 keeps its values from there on.",
+       [](COrvaneView& v) {
+         auto& y = v.YV[2];
+         return std::vector<float*>{&y[1], &y[2], &y[3], &y[17], &y[18], &y[19]};
+       }},
+      // The first hyperfine line (NNN = 3): the engines read its NM = 1 value.
+      {"", "", 22, "  5    ", "   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000    Bhf(T)",
+       "the line Bhf(T) keeps its values from there on.",
+       [](COrvaneView& v) {
+         std::vector<float*> m;
+         for (int k = 1; k <= 8; ++k) m.push_back(&v.YV[5][static_cast<size_t>(k)]);
+         return m;
+       }},
+  };
+  std::map<std::string, Reload> clean;
+  for (const Field& f : fields) {
+    if (!clean.count(f.folder)) clean[f.folder] = cleanReload(f.folder);
+    for (const std::string word : {"abc", "nan", "inf", "1e-999"}) {
+      ExampleFrontEnd fe(f.folder);
+      const std::string file = f.file.empty() ? modelOf(fe) : f.file;
+      const std::string shown = f.file.empty() ? file + " (named in FILEM.INP, line 1)" : file;
+      SCOPED_TRACE(std::string(f.folder) + "/" + file + " line " + std::to_string(f.line) + ": " + word);
+      orvtest::setLine(fe / file, f.line, f.before + word + f.after);
+      std::map<std::string, std::string> expected = clean[f.folder].files;
+      expected[file] = orvtest::readFile(fe / file);
+      // Values no file holds (an angle above 0, which the reload accepts).
+      for (float* m : f.members(*fe.view)) *m = 7.25f;
+      const Reload r = reload(fe);
+      const std::string says =
+          shown + ", line " + std::to_string(f.line) + ": \"" + word + "\" is not a number; " + f.keeps;
+      EXPECT_EQ(without(r.messages, says), clean[f.folder].messages);
+      for (float* m : f.members(*fe.view)) EXPECT_EQ(*m, 7.25f);
+      EXPECT_EQ(r.files, expected);
+    }
+  }
+  // The cells before the refused one are taken: "2.0 abc 3.0 4.0".
+  ExampleFrontEnd fe;
+  orvtest::setLine(fe / "Calcul.INP", 17, "2.0 abc 3.0 4.0");
+  reload(fe);
+  EXPECT_EQ(fe.view->m_dlgCompParams.WEIGHT, (std::array<float, 4>{2, 1, 1, 1}));
+}
+
+// A decimal comma in a settings file or the model file: the line is read as
+// the engines read it, a comma separating values ("36,0000" is 36, then 0,
+// and the layer's values after it shift), and the window says it with the
+// file, the line and the text, as the engines warn of it. A comma that
+// splits no number (after a word, before a blank) is not said.
+TEST(DamagedSettings, ADecimalCommaIsSaidWithItsLine) {
+  struct Case {
+    const char* folder;
+    std::string file;  // "" for the model file
+    int line;
+    std::string text;
+    const char* noted;  // nullptr: nothing said
+    std::function<std::vector<float>(const COrvaneView&)> read;
+    std::vector<float> values;
+  };
+  const Case cases[] = {
+      {"", "", 13, "    2   36,0000   -14.850   0.687      0.000     0.000     4.000     1     1     4", "36,0000",
+       [](const COrvaneView& v) {
+         const auto& y = v.YV[2];
+         return std::vector<float>{y[1], y[2], y[3], y[17], y[18], y[19]};
+       },
+       {36, 0, -14.85f, 0.687f, 0, 0}},
+      {"", "Calcul.INP", 3, "12,5      EMAXR - half-range", "12,5",
+       [](const COrvaneView& v) { return std::vector<float>{v.m_dlgCompParams.EMAXR}; }, {12}},
+      {"", "Calcul.INP", 17, "1,0 1,0 2.0 2.0   WEIGHT(1..4)", "1,0",
+       [](const COrvaneView& v) {
+         const auto& w = v.m_dlgCompParams.WEIGHT;
+         return std::vector<float>(w.begin(), w.end());
+       },
+       {1, 0, 1, 0}},
+      {"cems", "CEMS.INP", 9, "\t 10,25 \t Hmms ", "10,25", [](const COrvaneView& v) { return std::vector<float>{v.Hmms}; },
+       {10}},
+      {"", "FILEM.INP", 3, "2,5", "2,5",
+       [](const COrvaneView& v) { return std::vector<float>{v.m_dlgModel.m_fAngle1}; }, {2}},
+      {"", "Refl.INP", 7, "1.0, 2 UT0", nullptr, [](const COrvaneView& v) { return std::vector<float>{v.UT0p}; }, {1}},
+      {"", "Calcul.INP", 15, "12.0      XEXP2 - comparison to, mm/s (1,5 is too narrow)", nullptr,
+       [](const COrvaneView& v) { return std::vector<float>{v.m_dlgCompParams.XEXP2}; }, {12}},
+  };
+  std::map<std::string, Reload> clean;
+  for (const Case& c : cases) {
+    if (!clean.count(c.folder)) clean[c.folder] = cleanReload(c.folder);
+    ExampleFrontEnd fe(c.folder);
+    const std::string file = c.file.empty() ? modelOf(fe) : c.file;
+    const std::string shown = c.file.empty() ? file + " (named in FILEM.INP, line 1)" : file;
+    SCOPED_TRACE(file + ": " + c.text);
+    orvtest::setLine(fe / file, c.line, c.text);
+    const Reload r = reload(fe);
+    if (c.noted)
+      EXPECT_EQ(without(r.messages, shown + ", line " + std::to_string(c.line) + ": \"" + c.noted +
+                                        "\" is read as two values, because a comma separates values; a decimal "
+                                        "fraction is written with a point."),
+                clean[c.folder].messages);
+    else
+      EXPECT_EQ(r.messages, clean[c.folder].messages);
+    EXPECT_EQ(c.read(*fe.view), c.values);
+  }
+}
+
+// A number below 0 in a whole-number field that the window writes back with
+// "%u" (the user's reports: "-2" at Calcul.INP lines 1 and 20, Refl.INP lines
+// 2, 9 and 20, CEMS.INP lines 2 and 5, AXISF.INP line 1; and the other such
+// fields): refused at the read with the file, the line, the text and what
+// keeps its value; the member keeps it, and the command that writes the file
+// next (the dialog's OK, S_axis) writes that value, never 4294967294.
+// A field written with a sign (ICORR, "the number of a line if negative")
+// takes it.
+TEST(DamagedSettings, ANumberBelowZeroInAnUnsignedFieldIsRefused) {
+  struct Field {
+    const char* folder;
+    std::string file;  // "" for the model file
+    int line;
+    std::string before, after;  // the damaged line: before, "-2", after
+    std::string keeps;          // the message after its "; "
+    std::function<int&(COrvaneView&)> member;
+    int kept;                                       // the value the member holds before the reload
+    std::function<void(orvtest::ExampleFrontEnd&)> write;  // the command that writes the file next
+    std::string written;                            // the line it writes
+  };
+  auto okDialog = [](void (*command)(orv::fe::Context&, orv::fe::OnCancel)) {
+    return [command](orvtest::ExampleFrontEnd& fe) {
+      fe.ui.answer(true);
+      command(fe.ctx, orv::fe::OnCancel::End);
+    };
+  };
+  const auto spectraDialog = [](orvtest::ExampleFrontEnd& fe) {
+    fe.ui.answer(true);
+    orv::fe::OnSpectraDialog(fe.ctx);
+  };
+  const auto sAxis = [](orvtest::ExampleFrontEnd& fe) { orv::fe::OnSAxis(fe.ctx); };
+  const Field fields[] = {
+      {"", "Calcul.INP", 1, "", "        JWAY", "Jway keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgCompParams.Jway; }, 1, spectraDialog,
+       "\t 1 \t  Jway   -   The way of computation: 1  -  matrix, 2  -  Parratt "},
+      {"", "Calcul.INP", 20, "", "        ITEST", "ITEST keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgCompParams.ITEST; }, 2, spectraDialog,
+       "\t 2 \t ITEST  -  1  -  one step check, 2  -  try to choose the best value "},
+      {"", "Refl.INP", 2, "", "        NSPCEX", "IntexpP keeps its value.",
+       [](COrvaneView& v) -> int& { return v.IntexpP; }, 0, okDialog(orv::fe::OnLoadExper),
+       "\t 0 \t  IntexpP   -   if   =0   no experiment, just theoretical calculations "},
+      {"", "Refl.INP", 4, "", "        NSPCEN", "IntexpD keeps its value.",
+       [](COrvaneView& v) -> int& { return v.IntexpD; }, 0, okDialog(orv::fe::OnLoadExper),
+       "\t 0 \t  IntexpD   -   if   =0   no experiment, just theoretical calculations "},
+      {"", "Refl.INP", 9, "", "        Nstep", "Nstepp keeps its value.", [](COrvaneView& v) -> int& { return v.Nstepp; },
+       33, okDialog(orv::fe::OnLoadExper), "\t 33 \t  Nstepp - number of points  (max 3500 !) "},
+      {"", "Refl.INP", 20, "", "        Nstep", "Nstep keeps its value.", [](COrvaneView& v) -> int& { return v.Nstep; },
+       33, okDialog(orv::fe::OnLoadExper), "\t 33 \t  Nstep - number of points    (max 900 !)  "},
+      {"cems", "CEMS.INP", 2, "\t ", " \t    NSPCE", "NSPCE keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgLoadExp.m_nCemsExp; }, 0, okDialog(orv::fe::OnLoadExper),
+       "\t 0 \t    NSPCE : if  =0   no experiment, just theoretical calculations "},
+      {"cems", "CEMS.INP", 5, "\t ", " \t   IMM", "IMM keeps its value.", [](COrvaneView& v) -> int& { return v.IMM; },
+       33, okDialog(orv::fe::OnLoadExper), "\t 33 \t   IMM - number of points for calculation of CEMS spectrum  "},
+      {"cems", "CEMS.INP", 8, "\t ", " \t   JEXPC", "JEXPC keeps its value.",
+       [](COrvaneView& v) -> int& { return v.JEXPC; }, 33, okDialog(orv::fe::OnLoadExper),
+       "\t 33 \t   JEXPC number exper. points (max 1024) "},
+      {"", "AXISF.INP", 1, "", "               Acorr.m_Lscale", "Acorr.m_Lscale for time spectra keeps its value.",
+       [](COrvaneView& v) -> int& { return v.S1.Lscale; }, 2, sAxis,
+       "2               Acorr.m_Lscale    1 - norm Y-scale, 2 - log Y-scale for time spectra"},
+      {"", "AXISF.INP", 15, " ", "               Acorr.m_Lscale", "Acorr.m_Lscale for prompt reflectivity keeps its value.",
+       [](COrvaneView& v) -> int& { return v.S3.Lscale; }, 2, sAxis,
+       " 2               Acorr.m_Lscale    1 - norm Y-scale, 2 - log Y-scale for prompt reflectivity"},
+      {"", "FILEM.INP", 2, "", "", "the number of reflectivity spectra keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgModel.m_nRefSpectra; }, 3, nullptr, ""},
+      {"", "", 4, "  1  ", "      N1N,N2N", "N1N,N2N keeps its values from there on.",
+       [](COrvaneView& v) -> int& { return v.m_dlgGeneralDescr.N2N; }, 3, nullptr, ""},
+      {"", "", 5, "  ", "         NRN", "NRN keeps its value.",
+       [](COrvaneView& v) -> int& { return v.m_dlgGeneralDescr.NRN; }, 3, nullptr, ""},
+      {"", "", 12, "    1   30.0000    -5.230   0.033      0.000     0.000     4.000     1     ", "     4",
+       "the line (H1A to KSTEP) of layer 1 keeps its values from there on.",
+       [](COrvaneView& v) -> int& { return v.m_IT[1][2]; }, 3, nullptr, ""},
+  };
+  std::map<std::string, Reload> clean;
+  for (const Field& f : fields) {
+    if (!clean.count(f.folder)) clean[f.folder] = cleanReload(f.folder);
+    ExampleFrontEnd fe(f.folder);
+    const std::string file = f.file.empty() ? modelOf(fe) : f.file;
+    const std::string shown = f.file.empty() ? file + " (named in FILEM.INP, line 1)" : file;
+    SCOPED_TRACE(std::string(f.folder) + "/" + file + " line " + std::to_string(f.line));
+    orvtest::setLine(fe / file, f.line, f.before + "-2" + f.after);
+    std::map<std::string, std::string> expected = clean[f.folder].files;
+    expected[file] = orvtest::readFile(fe / file);
+    f.member(*fe.view) = f.kept;
+    const Reload r = reload(fe);
+    const std::string says = shown + ", line " + std::to_string(f.line) +
+                             ": \"-2\" is below 0, where a whole number of 0 or more is expected; " + f.keeps;
+    EXPECT_EQ(without(r.messages, says), clean[f.folder].messages);
+    EXPECT_EQ(f.member(*fe.view), f.kept);
+    EXPECT_EQ(r.files, expected);
+    if (!f.write) continue;
+    f.write(fe);
+    EXPECT_TRUE(fe.ui.allAnswered());
+    const std::vector<std::string> lines = orvtest::readLines(fe / file);
+    ASSERT_GE(lines.size(), static_cast<size_t>(f.line));
+    EXPECT_EQ(lines[static_cast<size_t>(f.line - 1)], f.written);
+    for (const auto& [name, bytes] : orvtest::folderBytes(fe.dir.path()))
+      EXPECT_EQ(bytes.find("4294967"), std::string::npos) << name;
+  }
+  // Fields written with "%d" keep their sign.
+  ExampleFrontEnd fe;
+  const Reload before = cleanReload("");
+  orvtest::setLine(fe / "Calcul.INP", 4, "-2        IMMR");
+  orvtest::setLine(fe / "Calcul.INP", 25, "-2        IMAN");
+  const Reload r = reload(fe);
+  EXPECT_EQ(r.messages, before.messages);
+  EXPECT_EQ(fe.view->m_dlgCompParams.IMMR, -2);
+  EXPECT_EQ(fe.view->m_dlgCompParams.IMAN[0], -2);
+}
+
+// The dialogs that write those fields refuse a number below 0 at OK with the
+// platform's message, and the command then writes nothing: every file of the
+// folder stays as it was.
+TEST(DamagedSettings, ADialogRefusesANumberBelowZeroInAnUnsignedField) {
+  struct Case {
+    const char* folder;
+    int id;
+    std::string field;  // as the message names it
+    std::function<void(orv::fe::Context&)> command;
+  };
+  const auto spectraDialog = [](orv::fe::Context& c) { orv::fe::OnSpectraDialog(c); };
+  const auto loadExper = [](orv::fe::Context& c) { orv::fe::OnLoadExper(c); };
+  const Case cases[] = {
+      {"", 1000, "Jway - the way of computation: 1  -  matrix, 2  -  Parratt", spectraDialog},
+      {"", 1003, "ITEST: 1  -  one step check, 2  -  try to choose the best value", spectraDialog},
+      {"", 1015, "Exper. X-ray reflectivity curve (if 0 - no data)", loadExper},
+      {"", 1001, "Exper. nucl. refelctivity curve (if 0 - no data)", loadExper},
+      {"cems", 1012, "Experimental CEMS curve (if 0 - no data)", loadExper},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    ExampleFrontEnd fe(c.folder);
+    reload(fe);
+    const std::map<std::string, std::string> before = orvtest::folderBytes(fe.dir.path());
+    fe.ui.shown.clear();
+    fe.ui.answer(true, {{c.id, "-2"}});
+    c.command(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{c.field + "\nPlease enter an integer between 0 and 2147483647."});
+    EXPECT_EQ(orvtest::folderBytes(fe.dir.path()), before);
+  }
+}
+
+// The weights S(K) and the hyperfine lines of the model file hold NM values
+// for the engines, which take the rest of the line as comment: such a line
+// with its label after the NM values is read without a word, its values
+// taken and the slots after them keeping theirs.
+TEST(DamagedSettings, ALabelAfterTheValuesTheEnginesReadIsNoRefusal) {
+  const Reload clean = cleanReload("");
+  ExampleFrontEnd fe;
+  const std::string model = modelOf(fe);  // NNN = 3, NM = 1
+  orvtest::setLine(fe / model, 20, "  4    0.75000          S(K)");
+  orvtest::setLine(fe / model, 22, "  5    31.5000          Bhf(T)");
+  orvtest::setLine(fe / model, 23, "  6     0.2500          dBhf(T)");
+  for (size_t r : {4u, 5u, 6u})
+    for (size_t k = 2; k <= 8; ++k) fe.view->YV[r][k] = 7.25f;
+  const Reload r = reload(fe);
+  EXPECT_EQ(r.messages, clean.messages);
+  const COrvaneView& v = *fe.view;
+  EXPECT_EQ(v.YV[4][1], 0.75f);
+  EXPECT_EQ(v.YV[5][1], 31.5f);
+  EXPECT_EQ(v.YV[6][1], 0.25f);
+  for (size_t row : {4u, 5u, 6u})
+    for (size_t k = 2; k <= 8; ++k) EXPECT_EQ(v.YV[row][k], 7.25f) << row << " " << k;
+  // The lines after them are read in their places.
+  EXPECT_EQ(v.YV[7][1], 0.0f);
+  EXPECT_EQ(v.YV[11][1], 90.0f);
 }
 
 }  // namespace

@@ -95,10 +95,24 @@ TEST(CompParamsForm, EachFieldIsBoundToItsMember) {
     orv::fe::CCompParamsDlg rec;
     const orv::fe::CCompParamsDlg before = rec;
     FormSpec f = orv::fe::compParamsForm(rec);
-    ASSERT_FALSE(orv::fe::exchange(f, {{id, "-123"}}));
-    EXPECT_EQ(rec.*member, -123) << id;
+    // Jway and ITEST are written without a sign: they take 0 or more.
+    const int typed = id == 1000 || id == 1003 ? 123 : -123;
+    ASSERT_FALSE(orv::fe::exchange(f, {{id, std::to_string(typed)}}));
+    EXPECT_EQ(rec.*member, typed) << id;
     rec.*member = before.*member;
     EXPECT_EQ(orv::fe::calcInputText(rec), orv::fe::calcInputText(before)) << id;
+  }
+  // Jway and ITEST, written back with "%u", refuse a number below 0 and
+  // change nothing.
+  for (const int id : {1000, 1003}) {
+    orv::fe::CCompParamsDlg rec;
+    const orv::fe::CCompParamsDlg before = rec;
+    FormSpec f = orv::fe::compParamsForm(rec);
+    const auto refused = orv::fe::exchange(f, {{id, "-2"}});
+    ASSERT_TRUE(refused) << id;
+    EXPECT_EQ(refused->message, "Please enter an integer between 0 and 2147483647.");
+    EXPECT_EQ(orv::fe::calcInputText(rec), orv::fe::calcInputText(before)) << id;
+    ASSERT_FALSE(orv::fe::exchange(f, {{id, "0"}}));
   }
   orv::fe::CCompParamsDlg rec;
   FormSpec f = orv::fe::compParamsForm(rec);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/core/calcoptions.h"
@@ -253,7 +254,22 @@ TEST(Forms, LimitsWithThePlatformsMessages) {
       // STOP.INP holds an unsigned value, which the engines read as an integer.
       {"Stop calculations", 1000, "-1", "0", "Please enter an integer between 0 and 2147483647."},
   };
-  for (const Case& c : cases) {
+  // The flags, counts and kinds that the window writes back without a sign
+  // ("%u" in Refl.INP, CEMS.INP and the model file) take 0 or more: "-2"
+  // would come back as 4294967294.
+  const char* const unsignedMessage = "Please enter an integer between 0 and 2147483647.";
+  const std::pair<const char*, std::vector<int>> unsignedFields[] = {
+      {"LOAD experiment", {1015, 1001, 1012}},
+      {"General description", {1002, 1003, 1004, 1013, 1015, 1016}},
+      {"Layer parameters", {1010, 1009, 1007, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032}},
+  };
+  std::vector<Case> allCases(std::begin(cases), std::end(cases));
+  for (const auto& [dialog, ids] : unsignedFields)
+    for (int id : ids) {
+      allCases.push_back({dialog, id, "-2", "0", unsignedMessage});
+      allCases.push_back({dialog, id, "-2147483648", "2147483647", unsignedMessage});
+    }
+  for (const Case& c : allCases) {
     SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.id) + " " + c.refused);
     FormSpec& f = form(c.dialog);
     const auto refused = orv::fe::exchange(f, {{c.id, c.refused}});

@@ -237,6 +237,10 @@ TEST(ListPar, ListsThatAreRefused) {
       {"column 28", 5, 1, {{1, "28"}}, "the cell (5,28) is outside"},
       {"a word", 3, 2, {{2, "-4.67x"}}, "LIST_PAR.txt, line 8: seven numbers are expected"},
       {"six numbers", 3, 2, {{6, ""}}, "LIST_PAR.txt, line 8: seven numbers are expected"},
+      // The comma would make -4 the value and 67 the step.
+      {"a decimal comma", 3, 2, {{2, "-4,67"}},
+       "LIST_PAR.txt, line 8: \"-4,67\" is read as two values, because a comma separates values; a decimal fraction "
+       "is written with a point. Nothing is changed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

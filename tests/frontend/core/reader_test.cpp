@@ -397,3 +397,118 @@ TEST(CFormat, NumbersOfTheFiles) {
 }
 
 }  // namespace
+
+// A decimal field holds a number or nothing: a word, "nan", "inf" or a value
+// below the range of a double is refused as the engines refuse it (their
+// run ends at it), noted with the file, the line, the text and what keeps
+// its value; in a row the members after it keep theirs too, and the line is
+// used up.
+TEST(LineReader, ADecimalFieldRefusesWords) {
+  for (const std::string w : {"abc", "nan", "inf", "-INF", "infinity", "1e-999", "0x1p3", "5e"}) {
+    SCOPED_TRACE(w);
+    ReaderFile f("\t " + w + " \t EMAXR\n\t 2.0 \t " + w + " \t 3.0 \t 4.0 \n6.5\n");
+    float v = -77;
+    EXPECT_FALSE(f.in.value(v, "EMAXR"));
+    EXPECT_EQ(v, -77.0f);
+    float weights[4] = {-1, -1, -1, -1};
+    EXPECT_FALSE(f.in.row(weights, 4, "the line of weights"));
+    EXPECT_EQ(std::vector<float>(weights, weights + 4), (std::vector<float>{2, -1, -1, -1}));
+    float next = 0;
+    EXPECT_TRUE(f.in.value(next));
+    EXPECT_EQ(next, 6.5f);
+    EXPECT_EQ(f.in.refusals(),
+              (std::vector<std::string>{
+                  "f.INP, line 1: \"" + w + "\" is not a number; EMAXR keeps its value.",
+                  "f.INP, line 2: \"" + w + "\" is not a number; the line of weights keeps its values from there on."}));
+    EXPECT_TRUE(f.in.lastRefusalIsWord());
+    EXPECT_EQ(f.in.decimalCommas(), std::vector<std::string>{});
+  }
+}
+
+// A whole-number field that the front-end writes back with "%u" refuses a
+// number below 0 (it would come back as 4294967294), alone on its line and
+// in a row; 0 written as "-0" or "-0.5" (0 as the engines take it) is 0.
+// Other whole-number fields keep their sign.
+TEST(LineReader, AnUnsignedFieldRefusesANumberBelowZero) {
+  struct Case {
+    const char* text;
+    int value;  // kRefused: refused
+  };
+  constexpr int kRefused = -77;
+  const Case cases[] = {{"-2", kRefused}, {"-1.0", kRefused}, {"-2147483648", kRefused}, {"-1e3", kRefused},
+                        {"-0", 0},        {"-0.5", 0},        {"0", 0},                  {"7", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string t = c.text;
+    ReaderFile f("\t " + t + " \t  Jway\n 3 " + t + " 4\n" + t + "\n");
+    int v = kRefused;
+    EXPECT_EQ(f.in.unsignedValue(v, "Jway"), c.value != kRefused);
+    EXPECT_EQ(v, c.value);
+    int a = kRefused, b = kRefused;
+    using Slot = LineReader::Slot;
+    EXPECT_EQ(f.in.row({Slot::number(), Slot::unsignedInt(a), Slot::unsignedInt(b)}, "the line of layer 1"),
+              c.value != kRefused);
+    EXPECT_EQ(a, c.value);
+    EXPECT_EQ(b, c.value == kRefused ? kRefused : 4);
+    int signedField = 0;
+    EXPECT_TRUE(f.in.value(signedField, "ICORR1"));
+    if (c.value == kRefused) {
+      EXPECT_LT(signedField, 0);
+      EXPECT_EQ(f.in.refusals(),
+                (std::vector<std::string>{
+                    "f.INP, line 1: \"" + t + "\" is below 0, where a whole number of 0 or more is expected; Jway keeps "
+                    "its value.",
+                    "f.INP, line 2: \"" + t + "\" is below 0, where a whole number of 0 or more is expected; the line of "
+                    "layer 1 keeps its values from there on."}));
+      EXPECT_FALSE(f.in.lastRefusalIsWord());
+    } else {
+      EXPECT_EQ(f.in.refusals(), std::vector<std::string>{});
+    }
+  }
+  // The leading number of a row, which is not kept, may be anything whole.
+  ReaderFile f("-1 5\n");
+  int k = 0;
+  EXPECT_TRUE(f.in.row({LineReader::Slot::number(), LineReader::Slot::unsignedInt(k)}));
+  EXPECT_EQ(k, 5);
+}
+
+// A comma separates values, so a decimal comma splits a number as the
+// engines split it ("36,0000" is 36, then 0); where a value taken is
+// followed directly by a comma and a digit, and ends in a digit or a point,
+// the reader notes it as the engines warn of it: the file, the line, the
+// text up to the digits after the comma; once per line. Values the line
+// does not give to a member are comment, and no comma there is noted.
+TEST(LineReader, ADecimalCommaIsNoted) {
+  struct Case {
+    const char* line;
+    int values;            // read as a row of this many values
+    std::vector<float> read;
+    const char* noted;     // the text noted, or nullptr
+  };
+  const Case cases[] = {
+      {"    2   36,0000   -14.850", 3, {2, 36, 0}, "36,0000"},
+      {"\t 10,5 \t EMAXR", 1, {10}, "10,5"},       // the rest of the line is comment, yet the number was split
+      {"\t 2.,5 \t x", 1, {2}, "2.,5"},            // a point before the comma
+      {"-9,9609e2 3", 2, {-9, 9609e2f}, "-9,9609"},
+      {"1,5 2,5 3,5", 3, {1, 5, 2}, "1,5"},        // once per line
+      {"0.98,1234", 2, {0.98f, 1234}, "0.98,1234"},
+      {"2.,JFIT", 1, {2}, nullptr},                // no digit after the comma
+      {"1, 5", 2, {1, 5}, nullptr},                // a blank after it
+      {"1 2 3,5", 2, {1, 2}, nullptr},             // after the values: comment
+      {"abc,5 6", 1, {-1}, nullptr},               // a word, refused
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReaderFile f(std::string(c.line) + "\n");
+    std::vector<float> v(static_cast<size_t>(c.values), -1);
+    f.in.row(v.data(), c.values, "the row");
+    EXPECT_EQ(v, c.read);
+    if (c.noted)
+      EXPECT_EQ(f.in.decimalCommas(),
+                std::vector<std::string>{"f.INP, line 1: \"" + std::string(c.noted) +
+                                         "\" is read as two values, because a comma separates values; a decimal "
+                                         "fraction is written with a point."});
+    else
+      EXPECT_EQ(f.in.decimalCommas(), std::vector<std::string>{});
+  }
+}
