@@ -33,7 +33,17 @@ void OnListPar(Context& c) {
   }
   const int header = previous && previous->hasHeader ? previous->header : 1;
 
-  const std::vector<ListEntry> layout = listParLayout(v);
+  // Each cell shows its set of NEXT.INP, so a list closed unchanged writes
+  // the same sets; what it cannot show is said before it opens.
+  std::vector<ListEntry> layout = listParLayout(v);
+  if (previous) {
+    const std::vector<std::string> unshown = showSets(layout, *previous, NNN);
+    if (!unshown.empty()) {
+      std::string t(msg::kNextSetsUnshown);
+      for (const std::string& u : unshown) t += "\n" + u;
+      c.ui.message(t);
+    }
+  }
   const auto listFile = c.file(kListParFile);
   if (!writeSettingsOrSay(c, kListParFile, [&layout] { return listParText(layout); })) return;
   EditFileAndWait(c, kListParFile);
