@@ -95,35 +95,35 @@ std::vector<ListEntry> listParLayout(const COrvaneView& v) {
   auto kind = [&IT](int N, int c) { return IT[static_cast<size_t>(N)][static_cast<size_t>(c)]; };
 
   heading("   Layer thicknesses   \n");
-  for (int N = 1; N <= NNN; ++N) line(N, 1, cell(N, 1), "%.4f", "%.3f", true, true);
+  for (int N = 1; N <= NNN; ++N) line(N, 1, cell(N, 1), "%.4f", "%8.3f", true, true);
   heading("   Real part of electronic susceptibility in 10-6    \n");
-  for (int N = 1; N <= NNN; ++N) line(N, 2, cell(N, 2), "%.3f", "%.2f", true, true);
+  for (int N = 1; N <= NNN; ++N) line(N, 2, cell(N, 2), "%.3f", "%8.2f", true, true);
   heading("   Imaginary part of electronic susceptibility in 10-6    \n");
-  for (int N = 1; N <= NNN; ++N) line(N, 3, cell(N, 3), "%.3f", "%.2f", true, true);
+  for (int N = 1; N <= NNN; ++N) line(N, 3, cell(N, 3), "%.3f", "%8.2f", true, true);
   heading("   Interface width for each layer in A (top)   \n");
-  for (int N = 1; N <= NNN; ++N) line(N, 19, cell(N, 19), "%.3f", "%.2f", true, true);
+  for (int N = 1; N <= NNN; ++N) line(N, 19, cell(N, 19), "%.3f", "%8.2f", true, true);
   heading(" Parameter for interface function for Re(xi) in each layer (if IKIND=2,3,4) \n");
-  for (int N = 1; N <= NNN; ++N) line(N, 17, cell(N, 17), "%.3f", "%.2f", kind(N, 1) != 1);
+  for (int N = 1; N <= NNN; ++N) line(N, 17, cell(N, 17), "%.3f", "%8.2f", kind(N, 1) != 1);
   heading(" Parameter for interface function for Im(xi) in each layer (if IKIND=2,3,4) \n");
-  for (int N = 1; N <= NNN; ++N) line(N, 18, cell(N, 18), "%.3f", "%.2f", kind(N, 2) != 1);
+  for (int N = 1; N <= NNN; ++N) line(N, 18, cell(N, 18), "%.3f", "%8.2f", kind(N, 2) != 1);
   heading("  Maximum value of the nuclear density HKMAX (essential for INORM=1,2,4))  \n");
-  line(NNN + 1, kMaxMultiplets + 1, cell(NNN + 1, kMaxMultiplets + 1), "%.5f", "%.4f", h.INORM != 3);
+  line(NNN + 1, kMaxMultiplets + 1, cell(NNN + 1, kMaxMultiplets + 1), "%.5f", "%8.4f", h.INORM != 3);
   const auto k_ = [](int k) { return static_cast<unsigned>(k); };
   for (int k = 1; k <= NM; ++k) {
     heading(cfmt("    Hyperfine parameters for multiplet No. %u  (Bhf,dBhf,IS,EFG,GRd)  \n", k_(k)));
-    for (int r = NNN + 2; r <= NNN + 6; ++r) line(r, k, cell(r, k), "%.4f", "%.4f", true);
+    for (int r = NNN + 2; r <= NNN + 6; ++r) line(r, k, cell(r, k), "%.4f", "%8.4f", true);
   }
   for (int k = 1; k <= NM; ++k) {
     heading(cfmt("    Relative weight for multiplet No. %u  (it works if ISQ=0) \n", k_(k)));
-    line(NNN + 1, k, cell(NNN + 1, k), "%.5f", "%.5f", h.ISQ == 0);
+    line(NNN + 1, k, cell(NNN + 1, k), "%.5f", "%8.5f", h.ISQ == 0);
   }
   for (int k = 1; k <= NM; ++k) {
     heading(cfmt("    Depth distribution of nuclear density for Multiplet No. %u   \n", k_(k)));
-    for (int N = 1; N <= NNN; ++N) line(N, k + 3, cell(N, k + 3), "%.5f", "%.4f", true);
+    for (int N = 1; N <= NNN; ++N) line(N, k + 3, cell(N, k + 3), "%.5f", "%8.4f", true);
   }
   for (int k = 1; k <= NM; ++k) {
     heading(cfmt("    Parameter for interface function for Multiplet No. %u  in each layer (if IKIND=2,3,4) \n", k_(k)));
-    for (int N = 1; N <= NNN; ++N) line(N, k + 19, cell(N, k + 19), "%.3f", "%.2f", kind(N, k + 3) != 1);
+    for (int N = 1; N <= NNN; ++N) line(N, k + 19, cell(N, k + 19), "%.3f", "%8.2f", kind(N, k + 3) != 1);
   }
   if (h.IBHF == 1) {
     struct Angle {
@@ -131,11 +131,11 @@ std::vector<ListEntry> listParLayout(const COrvaneView& v) {
       const char *vf, *sf;
     };
     const Angle angles[5] = {
-        {" IBHF=1 Angle BETA (Polar angle for all Bhf) in each layer \n", "%.1f", "%.1f"},
-        {" IBHF=1 Angle GAMMA (azimuth for all Bhf) in each layer \n", "%.1f", "%.1f"},
-        {" IBHF=1 Parameter RANDOM for all Bhf in each layer \n", "%.3f", "%.3f"},
-        {" IBHF=1 Parameter PLANE for all Bhf in each layer \n", "%.3f", "%.3f"},
-        {" IBHF=1 Angular width for all Bhf azimuthal distribution in each layer \n", "%.1f", "%.1f"}};
+        {" IBHF=1 Angle BETA (Polar angle for all Bhf) in each layer \n", "%.1f", "%8.1f"},
+        {" IBHF=1 Angle GAMMA (azimuth for all Bhf) in each layer \n", "%.1f", "%8.1f"},
+        {" IBHF=1 Parameter RANDOM for all Bhf in each layer \n", "%.3f", "%8.3f"},
+        {" IBHF=1 Parameter PLANE for all Bhf in each layer \n", "%.3f", "%8.3f"},
+        {" IBHF=1 Angular width for all Bhf azimuthal distribution in each layer \n", "%.1f", "%8.1f"}};
     for (int j = 0; j < 5; ++j) {
       heading(angles[j].heading);
       const int c = kMaxMultiplets + 4 + j;
@@ -145,16 +145,16 @@ std::vector<ListEntry> listParLayout(const COrvaneView& v) {
   if (h.IBHF == 2) {
     for (int k = 1; k <= NM; ++k) {
       heading(cfmt(" IBHF=2   Angular parameters for multiplet No. %u  (BE,GA,RAND,PLAN,WID) \n", k_(k)));
-      for (int r = NNN + 8; r <= NNN + 12; ++r) line(r, k, cell(r, k), "%.1f", "%.1f", true);
+      for (int r = NNN + 8; r <= NNN + 12; ++r) line(r, k, cell(r, k), "%.1f", "%8.1f", true);
       heading(cfmt(" IBHF=2 HFI asymmetry parameters for multiplet No. %u  (A_eta,A_gal,A_alfa,A_beta,A_gama) \n",
                    k_(k)));
-      for (int r = NNN + 13; r <= NNN + 17; ++r) line(r, k, cell(r, k), "%.2f", "%.2f", true);
+      for (int r = NNN + 13; r <= NNN + 17; ++r) line(r, k, cell(r, k), "%.2f", "%8.2f", true);
     }
   }
   heading(" Possible angle variations \n");
   const int angles = std::clamp(v.m_dlgModel.m_nRefSpectra, 0, kSpectra);
   for (int i = 1; i <= angles; ++i)
-    line(NNN + 1, kMaxMultiplets + 1 + i, v.g_fAngle[static_cast<size_t>(i - 1)], "%.4f", "%.4f", true);
+    line(NNN + 1, kMaxMultiplets + 1 + i, v.g_fAngle[static_cast<size_t>(i - 1)], "%.4f", "%8.4f", true);
   return out;
 }
 
@@ -167,7 +167,9 @@ std::string listParText(const std::vector<ListEntry>& layout) {
     }
     t += cfmt("%3u %3u ", static_cast<unsigned>(e.in1), static_cast<unsigned>(e.ip1));
     t += fixedExact(e.valueFormat, e.value, 10);
-    t += " " + fixedExact(e.stepFormat, e.step, 8);
+    // The step with the decimals of its format ("%8.3f"), in 8 characters.
+    const std::string_view stepFormat = e.stepFormat;
+    t += " " + fixedExact(("%" + std::string(stepFormat.substr(stepFormat.find('.')))).c_str(), e.step, 8);
     t += cfmt(" %5d %3d ", e.in2, e.ip2) + fixedExact("%.2f", e.f2, 7) + " \n";
   }
   return t;

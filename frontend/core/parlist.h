@@ -93,7 +93,7 @@ struct ListEntry {
   int in1 = 0, ip1 = 0;
   float value = 0;
   const char* valueFormat = "%.4f";  // the value's precision; written in 10 characters
-  const char* stepFormat = "%.3f";   // the step's precision; written in 8 characters
+  const char* stepFormat = "%8.3f";
   bool mayFit = true;      // a step on this line reaches NEXT.INP
   bool layerBlock = false;  // sections 1 to 4: their sets end with two blanks, not three
   // What the line shows of the cell's set in NEXT.INP (none: 0, 0, 0, 1).
