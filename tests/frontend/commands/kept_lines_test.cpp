@@ -122,7 +122,8 @@ TEST(KeptLines, CemsJfitc) {
   const Case cases[] = {{nullptr, 0.0f, "\t 0.000000 \t  \t JFITC  -   kind of MERIT function  "},
                         {"  2.5   weight power", 2.5f, "\t 2.500000 \t  \t JFITC  -   kind of MERIT function  "},
                         // exact where six decimals would change it
-                        {"\t 0.0000125 \t  \t JFITC", 0.0000125f, "\t 1.25e-05 \t  \t JFITC  -   kind of MERIT function  "}};
+                        {"\t 0.0000125 \t  \t JFITC", 0.0000125f,
+                         "\t 1.25e-05 \t  \t JFITC  -   kind of MERIT function  "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line14 ? c.line14 : "the example");
     ExampleFrontEnd fe("cems");
@@ -207,7 +208,8 @@ TEST(KeptLines, ListParShowsATiedSetExactly) {
 // list still opens, and closed unchanged it writes the sets it shows. The
 // nuclear example's model: 3 layers, NM 1, IBHF 2, INORM 3.
 TEST(KeptLines, ListParSaysTheSetsItCannotShow) {
-  const std::string first = "NEXT.INP holds what the list cannot show; closing the list writes NEXT.INP from what it shows:\n";
+  const std::string first =
+      "NEXT.INP holds what the list cannot show; closing the list writes NEXT.INP from what it shows:\n";
   const ParamSet cap{1, 1, 3, 0, 0, 0}, film{2, 1, -5, 0, 0, 0};
   struct Case {
     const char* name;

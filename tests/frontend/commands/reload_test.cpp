@@ -306,7 +306,8 @@ TEST(GetPreviousSettings, ExperimentListsBeyondTheView) {
   };
   const std::string a = "spc_2.5mrad.dat\n", b = "spc_3.5mrad.dat\n";
   const Case cases[] = {
-      {"6\n" + a + b + a + b + a, 4, {"FIL_exp.INP names 6 spectra; 4 are read (0 to 4)."}, "\t 4 \n" + a + b + a + b + a},
+      {"6\n" + a + b + a + b + a, 4, {"FIL_exp.INP names 6 spectra; 4 are read (0 to 4)."},
+       "\t 4 \n" + a + b + a + b + a},
       {"2\n" + a, 1,
        {"CAN NOT FIND FILES with experimental time spectra\nFIL_exp.INP, line 3: the name of spectrum 2 is missing (the "
         "file ends before it)."},
