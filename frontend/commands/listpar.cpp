@@ -40,12 +40,23 @@ void OnListPar(Context& c) {
   else if (previous)
     markHeld(c, kNextFile);
 
+  // Each cell shows its set of NEXT.INP, so a list closed unchanged writes
+  // the same sets; what it cannot show is said before it opens.
+  std::vector<ListEntry> layout = listParLayout(v);
+  if (previous) {
+    const std::vector<std::string> unshown = showSets(layout, *previous, NNN);
+    if (!unshown.empty()) {
+      std::string t(msg::kNextSetsUnshown);
+      for (const std::string& u : unshown) t += "\n" + u;
+      c.ui.message(t);
+    }
+  }
+
   // Before the list is written for editing: the model file and NEXT.INP are
   // written anew from the list, so a file that holds values the window did
   // not read is asked for now (No ends the command, nothing written).
   const std::string& model = v.m_dlgModel.m_strModelFile;
   if (!mayOverwrite(c, model, modelFileText(v.m_dlgGeneralDescr, v.JMODEL, v.YV, v.m_IT, ModelText::View))) return;
-  const std::vector<ListEntry> layout = listParLayout(v);
   const auto listFile = c.file(kListParFile);
   if (!writeSettingsOrSay(c, kListParFile, [&layout] { return listParText(layout); })) return;
   {

@@ -64,6 +64,15 @@ Pass readFilem(Context& c, std::string& shown) {
         return;
       }
     }
+    // The angle lines past the count: no engine reads them, but the dialog
+    // shows all four and its OK writes them back, so the ones the file holds
+    // are taken. A file that ends before them is complete.
+    try {
+      for (int j = std::max(d.m_nRefSpectra, 0); j < kSpectra && in.hasLine(); ++j)
+        in.value(*angles[j], cfmt("the glancing angle %d", j + 1));
+    } catch (const SettingsEnd&) {
+      // blank lines up to the end of the file
+    }
   });
   const char* model = d.m_strModelFile.c_str();
   if (modelLine > 0)
@@ -140,8 +149,9 @@ std::string missingSpectrumText(Context& c, const ExpList& list, int k) {
   return t + notOpenedText(c, name, shown);
 }
 
-// The measured spectra up to the first one missing; FIL_exp.INP then names
-// those.
+// The measured spectra up to the first one missing; FIL_exp.INP then counts
+// those. Its lines stay as they stand: the names it no longer counts, and
+// whatever follows them, are kept after the counted ones.
 void loadSpectra(Context& c, const std::optional<ExpList>& names) {
   COrvaneView& v = c.view;
   CLoadExpDlg& d = v.m_dlgLoadExp;
@@ -159,7 +169,7 @@ void loadSpectra(Context& c, const std::optional<ExpList>& names) {
     read = k;
   }
   d.m_nExpSpectra = read;
-  WriteFilExp(c, read);
+  WriteFilExp(c, read, FilExpNames::AsTheyStand);
 }
 
 Pass reloadOnce(Context& c) {

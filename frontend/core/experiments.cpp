@@ -10,9 +10,42 @@
 
 namespace orv::fe {
 
-std::string filExpText(int count, const std::array<std::string, kSpectra>& names) {
+namespace {
+
+// The lines of a text, each with its line end (the last one may have none).
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t end = std::min(text.find('\n', pos), text.size() - 1);
+    lines.push_back(text.substr(pos, end + 1 - pos));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+}  // namespace
+
+std::string filExpText(int count, const std::array<std::string, kSpectra>& names, std::string_view old,
+                       FilExpNames kept) {
   std::string t = cfmt("\t %u \n", static_cast<unsigned>(count));
-  for (int i = 0; i < count && i < kSpectra; ++i) t += names[static_cast<size_t>(i)] + "\n";
+  const std::vector<std::string_view> lines = linesOf(old);
+  // The count is the first value of the file: blank lines before it are read
+  // over with it.
+  size_t first = 0;
+  while (first < lines.size() && isBlankLine(lines[first])) ++first;
+  ++first;  // the first name line
+  for (int i = 0; i < count && i < kSpectra; ++i) {
+    const size_t at = first + static_cast<size_t>(i);
+    if (kept == FilExpNames::AsTheyStand && at < lines.size()) {
+      t += lines[at];
+      if (t.back() != '\n') t += '\n';
+    } else {
+      t += names[static_cast<size_t>(i)] + "\n";
+    }
+  }
+  for (size_t at = first + static_cast<size_t>(std::clamp(count, 0, kSpectra)); at < lines.size(); ++at) t += lines[at];
   return t;
 }
 
@@ -23,8 +56,9 @@ std::string filemText(const CModelDlg& d) {
   return t;
 }
 
-bool WriteFilExp(Context& c, int count) {
-  const std::string text = filExpText(std::clamp(count, 0, kSpectra), c.view.m_strSpcExp);
+bool WriteFilExp(Context& c, int count, FilExpNames kept) {
+  const std::string old = readText(c.file(kExpListFile)).value_or(std::string());
+  const std::string text = filExpText(std::clamp(count, 0, kSpectra), c.view.m_strSpcExp, old, kept);
   return writeHeldSettingsOrSay(c, kExpListFile, [&text] { return text; });
 }
 

@@ -4,7 +4,10 @@
 // FIL_exp.INP, the list of measured spectrum files of the spectra engines:
 //    1          the number of files, "\t %u \n" (0: no measured spectra)
 //    2..n+1     one file name per line, as it is, then the line end
-// The engines take the first 32 characters of a name line.
+// The engines take the first 32 characters of a name line and read nothing
+// after the counted names. The lines there are the user's (a name parked for
+// later, a note): a rewrite keeps them as they stood, and names that a
+// smaller count no longer counts stay on the lines after the counted ones.
 //
 // FILEM.INP, the model-file pointer and the glancing angles:
 //    1          the model-file name (m_dlgModel.m_strModelFile), then the line end
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/core/context.h"
@@ -38,11 +42,19 @@ inline constexpr const char* kExpListFile = "FIL_exp.INP";
 inline constexpr const char* kFilemFile = "FILEM.INP";
 inline constexpr const char* kAngleFile = "ANGLE.RES";  // the glancing angles after a spectra run
 
-std::string filExpText(int count, const std::array<std::string, kSpectra>& names);
+// The list with `count` names of `names`. Given the text the file holds
+// (`old`), every line after its first count+1 lines (blank lines before its
+// count belong to the count's line) follows as it stood; with
+// FilExpNames::AsTheyStand the name lines that `old` holds are written as they
+// stand too, the names of `names` only where it holds none.
+enum class FilExpNames { Given, AsTheyStand };
+std::string filExpText(int count, const std::array<std::string, kSpectra>& names, std::string_view old = {},
+                       FilExpNames kept = FilExpNames::Given);
 std::string filemText(const CModelDlg& d);
 
-// FIL_exp.INP with `count` (0..4) names of m_strSpcExp.
-bool WriteFilExp(Context& c, int count);
+// FIL_exp.INP with `count` (0..4) names of m_strSpcExp; the lines the file
+// holds after them are kept (filExpText).
+bool WriteFilExp(Context& c, int count, FilExpNames kept = FilExpNames::Given);
 
 // FILEM.INP from the Model of the sample dialog; the model's number of
 // spectra and angles (g_nSpectra, g_fAngle) follow the dialog.

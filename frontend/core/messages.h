@@ -258,6 +258,25 @@ inline constexpr Text kListParCell =
 inline constexpr Text kNoListPar = "can not find file: LIST_PAR.txt";
 // After what made an edited list refused.
 inline constexpr Text kNothingChanged = "Nothing is changed.";
+// NEXT.INP holding sets that List_par cannot show, said before the list
+// opens: the first line, then one line each (cfmt with the line of NEXT.INP,
+// the cell "(2,1), thickness of layer 2", and for a second set the line of
+// the first).
+inline constexpr Text kNextSetsUnshown =
+    "NEXT.INP holds what the list cannot show; closing the list writes NEXT.INP from what it shows:";
+inline constexpr Text kNextSetNoLine = "NEXT.INP, line %d: the set of cell %s: the list has no line for that cell.";
+inline constexpr Text kNextSetAgain =
+    "NEXT.INP, line %d: a second set of cell %s (the first is on line %d): the list shows the first.";
+inline constexpr Text kNextSetStepZero =
+    "NEXT.INP, line %d: the set of cell %s has step 0, which the list shows as no set.";
+inline constexpr Text kNextSetNotFitted =
+    "NEXT.INP, line %d: the set of cell %s is shown, but a step on its line does not reach NEXT.INP (INORM, ISQ or "
+    "the layer's interface kind rules it out).";
+inline constexpr Text kNextSetsBrokenOff =
+    "NEXT.INP, line %d: the list of sets breaks off here; the sets after it are not shown.";
+inline constexpr Text kNextSetsOrder =
+    "The list shows the sets in its own order, not in the order of NEXT.INP; closing it writes them in the list's "
+    "order.";
 inline constexpr Text kListParLine =
     "LIST_PAR.txt, line %d: seven numbers are expected (in1 ip1 value step in2 ip2 f2). Nothing is changed.";
 // An engine name that leads to no program: the second line of the message

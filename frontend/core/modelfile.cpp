@@ -14,20 +14,25 @@ namespace {
 
 // Counts are written unsigned, as they always were: nothing is checked here.
 unsigned u(int v) { return static_cast<unsigned>(v); }
-double d(float v) { return finiteArg(v); }
 
-// A multiplet row of the hyperfine kind: " \n %3u ", 8 values, the label.
+// A value in its field: right-aligned in `width` characters with the
+// decimals of `format` ("%.3f"), or exactly where they would change it.
+std::string x(float v, const char* format, int width) { return fixedExact(format, v, width); }
+
+// A multiplet row of the hyperfine kind: " \n %3u ", 8 values, each a blank
+// and the value in 8 characters, the label.
 void labelledRow(std::string& t, int r, const std::array<float, kTableColumns + 1>& cells, const char* value,
                  const char* label) {
   t += cfmt(" \n %3u ", u(r));
-  for (int k = 1; k <= kMaxMultiplets; ++k) t += cfmt(value, d(cells[static_cast<size_t>(k)]));
+  for (int k = 1; k <= kMaxMultiplets; ++k) t += " " + x(cells[static_cast<size_t>(k)], value, 8);
   t += label;
 }
 
-// A row of eight %8.3f values after the number (%9.3f for the first).
+// A row of eight values of 3 decimals after the number, in 9 characters for
+// the first and 8 for the others.
 void eightRow(std::string& t, int r, const float* v) {
-  t += cfmt("\n %3u  %9.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f", u(r), d(v[0]), d(v[1]), d(v[2]), d(v[3]), d(v[4]),
-            d(v[5]), d(v[6]), d(v[7]));
+  t += cfmt("\n %3u  ", u(r)) + x(v[0], "%.3f", 9);
+  for (int k = 1; k < 8; ++k) t += " " + x(v[k], "%.3f", 8);
 }
 
 }  // namespace
@@ -46,8 +51,8 @@ std::string modelFileText(const CGeneralDescrDlg& h, int JMODEL, const ParamTabl
   t += cfmt("\n %u                  INORM=1 V is normalized,=3 - not ; =2, norm.from top,=4 one larger layer",
             u(h.INORM));
   t += cfmt("\n %u                  ISQ  =0 V is recalculated,=1 S((K) are recalcul.,=2 keep HK  ", u(h.ISQ));
-  t += cfmt("\n %8.5f                  HKMAX - max value of nuclear density (1.for pure a-57Fe)   ",
-            d(row(NNN + 1)[kMaxMultiplets + 1]));
+  t += "\n " + x(row(NNN + 1)[kMaxMultiplets + 1], "%.5f", 8) +
+       "                  HKMAX - max value of nuclear density (1.for pure a-57Fe)   ";
   t += cfmt("\n %u                  NM - number of multiplets (max 8)", u(h.NM));
   t += cfmt("\n %u                  IBHF=1: Bhf-EFG we read from here; IBHF=2: BE-WID refer to each multiplet",
             u(h.IBHF));
@@ -56,8 +61,9 @@ std::string modelFileText(const CGeneralDescrDlg& h, int JMODEL, const ParamTabl
   for (int N = 1; N <= NNN; ++N) {
     const auto& y = row(N);
     const auto& k = IT.at(static_cast<size_t>(N));
-    t += cfmt("\n %u %10.4f %9.3f %8.3f %10.3f %8.3f %8.3f  %5u %5u %5u", u(N), d(y[1]), d(y[2]), d(y[3]), d(y[17]),
-              d(y[18]), d(y[19]), u(k[1]), u(k[2]), u(k[3]));
+    t += cfmt("\n %u ", u(N)) + x(y[1], "%.4f", 10) + " " + x(y[2], "%.3f", 9) + " " + x(y[3], "%.3f", 8) + " " +
+         x(y[17], "%.3f", 10) + " " + x(y[18], "%.3f", 8) + " " + x(y[19], "%.3f", 8) +
+         cfmt("  %5u %5u %5u", u(k[1]), u(k[2]), u(k[3]));
   }
   if (JMODEL >= 2) return t + "\n";
 
@@ -67,21 +73,22 @@ std::string modelFileText(const CGeneralDescrDlg& h, int JMODEL, const ParamTabl
                 "Plane   WID";
   for (int N = 1; N <= NNN; ++N) {
     const auto& y = row(N);
-    t += cfmt("\n %3u %9.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.1f %6.1f %6.3f %6.3f %6.1f", u(N), d(y[4]),
-              d(y[5]), d(y[6]), d(y[7]), d(y[8]), d(y[9]), d(y[10]), d(y[11]), d(y[12]), d(y[13]), d(y[14]), d(y[15]),
-              d(y[16]));
+    t += cfmt("\n %3u ", u(N)) + x(y[4], "%.5f", 9);
+    for (int c = 5; c <= 11; ++c) t += " " + x(y[c], "%.5f", 8);
+    t += " " + x(y[12], "%.1f", 8) + " " + x(y[13], "%.1f", 6) + " " + x(y[14], "%.3f", 6) + " " +
+         x(y[15], "%.3f", 6) + " " + x(y[16], "%.1f", 6);
   }
   t += "\n                Corrected S(K)-ratio of partial spectra areas";
   {
     const auto& s = row(NNN + 1);
-    t += cfmt("\n %3u %9.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.5f %8.5f", u(NNN + 1), d(s[1]), d(s[2]), d(s[3]), d(s[4]),
-              d(s[5]), d(s[6]), d(s[7]), d(s[8]));
+    t += cfmt("\n %3u ", u(NNN + 1)) + x(s[1], "%.5f", 9);
+    for (int k = 2; k <= 8; ++k) t += " " + x(s[k], "%.5f", 8);
   }
   t += "\n                   Hyperfine parameters for each multiplet";
   const char* hyperfine[5] = {"  Bhf(T)", " dBhf(T)", "  IS(mm/s)", "  EFG(mm/s)", "  GRd(mm/s)"};
-  for (int j = 0; j < 5; ++j) labelledRow(t, NNN + 2 + j, row(NNN + 2 + j), " %8.4f", hyperfine[j]);
+  for (int j = 0; j < 5; ++j) labelledRow(t, NNN + 2 + j, row(NNN + 2 + j), "%.4f", hyperfine[j]);
   t += " \n              Angular parameters for each multiplet (if IBHF=2)";
-  const char* angularValue[5] = {" %8.1f", " %8.1f", " %8.3f", " %8.3f", " %8.1f"};
+  const char* angularValue[5] = {"%.1f", "%.1f", "%.3f", "%.3f", "%.1f"};
   const char* angular[5] = {"  Beta", "  Gamma", "  Random", "  Plane", "  Wid"};
   for (int j = 0; j < 5; ++j) labelledRow(t, NNN + 8 + j, row(NNN + 8 + j), angularValue[j], angular[j]);
   t += " \n  Kind of interface function for each multiplet in each layer KINDV(N,K),N=1,NNN,K=1,N6";
@@ -95,7 +102,7 @@ std::string modelFileText(const CGeneralDescrDlg& h, int JMODEL, const ParamTabl
   if (create) {
     t += " \n     HFI asymmetry parameters for each multiplet";
     const char* asym[5] = {" A_eta[k]", " A_gal[k]", " A_alfa[k]", " A_beta[k]", " A_gama[k]"};
-    for (int j = 0; j < 5; ++j) labelledRow(t, NNN + 13 + j, row(NNN + 13 + j), " %8.4f", asym[j]);
+    for (int j = 0; j < 5; ++j) labelledRow(t, NNN + 13 + j, row(NNN + 13 + j), "%.4f", asym[j]);
   } else {
     t += " \n                HFI asymmetry parameters for each multiplet";
     for (int j = 0; j < 5; ++j) eightRow(t, NNN + 13 + j, &row(NNN + 13 + j)[1]);

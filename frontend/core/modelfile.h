@@ -16,7 +16,10 @@
 // Two texts: the view's, and Create MODEL's, which differs in the layer and
 // density headers and writes the asymmetry block like the hyperfine rows,
 // with labels. Both write what the tables hold; Create MODEL passes tables it
-// has filled from its dialogs.
+// has filled from its dialogs. Each value has the decimals and width of its
+// field, but a value those decimals would change (-5.2305 in a field of 3
+// decimals) is written in its shortest exact text instead (cformat.h), so
+// rewriting a model never changes a value.
 //
 // Reading back: JMODEL from line 1 ("%2u": at most two digits; a line without
 // a number, as the engines write LAYSPC.RES, gives 0), then the values in the

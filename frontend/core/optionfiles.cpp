@@ -129,6 +129,7 @@ void readCemsInput(LineReader& in, COrvaneView& v) {
   in.value(v.chan0, "chan0");
   in.value(v.E1lim, "E1lim");
   in.value(v.E2lim, "E2lim");
+  in.value(v.JFITC, "JFITC");
 }
 
 void WriteReflInput(Context& c) {

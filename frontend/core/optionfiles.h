@@ -18,8 +18,8 @@
 // CEMS.INP, 17 lines, the last one without a line end: 1 title; 2 NSPCE (the
 // dialog's m_nCemsExp); 3 GS; 4 EMAX; 5 IMM; 6 blank; 7 the CEMS experiment
 // file (the dialog's m_strCemsExpFile); 8 JEXPC; 9 Hmms; 10 Hchan; 11 chan0;
-// 12 E1lim; 13 E2lim; 14 JFITC; 15..17 a trailer. JFITC is written but not
-// read back: the front-end's value always stands on line 14.
+// 12 E1lim; 13 E2lim; 14 JFITC; 15..17 a trailer. Lines 2 to 14 are read
+// back; the trailer is not.
 //
 // Names are read as the engines read these lines: the first 32 characters,
 // less trailing blanks. A file that ends early is said with "Invalid

@@ -167,10 +167,63 @@ std::string listParText(const std::vector<ListEntry>& layout) {
     }
     t += cfmt("%3u %3u ", static_cast<unsigned>(e.in1), static_cast<unsigned>(e.ip1));
     t += fixedExact(e.valueFormat, e.value, 10);
-    t += " " + cfmt(e.stepFormat, 0.0);
-    t += cfmt(" %5u %3u %7.2f \n", 0u, 0u, 1.0);
+    // The step with the decimals of its format ("%8.3f"), in 8 characters.
+    const std::string_view stepFormat = e.stepFormat;
+    t += " " + fixedExact(("%" + std::string(stepFormat.substr(stepFormat.find('.')))).c_str(), e.step, 8);
+    t += cfmt(" %5d %3d ", e.in2, e.ip2) + fixedExact("%.2f", e.f2, 7) + " \n";
   }
   return t;
+}
+
+std::vector<std::string> showSets(std::vector<ListEntry>& layout, const ParamList& list, int NNN) {
+  std::vector<std::string> unshown;
+  auto named = [NNN](const ParamSet& s) {
+    const std::string name = cellName(s.in1, s.ip1, NNN);
+    return cfmt("(%d,%d)", s.in1, s.ip1) + (name.empty() ? std::string() : ", " + name);
+  };
+  std::vector<int> shownAt(list.sets.size(), -1);  // the list line each set is shown on
+  for (size_t k = 0; k < list.sets.size(); ++k) {
+    const ParamSet& s = list.sets[k];
+    const int line = list.lines[k];
+    size_t at = 0;
+    while (at < layout.size() &&
+           !(layout[at].heading.empty() && layout[at].in1 == s.in1 && layout[at].ip1 == s.ip1))
+      ++at;
+    if (at == layout.size()) {
+      unshown.push_back(cfmt(msg::kNextSetNoLine.data(), line, named(s).c_str()));
+      continue;
+    }
+    size_t before = 0;
+    while (before < k && !(list.sets[before].in1 == s.in1 && list.sets[before].ip1 == s.ip1)) ++before;
+    if (before < k) {
+      unshown.push_back(cfmt(msg::kNextSetAgain.data(), line, named(s).c_str(), list.lines[before]));
+      continue;
+    }
+    if (s.sp1 == 0) {
+      unshown.push_back(cfmt(msg::kNextSetStepZero.data(), line, named(s).c_str()));
+      continue;
+    }
+    ListEntry& e = layout[at];
+    e.step = s.sp1;
+    e.in2 = s.in2;
+    e.ip2 = s.ip2;
+    e.f2 = s.f2;
+    if (e.mayFit)
+      shownAt[k] = static_cast<int>(at);
+    else
+      unshown.push_back(cfmt(msg::kNextSetNotFitted.data(), line, named(s).c_str()));
+  }
+  if (list.brokenLine > 0) unshown.push_back(cfmt(msg::kNextSetsBrokenOff.data(), list.brokenLine));
+  int last = -1;
+  for (const int at : shownAt) {
+    if (at < 0) continue;
+    if (at < last) {
+      unshown.push_back(std::string(msg::kNextSetsOrder));
+      break;
+    }
+    last = at;
+  }
+  return unshown;
 }
 
 ListParEdit readListPar(const std::filesystem::path& p, const std::vector<ListEntry>& layout, const ParamTable& YV) {

@@ -28,10 +28,12 @@
 //             then its asymmetry block (NNN+13..NNN+17,k)
 //   14        the glancing angles of the Model of the sample dialog,
 //             (NNN+1,10..9+m_nRefSpectra), their values from g_fAngle
-// A value line holds in1 ip1 value step in2 ip2 f2, written with step 0, no
-// tied cell and f2 1.00; each section writes its value and step with its own
-// precision, and a value the precision would change is written exactly, so
-// an unedited list gives the model back unchanged.
+// A value line holds in1 ip1 value step in2 ip2 f2. A cell that NEXT.INP
+// names shows the step, tied cell and coefficient of its set; any other cell
+// shows step 0, no tied cell and f2 1.00. Each section writes its value and
+// step with its own precision, and a value, step or coefficient the
+// precision would change is written exactly, so an unedited list gives the
+// model and the sets of NEXT.INP back unchanged.
 //
 // A step that is not 0 selects the line's cell for fitting, unless the
 // section rules it out at that line: HKMAX when INORM is 3, a weight unless
@@ -94,9 +96,21 @@ struct ListEntry {
   const char* stepFormat = "%8.3f";
   bool mayFit = true;      // a step on this line reaches NEXT.INP
   bool layerBlock = false;  // sections 1 to 4: their sets end with two blanks, not three
+  // What the line shows of the cell's set in NEXT.INP (none: 0, 0, 0, 1).
+  float step = 0;
+  int in2 = 0, ip2 = 0;
+  float f2 = 1;
 };
 std::vector<ListEntry> listParLayout(const COrvaneView& v);
 std::string listParText(const std::vector<ListEntry>& layout);
+
+// Puts the sets of NEXT.INP on the lines of their cells. Gives, one text
+// each, what the list cannot show and so would not write back: a set whose
+// cell the list has no line for, a second set of one cell, a set of step 0,
+// a set on a line whose step does not reach NEXT.INP, the sets after a line
+// that breaks the list off, and sets in another order than the list's.
+// `NNN` names the cells.
+std::vector<std::string> showSets(std::vector<ListEntry>& layout, const ParamList& list, int NNN);
 
 // The edited list, read against the layout it was written from.
 struct ListParEdit {

@@ -188,7 +188,7 @@ TEST(DamagedSettings, AFileCutAtEachLineIsSaidAndTheReloadGoesOn) {
                                            {"Calcul.INP", 25},
                                            {"Refl.INP", 30},
                                            {"AXISF.INP", 33},
-                                           {"CEMS.INP", 13},
+                                           {"CEMS.INP", 14},
                                            {"FIL_exp.INP", 1},
                                            {"", 46}})
       files.push_back({folder, name, lines});
@@ -197,11 +197,11 @@ TEST(DamagedSettings, AFileCutAtEachLineIsSaidAndTheReloadGoesOn) {
   files.push_back({"joint", "FILEM.INP", 4});
   for (const auto& [name, lines] :
        Lines{{"EXEC.INP", 8}, {"Calcul.INP", 25}, {"Refl.INP", 16}, {"FILEM.INP", 3}, {"", 14}, {"AXISF.INP", 33},
-             {"CEMS.INP", 13}})
+             {"CEMS.INP", 14}})
     files.push_back({"xray", name, lines});
   for (const auto& [name, lines] : Lines{{"EXEC.INP", 8},
                                          {"Calcul.INP", 25},
-                                         {"CEMS.INP", 13},
+                                         {"CEMS.INP", 14},
                                          {"FILEM.INP", 3},
                                          {"", 50},
                                          {"Refl.INP", 30},

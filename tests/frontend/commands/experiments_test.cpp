@@ -64,7 +64,8 @@ TEST(LoadExper, SpectraAsDrawn) {
 
 // FIL_exp.INP naming three spectra of which the second is missing: Load
 // exper counts up to the last file found, the reload stops at the first
-// missing one.
+// missing one; the names no longer counted stay on the lines after the
+// counted ones.
 TEST(ExperimentList, TheSecondOfThreeMissing) {
   struct Case {
     const char* command;
@@ -77,9 +78,9 @@ TEST(ExperimentList, TheSecondOfThreeMissing) {
   const Case cases[] = {
       {"Load exper", true, 3, "\t 3 \n" + a + "\n" + b + "\n" + c3 + "\n",
        {"CAN NOT FIND FILES with experimantal time spectra"}},
-      {"Load exper", false, 1, "\t 1 \n" + a + "\n",
+      {"Load exper", false, 1, "\t 1 \n" + a + "\n" + b + "\n" + c3 + "\n",
        {"CAN NOT FIND FILES with experimantal time spectra", "CAN NOT FIND FILES with experimantal time spectra"}},
-      {"Get previous settings", true, 1, "\t 1 \n" + a + "\n",
+      {"Get previous settings", true, 1, "\t 1 \n" + a + "\n" + b + "\n" + c3 + "\n",
        {"CAN NOT FIND FILES with experimental time spectra\n" + b + " (named in FIL_exp.INP, line 3) cannot be opened."}},
   };
   for (const Case& k : cases) {

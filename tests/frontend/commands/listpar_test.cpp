@@ -175,7 +175,7 @@ TEST(ListParCommand, TheEngineReadsExactlyTheSelectedSets) {
   orv::fe::OnGetPreviousSettings(fe.ctx);
   ASSERT_EQ(fe.ui.messages(), Messages{});
   fe.platform.onEdit = [](const path& p) {
-    orvtest::setListStep(p, 2, 1, "2.5");
+    orvtest::setListStep(p, 2, 1, "2.5");  // its set in NEXT.INP gave the coefficient 0
     orvtest::editListLine(p, 1, 1, {{3, "-1.5"}, {4, "3"}, {5, "1"}, {6, "0.25"}});  // tied to the substrate
     orvtest::setListStep(p, 5, 1, "0.125");  // Bhf
     orvtest::setListStep(p, 4, 1, "0.5");    // a weight, not fitted with ISQ 1
@@ -186,7 +186,7 @@ TEST(ListParCommand, TheEngineReadsExactlyTheSelectedSets) {
   const orvtest::RunResult r = orvtest::runEngine("PellamSx", fe.dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(orvtest::echoedSets(fe / "PellamSx.RES"), (std::vector<orv::fe::ParamSet>{{1, 1, -1.5f, 3, 1, 0.25f},
-                                                                            {2, 1, 2.5f, 0, 0, 1},
+                                                                            {2, 1, 2.5f, 0, 0, 0},
                                                                             {5, 1, 0.125f, 0, 0, 1},
                                                                             {0, 0, 0, 0, 0, 1}}));
 }

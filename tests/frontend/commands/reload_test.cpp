@@ -120,7 +120,9 @@ TEST(GetPreviousSettings, TheSpectraExample) {
   EXPECT_EQ(v.m_strXrExp, "xxxD.dat");
   expectValues({{"m_nRefSpectra", double(v.m_dlgModel.m_nRefSpectra), 2},
                 {"angle 2", v.m_dlgModel.m_fAngle2, 3.6},
-                {"angle 3", v.m_dlgModel.m_fAngle3, -7},  // only the first two are read
+                // the lines past the count are the dialog's too
+                {"angle 3", v.m_dlgModel.m_fAngle3, 3.5},
+                {"angle 4", v.m_dlgModel.m_fAngle4, 4.0},
                 {"Bhf", v.YV[5][1], 31},
                 {"m_nExpSpectra", double(l.m_nExpSpectra), 2},
                 {"IntexpP", double(v.IntexpP), 0},
@@ -300,14 +302,16 @@ TEST(GetPreviousSettings, ExperimentListsBeyondTheView) {
     std::string list;
     int count;
     Messages messages;
+    std::string written;  // FIL_exp.INP afterwards: the count, every name kept
   };
+  const std::string a = "spc_2.5mrad.dat\n", b = "spc_3.5mrad.dat\n";
   const Case cases[] = {
-      {"6\nspc_2.5mrad.dat\nspc_3.5mrad.dat\nspc_2.5mrad.dat\nspc_3.5mrad.dat\nspc_2.5mrad.dat\n",
-       4,
-       {"FIL_exp.INP names 6 spectra; 4 are read (0 to 4)."}},
-      {"2\nspc_2.5mrad.dat\n", 1,
+      {"6\n" + a + b + a + b + a, 4, {"FIL_exp.INP names 6 spectra; 4 are read (0 to 4)."},
+       "\t 4 \n" + a + b + a + b + a},
+      {"2\n" + a, 1,
        {"CAN NOT FIND FILES with experimental time spectra\nFIL_exp.INP, line 3: the name of spectrum 2 is missing (the "
-        "file ends before it)."}},
+        "file ends before it)."},
+       "\t 1 \n" + a},
   };
   for (const Case& c : cases) {
     ExampleFrontEnd fe("spectra");
@@ -315,7 +319,7 @@ TEST(GetPreviousSettings, ExperimentListsBeyondTheView) {
     orv::fe::OnGetPreviousSettings(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), c.messages);
     EXPECT_EQ(fe.view->m_dlgLoadExp.m_nExpSpectra, c.count);
-    EXPECT_EQ(orvtest::readLines(fe / "FIL_exp.INP").size(), static_cast<size_t>(c.count + 1));
+    EXPECT_EQ(orvtest::readFile(fe / "FIL_exp.INP"), c.written);
   }
 }
 

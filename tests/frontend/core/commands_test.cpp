@@ -165,7 +165,7 @@ TEST(ReflOptions, ALayerOnlyModelKeepsTheNuclearValues) {
   EXPECT_EQ(v.EstepI, 0.1f);
 }
 
-TEST(CemsOptions, AnEditOfJfitcChangesNothing) {
+TEST(CemsOptions, AnEditOfJfitcIsTaken) {
   FrontEnd fe;
   orv::fe::COrvaneView& v = *fe.view;
   orv::fe::WriteCemsInput(fe.ctx);
@@ -174,10 +174,10 @@ TEST(CemsOptions, AnEditOfJfitcChangesNothing) {
     orvtest::setLine(p, 9, "\t 10.5 \t Hmms");
   };
   orv::fe::OnCemsOptions(fe.ctx);
-  EXPECT_EQ(v.JFITC, 1.0f);
+  EXPECT_EQ(v.JFITC, 9.0f);
   EXPECT_EQ(v.Hmms, 10.5f);
   orv::fe::WriteCemsInput(fe.ctx);
-  EXPECT_EQ(orvtest::readLines(fe / "CEMS.INP").at(13), "\t 1.000000 \t  \t JFITC  -   kind of MERIT function  ");
+  EXPECT_EQ(orvtest::readLines(fe / "CEMS.INP").at(13), "\t 9.000000 \t  \t JFITC  -   kind of MERIT function  ");
   EXPECT_TRUE(fe.ui.shown.empty());
 }
 

@@ -1,9 +1,8 @@
 // Write, then read back into a front-end whose members hold other values:
-// every value comes back (exactly, where the option files write the
-// shortest exact text; within the decimals of its field in the model file),
-// names come back without the blank the writer puts after them, and JFITC is
-// never read. The same under the German locale and with the file turned into
-// CRLF line ends.
+// every value comes back exactly (a value its field's decimals would change
+// is written in its shortest exact text), names come back without the blank
+// the writer puts after them. The same under the German locale and with the
+// file turned into CRLF line ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -200,7 +199,7 @@ TEST_P(RoundTrip, ReflectivityOptions) {
   }
 }
 
-TEST_P(RoundTrip, CemsOptionsAllButJfitc) {
+TEST_P(RoundTrip, CemsOptions) {
   struct Cems {
     int flag;
     std::string name;
@@ -245,7 +244,7 @@ TEST_P(RoundTrip, CemsOptionsAllButJfitc) {
     EXPECT_EQ(v.chan0, r.chan0);
     EXPECT_EQ(v.E1lim, r.E1lim);
     EXPECT_EQ(v.E2lim, r.E2lim);
-    EXPECT_EQ(v.JFITC, 4.0f);  // line 14 is not read
+    EXPECT_EQ(v.JFITC, r.JFITC);
   }
 }
 
@@ -289,8 +288,9 @@ TEST_P(RoundTrip, GraphAxes) {
   EXPECT_EQ(v.Emodstep, 0.0000001f);
 }
 
-// The model file keeps the decimals of its fields: a value comes back within
-// half a unit of its field's last decimal.
+// The model file keeps the decimals of its fields where they hold the value;
+// a value with more decimals than its field is written exactly: every value
+// comes back as it was.
 TEST_P(RoundTrip, ModelFile) {
   for (int jmodel : {1, 2}) {
     SCOPED_TRACE(jmodel);
@@ -323,14 +323,6 @@ TEST_P(RoundTrip, ModelFile) {
     EXPECT_EQ(v.m_dlgGeneralDescr.ISQ, header.ISQ);
     EXPECT_EQ(v.m_dlgGeneralDescr.NM, header.NM);
     EXPECT_EQ(v.m_dlgGeneralDescr.IBHF, header.IBHF);
-    // Decimals of each layer column: 1 four, 2 and 3 and 17..19 three,
-    // 4..11 five, 12 13 16 one, 14 15 three, 20..27 three.
-    auto decimals = [](int col) {
-      if (col == 1) return 4;
-      if (col >= 4 && col <= 11) return 5;
-      if (col == 12 || col == 13 || col == 16) return 1;
-      return 3;
-    };
     for (int N = 1; N <= 3; ++N)
       for (int col = 1; col <= 27; ++col) {
         const bool layerLine = col <= 3 || (col >= 17 && col <= 19);
@@ -338,13 +330,12 @@ TEST_P(RoundTrip, ModelFile) {
           EXPECT_EQ(v.YV[N][col], -9) << N << "," << col;
           continue;
         }
-        EXPECT_NEAR(v.YV[N][col], written[N][col], 0.5 * std::pow(10.0, -decimals(col)) + 1e-6) << N << "," << col;
+        EXPECT_EQ(v.YV[N][col], written[N][col]) << N << "," << col;
       }
     for (int N = 1; N <= 3; ++N)
       for (int col = 1; col <= 11; ++col)
         EXPECT_EQ(v.m_IT[N][col], jmodel >= 2 && col >= 4 ? -9 : writtenIT[N][col]) << N << "," << col;
-    EXPECT_NEAR(v.YV[4][9], written[4][9], 0.5e-5);  // HKMAX, also in a layer-only model
-    const int rowDecimals[17] = {5, 4, 4, 4, 4, 4, -1, 1, 1, 3, 3, 1, 3, 3, 3, 3, 3};
+    EXPECT_EQ(v.YV[4][9], written[4][9]);  // HKMAX, also in a layer-only model
     for (int r = 4; r <= 20; ++r) {
       if (r == 10) continue;  // row NNN+7 is not in the file
       for (int k = 1; k <= 8; ++k) {
@@ -352,7 +343,7 @@ TEST_P(RoundTrip, ModelFile) {
           EXPECT_EQ(v.YV[r][k], -9) << r << "," << k;
           continue;
         }
-        EXPECT_NEAR(v.YV[r][k], written[r][k], 0.5 * std::pow(10.0, -rowDecimals[r - 4]) + 1e-6) << r << "," << k;
+        EXPECT_EQ(v.YV[r][k], written[r][k]) << r << "," << k;
       }
     }
     EXPECT_EQ(v.YV[10][1], -9);
