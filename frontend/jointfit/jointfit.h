@@ -72,9 +72,12 @@
 // "%9.3f") changes nothing the engines see.
 //
 // The fits run on the user-interface thread and return when they have
-// ended. The Qt side shows its wait window during every engine run; its
-// "Stop calculations" writes " 0 \n" to STOP.INP, which the fit reads after
-// the trial. The progress hook tells the window where the fit stands.
+// ended. The Qt side shows one wait window from the fit's first engine run to
+// its end; its "Stop calculations" writes " 0 \n" to STOP.INP, which the fit
+// reads after the trial (the stepwise fit) or the iteration (the simplex).
+// The progress hook tells the window where the fit stands, and is called
+// before every calculation and after it, so that a click made between two
+// engine runs has reached STOP.INP when the fit reads it.
 #pragma once
 
 #include <functional>
@@ -92,7 +95,8 @@ inline constexpr const char* kJointFittedModel = "BUFF.res";  // LAYSPC.RES of t
 
 // Where a joint fit stands, for the wait window. Given twice per
 // calculation: before its engines run (done false; the merits are those of
-// the calculation before) and after (done true).
+// the calculation before) and after (done true); and once when the fit has
+// ended (ended true, nothing else set), before its end is said.
 struct JointProgress {
   bool simplex = false;   // AMOEBA JOINT fit (else Joint_FIT)
   // Joint_FIT: the set of the list being varied (1 = the first), 0 for the
@@ -109,6 +113,7 @@ struct JointProgress {
   float epsn = 0, epsni = 0;  // the merits of the calculation (infinite: it failed)
   float merit = 0;            // their sum
   float best = 0;             // the best joint merit so far (infinite before the first)
+  bool ended = false;         // the fit has ended: no engine runs any more
 };
 using JointProgressHook = std::function<void(const JointProgress&)>;
 

@@ -175,7 +175,16 @@ unsigned JointSession::readStop() {
   return lastStop_;
 }
 
+void JointSession::endProgress() {
+  if (!progress_) return;
+  JointProgress p;
+  p.simplex = simplex_;
+  p.ended = true;
+  progress_(p);
+}
+
 void JointSession::fail(const std::string& text) {
+  endProgress();
   c_.ui.message(text);
   restoreFiles();
   ended_ = true;
@@ -207,6 +216,7 @@ void JointSession::finish(bool atLimit) {
   if (spcFirst && v.g_nSpcRuns > 0) v.m_strSpcModel0 = kFittedModelName;
   if (nuclFirst && v.g_nNuclRuns > 0) v.m_strNuModel0 = v.m_strXrModel0 = kFittedModelName;
   ended_ = true;
+  endProgress();
   c_.ui.invalidate();
   if (failures_ > 0) c_.ui.message(cfmt(msg::kJointTrialsFailed.data(), failures_, calculations_));
   const std::string said = endText(atLimit);

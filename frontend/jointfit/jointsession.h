@@ -75,6 +75,7 @@ class JointSession {
 
  private:
   void fail(const std::string& text);  // ends the fit on an error
+  void endProgress();                  // the hook told that the fit has ended
   std::string endText(bool atLimit) const;
   void restoreFiles();
   std::optional<std::string> runSpectra(float& epsn);
