@@ -134,6 +134,7 @@ std::vector<Text> catalogue() {
       kJointFirstFailed,
       kJointModelNotWritten,
       kJointTrialsFailed,
+      kJointCannotGoOn,
       kRunNoMerit,
       kStopNoNumber,
       kPrinterNotStarted};

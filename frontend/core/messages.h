@@ -301,6 +301,12 @@ inline constexpr Text kJointFirstFailed =
 inline constexpr Text kJointModelNotWritten =
     "The joint fit ends: the model file of a trial could not be written. The best parameters found are kept in "
     "the tables.";
+// A trial failed on an input that is missing (cfmt with the fit's name, the
+// count of calculations and the input with where it is named), followed by
+// what the run left.
+inline constexpr Text kJointCannotGoOn =
+    "%s ends at calculation %d: %s is missing, and every later calculation would fail on it. NEXT.INP and the "
+    "model file are as they were; the best parameters found are kept in the tables.";
 // Trials whose engine failed (cfmt with their count and the count of all
 // calculations).
 inline constexpr Text kJointTrialsFailed =
