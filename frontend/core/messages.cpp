@@ -128,6 +128,7 @@ std::vector<Text> catalogue() {
       kUnreadMerit,
       kNoMerit,
       kStaleMerit,
+      kAnglesShort,
       kJointCell,
       kJointSetLine,
       kJointNotStarted,

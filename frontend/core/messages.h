@@ -286,6 +286,10 @@ inline constexpr Text kNoMerit = "%s holds no value for %s; not shown.";
 // A merit file the last run did not write (cfmt with the file and the merit).
 inline constexpr Text kStaleMerit = "%s was not written by the last run (it is an earlier run's); %s not shown.";
 
+// ANGLE.RES with fewer angles than spectra shown (cfmt with the file, the
+// angles it holds, the spectra shown and those left without a label).
+inline constexpr Text kAnglesShort = "%s holds %d of the %d angles of the spectra shown: no angle is shown for %s.";
+
 // The joint fits. A list they cannot use (cfmt with the line, and the cell).
 inline constexpr Text kJointCell =
     "NEXT.INP, line %d: the cell (%d,%d) is outside the parameter table (rows 1..97, columns 1..27). The joint fit "
