@@ -185,14 +185,16 @@ void JointSession::noteInputs() {
     if (c_.platform.exists(p)) inputs_.emplace_back(p, what);
   };
   // The engines, then the files they read, in the order they read them.
-  note(spcProgram_, cfmt("the engine %s", cfmt(msg::kNamedIn.data(), spcProgram_.string().c_str(), kExecFile, kSpcExeLine).c_str()));
-  note(nuclProgram_, cfmt("the engine %s", cfmt(msg::kNamedIn.data(), nuclProgram_.string().c_str(), kExecFile, kNuclExeLine).c_str()));
+  auto named = [](const std::string& name, const char* file, int line) {
+    return cfmt(msg::kNamedIn.data(), name.c_str(), file, line);
+  };
+  note(spcProgram_, "the engine " + named(spcProgram_.string(), kExecFile, kSpcExeLine));
+  note(nuclProgram_, "the engine " + named(nuclProgram_.string(), kExecFile, kNuclExeLine));
   for (const char* f : {kConstantsFile, kExecFile}) note(c_.file(f), cfmt("the file %s", f));
   if (!v.g_strSpcInp.empty())
-    note(c_.file(v.g_strSpcInp), "the computation options " + cfmt(msg::kNamedIn.data(), v.g_strSpcInp.c_str(), kExecFile, kSpcInpLine));
+    note(c_.file(v.g_strSpcInp), "the computation options " + named(v.g_strSpcInp, kExecFile, kSpcInpLine));
   if (!v.g_strReflInp.empty())
-    note(c_.file(v.g_strReflInp),
-         "the reflectivity options " + cfmt(msg::kNamedIn.data(), v.g_strReflInp.c_str(), kExecFile, kReflInpLine));
+    note(c_.file(v.g_strReflInp), "the reflectivity options " + named(v.g_strReflInp, kExecFile, kReflInpLine));
   for (const char* f : {kFilemFile, kExpListFile}) note(c_.file(f), cfmt("the file %s", f));
   // The measured spectra as the spectra engine finds them in FIL_exp.INP.
   LineReader in;
@@ -203,8 +205,7 @@ void JointSession::noteInputs() {
         for (int k = 0; k < count && k < kSpectra; ++k) {
           const std::string name = in.fixedName();
           if (!name.empty())
-            note(c_.file(name), "the measured spectrum " +
-                                    cfmt(msg::kNamedIn.data(), name.c_str(), kExpListFile, in.linesRead()));
+            note(c_.file(name), "the measured spectrum " + named(name, kExpListFile, in.linesRead()));
         }
       }
     } catch (const SettingsEnd&) {
@@ -214,11 +215,9 @@ void JointSession::noteInputs() {
   // The measured reflectivity curves of the flags set, named on lines 3 and
   // 5 of the reflectivity options.
   if (v.IntexpP != 0 && !v.m_strXrExp.empty())
-    note(c_.file(v.m_strXrExp), "the measured X-ray reflectivity " +
-                                    cfmt(msg::kNamedIn.data(), v.m_strXrExp.c_str(), v.g_strReflInp.c_str(), 3));
+    note(c_.file(v.m_strXrExp), "the measured X-ray reflectivity " + named(v.m_strXrExp, v.g_strReflInp.c_str(), 3));
   if (v.IntexpD != 0 && !v.m_strNuExp.empty())
-    note(c_.file(v.m_strNuExp), "the measured nuclear reflectivity " +
-                                    cfmt(msg::kNamedIn.data(), v.m_strNuExp.c_str(), v.g_strReflInp.c_str(), 5));
+    note(c_.file(v.m_strNuExp), "the measured nuclear reflectivity " + named(v.m_strNuExp, v.g_strReflInp.c_str(), 5));
 }
 
 std::optional<std::string> JointSession::missingInput() const {

@@ -32,7 +32,8 @@ std::optional<std::filesystem::path> findEngineOrSay(Context& c, std::string COr
 // for a repaint. `noNext` is said when NEXT.INP is missing (a list without a
 // parameter); so is a first set that does not read (a word, a number beyond
 // its field), with its line: the list then holds no parameter either, and
-// the run is a plain calculation whatever m_fit says (false). True when the run is a fit with NEXT.INP as it is (m_fit 1).
+// the run is a plain calculation whatever m_fit says (false). True when the
+// run is a fit with NEXT.INP as it is (m_fit 1).
 bool askFitQuery(Context& c, msg::Text noNext);
 
 // NEXT.INP around a plain calculation: the constructor keeps NEXT.INP aside

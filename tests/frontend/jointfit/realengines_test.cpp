@@ -114,7 +114,8 @@ TEST(JointFitRealEngines, AnInputGoneDuringTheFitEndsItAtOnce) {
     ASSERT_EQ(said.size(), 1u);
     const std::string fit = c.simplex ? "AMOEBA JOINT fit" : "Joint_FIT";
     std::string missing = c.missing;
-    if (const auto at = missing.find('@'); at != std::string::npos) missing.replace(at, 1, fe.dir.path().string() + "/");
+    if (const auto at = missing.find('@'); at != std::string::npos)
+      missing.replace(at, 1, fe.dir.path().string() + "/");
     const Messages lines = orvtest::linesOf(said[0]);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], fit + " ends at calculation 4: " + missing +

@@ -212,7 +212,8 @@ TEST(DisplayCurves, NoCurveOrLabelOfAnEarlierRunStandsForAFileNotRead) {
   const auto clean = [](RunFrontEnd& fe) { orv::fe::OnCleanPreviousResult(fe.ctx); };
   const Case cases[] = {
       {"CEMfit.res removed, Gr-CEM", cemsSet(), orv::fe::OnCCem, remove("CEMfit.res"), orv::fe::OnGrCem,
-       {"CAN NOT FIND FILE: CEMSgr\nCEMfit.res cannot be opened."}, 4, 3, 0, {" EpsCEM= 0.0965"}, {" EpsCEMn=   0.0456"}},
+       {"CAN NOT FIND FILE: CEMSgr\nCEMfit.res cannot be opened."}, 4, 3, 0, {" EpsCEM= 0.0965"},
+       {" EpsCEMn=   0.0456"}},
       {"BUFFsp2.RES removed, Gr-SPC", spectraSet(), orv::fe::OnCSpc, remove("BUFFsp2.RES"), orv::fe::OnGrSpc,
        {"can not find file: BUFFsp1.res\nBUFFsp2.RES cannot be opened."}, 1, 2, 1, {" 3.00 mrad "},
        {" 3.50 mrad ", " 4.00 mrad ", " 3.60 mrad "}},
@@ -263,7 +264,9 @@ TEST(DisplayCurves, NoCurveOrLabelOfAnEarlierRunStandsForAFileNotRead) {
     EXPECT_EQ(fe.ui.messages(), c.said);
     EXPECT_EQ(latestOf(c.graph, thickLines(v)), c.latestAfter);
     const std::vector<std::string> texts = paintedTexts(v);
-    const auto painted = [&texts](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    const auto painted = [&texts](const std::string& t) {
+      return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
     for (const std::string& t : c.shown) EXPECT_TRUE(painted(t)) << "\"" << t << "\" is not drawn";
     for (const std::string& t : c.gone) EXPECT_FALSE(painted(t)) << "\"" << t << "\" is still drawn";
   }
