@@ -534,12 +534,20 @@ TEST(WaitWindow, AStopClickBetweenTwoEngineRunsOfAJointFitEndsIt) {
   // Three iterations, the third ended by the stop.
   EXPECT_EQ(linesStarting(log, " ILO,IHI= ").size(), 3u);
   EXPECT_EQ(linesStarting(log, " STOP: IFFF= 0 ").size(), 1u);
-  // Every run after the click, the rest of the trial and of the iteration,
-  // then the final calculations, said that the fit is stopping.
+  // The runs after the click: the rest of the trial and of the iteration,
+  // then the final calculations. The click is taken at the first chance the
+  // window has (during the next run, or between runs when that run was too
+  // quick); from then on the window says that the fit is stopping, the final
+  // calculations included.
   ASSERT_GE(afterClick.size(), 3u) << clickedAt;
-  EXPECT_EQ(afterClick.front(), "PellamSx: Stopping: STOP.INP holds 0. The fit ends at its next check,");
-  for (const std::string& a : afterClick) EXPECT_TRUE(has(a, ": Stopping: STOP.INP holds 0.")) << a;
-  EXPECT_EQ(afterClick.at(afterClick.size() - 2).substr(0, 10), "GostrinSx:");  // the final C-SPC
+  const std::string stopping = "Stopping: STOP.INP holds 0. The fit ends at its next check,";
+  EXPECT_EQ(afterClick.at(afterClick.size() - 2), "GostrinSx: " + stopping);  // the final C-SPC
+  EXPECT_EQ(afterClick.back(), "PellamSx: " + stopping);                       // and C-Nucl
+  bool stoppingShown = false;
+  for (const std::string& a : afterClick) {
+    if (has(a, stopping)) stoppingShown = true;
+    EXPECT_EQ(has(a, stopping), stoppingShown) << a;
+  }
   // The window closed before the end was said; the user's files are back.
   EXPECT_TRUE(window.isNull() || !window->isVisible());
   EXPECT_EQ(orv::fe::app::JointFitStatus::window(), nullptr);
