@@ -38,7 +38,13 @@
 // merit is infinite: it ranks worst, "trial failed: " and the reason go to
 // Joint.res, and the fit goes on; the end of the fit says in one message how
 // many failed. A failure of the first calculation ends the fit at once, with
-// its message; the files are put back.
+// its message; the files are put back. So does a failure after which an
+// input that was there at the start is gone (an engine, Tconst.INI, EXEC.INP,
+// the option files, FILEM.INP, FIL_exp.INP, a measured spectrum or
+// reflectivity curve): every later trial would fail on it. The message names
+// the fit, the calculation, the input and where its name comes from
+// ("the measured spectrum spc_3.5mrad.dat (named in FIL_exp.INP, line 3)"),
+// then the run's own failure; YV keeps the best parameters found.
 //
 // STOP.INP is read between trials (its first number): 0 ends the fit with the
 // best parameters found; in the stepwise fit 2 reloads the spectra graph
