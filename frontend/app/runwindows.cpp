@@ -1,6 +1,7 @@
 #include "frontend/app/runwindows.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -29,9 +30,11 @@ namespace {
 
 int g_waits = 0;
 
-// The joint fit's progress while a JointFitStatus lives.
+// The joint fit's progress while a JointFitStatus lives, and its one wait
+// window.
 bool g_jointFit = false;
 std::string g_jointText;
+QPointer<WaitWindow> g_fitWindow;
 
 QString qpath(const fs::path& p) { return QString::fromStdString(p.string()); }
 
@@ -45,15 +48,45 @@ bool waitingForEngine() { return g_waits > 0; }
 JointFitStatus::JointFitStatus() {
   g_jointFit = true;
   g_jointText.clear();
+  // No command between the fit's engine runs either.
+  ++g_waits;
 }
+
+namespace {
+
+void closeFitWindow() {
+  if (!g_fitWindow) return;
+  WaitWindow* w = g_fitWindow;
+  g_fitWindow = nullptr;
+  w->hide();
+  w->deleteLater();
+}
+
+}  // namespace
 
 JointFitStatus::~JointFitStatus() {
+  if (g_fitWindow) g_fitWindow->done_ = true;
+  closeFitWindow();
   g_jointFit = false;
   g_jointText.clear();
+  --g_waits;
 }
 
+WaitWindow* JointFitStatus::window() { return g_fitWindow; }
+
 JointProgressHook JointFitStatus::hook() const {
-  return [](const JointProgress& p) { g_jointText = jointProgressText(p); };
+  return [](const JointProgress& p) {
+    if (p.ended) {
+      // The end is said next: the window goes first.
+      if (g_fitWindow) g_fitWindow->done_ = true;
+      closeFitWindow();
+      return;
+    }
+    g_jointText = jointProgressText(p);
+    // A click made between two engine runs waits in the event queue: it
+    // reaches the button (and STOP.INP) now, before the fit reads STOP.INP.
+    if (g_fitWindow) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  };
 }
 
 std::string jointFitStatusText() { return g_jointFit ? g_jointText : std::string(); }
@@ -62,20 +95,44 @@ WaitWindow::WaitWindow(const fs::path& program, const fs::path& workDir, QWidget
     : QDialog(parent), workDir_(workDir) {
   setWindowTitle(QString::fromLatin1(kAppTitle));
   setModal(true);
-  auto* text = new QLabel(QStringLiteral("%1 is running in\n%2").arg(qpath(program.filename()), qpath(workDir)), this);
+  engine_ = new QLabel(this);
+  showProgram(program);
   stop_ = new QPushButton(QStringLiteral("Stop calculations"), this);
   stop_->setAutoDefault(false);
-  connect(stop_, &QPushButton::clicked, this, [this] {
-    if (!writeFile(workDir_ / kStopFile, stopFileText(0))) messageBox(this, cfmt(msg::kCannotWrite.data(), kStopFile));
-  });
+  connect(stop_, &QPushButton::clicked, this, &WaitWindow::askStop);
+  stopState_ = new QLabel(this);
+  stopState_->setObjectName(QStringLiteral("stopState"));
+  stopState_->hide();
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(text);
+  layout->addWidget(engine_);
   if (g_jointFit) {
     joint_ = new QLabel(QString::fromStdString(g_jointText), this);
     joint_->setObjectName(QStringLiteral("jointProgress"));
     layout->addWidget(joint_);
   }
+  layout->addWidget(stopState_);
   layout->addWidget(stop_, 0, Qt::AlignHCenter);
+}
+
+void WaitWindow::showProgram(const fs::path& program) {
+  engine_->setText(QStringLiteral("%1 is running in\n%2").arg(qpath(program.filename()), qpath(workDir_)));
+}
+
+QString WaitWindow::engineText() const { return engine_->text(); }
+
+QString WaitWindow::stopText() const { return stopState_->text(); }
+
+void WaitWindow::askStop() {
+  if (!writeFile(workDir_ / kStopFile, stopFileText(0))) {
+    messageBox(this, cfmt(msg::kCannotWrite.data(), kStopFile));
+    return;
+  }
+  // STOP.INP holds 0 until a new run writes 1: one click is enough.
+  stopAsked_ = true;
+  stop_->setEnabled(false);
+  stopState_->setText(QStringLiteral("Stopping: STOP.INP holds 0. The fit ends at its next check,\nwith the best "
+                                     "parameters found so far."));
+  stopState_->show();
 }
 
 void WaitWindow::closeEvent(QCloseEvent* e) {
@@ -86,12 +143,30 @@ void WaitWindow::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
-EngineRun runWithWaitWindow(QWidget* parent, const fs::path& program, const fs::path& workDir) {
-  WaitWindow window(program, workDir, parent);
+namespace {
+
+EngineRun waitInside(WaitWindow& window, const fs::path& program, const fs::path& workDir) {
   window.show();
   ++g_waits;
   const EngineRun run = runAndWait(program, workDir, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
   --g_waits;
+  emit window.engineEnded();
+  return run;
+}
+
+}  // namespace
+
+EngineRun runWithWaitWindow(QWidget* parent, const fs::path& program, const fs::path& workDir) {
+  if (g_jointFit) {
+    // The fit's window, from its first run to its end.
+    if (!g_fitWindow) g_fitWindow = new WaitWindow(program, workDir, parent);
+    WaitWindow& window = *g_fitWindow;
+    window.showProgram(program);
+    if (window.joint_) window.joint_->setText(QString::fromStdString(g_jointText));
+    return waitInside(window, program, workDir);
+  }
+  WaitWindow window(program, workDir, parent);
+  const EngineRun run = waitInside(window, program, workDir);
   window.done_ = true;
   window.close();
   return run;

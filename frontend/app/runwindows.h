@@ -7,10 +7,16 @@
 // " 0 \n" to STOP.INP, the file the engine reads between fit steps, so the
 // fit ends with the best parameters found so far.
 //
-// A joint fit runs both engines once per trial, each inside its own wait
-// window; while the fit runs, every wait window also shows where the fit
-// stands (jointProgressText), and its "Stop calculations" ends the fit after
-// the trial (the fit reads STOP.INP between trials).
+// A joint fit runs both engines once per trial, all inside one wait window
+// that stays open from the fit's first engine run to its end, so that a
+// click on "Stop calculations" between two runs lands on the same button as
+// one during a run; it shows the engine of the run and where the fit stands
+// (jointProgressText). The fit's progress hook lets the window take the
+// clicks made between runs before the fit reads STOP.INP, which ends it at
+// its next check.
+//
+// After a click the window says that the fit is stopping, and the button is
+// no longer offered (STOP.INP holds 0 until a new run writes 1).
 //
 // An engine started without waiting (the Fitting menu) gets a console
 // window beside the main window, or where it covers the least of its graph
@@ -51,27 +57,46 @@ class WaitWindow : public QDialog {
   WaitWindow(const std::filesystem::path& program, const std::filesystem::path& workDir, QWidget* parent);
 
   QPushButton* stopButton() const { return stop_; }
+  // The engine line ("GostrinSx is running in ...").
+  QString engineText() const;
+  // What the stop asked, empty before the click (objectName "stopState").
+  QString stopText() const;
+  bool stopAsked() const { return stopAsked_; }
   // The joint fit's progress (objectName "jointProgress"); null outside a
   // joint fit.
   QLabel* jointProgress() const { return joint_; }
 
   // Neither Esc nor the close box ends the wait; the window closes when the
-  // engine has ended.
+  // engine (a joint fit: the fit) has ended.
   void reject() override {}
+
+ signals:
+  // An engine run inside the window has ended; a joint fit's window stays
+  // open for the fit's next run.
+  void engineEnded();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
   friend EngineRun runWithWaitWindow(QWidget*, const std::filesystem::path&, const std::filesystem::path&);
+  friend class JointFitStatus;
+  void showProgram(const std::filesystem::path& program);
+  void askStop();
   std::filesystem::path workDir_;
+  QLabel* engine_;
   QPushButton* stop_;
   QLabel* joint_ = nullptr;
+  QLabel* stopState_;
+  bool stopAsked_ = false;
   bool done_ = false;
 };
 
-// While it lives, the wait windows show a joint fit's progress: pass hook()
-// to the fit. One at a time.
+// While it lives, a joint fit runs its engines in one wait window that
+// shows the fit's progress: pass hook() to the fit. The window opens at the
+// fit's first engine run and closes when the fit has ended (before its end
+// is said) or with this object. Commands are refused while it lives. One at
+// a time.
 class JointFitStatus {
  public:
   JointFitStatus();
@@ -80,6 +105,8 @@ class JointFitStatus {
   JointFitStatus& operator=(const JointFitStatus&) = delete;
 
   JointProgressHook hook() const;
+  // The fit's wait window; null before its first engine run and after its end.
+  static WaitWindow* window();
 };
 
 // The text a wait window shows under the engine's name: the joint fit's

@@ -187,6 +187,12 @@ bool OnCreateModelQuery(Context& c) {
 
 void OnNewM(Context& c) {
   COrvaneView& v = c.view;
+  // Without the fitted model there is nothing to show or to save: no empty
+  // editor, no dialog.
+  if (!c.platform.exists(c.file(kFittedModel))) {
+    c.ui.message(msg::kNoFittedModel);
+    return;
+  }
   EditFileAndWait(c, kFittedModel);
   CNewModelDlg& n = v.m_dlgNewModel;
   const CNewModelDlg before = n;
@@ -199,7 +205,8 @@ void OnNewM(Context& c) {
     c.ui.invalidate();
   };
   if (!c.ui.showDialog(form)) return cancel();
-  // A missing LAYSPC.RES asks nothing: the copy fails and says so.
+  // LAYSPC.RES gone while the editor was open asks nothing: the copy fails
+  // and says so.
   const std::optional<std::string> fitted = readFileBytes(c.file(kFittedModel));
   if (fitted && !mayReplace(c, n.m_name, *fitted)) return cancel();
   copyFileOrSay(c, kFittedModel, n.m_name);

@@ -29,8 +29,9 @@ void OnCreateModel(Context& c);
 bool OnCreateModelQuery(Context& c);
 
 // New_M (32790): LAYSPC.RES, the fitted model of the last engine run, in the
-// editor; the New MODEL file dialog offers the current model file's name;
-// LAYSPC.RES is copied under the name given, and its box points the engines
+// editor (when it is missing, that is said and nothing else happens); the
+// New MODEL file dialog offers the current model file's name; LAYSPC.RES is
+// copied under the name given, and its box points the engines
 // at it. A file of that name with other content (the current model, when the
 // name is kept) is replaced only when the user answers Yes to "'NAME'
 // exists. Replace it?"; No, or the dialog cancelled, ends the command with

@@ -339,6 +339,20 @@ inline constexpr Text kNoMerit = "%s holds no value for %s; not shown.";
 // A merit file the last run did not write (cfmt with the file and the merit).
 inline constexpr Text kStaleMerit = "%s was not written by the last run (it is an earlier run's); %s not shown.";
 
+// ANGLE.RES with fewer angles than spectra shown (cfmt with the file, the
+// angles it holds, the spectra shown and those left without a label).
+inline constexpr Text kAnglesShort = "%s holds %d of the %d angles of the spectra shown: no angle is shown for %s.";
+
+// New_M and New model without a fitted model to save.
+inline constexpr Text kNoFittedModel =
+    "CAN NOT FIND FILE: LAYSPC.RES\nNo engine run has left a fitted model in the working directory: nothing to "
+    "save.";
+// A calculate command whose NEXT.INP holds no set it can read on line 2: the
+// reading's text or kNextSetLine (cfmt with the line), then kNextNoFit.
+inline constexpr Text kNextSetLine = "NEXT.INP, line %d: a parameter set needs six numbers (in1 ip1 sp1 in2 ip2 f2).";
+inline constexpr Text kNextNoFit =
+    "The list holds no parameter that can be read: \"F I T   ?\" is not asked, and the calculation is a plain one.";
+
 // The joint fits. A list they cannot use (cfmt with the line, and the cell).
 inline constexpr Text kJointCell =
     "NEXT.INP, line %d: the cell (%d,%d) is outside the parameter table (rows 1..97, columns 1..27). The joint fit "
@@ -354,6 +368,12 @@ inline constexpr Text kJointFirstFailed =
 inline constexpr Text kJointModelNotWritten =
     "The joint fit ends: the model file of a trial could not be written. The best parameters found are kept in "
     "the tables.";
+// A trial failed on an input that is missing (cfmt with the fit's name, the
+// count of calculations and the input with where it is named), followed by
+// what the run left.
+inline constexpr Text kJointCannotGoOn =
+    "%s ends at calculation %d: %s is missing, and every later calculation would fail on it. NEXT.INP and the "
+    "model file are as they were; the best parameters found are kept in the tables.";
 // Trials whose engine failed (cfmt with their count and the count of all
 // calculations).
 inline constexpr Text kJointTrialsFailed =

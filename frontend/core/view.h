@@ -272,6 +272,12 @@ class COrvaneView {
   // that succeeded or was started from the Fitting menu. The graph then
   // draws no curve and no merit of its latest run.
   std::string g_failedSpc, g_failedNucl, g_failedXray, g_failedCems;
+  // What the last display command of a graph could not read, so that no
+  // curve or label of an earlier run stands in its place: the CEMS fit and
+  // partial spectra of the latest run and of the first (CEMfit.res), and the
+  // label of spectrum k (its angle, from ANGLE.RES, with its curve file).
+  bool g_cemFitRead = true, g_cemFit0Read = true;
+  std::array<bool, kSpectra> g_spcLabel{true, true, true, true};
 
   // Which settings files and model files the window holds the values of
   // (filemarks.h); emptied by OnInitialUpdate, whose defaults are no file's.

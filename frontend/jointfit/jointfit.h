@@ -38,7 +38,13 @@
 // merit is infinite: it ranks worst, "trial failed: " and the reason go to
 // Joint.res, and the fit goes on; the end of the fit says in one message how
 // many failed. A failure of the first calculation ends the fit at once, with
-// its message; the files are put back.
+// its message; the files are put back. So does a failure after which an
+// input that was there at the start is gone (an engine, Tconst.INI, EXEC.INP,
+// the option files, FILEM.INP, FIL_exp.INP, a measured spectrum or
+// reflectivity curve): every later trial would fail on it. The message names
+// the fit, the calculation, the input and where its name comes from
+// ("the measured spectrum spc_3.5mrad.dat (named in FIL_exp.INP, line 3)"),
+// then the run's own failure; YV keeps the best parameters found.
 //
 // STOP.INP is read between trials (its first number): 0 ends the fit with the
 // best parameters found; in the stepwise fit 2 reloads the spectra graph
@@ -72,9 +78,12 @@
 // "%9.3f") changes nothing the engines see.
 //
 // The fits run on the user-interface thread and return when they have
-// ended. The Qt side shows its wait window during every engine run; its
-// "Stop calculations" writes " 0 \n" to STOP.INP, which the fit reads after
-// the trial. The progress hook tells the window where the fit stands.
+// ended. The Qt side shows one wait window from the fit's first engine run to
+// its end; its "Stop calculations" writes " 0 \n" to STOP.INP, which the fit
+// reads after the trial (the stepwise fit) or the iteration (the simplex).
+// The progress hook tells the window where the fit stands, and is called
+// before every calculation and after it, so that a click made between two
+// engine runs has reached STOP.INP when the fit reads it.
 #pragma once
 
 #include <functional>
@@ -92,7 +101,8 @@ inline constexpr const char* kJointFittedModel = "BUFF.res";  // LAYSPC.RES of t
 
 // Where a joint fit stands, for the wait window. Given twice per
 // calculation: before its engines run (done false; the merits are those of
-// the calculation before) and after (done true).
+// the calculation before) and after (done true); and once when the fit has
+// ended (ended true, nothing else set), before its end is said.
 struct JointProgress {
   bool simplex = false;   // AMOEBA JOINT fit (else Joint_FIT)
   // Joint_FIT: the set of the list being varied (1 = the first), 0 for the
@@ -109,6 +119,7 @@ struct JointProgress {
   float epsn = 0, epsni = 0;  // the merits of the calculation (infinite: it failed)
   float merit = 0;            // their sum
   float best = 0;             // the best joint merit so far (infinite before the first)
+  bool ended = false;         // the fit has ended: no engine runs any more
 };
 using JointProgressHook = std::function<void(const JointProgress&)>;
 

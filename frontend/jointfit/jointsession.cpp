@@ -5,7 +5,10 @@
 #include <limits>
 
 #include "frontend/core/cformat.h"
+#include "frontend/core/execfile.h"
+#include "frontend/core/experiments.h"
 #include "frontend/core/fitrun.h"
+#include "frontend/core/linereader.h"
 #include "frontend/core/messages.h"
 #include "frontend/core/modelfile.h"
 #include "frontend/core/stopfile.h"
@@ -21,6 +24,9 @@ namespace orv::fe {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// The isotope constants every engine reads first.
+constexpr const char* kConstantsFile = "Tconst.INI";
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
@@ -93,6 +99,7 @@ bool JointSession::start(int mostSets) {
     return false;
   }
   v.m_dlgNewModel.m_name = modelFile_;
+  noteInputs();
   // A 0 left from an earlier stop would end the fit after its first trial.
   WriteStopFile(c_, 1);
   return true;
@@ -154,7 +161,15 @@ JointTrial JointSession::calculate(bool writeModel, int set, int trial) {
     t.failure = *failure;
     ++failures_;
     log_.write(" trial failed: " + firstLine(t.failure) + "\n");
-    if (calculations_ == 1) fail(std::string(msg::kJointFirstFailed) + "\n" + t.failure);
+    if (calculations_ == 1) {
+      fail(std::string(msg::kJointFirstFailed) + "\n" + t.failure);
+    } else if (const std::optional<std::string> missing = missingInput()) {
+      // Every later trial would fail the same way.
+      log_.write(" missing: " + *missing + "\n");
+      fail(cfmt(msg::kJointCannotGoOn.data(), simplex_ ? "AMOEBA JOINT fit" : "Joint_FIT", calculations_,
+                missing->c_str()) +
+           "\n" + t.failure);
+    }
   } else {
     t.merit = t.epsn + t.epsni;
   }
@@ -166,6 +181,54 @@ JointTrial JointSession::calculate(bool writeModel, int set, int trial) {
   p.best = std::min(best_, t.merit);
   if (progress_) progress_(p);
   return t;
+}
+
+void JointSession::noteInputs() {
+  const COrvaneView& v = c_.view;
+  inputs_.clear();
+  auto note = [this](const std::filesystem::path& p, const std::string& what) {
+    if (c_.platform.exists(p)) inputs_.emplace_back(p, what);
+  };
+  // The engines, then the files they read, in the order they read them.
+  auto named = [](const std::string& name, const char* file, int line) {
+    return cfmt(msg::kNamedIn.data(), name.c_str(), file, line);
+  };
+  note(spcProgram_, "the engine " + named(spcProgram_.string(), kExecFile, kSpcExeLine));
+  note(nuclProgram_, "the engine " + named(nuclProgram_.string(), kExecFile, kNuclExeLine));
+  for (const char* f : {kConstantsFile, kExecFile}) note(c_.file(f), cfmt("the file %s", f));
+  if (!v.g_strSpcInp.empty())
+    note(c_.file(v.g_strSpcInp), "the computation options " + named(v.g_strSpcInp, kExecFile, kSpcInpLine));
+  if (!v.g_strReflInp.empty())
+    note(c_.file(v.g_strReflInp), "the reflectivity options " + named(v.g_strReflInp, kExecFile, kReflInpLine));
+  for (const char* f : {kFilemFile, kExpListFile}) note(c_.file(f), cfmt("the file %s", f));
+  // The measured spectra as the spectra engine finds them in FIL_exp.INP.
+  LineReader in;
+  if (in.open(c_.file(kExpListFile))) {
+    try {
+      int count = 0;
+      if (in.value(count)) {
+        for (int k = 0; k < count && k < kSpectra; ++k) {
+          const std::string name = in.fixedName();
+          if (!name.empty())
+            note(c_.file(name), "the measured spectrum " + named(name, kExpListFile, in.linesRead()));
+        }
+      }
+    } catch (const SettingsEnd&) {
+      // A list that ends early is the engine's to say.
+    }
+  }
+  // The measured reflectivity curves of the flags set, named on lines 3 and
+  // 5 of the reflectivity options.
+  if (v.IntexpP != 0 && !v.m_strXrExp.empty())
+    note(c_.file(v.m_strXrExp), "the measured X-ray reflectivity " + named(v.m_strXrExp, v.g_strReflInp.c_str(), 3));
+  if (v.IntexpD != 0 && !v.m_strNuExp.empty())
+    note(c_.file(v.m_strNuExp), "the measured nuclear reflectivity " + named(v.m_strNuExp, v.g_strReflInp.c_str(), 5));
+}
+
+std::optional<std::string> JointSession::missingInput() const {
+  for (const auto& [path, what] : inputs_)
+    if (!c_.platform.exists(path)) return what;
+  return std::nullopt;
 }
 
 unsigned JointSession::readStop() {
@@ -180,7 +243,16 @@ unsigned JointSession::readStop() {
   return lastStop_;
 }
 
+void JointSession::endProgress() {
+  if (!progress_) return;
+  JointProgress p;
+  p.simplex = simplex_;
+  p.ended = true;
+  progress_(p);
+}
+
 void JointSession::fail(const std::string& text) {
+  endProgress();
   c_.ui.message(text);
   restoreFiles();
   ended_ = true;
@@ -213,6 +285,7 @@ void JointSession::finish(bool atLimit) {
   if (spcFirst && v.g_nSpcRuns > 0) v.m_strSpcModel0 = kFittedModelName;
   if (nuclFirst && v.g_nNuclRuns > 0) v.m_strNuModel0 = v.m_strXrModel0 = kFittedModelName;
   ended_ = true;
+  endProgress();
   c_.ui.invalidate();
   if (failures_ > 0) c_.ui.message(cfmt(msg::kJointTrialsFailed.data(), failures_, calculations_));
   const std::string said = endText(atLimit);

@@ -75,6 +75,13 @@ class JointSession {
 
  private:
   void fail(const std::string& text);  // ends the fit on an error
+  void endProgress();                  // the hook told that the fit has ended
+  // The inputs of both engines that are there when the fit starts (the
+  // engines, the option files, the measured curves), each with where its
+  // name comes from. After a failed trial, the first of them that has gone
+  // since: every later trial would miss it too. Nothing when all are there.
+  void noteInputs();
+  std::optional<std::string> missingInput() const;
   std::string endText(bool atLimit) const;
   void restoreFiles();
   std::optional<std::string> runSpectra(float& epsn);
@@ -84,6 +91,7 @@ class JointSession {
   bool simplex_;
   JointProgressHook progress_;
   std::vector<JointSet> sets_;
+  std::vector<std::pair<std::filesystem::path, std::string>> inputs_;
   JointLog log_;
   std::filesystem::path spcProgram_, nuclProgram_;
   std::string modelFile_;

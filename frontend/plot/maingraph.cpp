@@ -93,7 +93,8 @@ class Painter {
       const int n0 = v_.m_nSpcTh0[static_cast<size_t>(k)], n = v_.m_nSpcTh[static_cast<size_t>(k)];
       curve(column(v_.m_SpcThX, n0, k), spectrumY(column(v_.m_SpcTh0Y, n0, k), k), kTeal, PenStyle::Dash);
       if (latest(1)) data(column(v_.m_SpcThX, n, k), spectrumY(column(v_.m_SpcThY, n, k), k), kRed, 0);
-      if (runs != 0) label(v_.m_cx - 100, spectrumLabelY(k), cfmt(" %.2f mrad ", v_.g_fAngle[static_cast<size_t>(k)]), 11);
+      if (runs != 0 && v_.g_spcLabel[static_cast<size_t>(k)])
+        label(v_.m_cx - 100, spectrumLabelY(k), cfmt(" %.2f mrad ", v_.g_fAngle[static_cast<size_t>(k)]), 11);
     }
     if (runs != 0 && shown > 0) modelFile(v_.m_strSpcModel0);
     if (nExp != 0 && runs != 0) merit(50, 4, " eps0= %6.4f", v_.eps0, 13);
@@ -170,14 +171,15 @@ class Painter {
     const int runs = v_.g_nCemsRuns;
     const std::vector<float> x0 = first(v_.m_CemX0, n), x = first(v_.m_CemX, n);
     // Computed curves from the first run on; the latest ones unless that run
-    // failed.
-    const bool computed = runs >= 1, last = computed && latest(4);
-    if (computed) curve(x0, first(v_.m_CemFit0, n), kDarkRed, PenStyle::Dash);
+    // failed; neither when the display could not read them (CEMfit.res).
+    const bool computed = runs >= 1, initial = computed && v_.g_cemFit0Read;
+    const bool last = computed && latest(4) && v_.g_cemFitRead;
+    if (initial) curve(x0, first(v_.m_CemFit0, n), kDarkRed, PenStyle::Dash);
     if (last) data(x, first(v_.m_CemFit, n), kRed, 0);
     const int nm = computed ? std::clamp(v_.m_dlgGeneralDescr.NM, 0, kMaxMultiplets) : 0;
     for (int j = 1; j <= nm; ++j) {
       const int c = partialBlue(j);
-      curve(x0, lowered(column(v_.m_CemPart0, n, j)), {0, 155, c}, PenStyle::Dash);
+      if (initial) curve(x0, lowered(column(v_.m_CemPart0, n, j)), {0, 155, c}, PenStyle::Dash);
       if (last) data(x, lowered(column(v_.m_CemPart, n, j)), {185, 155, c}, 0);
     }
     if (v_.m_CemExp[1] != 0) {

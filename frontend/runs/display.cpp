@@ -68,6 +68,9 @@ void loadSpectrum(Context& c, LoadReport& r, int k, bool initial) {
   const std::optional<CurveFile> file = readCurveFile(c.file(name), kSpcPoints);
   if (!file) {
     r.missingResult(c, msg::kNoBuffSp, name);  // the same text for every spectrum
+    // No curve and no label of an earlier run in its place.
+    (initial ? v.m_nSpcTh0 : v.m_nSpcTh)[at(k)] = 0;
+    v.g_spcLabel[at(k)] = false;
     return;
   }
   const std::vector<Point3>* pts = &file->points;
@@ -262,6 +265,29 @@ bool latestRunFailed(Context& c, LoadReport& r, int graph) {
   return true;
 }
 
+// After the latest pass: the angles ANGLE.RES holds for the labels of the
+// spectra loaded. A spectrum whose angle the file ends before keeps its
+// angle in the model dialog but shows no label (the angle would not be this
+// run's), and that is said. A word that is not a number was said by the
+// reading, and its rule stands.
+void angleLabels(Context& c, LoadReport& r) {
+  COrvaneView& v = c.view;
+  const int shown = std::clamp(v.g_nShown, 0, kSpectra);
+  const std::optional<Numbers> angles = readNumbers(c.file(kAngleFile), shown);
+  if (!angles || angles->unread.any()) return;
+  const int read = static_cast<int>(angles->values.size());
+  int first = 0, last = 0;  // the spectra left without a label, counted from 1
+  for (int k = read; k < shown; ++k) {
+    if (!v.g_spcLabel[at(k)]) continue;  // its curve file is missing: said already
+    v.g_spcLabel[at(k)] = false;
+    if (first == 0) first = k + 1;
+    last = k + 1;
+  }
+  if (first == 0) return;
+  const std::string which = first == last ? cfmt("spectrum %d", first) : cfmt("spectra %d to %d", first, last);
+  r.refused(cfmt(msg::kAnglesShort.data(), kAngleFile, read, shown, which.c_str()));
+}
+
 }  // namespace
 
 namespace {
@@ -275,16 +301,33 @@ void grSpc(Context& c, LoadReport& r) {
   v.m_strBuffSp = {v.g_strBuffSp1, v.g_strBuffSp2, v.g_strBuffSp3, v.g_strBuffSp4};
   const bool measured = v.m_dlgLoadExp.m_nExpSpectra != 0;
   if (!latestRunFailed(c, r, 1)) {
+    v.g_spcLabel = {true, true, true, true};
+    // A pass that cannot read RESULT.res loads no spectrum: those of an
+    // earlier run are not drawn in their place.
+    auto noSpectra = [&v](std::array<int, kSpectra>& counts, float& merit) {
+      counts = {};
+      merit = kNoValue;
+      v.g_spcLabel = {false, false, false, false};
+    };
     if (v.g_nSpcRuns == 1) {
       if (readSpectraResult(c, r, msg::kNoResultFirst, measured, v.eps0, "eps0"))
         for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, r, k, true);
+      else
+        noSpectra(v.m_nSpcTh0, v.eps0);
     }
     if (v.g_nSpcRuns > 0) {
       std::vector<std::string> refused;
-      if (!ReadAngleFile(c, refused)) r.missing(msg::kNoAngleRes);
+      const bool angles = ReadAngleFile(c, refused);
+      if (!angles) {
+        r.missing(msg::kNoAngleRes);
+        v.g_spcLabel = {false, false, false, false};
+      }
       for (std::string& t : refused) r.refused(std::move(t));
       if (readSpectraResult(c, r, msg::kNoResultLatest, measured, v.epsn, "epsn"))
         for (int k = 0; k < v.g_nShown; ++k) loadSpectrum(c, r, k, false);
+      else
+        noSpectra(v.m_nSpcTh, v.epsn);
+      if (angles) angleLabels(c, r);
     }
     if (v.g_nSpcRuns == 1) readEnergySpectra(c, r);
   }
@@ -320,7 +363,6 @@ void grNucl(Context& c, LoadReport& r) {
 
   // The delayed curve, scaled to a largest value of 0.01.
   const bool measuredD = v.IntexpD != 0;
-  bool nuclRead = false;
   if (const std::optional<CurveFile> file = readCurveFile(c.file(v.g_strNuclRes), kNuclPoints)) {
     const std::vector<Point3>* pts = &file->points;
     const int read = static_cast<int>(pts->size());
@@ -328,7 +370,6 @@ void grNucl(Context& c, LoadReport& r) {
       r.againstMeasured(v.g_strNuclRes, file->unread, read, measuredCount(c, v.m_strNuExp, kNuclPoints), v.m_strNuExp);
     else
       r.curve(v.g_strNuclRes, file->unread, read);
-    nuclRead = true;
     v.m_fNuExpMax = v.m_fNuThMax = 0;
     for (size_t i = 0; i < pts->size(); ++i) {
       v.m_NuThX[i] = (*pts)[i][0];
@@ -355,6 +396,7 @@ void grNucl(Context& c, LoadReport& r) {
     }
   } else {
     r.missingResult(c, msg::kNoNuclGraph, v.g_strNuclRes);
+    v.m_nNuTh = 0;  // the curve of an earlier run is not drawn in its place
   }
 
   if (measuredD) {
@@ -375,6 +417,7 @@ void grNucl(Context& c, LoadReport& r) {
   int n = 0;
   const bool promptRead = readPrompt(c, r, msg::kNoXrayGraphGrNucl, v.IntexpP != 0 && measuredD, v.m_XrThX,
                                      v.m_XrThY, n, v.m_fXrExpMax, v.m_fXrThMax);
+  if (!promptRead) v.m_nXrTh = 0;
   if (promptRead) {
     v.m_nXrTh = n;
     if (runs == 1) {
@@ -388,12 +431,11 @@ void grNucl(Context& c, LoadReport& r) {
   }
 
   if (runs == 1) {
-    if (nuclRead) {
-      std::copy_n(v.m_NuThX.begin(), v.m_nNuTh, v.m_NuTh0X.begin());
-      std::copy_n(v.m_NuThY.begin(), v.m_nNuTh, v.m_NuTh0Y.begin());
-      v.m_nNuTh0 = v.m_nNuTh;
-    }
-    if (promptRead && v.g_nXrayRuns <= 1) {
+    // The first run's curves, or none when its file could not be read.
+    std::copy_n(v.m_NuThX.begin(), v.m_nNuTh, v.m_NuTh0X.begin());
+    std::copy_n(v.m_NuThY.begin(), v.m_nNuTh, v.m_NuTh0Y.begin());
+    v.m_nNuTh0 = v.m_nNuTh;
+    if (v.g_nXrayRuns <= 1) {
       std::copy_n(v.m_XrThX.begin(), v.m_nXrTh, v.m_XrTh0X.begin());
       std::copy_n(v.m_XrThY.begin(), v.m_nXrTh, v.m_XrTh0Y.begin());
       v.m_nXrTh0 = v.m_nXrTh;
@@ -433,6 +475,8 @@ void grXray(Context& c, LoadReport& r) {
       if (!measured) v.m_fXrExpMax0 = v.m_fXrThMax0;
       divide(v.m_XrExpY, v.m_nXrExp, v.m_fXrExpMax0);
       divide(v.m_XrTh0Y, v.m_nXrTh0, v.m_fXrExpMax0);
+    } else {
+      v.m_nXrTh0 = 0;
     }
     if (measured) promptMerit(v.eps0p, "eps0p");
   }
@@ -443,6 +487,8 @@ void grXray(Context& c, LoadReport& r) {
       if (v.m_fXrExpMax0 != 0) d = v.m_fXrExpMax0;
       divide(v.m_XrExpY, v.m_nXrExp, d);
       divide(v.m_XrThY, v.m_nXrTh, d);
+    } else {
+      v.m_nXrTh = 0;
     }
     if (measured) promptMerit(v.epsnp, "epsnp");
   }
@@ -493,8 +539,13 @@ void grCem(Context& c, LoadReport& r) {
         }
       }
       v.m_nCem = static_cast<int>(pts.size());
+      v.g_cemFitRead = true;
+      if (first) v.g_cemFit0Read = true;
     } else {
       r.missingResult(c, msg::kNoCemsGr, v.g_strCemsRes);
+      // The fits of an earlier run are not drawn in its place.
+      v.g_cemFitRead = false;
+      if (first) v.g_cemFit0Read = false;
     }
     const std::optional<Numbers> eps = readNumbers(c.file(kEpsCemFile), 1);
     const char* name = first ? "EpsCEM" : "EpsCEMn";

@@ -14,7 +14,11 @@
 //    absorption 1024, X-ray curves 3500, nuclear curves 900, CEMS 1024.
 //  - What a command could not read is said once, at its end, in one message
 //    (a line per loss, the same on the status bar; LoadReport): a missing
-//    file by its own text (its curves, counts and maxima stay as they were),
+//    file by its own text (the curves it gives are not drawn: no curve of an
+//    earlier run stands in their place; a spectrum without its file shows
+//    no angle label, a CEMS fit without CEMfit.res no fit, no partial
+//    spectrum and no EpsCEMn; a RESULT.res that is missing loads no spectrum
+//    of its pass),
 //    followed by the file itself where that text names another or none
 //    ("CAN NOT FIND FILE:  NuclGraph" / "N_Refl.res cannot be opened.";
 //    "can not find file: BUFFsp1.res", said for every spectrum, with the
@@ -33,7 +37,9 @@
 //    written since the run started says so and loads nothing.
 //  - Every label a command's graph takes from a result file (the angles of
 //    the spectra, the merits) is that of the files it has just read, never
-//    that of the display before.
+//    that of the display before. An ANGLE.RES that ends before the angle of
+//    a spectrum shown leaves that spectrum without its label, and says so
+//    (the angle stays in the model dialog).
 //  - Each command asks for a repaint at its end.
 #pragma once
 

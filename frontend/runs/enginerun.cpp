@@ -25,6 +25,14 @@ bool askFitQuery(Context& c, msg::Text noNext) {
   COrvaneView& v = c.view;
   const std::optional<ParamList> list = readParamList(c.file(kNextFile));
   if (!list) c.ui.message(noNext);
+  // A first set that does not read gives no parameter: said, not passed
+  // over, and the calculation is a plain one (an engine would refuse the
+  // list in a fit).
+  if (list && list->sets.empty() && list->brokenLine != 0) {
+    c.ui.message((list->refusal.empty() ? cfmt(msg::kNextSetLine.data(), list->brokenLine) : list->refusal) + "\n" +
+                 std::string(msg::kNextNoFit));
+    return false;
+  }
   const int in1 = list && !list->sets.empty() ? list->sets.front().in1 : 0;
   if (in1 != 0) {
     FormSpec form = fitQueryForm(v.m_dlgFitQuery);

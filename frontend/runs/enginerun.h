@@ -30,7 +30,10 @@ std::optional<std::filesystem::path> findEngineOrSay(Context& c, std::string COr
 // NEXT.INP read as the engines read it; when its first set names a
 // parameter (in1 not 0) the "F I T   ?" query is shown and the view asked
 // for a repaint. `noNext` is said when NEXT.INP is missing (a list without a
-// parameter). True when the run is a fit with NEXT.INP as it is (m_fit 1).
+// parameter); so is a first set that does not read (a word, a number beyond
+// its field), with its line: the list then holds no parameter either, and
+// the run is a plain calculation whatever m_fit says (false). True when the
+// run is a fit with NEXT.INP as it is (m_fit 1).
 bool askFitQuery(Context& c, msg::Text noNext);
 
 // NEXT.INP around a plain calculation: the constructor keeps NEXT.INP aside

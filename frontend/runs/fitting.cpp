@@ -130,10 +130,17 @@ void OnFitPar(Context& c) {
 void OnCheckList(Context& c) { OnFitPar(c); }
 
 void OnCleanPreviousResult(Context& c) {
-  const COrvaneView& v = c.view;
+  COrvaneView& v = c.view;
   for (const std::string* name : {&v.g_strBuffSp1, &v.g_strBuffSp2, &v.g_strBuffSp3, &v.g_strBuffSp4, &v.g_strCemsRes,
                                   &v.g_strNuclRes, &v.g_strXrayRes})
     c.platform.remove(c.file(*name));
+  // The latest curves were read from these files: they are not drawn any
+  // more. The initial curves (of the first run) stay as the reference.
+  v.m_nSpcTh = {};
+  v.m_nNuTh = 0;
+  v.m_nXrTh = 0;
+  v.g_cemFitRead = false;
+  c.ui.invalidate();
 }
 
 void OnCommand32797(Context& c) { c.ui.message(msg::kOrvane5); }

@@ -49,7 +49,8 @@ void OnCheckList(Context& c);
 
 // Settings > Clean previous result (32791): deletes BUFFsp1.RES..BUFFsp4.RES,
 // CEMfit.res, N_Refl.res and PROMP2.res; a file that is not there is passed
-// over silently. The curves on screen and the counters stay.
+// over silently. The latest computed curves, read from those files, are no
+// longer drawn; the initial curves, the merits and the counters stay.
 void OnCleanPreviousResult(Context& c);
 
 // Command 32797 (in the command table, sent by no menu item or button):

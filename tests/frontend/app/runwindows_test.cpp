@@ -4,6 +4,8 @@
 #include "frontend/app/runwindows.h"
 
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPointer>
 #include <cstring>
 #include <QLabel>
 #include <QPushButton>
@@ -462,6 +464,97 @@ TEST(WaitWindow, JointFitShowsItsProgressAndItsStopEndsTheFit) {
   // No status outside the fit.
   EXPECT_EQ(orv::fe::app::jointFitStatusText(), "");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// AMOEBA JOINT fit from its menu item on a copy of examples/joint, with the
+// real engines. One click on "Stop calculations" made between two engine
+// runs (after GostrinSx has ended, before PellamSx has started: the click
+// waits in the event queue meanwhile) reaches STOP.INP and ends the fit at
+// its next check, the end of that iteration; from the click on, the window
+// says that the fit is stopping.
+TEST(WaitWindow, AStopClickBetweenTwoEngineRunsOfAJointFitEndsIt) {
+  RunningApp p;
+  copyTree(sourceDir() / "examples" / "joint", p.dir.path());
+  trigger(p.frame(), 32806);  // Settings > Get previous settings
+  ASSERT_EQ(p.view().m_dlgLoadExp.m_nExpSpectra, 2);
+  const std::string model = readFile(p / "fefilm.inf"), next = readFile(p / "NEXT.INP");
+
+  QPointer<WaitWindow> window;
+  int windows = 0;
+  bool clicked = false;
+  std::string clickedAt;
+  std::vector<std::string> afterClick;  // the engine and what the window said, at the end of every later run
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    WaitWindow* w = orv::fe::app::JointFitStatus::window();
+    if (!w || w == window) return;
+    window = w;
+    ++windows;
+    QObject::connect(w, &WaitWindow::engineEnded, [&] {
+      const QString where = window->jointProgress()->text();
+      if (clicked) {
+        afterClick.push_back(window->engineText().section(' ', 0, 0).toStdString() + ": " +
+                             window->stopText().section('\n', 0, 0).toStdString());
+        return;
+      }
+      if (!where.startsWith("AMOEBA JOINT fit, iteration 3,") || !window->engineText().startsWith("GostrinSx"))
+        return;
+      // A press and a release, queued as a click made now would be.
+      QPushButton* b = window->stopButton();
+      const QPointF at = QRectF(b->rect()).center();
+      QCoreApplication::postEvent(
+          b, new QMouseEvent(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier));
+      QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonRelease, at, b->mapToGlobal(at),
+                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+      clicked = true;
+      clickedAt = where.section('\n', 0, 0).toStdString();
+      EXPECT_EQ(readFile(p / "STOP.INP"), " 1 \n");
+    });
+  });
+  look.start(5);
+  QString said;
+  onModal<QMessageBox>(
+      [&](QMessageBox* m) {
+        said = m->text();
+        m->accept();
+      },
+      120000);
+  trigger(p.frame(), 32839);  // FIT options > Fitting > AMOEBA JOINT fit
+  look.stop();
+
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(windows, 1);  // one window for all the runs of the fit
+  EXPECT_TRUE(said.startsWith("AMOEBA JOINT fit: stopped by the user after ")) << said.toStdString();
+  const std::vector<std::string> log = readLines(p / "Joint.res");
+  // Three iterations, the third ended by the stop.
+  EXPECT_EQ(linesStarting(log, " ILO,IHI= ").size(), 3u);
+  EXPECT_EQ(linesStarting(log, " STOP: IFFF= 0 ").size(), 1u);
+  // The runs after the click: the rest of the trial and of the iteration,
+  // then the final calculations. The click is taken at the first chance the
+  // window has (during the next run, or between runs when that run was too
+  // quick); from then on the window says that the fit is stopping, the final
+  // calculations included.
+  ASSERT_GE(afterClick.size(), 3u) << clickedAt;
+  const std::string stopping = "Stopping: STOP.INP holds 0. The fit ends at its next check,";
+  EXPECT_EQ(afterClick.at(afterClick.size() - 2), "GostrinSx: " + stopping);  // the final C-SPC
+  EXPECT_EQ(afterClick.back(), "PellamSx: " + stopping);                       // and C-Nucl
+  bool stoppingShown = false;
+  for (const std::string& a : afterClick) {
+    if (has(a, stopping)) stoppingShown = true;
+    EXPECT_EQ(has(a, stopping), stoppingShown) << a;
+  }
+  // The window closed before the end was said; the user's files are back.
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+  EXPECT_EQ(orv::fe::app::JointFitStatus::window(), nullptr);
+  EXPECT_FALSE(orv::fe::app::waitingForEngine());
+  EXPECT_EQ(readFile(p / "fefilm.inf"), model);
+  EXPECT_EQ(readFile(p / "NEXT.INP"), next);
+  EXPECT_EQ(readFile(p / "STOP.INP"), " 1 \n");
 }
 
 }  // namespace

@@ -185,6 +185,9 @@ TEST(NewM, TheFittedModelUnderTheOfferedName) {
 
 TEST(NewM, AFailedCopyIsSaid) {
   ExampleFrontEnd fe;
+  // LAYSPC.RES goes while the editor is open: the copy fails.
+  orvtest::fs::copy_file(fe / "fefilm.inf", fe / "LAYSPC.RES");
+  fe.platform.onEdit = [&fe](const path&) { orvtest::fs::remove(fe / "LAYSPC.RES"); };
   fe.ui.answer(true, {{1000, "next.inf"}, {1034, "1"}});
   fe.ui.answer(true);
   fe.ui.answerQuestion(true);  // FILEM.INP, not read in this window, replaced
@@ -193,6 +196,29 @@ TEST(NewM, AFailedCopyIsSaid) {
                                         "CAN NOT FIND theoretical model FILE\nnext.inf (named in FILEM.INP, line 1) "
                                         "cannot be opened."}));
   EXPECT_EQ(fe.view->m_dlgModel.m_strModelFile, "next.inf");
+}
+
+// Without LAYSPC.RES (no engine run has left a fitted model) New_M and FIT
+// options > New model say so, open no editor and no dialog, and change no
+// file and no name.
+TEST(NewM, WithoutAFittedModelItIsSaidAndNothingOpens) {
+  for (auto command : {orv::fe::OnNewM, orv::fe::OnNewModel}) {
+    ExampleFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orv::fe::OnGetPreviousSettings(fe.ctx);
+    ASSERT_EQ(fe.ui.messages(), Messages{});
+    const auto before = orvtest::folderBytes(fe.dir.path());
+    const std::string model = v.m_dlgModel.m_strModelFile, offered = v.m_dlgNewModel.m_name;
+    command(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), Messages{"CAN NOT FIND FILE: LAYSPC.RES\nNo engine run has left a fitted model in "
+                                         "the working directory: nothing to save."});
+    EXPECT_TRUE(fe.platform.waitedEdits.empty());
+    EXPECT_TRUE(fe.platform.openEdits.empty());
+    EXPECT_EQ(fe.ui.dialogs, Messages{});
+    EXPECT_EQ(orvtest::folderBytes(fe.dir.path()), before);
+    EXPECT_EQ(v.m_dlgModel.m_strModelFile, model);
+    EXPECT_EQ(v.m_dlgNewModel.m_name, offered);
+  }
 }
 
 // The fitted angles come from ANGLE.RES only after a spectra run, and then

@@ -61,3 +61,77 @@ TEST(JointFitRealEngines, FilmThicknessOfTheJointExample) {
 }
 
 }  // namespace
+
+namespace {
+
+// A joint fit whose trial fails on an input that has gone since the fit
+// started (an engine, an option file, a measured spectrum) ends at that
+// calculation: every later one would fail the same way. It says what is
+// missing and where its name comes from, and the user's files are back.
+namespace fs = orvtest::fs;
+
+TEST(JointFitRealEngines, AnInputGoneDuringTheFitEndsItAtOnce) {
+  struct Case {
+    const char* name;
+    bool simplex;
+    std::string removed;  // removed before calculation 4
+    std::string missing;  // as the message names it
+  };
+  const Case cases[] = {
+      {"a measured spectrum, AMOEBA JOINT fit", true, "spc_3.5mrad.dat",
+       "the measured spectrum spc_3.5mrad.dat (named in FIL_exp.INP, line 3)"},
+      {"the nuclear engine, Joint_FIT", false, "PellamSx",
+       "the engine @PellamSx (named in EXEC.INP, line 4)"},
+      {"the computation options, Joint_FIT", false, "Calcul.INP",
+       "the computation options Calcul.INP (named in EXEC.INP, line 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orvtest::ExampleFrontEnd fe("joint");
+    COrvaneView& v = *fe.view;
+    orv::fe::OnGetPreviousSettings(fe.ctx);
+    ASSERT_EQ(fe.ui.messages(), Messages{});
+    // The engines as copies in the working directory, so that one can go.
+    for (const char* e : {"GostrinSx", "PellamSx"}) fs::copy_file(orvtest::binDir() / e, fe / e);
+    v.g_strSpcExe = (fe / "GostrinSx").string();
+    v.g_strNuclExe = (fe / "PellamSx").string();
+    v.m_dlgCompParams.ISTOP = 20;
+    const std::string model = orvtest::readFile(fe / "fefilm.inf");
+    const std::string next = orvtest::readFile(fe / "NEXT.INP");
+    int started = 0;  // calculations begun
+    auto progress = [&](const orv::fe::JointProgress& p) {
+      if (p.done || p.ended) return;
+      if (++started == 4) fs::remove(fe / c.removed);
+    };
+    if (c.simplex)
+      orv::fe::OnAmoebaJointFit(fe.ctx, progress);
+    else
+      orv::fe::OnJointFit(fe.ctx, progress);
+
+    // Calculation 4 failed; no other was made, not even the final ones.
+    EXPECT_EQ(started, 4);
+    const Messages said = fe.ui.messages();
+    ASSERT_EQ(said.size(), 1u);
+    const std::string fit = c.simplex ? "AMOEBA JOINT fit" : "Joint_FIT";
+    std::string missing = c.missing;
+    if (const auto at = missing.find('@'); at != std::string::npos)
+      missing.replace(at, 1, fe.dir.path().string() + "/");
+    const Messages lines = orvtest::linesOf(said[0]);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], fit + " ends at calculation 4: " + missing +
+                            " is missing, and every later calculation would fail on it. NEXT.INP and the model "
+                            "file are as they were; the best parameters found are kept in the tables.");
+    // Then the failed run as it ended.
+    const std::string engine = c.removed == "PellamSx" ? v.g_strNuclExe : v.g_strSpcExe;
+    EXPECT_EQ(lines[1].substr(0, engine.size() + 1), engine + " ") << lines[1];
+    const auto log = orvtest::readLines(fe / "Joint.res");
+    EXPECT_EQ(orvtest::linesStarting(log, " trial failed: ").size(), 1u);
+    EXPECT_EQ(orvtest::linesStarting(log, " missing: "), Messages{" missing: " + missing});
+    EXPECT_EQ(orvtest::readFile(fe / "fefilm.inf"), model);
+    EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), next);
+    EXPECT_EQ(orvtest::readFile(fe / "STOP.INP"), " 1 \n");
+    EXPECT_FALSE(fs::exists(fe / "BUFF.res"));
+  }
+}
+
+}  // namespace

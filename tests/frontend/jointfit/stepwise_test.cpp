@@ -177,8 +177,10 @@ TEST(JointFit, ProgressOfEveryCalculation) {
   fe.view->m_dlgCompParams.ISTOP = 3;
   std::vector<orv::fe::JointProgress> seen;
   orv::fe::OnJointFit(fe.ctx, [&seen](const orv::fe::JointProgress& p) { seen.push_back(p); });
-  // The first calculation, then trials 0..2 of set 1, each before and after.
-  ASSERT_EQ(seen.size(), 8u);
+  // The first calculation, then trials 0..2 of set 1, each before and after;
+  // then the end, once.
+  ASSERT_EQ(seen.size(), 9u);
+  EXPECT_TRUE(seen[8].ended);
   const float inf = INFINITY;
   struct Step {
     int set, trial;
@@ -190,9 +192,10 @@ TEST(JointFit, ProgressOfEveryCalculation) {
                             {1, 0, false, 0.36f, 0.064f, 0.424f},  {1, 0, true, 0.36f, 0.009f, 0.369f},
                             {1, 1, false, 0.36f, 0.009f, 0.369f},  {1, 1, true, 0.36f, 0.004f, 0.364f},
                             {1, 2, false, 0.36f, 0.004f, 0.364f},  {1, 2, true, 0.36f, 0.049f, 0.364f}};
-  for (size_t i = 0; i < seen.size(); ++i) {
+  for (size_t i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     const orv::fe::JointProgress& p = seen[i];
+    EXPECT_FALSE(p.ended);
     EXPECT_FALSE(p.simplex);
     EXPECT_EQ(p.set, expected[i].set);
     EXPECT_EQ(p.trial, expected[i].trial);
@@ -265,7 +268,7 @@ TEST(JointFit, StopValueTwoReloadsTheSpectraAfterEveryTrial) {
   // spectrum; then both set back, so that a reload shows at the next one.
   std::vector<std::pair<int, int>> seen;
   orv::fe::OnJointFit(fe.ctx, [&](const orv::fe::JointProgress& p) {
-    if (p.done) return;
+    if (p.done || p.ended) return;
     seen.emplace_back(v.m_nGraph, v.m_nSpcTh[0]);
     v.m_nGraph = 3;
     v.m_nSpcTh[0] = 0;

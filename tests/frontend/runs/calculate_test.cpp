@@ -82,6 +82,50 @@ TEST(PlainCalculation, TheEngineSeesThePlainListAndNextInpEndsAsItBegan) {
   }
 }
 
+// A NEXT.INP whose first set (line 2) does not read holds no parameter the
+// engines could take: that is said with the line, the query is not shown,
+// and the calculation is a plain one even after an earlier Yes; NEXT.INP
+// ends as it began.
+TEST(PlainCalculation, AFirstSetThatDoesNotReadIsSaid) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string first;  // the first line of the message
+  };
+  const Case cases[] = {
+      {"a word", "1\n2x 1 2.0 0 0 0\n0 0 0 0 0 0\n",
+       "NEXT.INP, line 2: a parameter set needs six numbers (in1 ip1 sp1 in2 ip2 f2)."},
+      {"a word in place of the step", "1\n2 1 two 0 0 0\n0 0 0 0 0 0\n",
+       "NEXT.INP, line 2: a parameter set needs six numbers (in1 ip1 sp1 in2 ip2 f2)."},
+      {"a row beyond a whole number", "1\n99999999999 1 2.0 0 0 0\n0 0 0 0 0 0\n", "NEXT.INP, line 2: \"99999999999\""},
+  };
+  for (const Case& c : cases) {
+    for (const int fit : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (fit ? ", an earlier Yes" : ""));
+      RunFrontEnd fe;
+      COrvaneView& v = *fe.view;
+      orvtest::writeFile(fe / "NEXT.INP", c.list);
+      fe.plan(orvtest::nuclearRun());
+      v.m_dlgFitQuery.m_fit = fit;
+      orv::fe::OnCNucl(fe.ctx);
+      EXPECT_EQ(fe.ui.dialogs, Messages{});
+      const Messages said = fe.ui.messages();
+      ASSERT_EQ(said.size(), 1u);
+      const size_t end = said[0].find('\n');
+      ASSERT_NE(end, std::string::npos) << said[0];
+      EXPECT_EQ(said[0].substr(0, c.first.size()), c.first);
+      EXPECT_EQ(said[0].substr(end + 1), "The list holds no parameter that can be read: \"F I T   ?\" is not asked, "
+                                         "and the calculation is a plain one.");
+      const auto calls = fe.calls();
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].next, kPlain);
+      EXPECT_EQ(orvtest::readFile(fe / "NEXT.INP"), c.list);
+      EXPECT_EQ(v.m_strNuModel, v.m_dlgModel.m_strModelFile);
+      EXPECT_EQ(v.g_nNuclRuns, 1);
+    }
+  }
+}
+
 TEST(PlainCalculation, WithoutNextInpThePlainListStays) {
   for (bool spc : {false, true}) {
     RunFrontEnd fe;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,105 @@ TEST(DisplayLabels, AnAngleBeyondAFloatIsSaidAndNotTaken) {
   const std::vector<std::string> texts = paintedTexts(v);
   for (const char* label : {" 3.40 mrad ", " 3.60 mrad "})
     EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+}
+
+// The thick lines of the graph on screen, by colour.
+std::vector<orv::fe::Rgb> thickLines(COrvaneView& v) {
+  orv::fe::RecordingCanvas dc;
+  orv::fe::OnSize(v, 700, 500);
+  orv::fe::OnDraw(v, dc);
+  std::vector<orv::fe::Rgb> out;
+  for (const orv::fe::DrawOp& op : dc.all(orv::fe::DrawOp::Polyline))
+    if (op.pen.style == orv::fe::PenStyle::Solid && op.pen.width == 2) out.push_back(op.pen.colour);
+  return out;
+}
+
+// After two runs, a result file that a display cannot read (removed, cut
+// short, or deleted by Settings > Clean previous result): no curve and no
+// label of the earlier run is drawn in its place. The latest curves are the
+// thick ones of the run's colours (spectra and X-ray red, nuclear blue, the
+// CEMS fit red and its partial spectra 185,155,x); the initial ones (dashed)
+// stay.
+TEST(DisplayCurves, NoCurveOrLabelOfAnEarlierRunStandsForAFileNotRead) {
+  const orv::fe::Rgb red{255, 0, 0}, blue{0, 0, 255};
+  auto latestOf = [red, blue](int graph, const std::vector<orv::fe::Rgb>& thick) {
+    int n = 0;
+    for (const orv::fe::Rgb& c : thick)
+      n += graph == 2 ? (c == red || c == blue) : graph == 4 ? (c == red || (c.r == 185 && c.g == 155)) : c == red;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    ResultSet set;
+    Command run;                                  // made twice: the first set, then the second
+    std::function<void(RunFrontEnd&)> change;     // what happens to the files then
+    Command display;                              // the display the user presses (none: the change alone)
+    Messages said;
+    int graph, latestBefore, latestAfter;         // thick latest curves drawn before and after
+    std::vector<std::string> shown, gone;         // labels after
+  };
+  const auto remove = [](const char* f) { return [f](RunFrontEnd& fe) { fs::remove(fe / f); }; };
+  const auto clean = [](RunFrontEnd& fe) { orv::fe::OnCleanPreviousResult(fe.ctx); };
+  const Case cases[] = {
+      {"CEMfit.res removed, Gr-CEM", cemsSet(), orv::fe::OnCCem, remove("CEMfit.res"), orv::fe::OnGrCem,
+       {"CAN NOT FIND FILE: CEMSgr\nCEMfit.res cannot be opened."}, 4, 3, 0, {" EpsCEM= 0.0965"},
+       {" EpsCEMn=   0.0456"}},
+      {"BUFFsp2.RES removed, Gr-SPC", spectraSet(), orv::fe::OnCSpc, remove("BUFFsp2.RES"), orv::fe::OnGrSpc,
+       {"can not find file: BUFFsp1.res\nBUFFsp2.RES cannot be opened."}, 1, 2, 1, {" 3.00 mrad "},
+       {" 3.50 mrad ", " 4.00 mrad ", " 3.60 mrad "}},
+      {"ANGLE.RES cut to one line, Gr-SPC", spectraSet(), orv::fe::OnCSpc,
+       [](RunFrontEnd& fe) { orvtest::writeFile(fe / "ANGLE.RES", "    3.0000\n"); }, orv::fe::OnGrSpc,
+       {"ANGLE.RES holds 1 of the 2 angles of the spectra shown: no angle is shown for spectrum 2."}, 1, 2, 2,
+       {" 3.00 mrad "}, {" 3.50 mrad ", " 4.00 mrad ", " 3.60 mrad "}},
+      {"RESULT.res removed, Gr-SPC", spectraSet(), orv::fe::OnCSpc, remove("RESULT.res"), orv::fe::OnGrSpc,
+       {"Can not find file: RESULT.res"}, 1, 2, 0, {}, {" 3.50 mrad ", " epsn= 0.0123"}},
+      {"N_Refl.res removed, Gr-Nucl", nuclearSet(), orv::fe::OnCNucl, remove("N_Refl.res"), orv::fe::OnGrNucl,
+       {"CAN NOT FIND FILE:  NuclGraph\nN_Refl.res cannot be opened."}, 2, 2, 1, {}, {}},
+      {"PROMP2.res removed, Gr-Xray", xraySet(), orv::fe::OnCXray, remove("PROMP2.res"), orv::fe::OnGrXray,
+       {"CAN NOT FIND FILE: XrayGraph\nPROMP2.res cannot be opened."}, 3, 1, 0, {}, {}},
+      {"Clean previous result, spectra", spectraSet(), orv::fe::OnCSpc, clean, nullptr, {}, 1, 2, 0, {}, {}},
+      {"Clean previous result, nuclear and X-ray", nuclearSet(), orv::fe::OnCNucl, clean, nullptr, {}, 2, 2, 0, {},
+       {}},
+      {"Clean previous result, CEMS", cemsSet(), orv::fe::OnCCem, clean, nullptr, {}, 4, 3, 0, {},
+       {" EpsCEMn=   0.0456"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFrontEnd fe;
+    COrvaneView& v = *fe.view;
+    orvtest::writeFile(fe / "NEXT.INP", kPlain);
+    orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+    measuredFrom(orvtest::nuclearGolden() / "N_Refl.res", fe / "nu.dat");
+    const fs::path prompt = c.set.from / "PROMP2.res";
+    measuredFrom(fs::exists(prompt) ? prompt : orvtest::nuclearGolden() / "PROMP2.res", fe / "xr.dat");
+    v.IntexpD = v.IntexpP = 1;
+    v.m_strNuExp = "nu.dat";
+    v.m_strXrExp = "xr.dat";
+    v.m_dlgLoadExp.m_nExpSpectra = 2;
+    v.m_dlgModel.m_nRefSpectra = 2;
+    v.m_dlgModel.m_fAngle1 = 2.5f;
+    v.m_dlgModel.m_fAngle2 = 3.6f;
+    v.m_dlgGeneralDescr.NM = 2;
+    const fs::path second = fe.dir / "second";
+    writeSecondSet(c.set, second);
+    fe.plan(orvtest::copies("1", c.set.from, c.set.names) + orvtest::copies("2", second, c.set.names));
+    c.run(fe.ctx);
+    c.run(fe.ctx);
+    ASSERT_EQ(fe.ui.messages(), Messages{});
+    EXPECT_EQ(v.m_nGraph, c.graph);
+    EXPECT_EQ(latestOf(c.graph, thickLines(v)), c.latestBefore);
+
+    c.change(fe);
+    if (c.display) c.display(fe.ctx);
+    EXPECT_EQ(fe.ui.messages(), c.said);
+    EXPECT_EQ(latestOf(c.graph, thickLines(v)), c.latestAfter);
+    const std::vector<std::string> texts = paintedTexts(v);
+    const auto painted = [&texts](const std::string& t) {
+      return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    for (const std::string& t : c.shown) EXPECT_TRUE(painted(t)) << "\"" << t << "\" is not drawn";
+    for (const std::string& t : c.gone) EXPECT_FALSE(painted(t)) << "\"" << t << "\" is still drawn";
+  }
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST(GrSpc, ResultResIsReadByItsLines) {
   putSpectra(fe);
   fs::copy_file(fe / "BUFFsp2.RES", fe / "BUFFsp3.RES");
   fs::copy_file(fe / "BUFFEN2.RES", fe / "BUFFEN3.RES");
+  orvtest::writeFile(fe / "ANGLE.RES", "    3.0000\n    4.0000\n    4.0000\n");  // the three spectra's angles
   v.m_dlgLoadExp.m_nExpSpectra = 3;
   v.m_dlgModel.m_nRefSpectra = 3;
   v.g_nSpcRuns = 1;
@@ -524,33 +525,46 @@ TEST(Profiles, ElectronicAndMultipletProfiles) {
 
 // Each missing file is passed over and said with its own text, as a line of
 // the command's one message (a text once, however often its file is looked
-// for).
+// for). The curves it would have given are not drawn (their counts 0), so
+// that none of an earlier run stands in their place; the others stay.
 TEST(MissingFiles, EachIsSaidAndPassedOver) {
   struct Case {
     const char* name;
     void (*command)(orv::fe::Context&);
     Messages said;
+    std::array<int, 4> spc0;  // m_nSpcTh0 after
+    int counts;               // m_nNuTh + m_nXrTh + m_nCem + g_nEl + g_nEner after
   };
   const Case cases[] = {
       {"Gr-SPC",
        orv::fe::OnGrSpc,
        {"can not find file: RESULT.RES\nCAN NOT FIND FILE: ANGLE.res\nCan not find file: RESULT.res\n"
-        "can not find file: BUFFEN1.RES\ncan not find file: BUFFEN2.RES\ncan not find file: E_spcN.RES"}},
+        "can not find file: BUFFEN1.RES\ncan not find file: BUFFEN2.RES\ncan not find file: E_spcN.RES"},
+       {0, 0, 0, 0},
+       15},
       {"Gr-Nucl",
        orv::fe::OnGrNucl,
        {"CAN NOT FIND FILE:  NuclGraph\nN_Refl.res cannot be opened.\nCAN NOT FIND FILE:  RESULTI.RES\n"
         "CAN NOT FIND FILE:  XrayGraph\n"
-        "PROMP2.res cannot be opened."}},
+        "PROMP2.res cannot be opened."},
+       {3, 3, 3, 3},
+       9},
       {"Gr-Xray",
        orv::fe::OnGrXray,
-       {"CAN NOT FIND FILE: XrayGraph\nPROMP2.res cannot be opened.\nCAN NOT FIND FILE: RESULTI.RES"}},
+       {"CAN NOT FIND FILE: XrayGraph\nPROMP2.res cannot be opened.\nCAN NOT FIND FILE: RESULTI.RES"},
+       {3, 3, 3, 3},
+       12},
       {"Gr-CEM",
        orv::fe::OnGrCem,
        {"CAN NOT FIND FILE: CEMS_exp_dat\nxxxC.dat (CEMS.INP is missing) cannot be opened.\n"
         "CAN NOT FIND FILE: CEMSgr\nCEMfit.res cannot be opened.\nCAN NOT FIND FILE: EpsCEM.res\n"
-        "CAN NOT FIND FILE: CEMSgr\nEpsCEM.res cannot be opened."}},
+        "CAN NOT FIND FILE: CEMSgr\nEpsCEM.res cannot be opened."},
+       {3, 3, 3, 3},
+       15},
       {"profiles", [](orv::fe::Context& c) { orv::fe::ReadElModel(c), orv::fe::ReadNuclModel(c); },
-       {"CAN NOT FIND FILE:  EL_MOD.RES", "CAN NOT FIND FILE:  MODELN.RES"}},
+       {"CAN NOT FIND FILE:  EL_MOD.RES", "CAN NOT FIND FILE:  MODELN.RES"},
+       {3, 3, 3, 3},
+       15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -565,8 +579,8 @@ TEST(MissingFiles, EachIsSaidAndPassedOver) {
     v.m_NuThY[0] = v.m_XrThY[0] = 0.5f;
     c.command(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), c.said);
-    EXPECT_EQ(v.m_nSpcTh0, (std::array<int, 4>{3, 3, 3, 3}));
-    EXPECT_EQ(v.m_nNuTh + v.m_nXrTh + v.m_nCem + v.g_nEl + v.g_nEner, 15);
+    EXPECT_EQ(v.m_nSpcTh0, c.spc0);
+    EXPECT_EQ(v.m_nNuTh + v.m_nXrTh + v.m_nCem + v.g_nEl + v.g_nEner, c.counts);
     EXPECT_EQ(v.m_NuThY[0], 0.5f);  // not scaled again
     EXPECT_EQ(v.m_XrThY[0], 0.5f);
   }

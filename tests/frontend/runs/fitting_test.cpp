@@ -311,12 +311,15 @@ TEST(RunCommands, CleanPreviousResultDeletesTheMainResultsSilently) {
       for (const std::string& f : kept) orvtest::writeFile(fe / f, "x");
     }
     v.g_nSpcRuns = 2;
-    v.m_nNuTh = 5;
+    v.m_nNuTh = v.m_nNuTh0 = 5;
     orv::fe::OnCleanPreviousResult(fe.ctx);
     EXPECT_EQ(fe.ui.messages(), Messages{});
     EXPECT_EQ(orvtest::listFiles(fe.work), present ? kept : std::vector<std::string>{});
     EXPECT_EQ(v.g_nSpcRuns, 2);
-    EXPECT_EQ(v.m_nNuTh, 5);
+    // The latest curve came from a file now deleted: it is not drawn. The
+    // initial one stays.
+    EXPECT_EQ(v.m_nNuTh, 0);
+    EXPECT_EQ(v.m_nNuTh0, 5);
   }
 }
 
