@@ -748,7 +748,7 @@ TEST(DamagedSettings, ANumberBelowZeroInAnUnsignedFieldIsRefused) {
     std::function<void(orvtest::ExampleFrontEnd&)> write;  // the command that writes the file next
     std::string written;                            // the line it writes
   };
-  auto okDialog = [](void (*command)(orv::fe::Context&, orv::fe::OnCancel)) {
+  auto okDialog = [](bool (*command)(orv::fe::Context&, orv::fe::OnCancel)) {
     return [command](orvtest::ExampleFrontEnd& fe) {
       fe.ui.answer(true);
       command(fe.ctx, orv::fe::OnCancel::End);

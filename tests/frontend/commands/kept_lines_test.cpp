@@ -252,11 +252,17 @@ TEST(KeptLines, ListParSaysTheSetsItCannotShow) {
     orv::fe::OnGetPreviousSettings(fe.ctx);
     ASSERT_EQ(fe.ui.messages(), Messages{});
     orvtest::writeFile(fe / "NEXT.INP", c.next);
+    // Sets after one that does not read were never read: writing over them
+    // is asked first (here, Yes).
+    const bool brokenOff = c.next.find("abc") != std::string::npos;
+    if (brokenOff) fe.ui.answerQuestion(true);
     Messages beforeTheList;
     fe.platform.onEdit = [&](const path&) { beforeTheList = fe.ui.messages(); };
     orv::fe::OnListPar(fe.ctx);
     EXPECT_EQ(beforeTheList, Messages{c.said});
     EXPECT_EQ(fe.ui.messages(), Messages{c.said});
+    EXPECT_EQ(fe.ui.asked.size(), brokenOff ? 1u : 0u);
+    EXPECT_TRUE(fe.ui.allAnswered());
     EXPECT_EQ(setsOf(fe / "NEXT.INP"), c.written);
   }
 }

@@ -89,6 +89,16 @@ std::vector<Damage> damages() {
   d.push_back({"a layer row", "", "", 13,
                "    2  1e39   -14.850   0.687      0.000     0.000     4.000     1     1     4",
                "fefilm.inf was read only in part (line 13), and what follows was not read:", listPar, true});
+  // A word stops a row as a refused number does; a decimal comma shifts the
+  // values of its row, which a rewrite would put down without the comma.
+  d.push_back({"a word in a layer row", "", "", 13,
+               "    2  abc   -14.850   0.687      0.000     0.000     4.000     1     1     4",
+               "fefilm.inf was read only in part (line 13), and what follows was not read:", listPar, true});
+  d.push_back({"a decimal comma in a layer row", "", "", 13,
+               "    2  36,0000   -14.850   0.687      0.000     0.000     4.000     1     1     4",
+               "fefilm.inf was read only in part (line 13), and what follows was not read:", listPar, true});
+  d.push_back({"a word among the weights", "", "Calcul.INP", 17, "2.0 abc 3.0 4.0   WEIGHT(1..4)",
+               "Calcul.INP was read only in part (line 17), and what follows was not read:", spectraDialog});
   return d;
 }
 
@@ -136,7 +146,8 @@ TEST(UnreadFiles, AWriterAsksAndReturnKeepsTheFile) {
 }
 
 // The loss the question guards against, in its plainest case: a Yes to
-// Load exper after a refused count writes the dialog's empty list.
+// Load exper after a refused count writes the dialog's empty list (the
+// names after the count stay as lines the count no longer reaches).
 TEST(UnreadFiles, YesWritesTheDialogsList) {
   ExampleFrontEnd fe("spectra");
   orvtest::setLine(fe / "FIL_exp.INP", 1, "abc");
@@ -144,7 +155,7 @@ TEST(UnreadFiles, YesWritesTheDialogsList) {
   EXPECT_EQ(orvtest::readFile(fe / "FIL_exp.INP"), "abc\nspc_2.5mrad.dat\nspc_3.5mrad.dat\n");
   fe.ui.answerQuestion(true);
   loadExper(fe);
-  EXPECT_EQ(orvtest::readFile(fe / "FIL_exp.INP"), "\t 0 \n");
+  EXPECT_EQ(orvtest::readFile(fe / "FIL_exp.INP"), "\t 0 \nspc_2.5mrad.dat\nspc_3.5mrad.dat\n");
 }
 
 // A reading that takes the whole file again clears the mark: the next write
