@@ -442,6 +442,29 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
   for (const Case& c : cases) expectRefused(c);
 }
 
+// Constants that pass their own range but whose derived values are not
+// finite (an infinite wavelength, a line shape divided by an infinite or a
+// zero width) are refused in every program that derives them, before any
+// result file: the run ends with status 1 and a message naming Tconst.INI,
+// the line, the constant as written and the derived value.
+TEST(BadInputs, ConstantsWhoseDerivedValuesAreNotFinite) {
+  const std::vector<std::string> resonant = {"PellamSx", "Pellam", "GostrinSx", "Gostrin", "VarnelSx", "Varnel"};
+  const Case cases[] = {
+      {"PhotonEnergyOf1e-320", ALL, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "1e-320  ERES"); },
+       {"input error in file 'Tconst.INI', line 2: ERES = 1e-320 keV gives the wavelength LYAMBDA = inf, which is "
+        "not a finite number above 0"}},
+      {"PhotonEnergyOf1e-200", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "1e-200  ERES"); },
+       {"'Tconst.INI', line 2: ERES = 1e-200 keV", "the resonant cross-section SIGMA0 = inf"}},
+      {"LineWidthOfTheLargestDouble", resonant,
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "1.7976931348623157e308  GAMMA0"); },
+       {"input error in file 'Tconst.INI', line 10: GAMMA0 = 1.7976931348623157e308 mm/s gives the square of the "
+        "half-width GAMMA0/2 = inf"}},
+      {"LineWidthOf1e-320", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "1e-320  GAMMA0"); },
+       {"'Tconst.INI', line 10: GAMMA0 = 1e-320 mm/s gives the square of the half-width GAMMA0/2 = 0"}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
 // Weights that no run can use are refused before any work, naming the file,
 // the line and the value: a negative weight of the field distribution of
 // DISTR.inf (used unnormalised, it takes the spectra out of the range of any
