@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "core/textout.h"
@@ -77,6 +78,14 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
 // are there; with or without measured data (a merit computed from such a
 // curve is not finite either, and the curve says more of the cause).
 void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::string& file)>& inputsOf);
+
+// The value of a final merit the run did not compute (no measured data were
+// compared, or the final calculation computed no curve): written as such
+// into the merit file (RESULTI.res, EpsCEM.res), it leaves the file empty
+// (TextOut::putFiniteLine), and into LAYSPC.RES, a blank field, so that
+// neither an earlier run's merit nor a 0 is read as this run's. A run that
+// computed no merit does not call checkFinalMerit.
+inline constexpr float NO_MERIT = std::numeric_limits<float>::quiet_NaN();
 
 // Then a final merit `name` = `merit` that is not finite (no table the fit
 // tried could be evaluated, or the fitted one cannot, its curves finite)

@@ -43,12 +43,13 @@ void gostrin(RunFrame& fr) {
 
   // The end results describe the last evaluated pass, which evaluated YV.
   stackProfiles(run.model, eval.sub, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, eval.EPSSS));
+  const float merit = eval.compared ? eval.EPSSS : NO_MERIT;  // none without measured spectra or a computed pass
+  WRLAYSPC(run.model, run.tab.YV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, merit));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   throwListError(state);
   timeReport(fr);
   checkFinalCurves(fr, [&fr](const std::string& file) { return spectraCurveInputs(fr, run, file); });
-  checkFinalMerit(fr, eval.EPSSS, "EPSSS");
+  if (eval.compared) checkFinalMerit(fr, eval.EPSSS, "EPSSS");
 }
 
 }  // namespace

@@ -43,11 +43,12 @@ void tobrik(RunFrame& fr) {
     fit(fr, list);
   }
   writeXrayProfile(run, eval, fr.protocol);  // the stack of the last pass, a pass of YV
-  const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
+  const float merit = eval.compared ? eval.EPSSP : NO_MERIT;  // none without a comparison
+  const XrayClosing end = xrayClosing(fr, run, eval.AFON, merit, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   throwListError(state);
   checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
+  if (eval.compared) checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace
