@@ -95,11 +95,22 @@ inline constexpr float NO_MERIT = std::numeric_limits<float>::quiet_NaN();
 // merit files and LAYSPC.RES leave such a merit out (TextOut).
 void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely = {});
 
+// How the stack's resonant response is computed, for naming what sets its
+// scale: by a reflectivity method (JWAY selects it: the nuclear and spectra
+// programs; the CEMS yield has none), and with the hyperfine-field
+// distribution when a multiplet of the model `M` has a field and a field width
+// to spread over it (fieldSpread).
+enum class StackResponse { Reflectivity, Yield };
+struct MODEL;
+bool fieldSpread(const MODEL& M);
+
 // What sets the scale of the reflectivity (or yield) the Moessbauer programs
-// compute on a stack: the model file, the isotope constants, JWAY and the
-// field distribution of the calculation option file `c`, with their lines.
+// compute on a stack, naming only the inputs that take part: the model file,
+// the isotope constants, JWAY of the calculation option file `c` for a
+// reflectivity, and its field distribution where it spreads a field
+// (`spread`), with their lines.
 struct CALCPARAMS;
-std::string stackInputs(const RunFrame& fr, const CALCPARAMS& c);
+std::string stackInputs(const RunFrame& fr, const CALCPARAMS& c, StackResponse response, bool spread);
 
 // The likely input behind a merit that is not finite although the computed
 // curve was finite: the fit mode `name` = J of the scale fit, a weighted least

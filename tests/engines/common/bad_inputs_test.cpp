@@ -558,6 +558,77 @@ TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
   for (const Case& c : cases) expectFailed(c);
 }
 
+// The messages name only what is true: what sets the scale of a curve that is
+// not finite names only inputs that take part in it (the CEMS yield has no
+// reflectivity method, so no JWAY), and a line with a value too many
+// suggests a decimal comma only where a comma split what could be one number
+// (not after a number that has its point already, not on a line without a
+// comma), and then the per-line warning says so too.
+TEST(BadInputs, MessagesNameOnlyWhatIsTrue) {
+  const std::string perLine = "is read as two values";
+  const std::string decimalComma = "decimal comma";
+  auto pointWithANumberTooMany = [](const Work& w) { orvtest::setLine(w / "nucl.dat", 4, "1.410,6560406 7"); };
+  const Case refused[] = {
+      {"CommaAfterAPointInAPoint", {"PellamSx", "Pellam"}, pointWithANumberTooMany,
+       {"'nucl.dat', line 4: the line '1.410,6560406 7' holds 3 numbers (a point needs 2), the file's other lines 2: "
+        "write it as the other lines"},
+       {decimalComma, perLine}},
+      {"CommaSplittingTheAngleOfAPoint", {"PellamSx"},
+       [](const Work& w) { orvtest::setLine(w / "nucl.dat", 4, "1,410 65604"); },
+       {"'nucl.dat', line 4: the line '1,410 65604' holds 3 numbers (a point needs 2), the file's other lines 2: a "
+        "decimal comma? A comma separates values",
+        "'1,410' " + perLine}},
+      {"CountsLineWithAValueTooMany", {"VarnelSx", "Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "cems_fe.dat", 3, "    200580.4 7"); },
+       {"'cems_fe.dat', line 3: the line '    200580.4 7' holds 2 values, the file's other lines 1: write it as the "
+        "other lines"},
+       {decimalComma, perLine}},
+      {"CountsLineWithACommaAfterAPoint", {"VarnelSx"},
+       [](const Work& w) { orvtest::setLine(w / "cems_fe.dat", 3, "    200580.4,7"); },
+       {"'cems_fe.dat', line 3: the line '    200580.4,7' holds 2 values, the file's other lines 1: write it as the "
+        "other lines"},
+       {decimalComma, perLine}},
+      {"CountsLineWithADecimalComma", {"Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "cems_fe.dat", 3, "    200580,4"); },
+       {"'cems_fe.dat', line 3: the line '    200580,4' holds 2 values, the file's other lines 1: a decimal comma?",
+        "'200580,4' " + perLine}},
+  };
+  for (const Case& c : refused) expectRefused(c);
+
+  // A CEMS yield that is not finite (a density of 3e38 overflows its
+  // normalisation): its scale is set by the model, the
+  // isotope constants and the field distribution that spreads multiplet 1's
+  // field, not by JWAY, which only selects a reflectivity method.
+  const Case failed[] = {
+      {"CemsYieldNotFinite", {"VarnelSx", "Varnel"},
+       [](const Work& w) {
+         // A calculation of the model alone: the yield of the start model.
+         w.next("1\n");
+         setValue(modelFile(w), 18, 2, "3e38");
+       },
+       {"is not finite at ", "its scale is set by the model file 'film.inf', the isotope constants of Tconst.INI and "
+        "the field distribution IDIST = 1, JAV1 = "},
+       {"JWAY"}},
+  };
+  for (const Case& c : failed) expectFailed(c);
+}
+
+// JWAY takes no part in the CEMS yield: JWAY 1, 2 and 7 give the same theory
+// file, byte for byte.
+TEST(BadInputs, JwayTakesNoPartInTheCemsYield) {
+  std::string first;
+  for (const char* jway : {"1", "2", "7"}) {
+    Work w("VarnelSx");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, std::string(jway) + "         JWAY");
+    const RunResult r = w.run();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string theory = orvtest::readFile(w / "VarnelSxt.res");
+    ASSERT_FALSE(theory.empty());
+    if (first.empty()) first = theory;
+    EXPECT_EQ(theory, first) << "JWAY = " << jway;
+  }
+}
+
 // Data layouts that pass but most likely are not what the user meant: a
 // warning on the console and in the protocol, and the run goes on.
 TEST(BadInputs, LayoutsThatLookWrongAreWarnedOf) {
