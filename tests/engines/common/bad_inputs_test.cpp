@@ -611,6 +611,44 @@ TEST(BadInputs, MessagesNameOnlyWhatIsTrue) {
        {"JWAY"}},
   };
   for (const Case& c : failed) expectFailed(c);
+
+  // The field distribution spreads the field of a multiplet with a field
+  // width; without one it takes no part and is not named.
+  auto spectraNotFinite = [](const Work& w, const char* dBhf) {
+    orvtest::writeFile(w / "FIL_exp.INP", "0\n");
+    setValue(w / "Calcul.INP", 5, 1, "1e23");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_JAV1, "5         JAV1");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_IDIST, "1         IDIST");
+    setValue(modelFile(w), 21, 2, dBhf);
+  };
+  const std::string stack = "the model file 'film.inf', the isotope constants of Tconst.INI";
+  const Case spread[] = {
+      {"DistributionWithoutAFieldWidth", {"GostrinSx", "Gostrin"},
+       [spectraNotFinite](const Work& w) { spectraNotFinite(w, "0.0000"); },
+       {"is not finite at ", stack + " and JWAY = 2 ('Calcul.INP', line 1), at the glancing angles"},
+       {"distribution"}},
+      {"DistributionOfAFieldWidth", {"GostrinSx"}, [spectraNotFinite](const Work& w) { spectraNotFinite(w, "0.5000"); },
+       {"is not finite at ", stack + ", JWAY = 2 ('Calcul.INP', line 1) and the field distribution IDIST = 1, JAV1 = 5 "
+        "('Calcul.INP', lines 7 to 9), at the glancing angles"}},
+  };
+  for (const Case& c : spread) expectFailed(c);
+}
+
+// A field distribution takes no part where no multiplet has a field width:
+// IDIST 0 and 1 give the same spectra, byte for byte.
+TEST(BadInputs, DistributionWithoutAFieldWidthTakesNoPart) {
+  std::string first;
+  for (const char* idist : {"0", "1"}) {
+    Work w("GostrinSx");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_JAV1, "5         JAV1");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_IDIST, std::string(idist) + "         IDIST");
+    const RunResult r = w.run();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string spectrum = orvtest::readFile(w / "BUFFsp1.RES");
+    ASSERT_FALSE(spectrum.empty());
+    if (first.empty()) first = spectrum;
+    EXPECT_EQ(spectrum, first) << "IDIST = " << idist;
+  }
 }
 
 // JWAY takes no part in the CEMS yield: JWAY 1, 2 and 7 give the same theory
