@@ -65,9 +65,11 @@ Written written(const InputFile& in) { return {in.lineNumber(), in.lastValue()};
 void requireUsable(const InputFile& in, const Written& at, const std::string& source, const std::string& derived,
                    double value, bool positive, const std::string& use) {
   if (positive ? std::isnormal(value) && value > 0 : std::isfinite(value)) return;
+  const char* why = !std::isfinite(value) ? "which is not a finite number"
+                    : !(value > 0)        ? "which is not above 0"
+                                          : "which is below the smallest number held with full precision";
   InputFile::failAt(in.name(), at.line, source.substr(0, source.find(" =")),
-                    source + " gives " + derived + " = " + fmtG(value) + ", which is not a finite number" +
-                        (positive ? " above 0" : "") + ": " + use);
+                    source + " gives " + derived + " = " + fmtG(value) + ", " + why + ": " + use);
 }
 
 // The wavelength, the wave number and, where the program derives it, the

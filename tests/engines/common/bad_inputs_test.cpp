@@ -452,7 +452,7 @@ TEST(BadInputs, ConstantsWhoseDerivedValuesAreNotFinite) {
   const Case cases[] = {
       {"PhotonEnergyOf1e-320", ALL, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "1e-320  ERES"); },
        {"input error in file 'Tconst.INI', line 2: ERES = 1e-320 keV gives the wavelength LYAMBDA = inf, which is "
-        "not a finite number above 0"}},
+        "not a finite number"}},
       {"PhotonEnergyOf1e-200", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "1e-200  ERES"); },
        {"'Tconst.INI', line 2: ERES = 1e-200 keV", "the resonant cross-section SIGMA0 = inf"}},
       {"LineWidthOfTheLargestDouble", resonant,
@@ -460,7 +460,8 @@ TEST(BadInputs, ConstantsWhoseDerivedValuesAreNotFinite) {
        {"input error in file 'Tconst.INI', line 10: GAMMA0 = 1.7976931348623157e308 mm/s gives the square of the "
         "half-width GAMMA0/2 = inf"}},
       {"LineWidthOf1e-320", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "1e-320  GAMMA0"); },
-       {"'Tconst.INI', line 10: GAMMA0 = 1e-320 mm/s gives the square of the half-width GAMMA0/2 = 0"}},
+       {"'Tconst.INI', line 10: GAMMA0 = 1e-320 mm/s gives the square of the half-width GAMMA0/2 = 0, which is not above "
+        "0"}},
   };
   for (const Case& c : cases) expectRefused(c);
 }

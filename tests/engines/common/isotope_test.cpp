@@ -190,7 +190,7 @@ TEST(IsotopeConstants, RefusesConstantsWhoseDerivedValuesAreNotUsable) {
   const std::vector<Program> resonant(all.begin(), all.begin() + 6);
   const Derived cases[] = {
       {2, "1e-320", all,
-       "line 2: ERES = 1e-320 keV gives the wavelength LYAMBDA = inf, which is not a finite number above 0: the wave "
+       "line 2: ERES = 1e-320 keV gives the wavelength LYAMBDA = inf, which is not a finite number: the wave "
        "number is 2*pi/LYAMBDA (a photon energy too small for the computation) (reading ERES)"},
       {2, "6e-308", all, "line 2: ERES = 6e-308 keV gives the wavelength LYAMBDA = inf"},
       {2, "1e-200", resonant,
@@ -200,14 +200,19 @@ TEST(IsotopeConstants, RefusesConstantsWhoseDerivedValuesAreNotUsable) {
        "line 2: ERES = 1e-110 keV gives the amplitude factor of one resonant atom, SIGMA0*LYAMBDA/(4*pi) = inf"},
       {10, "1.7976931348623157e308", resonant,
        "line 10: GAMMA0 = 1.7976931348623157e308 mm/s gives the square of the half-width GAMMA0/2 = inf, which is "
-       "not a finite number above 0: every resonance line is a Lorentzian divided by it at its centre (reading "
+       "not a finite number: every resonance line is a Lorentzian divided by it at its centre (reading "
        "GAMMA0)"},
       {10, "3e154", resonant, "line 10: GAMMA0 = 3e154 mm/s gives the square of the half-width GAMMA0/2 = inf"},
-      {10, "1e-320", resonant, "line 10: GAMMA0 = 1e-320 mm/s gives the square of the half-width GAMMA0/2 = 0,"},
+      {10, "1e-320", resonant,
+       "line 10: GAMMA0 = 1e-320 mm/s gives the square of the half-width GAMMA0/2 = 0, which is not above 0"},
       {10, "3.5e38", resonant,
        "line 10: GAMMA0 = 3.5e38 mm/s gives the line width in single precision = inf, which is not a finite "
-       "number above 0: the lines widened by a field width are computed with it (reading GAMMA0)"},
-      {10, "1e-100", resonant, "line 10: GAMMA0 = 1e-100 mm/s gives the line width in single precision = 0,"},
+       "number: the lines widened by a field width are computed with it (reading GAMMA0)"},
+      {10, "1e-100", resonant,
+       "line 10: GAMMA0 = 1e-100 mm/s gives the line width in single precision = 0, which is not above 0"},
+      {10, "1e-160", resonant,
+       "line 10: GAMMA0 = 1e-160 mm/s gives the square of the half-width GAMMA0/2 = 2.49997216795671e-321, which is "
+       "below the smallest number held with full precision"},
   };
   for (const auto& c : cases) {
     orvtest::TempDir d;
