@@ -57,8 +57,7 @@ void varnel(RunFrame& fr) {
   if (eval.computed)
     writeCemsResults(run, eval);
   else
-    fr.protocol.put(" No pass computed a spectrum (Jcalc = 0 and no parameter set): CEMfit.res is not written and "
-                    "EpsCEM.res is left empty");
+    sayNothingComputed(fr, "spectrum", "CEMfit.res is not written and EpsCEM.res is left empty");
   WREPSCEM(merit);
   writeCemsProfiles(run, eval, PROFILES_VARNEL, fr.protocol);
   WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, merit));

@@ -96,6 +96,10 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
   prot.put(line);
 }
 
+void sayNothingComputed(RunFrame& fr, const char* what, const char* files) {
+  fr.protocol.put(std::string(" No pass computed a ") + what + " (Jcalc = 0 and no parameter set): " + files);
+}
+
 void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely) {
   if (std::isfinite(merit)) return;
   const std::string head = " the final merit " + std::string(name) + " = " + fmtG(merit) + " is not finite: ";

@@ -87,6 +87,11 @@ void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::s
 // computed no merit does not call checkFinalMerit.
 inline constexpr float NO_MERIT = std::numeric_limits<float>::quiet_NaN();
 
+// The protocol line of a stepwise run in which no pass computed anything
+// (Jcalc = 0 and no parameter set): " No pass computed a <what> (Jcalc = 0
+// and no parameter set): <files>", what became of its result files.
+void sayNothingComputed(RunFrame& fr, const char* what, const char* files);
+
 // Then a final merit `name` = `merit` that is not finite (no table the fit
 // tried could be evaluated, or the fitted one cannot, its curves finite)
 // ends the run the same way, naming the program, the merit and the cause.

@@ -56,8 +56,7 @@ void pellam(RunFrame& fr) {
     fit(fr, list);
   }
   if (!kept.calculated)
-    fr.protocol.put(" No pass computed a curve (Jcalc = 0 and no parameter set): PROMP2.res and N_Refl.res are not "
-                    "written and RESULTI.res is left empty");
+    sayNothingComputed(fr, "curve", "PROMP2.res and N_Refl.res are not written and RESULTI.res is left empty");
   stepResults(run, eval, kept, state);
   stackProfiles(run.model, eval.sub, fr.protocol);  // the stack of the last pass
   WRLAYSPC(run.model, run.tab.YV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));

@@ -214,7 +214,9 @@ const NoMeritCase NO_MERIT_CASES[] = {
     {"TobrikGrWithoutACurve", "robustness/xray", "TobrikGr", noXrayCurve, "RESULTI.res", XRAY_MERIT, true, 12},
     {"TobrikSxWithoutACurve", "robustness/xray", "TobrikSx", noXrayCurve, "RESULTI.res", XRAY_MERIT, true, 12},
     {"TobrikWithoutACurve", "robustness/xray", "Tobrik", noXrayCurve, "RESULTI.res", XRAY_MERIT, true, 12},
-    {"TobrikWithNothingComputed", "robustness/xray", "Tobrik", nothingListed, "RESULTI.res", XRAY_MERIT, true, 12},
+    {"TobrikWithNothingComputed", "robustness/xray", "Tobrik", nothingListed, "RESULTI.res", XRAY_MERIT, true, 12,
+     " No pass computed a curve (Jcalc = 0 and no parameter set): PROMP2.res is not written and RESULTI.res is left "
+     "empty"},
     {"PellamSxWithoutCurves", "robustness/nuclear", "PellamSx", noNuclearCurves, "RESULTI.res", NUCLEAR_MERIT, false,
      45},
     {"PellamWithoutCurves", "robustness/nuclear", "Pellam", noNuclearCurves, "RESULTI.res", NUCLEAR_MERIT, false, 45},
@@ -224,7 +226,8 @@ const NoMeritCase NO_MERIT_CASES[] = {
     {"GostrinSxWithoutSpectra", "robustness/spectra", "GostrinSx", noSpectra, "RESULT.res", SPECTRA_MERIT, true, 25},
     {"GostrinWithoutSpectra", "robustness/spectra", "Gostrin", noSpectra, "RESULT.res", SPECTRA_MERIT, true, 25},
     {"GostrinWithNothingComputed", "robustness/spectra", "Gostrin", nothingListed, "RESULT.res", SPECTRA_MERIT, true,
-     25},
+     25, " No pass computed a spectrum (Jcalc = 0 and no parameter set): the spectra files are not written and "
+         "RESULT.res is left empty"},
     {"VarnelSxWithoutASpectrum", "robustness/cems", "VarnelSx", noCemsSpectrum, "EpsCEM.res", "VarnelSx.exe:", false,
      12},
     {"VarnelWithoutASpectrum", "robustness/cems", "Varnel", noCemsSpectrum, "EpsCEM.res", "Sorvel.exe:", false, 12},
