@@ -157,6 +157,11 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
                               "3/2 only (2Ig = 1, 2Ie = 3)");
     in.read("gG", iso.gG);
     in.read("gE", iso.gE);
+    // The quadrupole splitting of a multiplet with a field is taken in units
+    // of its magnetic one, EFG/(Bhf*gE).
+    requireUsable(in, written(in), "gE = " + in.lastValue() + " mm/s per tesla", "the reciprocal 1/gE", 1.0 / iso.gE,
+                  false, "the quadrupole splitting of a multiplet with a field is taken in units of the magnetic one, "
+                         "EFG/(Bhf*gE)");
     in.read("line 7", iso.C7);
     in.read("line 8", iso.C8);
     in.read("ALFA (internal conversion coefficient)", iso.ALFA);

@@ -33,7 +33,8 @@ namespace orv {
 // DENOM is negative (its square root is taken) or above 100.
 // Every value derived from the constants is checked as it is derived, before
 // the protocol shows it: the factor AT, the wavelength and the wave number
-// must be normal numbers above 0 (a photon energy of 1e-320 keV passes "above
+// must be normal numbers above 0, 1/gE finite (a quadrupole splitting is
+// taken in units of the magnetic one, EFG/(Bhf*gE)) (a photon energy of 1e-320 keV passes "above
 // 0" but gives an infinite wavelength); in the programs that read the whole
 // file the cross-section SIGMA0, the amplitude factors and the decay time or
 // full line width they echo must be finite, and the square of the half-width

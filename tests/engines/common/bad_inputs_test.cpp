@@ -459,6 +459,8 @@ TEST(BadInputs, ConstantsWhoseDerivedValuesAreNotFinite) {
        [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "1.7976931348623157e308  GAMMA0"); },
        {"input error in file 'Tconst.INI', line 10: GAMMA0 = 1.7976931348623157e308 mm/s gives the square of the "
         "half-width GAMMA0/2 = inf"}},
+      {"ExcitedLevelSplittingOf0", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 6, "0  gE"); },
+       {"'Tconst.INI', line 6: gE = 0 mm/s per tesla gives the reciprocal 1/gE = inf"}},
       {"LineWidthOf1e-320", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "1e-320  GAMMA0"); },
        {"'Tconst.INI', line 10: GAMMA0 = 1e-320 mm/s gives the square of the half-width GAMMA0/2 = 0, which is not above "
         "0"}},

@@ -208,6 +208,9 @@ TEST(IsotopeConstants, RefusesConstantsWhoseDerivedValuesAreNotUsable) {
       {10, "3.5e38", resonant,
        "line 10: GAMMA0 = 3.5e38 mm/s gives the line width in single precision = inf, which is not a finite "
        "number: the lines widened by a field width are computed with it (reading GAMMA0)"},
+      {6, "0.0", resonant,
+       "line 6: gE = 0.0 mm/s per tesla gives the reciprocal 1/gE = inf, which is not a finite number: the quadrupole "
+       "splitting of a multiplet with a field is taken in units of the magnetic one, EFG/(Bhf*gE) (reading gE)"},
       {10, "1e-100", resonant,
        "line 10: GAMMA0 = 1e-100 mm/s gives the line width in single precision = 0, which is not above 0"},
       {10, "1e-160", resonant,
