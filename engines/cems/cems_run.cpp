@@ -117,7 +117,7 @@ std::string unmeasuredData(const RunFrame& fr, const CemsRun& run) {
 }
 
 std::string cemsCurveInputs(const RunFrame& fr, const CemsRun& run) {
-  return stackInputs(fr, run.calc) + ", with the source-line half-width GS = " + fmtG(run.opts.GS) +
+  return stackInputs(fr, run.calc, StackResponse::Yield, fieldSpread(run.model)) + ", with the source-line half-width GS = " + fmtG(run.opts.GS) +
          " mm/s and the velocity grid EMAX = " + fmtG(run.opts.EMAX) + " mm/s, IMM = " + std::to_string(run.opts.IMM) +
          " of '" + fr.cemsName.trimmed() + "' (lines 3 to 5)";
 }

@@ -50,18 +50,20 @@ void varnel(RunFrame& fr) {
   fit(fr, *list);
   list.reset();
 
-  // The results describe the last pass, which evaluated YV.
-  if (eval.computed) {
+  // The results describe the last pass, which evaluated YV. A merit only
+  // where a pass compared a measured spectrum.
+  const bool compared = eval.computed && run.measured();
+  const float merit = compared ? state.EPSN : NO_MERIT;
+  if (eval.computed)
     writeCemsResults(run, eval);
-    WREPSCEM(state.EPSN);
-  } else {
-    fr.protocol.put(" No pass computed a spectrum (Jcalc = 0 and no parameter set): CEMfit.res and EpsCEM.res are not written");
-  }
+  else
+    sayNothingComputed(fr, "spectrum", "CEMfit.res is not written and EpsCEM.res is left empty");
+  WREPSCEM(merit);
   writeCemsProfiles(run, eval, PROFILES_VARNEL, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, state.EPSN));
+  WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, merit));
   throwListError(state);
   checkFinalCurves(fr, [&fr](const std::string&) { return cemsCurveInputs(fr, run); });
-  checkFinalMerit(fr, state.EPSN, "EPSN");
+  if (compared) checkFinalMerit(fr, state.EPSN, "EPSN");
 }
 
 }  // namespace

@@ -46,11 +46,12 @@ void varnelSx(RunFrame& fr) {
   const float EPSbest = finalPass(run, eval, run.tab.YV, fr.protocol);
   fr.protocol.put("                        E N D  !!!");
   writeCemsResults(run, eval);
-  WREPSCEM(EPSbest);
+  const float merit = run.measured() ? EPSbest : NO_MERIT;  // none without a measured spectrum
+  WREPSCEM(merit);
   writeCemsProfiles(run, eval, PROFILES_STANDARD, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, EPSbest));
+  WRLAYSPC(run.model, run.tab.YV, fr.id, cemsClosingBlock(run, fr.id, fr.modelName, eval.AFON, merit));
   checkFinalCurves(fr, [&fr](const std::string&) { return cemsCurveInputs(fr, run); });
-  checkFinalMerit(fr, EPSbest, "EPSS");
+  if (run.measured()) checkFinalMerit(fr, EPSbest, "EPSS");
 }
 
 }  // namespace

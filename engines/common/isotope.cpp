@@ -1,5 +1,6 @@
 #include "engines/common/isotope.h"
 
+#include <cmath>
 #include <string>
 
 namespace orv {
@@ -47,10 +48,82 @@ const ConstReading SPECTRA_SIMPLEX{false, true, "data from Tconst.INI", "CLEB2",
 const ConstReading SPECTRA_STEPWISE{false, true, "data from Tconst.INI", nullptr, true, false, " A**2", true,
                                     " GE*AT -full width in eV *10-9", true};
 
+// Where a constant stood in the file and how it was written, for the message
+// about a value derived from it.
+struct Written {
+  int line = 0;
+  std::string text;
+};
+
+Written written(const InputFile& in) { return {in.lineNumber(), in.lastValue()}; }
+
+// A value derived from the isotope constants is used as it comes: it must be
+// a finite number and, where `positive`, a normal number above 0 (the engines
+// divide by it, or scale every thickness by it). Otherwise the run is
+// refused, naming the file, the line and the value of the constant it comes
+// from (`source`, e.g. "ERES = 1e-320 keV"), the derived value and its use.
+void requireUsable(const InputFile& in, const Written& at, const std::string& source, const std::string& derived,
+                   double value, bool positive, const std::string& use) {
+  if (positive ? std::isnormal(value) && value > 0 : std::isfinite(value)) return;
+  const char* why = !std::isfinite(value) ? "which is not a finite number"
+                    : !(value > 0)        ? "which is not above 0"
+                                          : "which is below the smallest number held with full precision";
+  InputFile::failAt(in.name(), at.line, source.substr(0, source.find(" =")),
+                    source + " gives " + derived + " = " + fmtG(value) + ", " + why + ": " + use);
+}
+
+// The wavelength, the wave number and, where the program derives it, the
+// mm/s-to-keV factor AT of the photon energy.
+void checkWavelength(const InputFile& in, const Written& eres, const ISOCONST& iso, bool withAT) {
+  const std::string source = "ERES = " + eres.text + " keV";
+  requireUsable(in, eres, source, "the wavelength LYAMBDA", iso.LYAMBDA, true,
+                "the wave number is 2*pi/LYAMBDA (a photon energy too small for the computation)");
+  requireUsable(in, eres, source, "the wave number k0", iso.k0, true, "every thickness of the stack is scaled by it");
+  if (withAT)
+    requireUsable(in, eres, source, "the factor AT = ERES/c", iso.AT, true, "the wavelength is derived from it");
+}
+
 const ProgramTexts<ConstReading> READING[] = {
     {Program::PellamSx, NUCLEAR},  {Program::Pellam, NUCLEAR},     {Program::GostrinSx, SPECTRA_SIMPLEX},
     {Program::Gostrin, SPECTRA_STEPWISE}, {Program::VarnelSx, MOESSBAUER}, {Program::Varnel, MOESSBAUER},
     {Program::TobrikGr, XRAY},     {Program::TobrikSx, XRAY},      {Program::Tobrik, XRAY}};
+
+// The values the resonant programs derive from the constants of the
+// resonance: the cross-section, the amplitude factor of one atom and of the
+// material, the line shapes' width, and the lifetime and the full line width
+// that the protocol shows.
+void checkResonance(const InputFile& in, const ConstReading& r, const ISOCONST& iso, const Written& eres,
+                    const Written& alfa, const Written& gamma0, const Written& ampf1, double perAtom) {
+  const std::string energy = "ERES = " + eres.text + " keV";
+  const std::string width = "GAMMA0 = " + gamma0.text + " mm/s";
+  requireUsable(in, eres, energy + " (with ALFA = " + alfa.text + ", line " + std::to_string(alfa.line) + ")",
+                "the resonant cross-section SIGMA0", iso.SIGMA0, false,
+                "the resonant susceptibility is proportional to it");
+  requireUsable(in, eres, energy, "the amplitude factor of one resonant atom, SIGMA0*LYAMBDA/(4*pi)", perAtom,
+                false, "the resonant susceptibility is proportional to it");
+  const double half = iso.GAMMA0 / 2;
+  requireUsable(in, gamma0, width, "the square of the half-width GAMMA0/2", half * half, true,
+                "every resonance line is a Lorentzian divided by it at its centre");
+  requireUsable(in, gamma0, width, "the line width in single precision", static_cast<float>(iso.GAMMA0), true,
+                "the lines widened by a field width are computed with it");
+  // The amplitude grows with the line width, the number of resonant atoms
+  // and the wavelength: the larger of the first two is named first.
+  const bool byWidth = std::fabs(iso.GAMMA0) >= std::fabs(static_cast<double>(iso.AMPF1));
+  const std::string atoms = "AMPF1 = " + ampf1.text;
+  const std::string others = byWidth ? atoms + ", line " + std::to_string(ampf1.line)
+                                     : width + ", line " + std::to_string(gamma0.line);
+  requireUsable(in, byWidth ? gamma0 : ampf1,
+                (byWidth ? width : atoms) + " (with " + others + ", and " + energy + ", line " +
+                    std::to_string(eres.line) + ")",
+                "the amplitude factor of the resonant susceptibility HF", iso.HF, false,
+                "the resonant susceptibility is proportional to it");
+  if (r.decayTime)
+    requireUsable(in, gamma0, width, "the mean decay time hbar/(GAMMA0*AT)", 100 * HBAR_EV / (iso.GAMMA0 * iso.AT),
+                  false, "the lifetime of the excited level");
+  if (r.fullWidth)
+    requireUsable(in, gamma0, width, "the full line width GAMMA0*AT", iso.AT * iso.GAMMA0 * 10, false,
+                  "the line width in energy");
+}
 
 }  // namespace
 
@@ -60,15 +133,18 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
   if (r.heading) pr.ff(r.heading);
   in.skip();  // title
   in.read("ERES (photon energy, keV)", iso.ERES);
+  const Written eres = written(in);
   if (!(iso.ERES > 0 && iso.ERES <= ERES_MAX_KEV))
     in.fail("ERES", "ERES = " + fmtG(iso.ERES) + " keV: the photon energy must be positive and at most " +
                         fmtG(ERES_MAX_KEV) + " keV (the wavelength divides by it)");
   if (r.wavelengthFromEnergy) {
     iso.LYAMBDA = HC_KEV_A / iso.ERES;
     iso.k0 = TWO_PI / iso.LYAMBDA;
+    checkWavelength(in, eres, iso, false);
     pr.ff(" ERES(keV),LYAMBDA(A)=", iso.ERES, iso.LYAMBDA);
   }
 
+  Written alfa, gamma0, ampf1;
   if (r.wholeFile) {
     in.read("2Ig (twice the ground-level spin)", iso.I2g);
     if (iso.I2g < 0 || iso.I2g > MAXCG - 1)
@@ -81,15 +157,22 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
                               "3/2 only (2Ig = 1, 2Ie = 3)");
     in.read("gG", iso.gG);
     in.read("gE", iso.gE);
+    // The quadrupole splitting of a multiplet with a field is taken in units
+    // of its magnetic one, EFG/(Bhf*gE).
+    requireUsable(in, written(in), "gE = " + in.lastValue() + " mm/s per tesla", "the reciprocal 1/gE", 1.0 / iso.gE,
+                  false, "the quadrupole splitting of a multiplet with a field is taken in units of the magnetic one, "
+                         "EFG/(Bhf*gE)");
     in.read("line 7", iso.C7);
     in.read("line 8", iso.C8);
     in.read("ALFA (internal conversion coefficient)", iso.ALFA);
+    alfa = written(in);
     if (!(iso.ALFA >= 0))
       in.fail("ALFA", "ALFA = " + fmtG(iso.ALFA) +
                           ": an internal conversion coefficient is not negative (the cross-section divides by "
                           "ALFA + 1)");
     pr.ff(" ALFA=", iso.ALFA);
     in.read("GAMMA0 (natural line width, mm/s)", iso.GAMMA0);
+    gamma0 = written(in);
     if (!(iso.GAMMA0 > 0))
       in.fail("GAMMA0", "GAMMA0 = " + fmtG(iso.GAMMA0) +
                             " mm/s: the natural line width must be positive (the lines and the lifetime divide "
@@ -98,6 +181,7 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
     // them: the resonant atoms per A^3, the Lamb-Moessbauer factor and the
     // isotopic abundance.
     in.read("AMPF1 (resonant atoms per A^3)", iso.AMPF1);
+    ampf1 = written(in);
     if (!(iso.AMPF1 >= 0))
       in.fail("AMPF1", "AMPF1 = " + fmtG(iso.AMPF1) + ": a number of resonant atoms per A^3 is not negative");
     // A fraction is quoted as written: 1.0000001 is above 1 in single
@@ -143,6 +227,7 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
     iso.AT = iso.ERES / C_SCALED;
     iso.LYAMBDA = H_KEV / iso.AT;
     iso.k0 = TWO_PI / iso.LYAMBDA;
+    checkWavelength(in, eres, iso, true);
     if (r.emptyBeforeAT) pr.empty();
     if (r.atLabelApart) {
       pr.ff("coeff.for transform of mm/s to kev AT=ER/c = ");
@@ -159,7 +244,9 @@ void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso) {
   }
 
   iso.SIGMA0 = ((iso.LYAMBDA * iso.LYAMBDA / TWO_PI) / (iso.ALFA + 1.0)) * (iso.I2e + 1) / (iso.I2g + 1);
-  iso.HF = iso.SIGMA0 * iso.LYAMBDA * 0.5 / TWO_PI * iso.AMPF3 * iso.AMPF2 * iso.AMPF1 * iso.GAMMA0;
+  const double perAtom = iso.SIGMA0 * iso.LYAMBDA * 0.5 / TWO_PI;  // the amplitude factor of one atom per unit width
+  iso.HF = perAtom * iso.AMPF3 * iso.AMPF2 * iso.AMPF1 * iso.GAMMA0;
+  checkResonance(in, r, iso, eres, alfa, gamma0, ampf1, perAtom);
   if (r.emptyAroundSigma) pr.empty();
   if (r.sigmaUnit) pr.ff(" SIGMA0", iso.SIGMA0, r.sigmaUnit);
   else pr.ff(" SIGMA0", iso.SIGMA0);

@@ -31,6 +31,17 @@ namespace orv {
 // abundance (AMPF3, line 13) outside 0..1, DENOM not above 0 (the
 // coefficients are divided by it), a coupling coefficient that divided by
 // DENOM is negative (its square root is taken) or above 100.
+// Every value derived from the constants is checked as it is derived, before
+// the protocol shows it: the factor AT, the wavelength and the wave number
+// must be normal numbers above 0, 1/gE finite (a quadrupole splitting is
+// taken in units of the magnetic one, EFG/(Bhf*gE)) (a photon energy of 1e-320 keV passes "above
+// 0" but gives an infinite wavelength); in the programs that read the whole
+// file the cross-section SIGMA0, the amplitude factors and the decay time or
+// full line width they echo must be finite, and the square of the half-width
+// GAMMA0/2 (the Lorentzians divide by it) and the line width in single
+// precision normal numbers above 0. A value that is not ends the run as the
+// checks above do, naming the constant it comes from, as written, with its
+// line, and the derived value.
 void RDCONST(InputFile& in, Protocol& pr, Program program, ISOCONST& iso);
 
 }  // namespace orv

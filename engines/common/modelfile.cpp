@@ -1,5 +1,6 @@
 #include "engines/common/modelfile.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/errors.h"
@@ -161,8 +162,10 @@ Line multipletRow(int row, const float* v, int w, int d) {
 // A fixed-point field of LAYSPC.RES that the reader must be able to take
 // back: a value that fills its field (or overflows it) would run into the
 // field before it, so it gets the room it needs after one blank. Values that
-// fit are written exactly as the field says.
+// fit are written exactly as the field says. A value that is not finite
+// leaves its field blank in the file (Line::F), as every result field does.
 Line& sepF(Line& l, double v, int w, int d) {
+  if (!std::isfinite(v)) return l.F(v, w, d);
   std::string s = fmtF(v, w, d);
   if (s[0] != ' ') {
     int wide = w;

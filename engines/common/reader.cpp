@@ -15,6 +15,20 @@ namespace {
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether the comma at `at` of line l split what could be one number written
+// with a decimal comma: digits follow it, and before it stands a whole value
+// of digits alone, with or without a sign ("3,5", "-9,96"). After a value
+// with a point or an exponent ("1.410,65", "2E3,4") a comma can only
+// separate two values.
+bool commaSplitsNumber(std::string_view l, size_t at) {
+  if (at >= l.size() || l[at] != ',' || at + 1 >= l.size() || !isDigit(l[at + 1])) return false;
+  size_t i = at;
+  while (i > 0 && isDigit(l[i - 1])) --i;
+  if (i == at) return false;
+  if (i > 0 && (l[i - 1] == '+' || l[i - 1] == '-')) --i;
+  return i == 0 || isSeparator(l[i - 1]);
+}
+
 Protocol* warningProtocol = nullptr;
 
 }  // namespace
@@ -243,8 +257,7 @@ std::string InputFile::Statement::token(const char* kind) {
 void InputFile::noteDecimalComma(size_t start, size_t at) {
   const std::string& l = line_;
   if (at == start || warnedLine_ == line_no_) return;
-  if (!(at + 1 < l.size() && l[at] == ',' && isDigit(l[at + 1]))) return;
-  if (!(isDigit(l[at - 1]) || l[at - 1] == '.')) return;  // a value, not a word
+  if (!commaSplitsNumber(l, at)) return;  // a value with a point, or a word
   size_t end = at + 1;
   while (end < l.size() && isDigit(l[end])) ++end;
   warnedLine_ = line_no_;
@@ -320,11 +333,11 @@ bool holdsDecimalComma(const std::string& l) {
   return false;
 }
 
-// A comma right after a digit or a point and before a digit: the comma split
-// what was most likely one number ("3,5", "0.680,5").
-bool commaBetweenDigits(const std::string& l) {
-  for (size_t i = 1; i + 1 < l.size(); ++i)
-    if (l[i] == ',' && (isDigit(l[i - 1]) || l[i - 1] == '.') && isDigit(l[i + 1])) return true;
+// A comma of the line that split what could be one number ("3,5"; not
+// "1.410,65", a number with a point already).
+bool commaSplitsANumber(const std::string& l) {
+  for (size_t i = 0; i < l.size(); ++i)
+    if (commaSplitsNumber(l, i)) return true;
   return false;
 }
 
@@ -345,7 +358,7 @@ void DataLines::release() {
 void DataLines::note(const InputFile& f) {
   const int v = f.valuesOnLine();
   const int c = v > MAXCOUNT ? MAXCOUNT : v;
-  const bool comma = commaBetweenDigits(f.line_);
+  const bool comma = commaSplitsANumber(f.line_);
   if (lines_[c]++ == 0) first_[c] = {f.lineNumber(), v, f.quotedLine(), comma};
   if (holdsDecimalComma(f.line_) && commaLines_++ == 0) firstComma_ = {f.lineNumber(), v, f.quotedLine(), comma};
 }
@@ -371,11 +384,16 @@ void DataLines::check(const std::string& file) {
   for (int c = usual + 1; c <= MAXCOUNT; ++c)
     if (lines_[c] > 0 && (!more || first_[c].line < more->line)) more = &first_[c];
   if (!more) return;
+  // A decimal comma is suggested only where a comma split what could be one
+  // number.
   const std::string decimalComma = "a decimal comma? A comma separates values; write decimal fractions with a point";
   if (pointValues_ == 0)
     InputFile::failAt(file, more->line, "",
                       "the line " + more->text + " holds " + std::to_string(more->values) +
-                          " values, the file's other lines " + std::to_string(usual) + ": " + decimalComma);
+                          " values, the file's other lines " + std::to_string(usual) + ": " +
+                          (more->comma ? decimalComma
+                                       : std::string("write it as the other lines (a number split by a blank, or "
+                                                     "one too many?)")));
   InputFile::failAt(file, more->line, "",
                     "the line " + more->text + " holds " + std::to_string(more->values) + " numbers (a point needs " +
                         std::to_string(pointValues_) + "), the file's other lines " + std::to_string(usual) + ": " +

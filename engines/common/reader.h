@@ -17,11 +17,13 @@
 //    its line exactly as they stand;
 //  - one UTF-8 byte-order mark at the start of a file is skipped (editors
 //    write it, and it would hide the first value);
-//  - a comma separates values, so a decimal comma splits a number: a value
-//    followed directly by a comma and a digit ("2,5") is read as two values
-//    and gives a warning naming the file, the line and the text (once per
-//    line), on the console and in the protocol set by setWarningProtocol
-//    (a measured file holds its warnings until it is judged whole: DataLines).
+//  - a comma separates values, so a decimal comma splits a number: a value of
+//    digits alone followed directly by a comma and a digit ("2,5") is read as
+//    two values and gives a warning naming the file, the line and the text
+//    (once per line), on the console and in the protocol set by
+//    setWarningProtocol (a measured file holds its warnings until it is
+//    judged whole: DataLines); after a value with a point or an exponent
+//    ("1.410,65") the comma can only separate values, and nothing is said.
 // A file name in a message shows a control byte (a NUL, a tab) as \xNN
 // (shownName), so that the message is neither cut nor garbled by it.
 // A missing file (saying which file and line named it), a directory, an end
@@ -253,8 +255,8 @@ class InputFile {
   // The error of an end of file where `expected` is needed (the line past
   // the last one), with the note of noteAtEnd.
   [[noreturn]] void failAtEnd(std::string_view what, const std::string& expected);
-  // The warning of a value followed directly by a comma and a digit, once
-  // per line; `at` is where the value ends in the line.
+  // The warning of a value of digits alone followed directly by a comma and
+  // a digit, once per line; `at` is where the value ends in the line.
   void noteDecimalComma(size_t start, size_t at);
 
   std::FILE* f_ = nullptr;
@@ -282,9 +284,10 @@ class InputFile {
 // A file of points (`pointValues` numbers each, readPoint) says first what the
 // line holds and what a point needs ("the line '0.680 347480 7' holds 3
 // numbers (a point needs 2), the file's other lines 2"), then suggests a
-// decimal comma when a comma stands between digits of the line, and
-// otherwise to write the line as the others. A file of counts (0) suggests a
-// decimal comma.
+// decimal comma when a comma of the line split what could be one number (a
+// value of digits alone, a comma and digits: "3,5", not "1.410,65"), and
+// otherwise to write the line as the others. A file of counts (0) does the
+// same.
 // Declared after the file, which it must not outlive; a run that ends while
 // the file is read gives the held warnings before its message.
 class DataLines {
@@ -302,7 +305,7 @@ class DataLines {
     int line;
     int values;
     std::string text;
-    bool comma;  // a comma stands between digits of the line: a value it split
+    bool comma;  // a comma of the line split what could be one number
   };
   void release();  // gives the held warnings and stops holding them
 

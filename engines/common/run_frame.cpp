@@ -1,12 +1,15 @@
 #include "engines/common/run_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <vector>
 
 #include "core/errors.h"
+#include "core/records.h"
 #include "core/scalefit.h"
 #include "engines/common/distrib.h"
 #include "engines/common/options.h"
@@ -93,6 +96,10 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
   prot.put(line);
 }
 
+void sayNothingComputed(RunFrame& fr, const char* what, const char* files) {
+  fr.protocol.put(std::string(" No pass computed a ") + what + " (Jcalc = 0 and no parameter set): " + files);
+}
+
 void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely) {
   if (std::isfinite(merit)) return;
   const std::string head = " the final merit " + std::string(name) + " = " + fmtG(merit) + " is not finite: ";
@@ -121,16 +128,32 @@ void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::s
   }
 }
 
-std::string stackInputs(const RunFrame& fr, const CALCPARAMS& c) {
+bool fieldSpread(const MODEL& M) {
+  for (int K = 1; K <= std::min(M.NM, MAXMULT); ++K)
+    if (M.Bhf(K) != 0 && M.dBhf(K) != 0) return true;
+  return false;
+}
+
+std::string stackInputs(const RunFrame& fr, const CALCPARAMS& c, StackResponse response, bool spread) {
   const std::string calc = "'" + fr.FILINP.trimmed() + "'";
-  std::string s = "the model file '" + fr.modelName.trimmed() + "', the isotope constants of " + CONST_FILE +
-                  ", JWAY = " + std::to_string(c.JWAY) + " (" + calc + ", line " + std::to_string(c.lines.JWAY) + ")";
-  if (c.IDIST == 3)
-    s += " and the weights of " + std::string(DISTR_FILE) + " (IDIST = 3, " + calc + ", line " +
-         std::to_string(c.lines.IDIST) + ")";
-  else if (c.IDIST != 0)
-    s += " and the field distribution IDIST = " + std::to_string(c.IDIST) + ", JAV1 = " + std::to_string(c.JAV1) +
-         " (" + calc + ", lines " + std::to_string(c.lines.JAV1) + " to " + std::to_string(c.lines.IDIST) + ")";
+  // The inputs named, each with its line; the last one follows "and".
+  std::vector<std::string> inputs = {"the model file '" + fr.modelName.trimmed() + "'",
+                                     std::string("the isotope constants of ") + CONST_FILE};
+  if (response == StackResponse::Reflectivity)
+    inputs.push_back("JWAY = " + std::to_string(c.JWAY) + " (" + calc + ", line " + std::to_string(c.lines.JWAY) +
+                     ")");
+  // A distribution without points (JAV1 = 0) leaves the lines as they are.
+  spread = spread && c.JAV1 > 0;
+  if (spread && c.IDIST == 3)
+    inputs.push_back("the weights of " + std::string(DISTR_FILE) + " (IDIST = 3, " + calc + ", line " +
+                     std::to_string(c.lines.IDIST) + ")");
+  else if (spread && c.IDIST != 0)
+    inputs.push_back("the field distribution IDIST = " + std::to_string(c.IDIST) + ", JAV1 = " +
+                     std::to_string(c.JAV1) + " (" + calc + ", lines " + std::to_string(c.lines.JAV1) + " to " +
+                     std::to_string(c.lines.IDIST) + ")");
+  std::string s;
+  for (size_t i = 0; i < inputs.size(); ++i)
+    s += (i == 0 ? "" : i + 1 == inputs.size() ? " and " : ", ") + inputs[i];
   return s;
 }
 

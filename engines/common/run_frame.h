@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "core/textout.h"
@@ -78,6 +79,19 @@ void noteNonFinite(int count, int JWAY, bool& noted, Protocol& prot, const char*
 // curve is not finite either, and the curve says more of the cause).
 void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::string& file)>& inputsOf);
 
+// The value of a final merit the run did not compute (no measured data were
+// compared, or the final calculation computed no curve): written as such
+// into the merit file (RESULTI.res, EpsCEM.res), it leaves the file empty
+// (TextOut::putFiniteLine), and into LAYSPC.RES, a blank field, so that
+// neither an earlier run's merit nor a 0 is read as this run's. A run that
+// computed no merit does not call checkFinalMerit.
+inline constexpr float NO_MERIT = std::numeric_limits<float>::quiet_NaN();
+
+// The protocol line of a stepwise run in which no pass computed anything
+// (Jcalc = 0 and no parameter set): " No pass computed a <what> (Jcalc = 0
+// and no parameter set): <files>", what became of its result files.
+void sayNothingComputed(RunFrame& fr, const char* what, const char* files);
+
 // Then a final merit `name` = `merit` that is not finite (no table the fit
 // tried could be evaluated, or the fitted one cannot, its curves finite)
 // ends the run the same way, naming the program, the merit and the cause.
@@ -86,11 +100,22 @@ void checkFinalCurves(RunFrame& fr, const std::function<std::string(const std::s
 // merit files and LAYSPC.RES leave such a merit out (TextOut).
 void checkFinalMerit(RunFrame& fr, float merit, const char* name, const std::string& likely = {});
 
+// How the stack's resonant response is computed, for naming what sets its
+// scale: by a reflectivity method (JWAY selects it: the nuclear and spectra
+// programs; the CEMS yield has none), and with the hyperfine-field
+// distribution when a multiplet of the model `M` has a field and a field width
+// to spread over it (fieldSpread).
+enum class StackResponse { Reflectivity, Yield };
+struct MODEL;
+bool fieldSpread(const MODEL& M);
+
 // What sets the scale of the reflectivity (or yield) the Moessbauer programs
-// compute on a stack: the model file, the isotope constants, JWAY and the
-// field distribution of the calculation option file `c`, with their lines.
+// compute on a stack, naming only the inputs that take part: the model file,
+// the isotope constants, JWAY of the calculation option file `c` for a
+// reflectivity, and its field distribution where it spreads a field
+// (`spread`), with their lines.
 struct CALCPARAMS;
-std::string stackInputs(const RunFrame& fr, const CALCPARAMS& c);
+std::string stackInputs(const RunFrame& fr, const CALCPARAMS& c, StackResponse response, bool spread);
 
 // The likely input behind a merit that is not finite although the computed
 // curve was finite: the fit mode `name` = J of the scale fit, a weighted least

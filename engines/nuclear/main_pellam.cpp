@@ -36,8 +36,12 @@ void fit(RunFrame& fr, NextList& list) {
   STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, state, f, fr.protocol, std::cout);
 }
 
+// The fit has merits when a pass compared a measured delayed curve.
+bool compared() { return kept.calculated && run.opts.NSPCEN != 0; }
+
 // What the closing block of LAYSPC.RES reports: the best pass.
 NuclearClosing closing(const RunFrame& fr) {
+  if (!compared()) return closingValues(fr, run, {NO_MERIT, NO_MERIT, NO_MERIT, eval.c.AcorS, eval.c.AcorSD});
   return closingValues(fr, run, {state.bestEPSSP, state.bestEPSSD, state.EPSN, eval.c.AcorS, eval.c.AcorSD});
 }
 
@@ -51,13 +55,15 @@ void pellam(RunFrame& fr) {
     RDMODEL(fr.modelName, run.model, run.tab, fr.protocol, fr.id);
     fit(fr, list);
   }
+  if (!kept.calculated)
+    sayNothingComputed(fr, "curve", "PROMP2.res and N_Refl.res are not written and RESULTI.res is left empty");
   stepResults(run, eval, kept, state);
   stackProfiles(run.model, eval.sub, fr.protocol);  // the stack of the last pass
   WRLAYSPC(run.model, run.tab.YV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   throwListError(state);
   timeReport(fr);
   checkFinalCurves(fr, [&fr](const std::string&) { return nuclearCurveInputs(fr, run); });
-  checkFinalMerit(fr, state.EPSN, "EPSN");
+  if (compared()) checkFinalMerit(fr, state.EPSN, "EPSN");
 }
 
 }  // namespace

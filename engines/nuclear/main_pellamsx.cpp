@@ -30,9 +30,14 @@ void fit(RunFrame& fr) {
              unmeasuredData(fr, run));
 }
 
+// The final calculation computes the merits when a measured delayed curve
+// is compared.
+bool compared() { return run.opts.NSPCEN != 0; }
+
 // What the closing block of LAYSPC.RES reports: the final calculation.
 NuclearClosing closing(const RunFrame& fr) {
   const CURVES& c = finalEval.c;
+  if (!compared()) return closingValues(fr, run, {NO_MERIT, NO_MERIT, NO_MERIT, c.AcorS, c.AcorSD});
   return closingValues(fr, run, {c.EPSSP, c.EPSSD, c.EPSSS, c.AcorS, c.AcorSD});
 }
 
@@ -47,7 +52,7 @@ void pellamSx(RunFrame& fr) {
   WRLAYSPC(run.model, run.tab.YVV, fr.id, nuclearClosingBlock(closing(fr), fr.protocol));
   timeReport(fr);
   checkFinalCurves(fr, [&fr](const std::string&) { return nuclearCurveInputs(fr, run); });
-  checkFinalMerit(fr, finalEval.c.EPSSS, "EPSSS");
+  if (compared()) checkFinalMerit(fr, finalEval.c.EPSSS, "EPSSS");
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ void finalPass(NuclearRun& run, ReflEval& ev, PTABLE& YVV, Protocol& prot) {
   if (run.opts.NSPCEX == 0) writeComputedCurve(PROMP2_FILE, run.agrid.UTM.data(), c.YTX.data(), Nstep, true, FIELDS_20_10);
   if (run.opts.NSPCEN == 0) {
     writeComputedCurve(NREFL_FILE, run.agrid.UTM.data(), c.YRELAY.data(), Nstep, true, FIELDS_20_10);
+    WRRESULTI(NO_MERIT, NO_MERIT, NO_MERIT);  // nothing compared: no merit
   } else {
     CMPEXP(run.agrid, Nstep, c, run.ex, run.opts, CompareEcho::Final, prot);
     if (run.opts.NSPCEX != 0)
@@ -142,7 +143,11 @@ void stepResults(const NuclearRun& run, const ReflEval& ev, const StepCurves& ke
                          FIELDS_16_6);
     }
   }
-  WRRESULTI(st.bestEPSSP, st.bestEPSSD, st.EPSN);
+  // No merit without a pass that compared a measured delayed curve.
+  if (kept.calculated && run.opts.NSPCEN != 0)
+    WRRESULTI(st.bestEPSSP, st.bestEPSSD, st.EPSN);
+  else
+    WRRESULTI(NO_MERIT, NO_MERIT, NO_MERIT);
 }
 
 }  // namespace orv

@@ -46,7 +46,7 @@ NuclearClosing closingValues(const RunFrame& fr, const NuclearRun& in, const Nuc
 }
 
 std::string nuclearCurveInputs(const RunFrame& fr, const NuclearRun& run) {
-  return stackInputs(fr, run.calc) + ", on the angle grid and the energy range of '" + fr.reflName.trimmed() + "'";
+  return stackInputs(fr, run.calc, StackResponse::Reflectivity, fieldSpread(run.model)) + ", on the angle grid and the energy range of '" + fr.reflName.trimmed() + "'";
 }
 
 std::string unmeasuredData(const RunFrame& fr, const NuclearRun& run) {

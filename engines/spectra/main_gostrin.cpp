@@ -25,6 +25,7 @@ using namespace orv;
 SpectraRun run;
 SpectraEval eval;
 STEPSTATE state;
+bool computed = false;  // a pass computed the spectra
 
 void gostrin(RunFrame& fr) {
   readRunInputs(fr, run);
@@ -36,19 +37,22 @@ void gostrin(RunFrame& fr) {
   fit.pass = [&fr](const STEPSTATE& st, const PARSET& par) {
     PassMerits m;
     m.calculated = par.header != 0;
+    computed = computed || m.calculated;
     m.EPSSS = stepPass(run, eval, st.JREP, par.set.ip1, par.ISGN1, par.header, fr.protocol);
     return m;
   };
   STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, state, fit, fr.protocol, std::cout);
 
   // The end results describe the last evaluated pass, which evaluated YV.
+  if (!computed) sayNothingComputed(fr, "spectrum", "the spectra files are not written and RESULT.res is left empty");
   stackProfiles(run.model, eval.sub, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, eval.EPSSS));
+  const float merit = eval.compared ? eval.EPSSS : NO_MERIT;  // none without measured spectra or a computed pass
+  WRLAYSPC(run.model, run.tab.YV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, merit));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   throwListError(state);
   timeReport(fr);
   checkFinalCurves(fr, [&fr](const std::string& file) { return spectraCurveInputs(fr, run, file); });
-  checkFinalMerit(fr, eval.EPSSS, "EPSSS");
+  if (eval.compared) checkFinalMerit(fr, eval.EPSSS, "EPSSS");
 }
 
 }  // namespace

@@ -37,11 +37,12 @@ void gostrinSx(RunFrame& fr) {
   fr.protocol.empty();
   fr.protocol.ff(" repeat the count with the best parameters !");
   const float EPSSS = finalPass(run, eval, run.tab.YVV, fr.protocol);
-  WRLAYSPC(run.model, run.tab.YVV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, EPSSS));
+  const float merit = eval.compared ? EPSSS : NO_MERIT;  // none without measured spectra
+  WRLAYSPC(run.model, run.tab.YVV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, merit));
   WRANGLE(run.ang.NSPC, run.model.UT.data());
   timeReport(fr);
   checkFinalCurves(fr, [&fr](const std::string& file) { return spectraCurveInputs(fr, run, file); });
-  checkFinalMerit(fr, EPSSS, "EPSSS");
+  if (eval.compared) checkFinalMerit(fr, EPSSS, "EPSSS");
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
     pr.empty();
     EPSSTotal(pr, ev.EPSSS);
   }
+  ev.compared = measured;
   result.close();
   return ev.EPSSS;
 }
@@ -217,6 +218,7 @@ float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, i
   }
   ev.EPSSS = 0;
   ev.nonFinite = 0;
+  ev.compared = false;
   const bool files = JREP <= 1;
   TextOut result;
   if (files) result.open(RESULT_FILE);
@@ -237,6 +239,7 @@ float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, i
     angleResults(run, ev, J, FitEcho::Step, files, JREP, result, pr);
   }
   noteNonFinite(ev.nonFinite, run.calc.JWAY, run.notedNonFinite, pr);
+  ev.compared = measured;
   if (files) {
     if (measured) {
       result.putFiniteLine(resultTotal(ev.EPSSS));

@@ -35,6 +35,7 @@ struct SpectraEval {
   F1<float, MAXNSPC> EPSS;      // merit of each spectrum
   float AFON = 0;               // background of the last spectrum fitted
   float EPSSS = 0;              // total merit
+  bool compared = false;        // the last pass that writes results compared measured spectra: EPSSS is its merit
   int nonFinite = 0;            // energy points of the evaluation whose intensities were not finite
 };
 

@@ -92,7 +92,7 @@ std::string unmeasuredData(const SpectraRun& run) {
 
 std::string spectraCurveInputs(const RunFrame& fr, const SpectraRun& run, const std::string& file) {
   const CALCPARAMS& c = run.calc;
-  const std::string stack = stackInputs(fr, c) + ", at the glancing angles of " + FILEM_FILE;
+  const std::string stack = stackInputs(fr, c, StackResponse::Reflectivity, fieldSpread(run.model)) + ", at the glancing angles of " + FILEM_FILE;
   if (file.rfind("BUFFsp", 0) != 0) return stack;
   const std::string calc = "'" + fr.FILINP.trimmed() + "'";
   std::string s = "the source-line half-width GSR = " + fmtG(c.GSR) + " mm/s (" + calc + ", line " +

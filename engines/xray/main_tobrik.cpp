@@ -22,12 +22,17 @@ using namespace orv;
 XrayRun run;
 XrayEval eval;
 STEPSTATE state;
+bool computed = false;  // a pass computed the curve
 
 void fit(RunFrame& fr, NextList& list) {
   StepFit f = stepFitOf(STEP_XRAY, run.opts.EPFINP, run.calc, run.model, fr);
   f.lastRow = run.lastRow();
   f.lastCol = run.lastCol();
-  f.pass = [&fr](const STEPSTATE& st, const PARSET& par) { return stepPass(run, eval, st, par, fr.protocol); };
+  f.pass = [&fr](const STEPSTATE& st, const PARSET& par) {
+    const PassMerits m = stepPass(run, eval, st, par, fr.protocol);
+    computed = computed || m.calculated;
+    return m;
+  };
   STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, state, f, fr.protocol, std::cout);
 }
 
@@ -42,12 +47,14 @@ void tobrik(RunFrame& fr) {
     readXrayModel(fr, run);
     fit(fr, list);
   }
+  if (!computed) sayNothingComputed(fr, "curve", "PROMP2.res is not written and RESULTI.res is left empty");
   writeXrayProfile(run, eval, fr.protocol);  // the stack of the last pass, a pass of YV
-  const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
+  const float merit = eval.compared ? eval.EPSSP : NO_MERIT;  // none without a comparison
+  const XrayClosing end = xrayClosing(fr, run, eval.AFON, merit, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   throwListError(state);
   checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
+  if (eval.compared) checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace

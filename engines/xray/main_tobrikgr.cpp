@@ -56,10 +56,11 @@ void tobrikGr(RunFrame& fr) {
   fr.protocol.ff(" repeat the count with the best parameters,JREP=1");
   finalCalc(fr, run, eval, run.tab.YV, false, SignRules::Three, 1);
   writeXrayProfile(run, eval, fr.protocol);
-  const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, periodOf(run.model));
+  const float merit = eval.compared ? eval.EPSSP : NO_MERIT;  // none without a comparison
+  const XrayClosing end = xrayClosing(fr, run, eval.AFON, merit, eval.AcorS, periodOf(run.model));
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
+  if (eval.compared) checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace

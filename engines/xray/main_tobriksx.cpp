@@ -55,10 +55,11 @@ void tobrikSx(RunFrame& fr) {
   copyCells(run.tab.YV, run.tab.YVV, run.lastRow(), run.lastCol());
   finalCalc(fr, run, eval, run.tab.YV, true, signs, run.par.header);
   writeXrayProfile(run, eval, fr.protocol);
-  const XrayClosing end = xrayClosing(fr, run, eval.AFON, eval.EPSSP, eval.AcorS, run.model.SHsav);
+  const float merit = eval.compared ? eval.EPSSP : NO_MERIT;  // none without a comparison
+  const XrayClosing end = xrayClosing(fr, run, eval.AFON, merit, eval.AcorS, run.model.SHsav);
   WRLAYSPC(run.model, run.tab.YV, fr.id, xrayClosingBlock(end, fr.protocol));
   checkFinalCurves(fr, [&fr](const std::string&) { return xrayCurveInputs(fr); });
-  checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
+  if (eval.compared) checkFinalMerit(fr, eval.EPSSP, "EPSSP", xrayMeritCause(fr, run, eval));
 }
 
 }  // namespace

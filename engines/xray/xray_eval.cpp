@@ -171,10 +171,16 @@ void curves(XrayRun& run, XrayEval& ev, const CurveOutput& out, Protocol& prot) 
   const XEXPDATA& ex = run.ex;
   writeComparedCurve(PROMP2_FILE, ev.XSH.data(), ex.YEXP.data(), ex.YEXPMAX, ev.YFIT.data(), ex.JEXP, FIELDS_20_10);
   WRRESULTI(ev.EPSSP, 0, ev.EPSSP);
+  ev.compared = true;
 }
 
+// A calculation starts with no merit; the merit file is left empty until
+// the calculation compares a measured curve, so that no earlier run's merit
+// stands for one it does not compute (no measured curve, no final curve).
 void clearResults(XrayEval& ev) {
   ev.EPSSP = ev.AMAX = ev.AFON = ev.AFON0 = ev.AcorS = 0;
+  ev.compared = false;
+  WRRESULTI(NO_MERIT, NO_MERIT, NO_MERIT);
 }
 
 }  // namespace
@@ -230,7 +236,6 @@ void finalCalc(RunFrame& fr, XrayRun& run, XrayEval& ev, PTABLE& YV, bool simple
     curves(run, ev, GRID_FINAL, prot);
     return;
   }
-  touch(RESULTI_FILE);
   touch(RELAY_FILE);
   if (curveSwitch != 0) {
     startLines(prot);
@@ -253,13 +258,12 @@ PassMerits stepPass(XrayRun& run, XrayEval& ev, const STEPSTATE& st, const PARSE
   }
   if (first) echoElectronicStack(ev.sub, prot);
   scaleThicknesses(ev.sub, run.iso.k0);
-  touch(RESULTI_FILE);
+  clearResults(ev);
   touch(RELAY_FILE);
   if (par.header == 0) return {false, 0, 0, 0};
 
   if (first) startLines(prot);
   prot.put(Line().A("  NREF: JREP =").I(st.JREP, 5));
-  clearResults(ev);
   curves(run, ev, STEP_PASS, prot);
   return {true, ev.EPSSP, ev.EPSSP, 0};
 }

@@ -62,6 +62,7 @@ struct XrayEval {
   float AFON0 = 0;          // the background as fitted
   float AcorS = 0;          // its shift, mrad
   int nonFinite = 0;        // angles of the last evaluation whose reflectivity was not finite
+  bool compared = false;    // the last calculation compared a measured curve: EPSSP is its merit
 };
 
 // Where the forms differ.

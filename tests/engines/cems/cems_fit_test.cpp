@@ -147,7 +147,9 @@ TEST(CemsFit, VarnelWithoutAComputingPassWritesTheModelButNoSpectrum) {
   const orvtest::RunResult r = d.run("Varnel");
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* f : {"EL_mod.RES", "MODELN.RES", "LAYSPC.RES"}) EXPECT_TRUE(fs::exists(d / f)) << f;
-  for (const char* f : {"CEMfit.res", "EpsCEM.res", "Varnelt.res", "CEMorig.res"}) EXPECT_FALSE(fs::exists(d / f)) << f;
+  for (const char* f : {"CEMfit.res", "Varnelt.res", "CEMorig.res"}) EXPECT_FALSE(fs::exists(d / f)) << f;
+  // No merit: the merit file is left empty.
+  EXPECT_EQ(orvtest::readFile(d / "EpsCEM.res"), "");
   EXPECT_TRUE(has(orvtest::readFile(d / "Varnel.RES"), " No pass computed a spectrum"));
 }
 

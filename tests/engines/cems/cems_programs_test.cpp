@@ -216,14 +216,16 @@ TEST(CemsPrograms, NoResonantNucleiGiveFlatZerosAndAFiniteMerit) {
 }
 
 // Layouts: eight multiplets fill the fields exactly; without a measured
-// spectrum CEMfit.res holds the grid with 0.0 in field 2, EpsCEM.res 0, the
-// closing block zeros, and an older CEMorig.res stays.
+// spectrum CEMfit.res holds the grid with 0.0 in field 2, EpsCEM.res no merit
+// (an earlier one is emptied), the closing block a zero background and a
+// blank merit, and an older CEMorig.res stays.
 TEST(CemsPrograms, LayoutsOfEightMultipletsAndOfATheoryRun) {
   for (const std::string program : PROGRAMS) {
     CemsDir d;
     d.theoryOnly();
     d.set("film.inf", MODEL_NNN + 6, "  8       NM - number of multiplets (max N6=8)");
     orvtest::writeFile(d / "CEMorig.res", "an earlier run\n");
+    orvtest::writeFile(d / "EpsCEM.res", "    0.0960\n");
     const orvtest::RunResult r = d.run(program);
     ASSERT_EQ(r.status, 0) << program << ": " << r.output;
     const auto fit = orvtest::readLines(d / "CEMfit.res");
@@ -232,12 +234,13 @@ TEST(CemsPrograms, LayoutsOfEightMultipletsAndOfATheoryRun) {
     EXPECT_EQ(fit[0].substr(0, 22), "     -9.961   0.000000");
     EXPECT_EQ(fit[511].substr(0, 22), "     10.000   0.000000");
     for (const auto& l : orvtest::readLines(d / theoryFile(program))) ASSERT_EQ(l.size(), 147u) << l;
-    EXPECT_EQ(orvtest::readFile(d / "EpsCEM.res"), "    0.0000\n");
+    EXPECT_EQ(orvtest::readFile(d / "EpsCEM.res"), "");
     EXPECT_EQ(orvtest::readFile(d / "CEMorig.res"), "an earlier run\n");
     EXPECT_EQ(orvtest::readLines(d / "MODELN.RES")[1].substr(6, 6), "     8");
     const auto lay = orvtest::readLines(d / "LAYSPC.RES");
     const std::string closing = program == "VarnelSx" ? lay[lay.size() - 3] : lay.back();
-    EXPECT_TRUE(has(closing, "  0.00000000  0.00000000")) << closing;
+    EXPECT_TRUE(has(closing, "  0.00000000            ")) << closing;
+    EXPECT_EQ(closing.size(), program == "VarnelSx" ? 36u + 3 * 12 : 33u + 8 + 2 * 12) << closing;
   }
 }
 

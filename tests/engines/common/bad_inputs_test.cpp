@@ -442,6 +442,32 @@ TEST(BadInputs, ImpossibleConstantsAndGridsNamedWithTheirFiles) {
   for (const Case& c : cases) expectRefused(c);
 }
 
+// Constants that pass their own range but whose derived values are not
+// finite (an infinite wavelength, a line shape divided by an infinite or a
+// zero width) are refused in every program that derives them, before any
+// result file: the run ends with status 1 and a message naming Tconst.INI,
+// the line, the constant as written and the derived value.
+TEST(BadInputs, ConstantsWhoseDerivedValuesAreNotFinite) {
+  const std::vector<std::string> resonant = {"PellamSx", "Pellam", "GostrinSx", "Gostrin", "VarnelSx", "Varnel"};
+  const Case cases[] = {
+      {"PhotonEnergyOf1e-320", ALL, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "1e-320  ERES"); },
+       {"input error in file 'Tconst.INI', line 2: ERES = 1e-320 keV gives the wavelength LYAMBDA = inf, which is "
+        "not a finite number"}},
+      {"PhotonEnergyOf1e-200", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 2, "1e-200  ERES"); },
+       {"'Tconst.INI', line 2: ERES = 1e-200 keV", "the resonant cross-section SIGMA0 = inf"}},
+      {"LineWidthOfTheLargestDouble", resonant,
+       [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "1.7976931348623157e308  GAMMA0"); },
+       {"input error in file 'Tconst.INI', line 10: GAMMA0 = 1.7976931348623157e308 mm/s gives the square of the "
+        "half-width GAMMA0/2 = inf"}},
+      {"ExcitedLevelSplittingOf0", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 6, "0  gE"); },
+       {"'Tconst.INI', line 6: gE = 0 mm/s per tesla gives the reciprocal 1/gE = inf"}},
+      {"LineWidthOf1e-320", resonant, [](const Work& w) { orvtest::setLine(w / "Tconst.INI", 10, "1e-320  GAMMA0"); },
+       {"'Tconst.INI', line 10: GAMMA0 = 1e-320 mm/s gives the square of the half-width GAMMA0/2 = 0, which is not above "
+        "0"}},
+  };
+  for (const Case& c : cases) expectRefused(c);
+}
+
 // Weights that no run can use are refused before any work, naming the file,
 // the line and the value: a negative weight of the field distribution of
 // DISTR.inf (used unnormalised, it takes the spectra out of the range of any
@@ -533,6 +559,115 @@ TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
        {"the computed curve of ", "is not finite at ", "JWAY = 1 ('Calcul.INP', line 1)", "'Refl.INP'"}, notMerit},
   };
   for (const Case& c : cases) expectFailed(c);
+}
+
+// The messages name only what is true: what sets the scale of a curve that is
+// not finite names only inputs that take part in it (the CEMS yield has no
+// reflectivity method, so no JWAY), and a line with a value too many
+// suggests a decimal comma only where a comma split what could be one number
+// (not after a number that has its point already, not on a line without a
+// comma), and then the per-line warning says so too.
+TEST(BadInputs, MessagesNameOnlyWhatIsTrue) {
+  const std::string perLine = "is read as two values";
+  const std::string decimalComma = "decimal comma";
+  auto pointWithANumberTooMany = [](const Work& w) { orvtest::setLine(w / "nucl.dat", 4, "1.410,6560406 7"); };
+  const Case refused[] = {
+      {"CommaAfterAPointInAPoint", {"PellamSx", "Pellam"}, pointWithANumberTooMany,
+       {"'nucl.dat', line 4: the line '1.410,6560406 7' holds 3 numbers (a point needs 2), the file's other lines 2: "
+        "write it as the other lines"},
+       {decimalComma, perLine}},
+      {"CommaSplittingTheAngleOfAPoint", {"PellamSx"},
+       [](const Work& w) { orvtest::setLine(w / "nucl.dat", 4, "1,410 65604"); },
+       {"'nucl.dat', line 4: the line '1,410 65604' holds 3 numbers (a point needs 2), the file's other lines 2: a "
+        "decimal comma? A comma separates values",
+        "'1,410' " + perLine}},
+      {"CountsLineWithAValueTooMany", {"VarnelSx", "Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "cems_fe.dat", 3, "    200580.4 7"); },
+       {"'cems_fe.dat', line 3: the line '    200580.4 7' holds 2 values, the file's other lines 1: write it as the "
+        "other lines"},
+       {decimalComma, perLine}},
+      {"CountsLineWithACommaAfterAPoint", {"VarnelSx"},
+       [](const Work& w) { orvtest::setLine(w / "cems_fe.dat", 3, "    200580.4,7"); },
+       {"'cems_fe.dat', line 3: the line '    200580.4,7' holds 2 values, the file's other lines 1: write it as the "
+        "other lines"},
+       {decimalComma, perLine}},
+      {"CountsLineWithADecimalComma", {"Varnel"},
+       [](const Work& w) { orvtest::setLine(w / "cems_fe.dat", 3, "    200580,4"); },
+       {"'cems_fe.dat', line 3: the line '    200580,4' holds 2 values, the file's other lines 1: a decimal comma?",
+        "'200580,4' " + perLine}},
+  };
+  for (const Case& c : refused) expectRefused(c);
+
+  // A CEMS yield that is not finite (a density of 3e38 overflows its
+  // normalisation): its scale is set by the model, the
+  // isotope constants and the field distribution that spreads multiplet 1's
+  // field, not by JWAY, which only selects a reflectivity method.
+  const Case failed[] = {
+      {"CemsYieldNotFinite", {"VarnelSx", "Varnel"},
+       [](const Work& w) {
+         // A calculation of the model alone: the yield of the start model.
+         w.next("1\n");
+         setValue(modelFile(w), 18, 2, "3e38");
+       },
+       {"is not finite at ", "its scale is set by the model file 'film.inf', the isotope constants of Tconst.INI and "
+        "the field distribution IDIST = 1, JAV1 = "},
+       {"JWAY"}},
+  };
+  for (const Case& c : failed) expectFailed(c);
+
+  // The field distribution spreads the field of a multiplet with a field
+  // width; without one it takes no part and is not named.
+  auto spectraNotFinite = [](const Work& w, const char* dBhf) {
+    orvtest::writeFile(w / "FIL_exp.INP", "0\n");
+    setValue(w / "Calcul.INP", 5, 1, "1e23");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_JAV1, "5         JAV1");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_IDIST, "1         IDIST");
+    setValue(modelFile(w), 21, 2, dBhf);
+  };
+  const std::string stack = "the model file 'film.inf', the isotope constants of Tconst.INI";
+  const Case spread[] = {
+      {"DistributionWithoutAFieldWidth", {"GostrinSx", "Gostrin"},
+       [spectraNotFinite](const Work& w) { spectraNotFinite(w, "0.0000"); },
+       {"is not finite at ", stack + " and JWAY = 2 ('Calcul.INP', line 1), at the glancing angles"},
+       {"distribution"}},
+      {"DistributionOfAFieldWidth", {"GostrinSx"}, [spectraNotFinite](const Work& w) { spectraNotFinite(w, "0.5000"); },
+       {"is not finite at ", stack + ", JWAY = 2 ('Calcul.INP', line 1) and the field distribution IDIST = 1, JAV1 = 5 "
+        "('Calcul.INP', lines 7 to 9), at the glancing angles"}},
+  };
+  for (const Case& c : spread) expectFailed(c);
+}
+
+// A field distribution takes no part where no multiplet has a field width:
+// IDIST 0 and 1 give the same spectra, byte for byte.
+TEST(BadInputs, DistributionWithoutAFieldWidthTakesNoPart) {
+  std::string first;
+  for (const char* idist : {"0", "1"}) {
+    Work w("GostrinSx");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_JAV1, "5         JAV1");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_IDIST, std::string(idist) + "         IDIST");
+    const RunResult r = w.run();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string spectrum = orvtest::readFile(w / "BUFFsp1.RES");
+    ASSERT_FALSE(spectrum.empty());
+    if (first.empty()) first = spectrum;
+    EXPECT_EQ(spectrum, first) << "IDIST = " << idist;
+  }
+}
+
+// JWAY takes no part in the CEMS yield: JWAY 1, 2 and 7 give the same theory
+// file, byte for byte.
+TEST(BadInputs, JwayTakesNoPartInTheCemsYield) {
+  std::string first;
+  for (const char* jway : {"1", "2", "7"}) {
+    Work w("VarnelSx");
+    orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, std::string(jway) + "         JWAY");
+    const RunResult r = w.run();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string theory = orvtest::readFile(w / "VarnelSxt.res");
+    ASSERT_FALSE(theory.empty());
+    if (first.empty()) first = theory;
+    EXPECT_EQ(theory, first) << "JWAY = " << jway;
+  }
 }
 
 // Data layouts that pass but most likely are not what the user meant: a

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <ostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -160,5 +162,118 @@ TEST_P(FinalMerit, IsTheBestMeritOfTheFit) {
 
 INSTANTIATE_TEST_SUITE_P(Fits, FinalMerit, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A run that computes no final merit (nothing measured to compare with, or no
+// curve computed) must not leave an earlier run's merit behind: its merit
+// file is left empty, so that the window reads no value, and the merit field
+// of LAYSPC.RES blank. Each case runs the directory first as prepared (a fit
+// on measured data, whose merit file and merit field hold a merit), then
+// switches it to a mode that computes none and runs it again in the same
+// directory.
+struct NoMeritCase {
+  const char* name;
+  const char* fixture;  // under tests/data
+  const char* program;
+  std::function<void(const orvtest::fs::path&)> mode;
+  const char* meritFile;
+  const char* meritLine;  // starts the line of LAYSPC.RES that ends with the merit field(s)
+  bool valueBelow;        // the merit is on the line below that label
+  size_t fieldWidth;      // the width of the merit field(s) at the end of that line
+  const char* protocolSays = "";
+};
+
+void setLine(const orvtest::fs::path& file, int line, const std::string& text) {
+  orvtest::setLine(file, line, text);
+}
+
+// The list's first line set to `header`, its sets kept.
+auto header(const char* value) {
+  return [value](const orvtest::fs::path& d) { setLine(d / "NEXT.INP", 1, std::string(value) + "  first line"); };
+}
+// Line 1 of NEXT.INP 0 and no set: the first pass builds the model and the
+// list ends at once.
+void nothingListed(const orvtest::fs::path& d) { orvtest::writeFile(d / "NEXT.INP", "0\n0 0 0 0 0 0\n"); }
+void noXrayCurve(const orvtest::fs::path& d) { setLine(d / "Refl.INP", 2, "0         NSPCE"); }
+void noNuclearCurves(const orvtest::fs::path& d) {
+  setLine(d / "Refl.INP", 2, "0         NSPCEX");
+  setLine(d / "Refl.INP", 4, "0         NSPCEN");
+}
+void noSpectra(const orvtest::fs::path& d) { orvtest::writeFile(d / "FIL_exp.INP", "0\n"); }
+void noCemsSpectrum(const orvtest::fs::path& d) { setLine(d / "CEMS.INP", 2, "0         NSPCE"); }
+
+const char* const XRAY_MERIT = "JFITP, AFON, EPSSS=";
+const char* const NUCLEAR_MERIT = "   EPSSP,EPSSD,EPSSS = ";
+const char* const SPECTRA_MERIT = " limits  and background number,  JFIT, EPSSS= ";
+
+const NoMeritCase NO_MERIT_CASES[] = {
+    {"TobrikSxWithoutFinalCurves", "robustness/xray", "TobrikSx", header("0"), "RESULTI.res", XRAY_MERIT, true, 12},
+    {"TobrikGrWithoutACurve", "robustness/xray", "TobrikGr", noXrayCurve, "RESULTI.res", XRAY_MERIT, true, 12},
+    {"TobrikSxWithoutACurve", "robustness/xray", "TobrikSx", noXrayCurve, "RESULTI.res", XRAY_MERIT, true, 12},
+    {"TobrikWithoutACurve", "robustness/xray", "Tobrik", noXrayCurve, "RESULTI.res", XRAY_MERIT, true, 12},
+    {"TobrikWithNothingComputed", "robustness/xray", "Tobrik", nothingListed, "RESULTI.res", XRAY_MERIT, true, 12,
+     " No pass computed a curve (Jcalc = 0 and no parameter set): PROMP2.res is not written and RESULTI.res is left "
+     "empty"},
+    {"PellamSxWithoutCurves", "robustness/nuclear", "PellamSx", noNuclearCurves, "RESULTI.res", NUCLEAR_MERIT, false,
+     45},
+    {"PellamWithoutCurves", "robustness/nuclear", "Pellam", noNuclearCurves, "RESULTI.res", NUCLEAR_MERIT, false, 45},
+    {"PellamWithNothingComputed", "robustness/nuclear", "Pellam", nothingListed, "RESULTI.res", NUCLEAR_MERIT, false,
+     45, " No pass computed a curve (Jcalc = 0 and no parameter set): PROMP2.res and N_Refl.res are not written "
+         "and RESULTI.res is left empty"},
+    {"GostrinSxWithoutSpectra", "robustness/spectra", "GostrinSx", noSpectra, "RESULT.res", SPECTRA_MERIT, true, 25},
+    {"GostrinWithoutSpectra", "robustness/spectra", "Gostrin", noSpectra, "RESULT.res", SPECTRA_MERIT, true, 25},
+    {"GostrinWithNothingComputed", "robustness/spectra", "Gostrin", nothingListed, "RESULT.res", SPECTRA_MERIT, true,
+     25, " No pass computed a spectrum (Jcalc = 0 and no parameter set): the spectra files are not written and "
+         "RESULT.res is left empty"},
+    {"VarnelSxWithoutASpectrum", "robustness/cems", "VarnelSx", noCemsSpectrum, "EpsCEM.res", "VarnelSx.exe:", false,
+     12},
+    {"VarnelWithoutASpectrum", "robustness/cems", "Varnel", noCemsSpectrum, "EpsCEM.res", "Sorvel.exe:", false, 12},
+    {"VarnelWithNothingComputed", "robustness/cems", "Varnel", nothingListed, "EpsCEM.res", "Sorvel.exe:", false, 12,
+     " No pass computed a spectrum (Jcalc = 0 and no parameter set): CEMfit.res is not written and EpsCEM.res is "
+     "left empty"},
+};
+
+// The line of LAYSPC.RES that ends with the merit field(s).
+std::string meritLineOf(const orvtest::fs::path& layspc, const NoMeritCase& c) {
+  const std::vector<std::string> lines = orvtest::readLines(layspc);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(c.meritLine) != std::string::npos)
+      return c.valueBelow && i + 1 < lines.size() ? lines[i + 1] : lines[i];
+  return "";
+}
+
+void PrintTo(const NoMeritCase& c, std::ostream* os) { *os << c.name; }
+
+class NoFinalMerit : public testing::TestWithParam<NoMeritCase> {};
+
+TEST_P(NoFinalMerit, LeavesTheMeritFileEmptyAndTheMeritFieldBlank) {
+  const NoMeritCase& c = GetParam();
+  orvtest::TempDir dir;
+  orvtest::copyTree(orvtest::dataDir() / c.fixture, dir.path());
+  const orvtest::RunResult fit = orvtest::runEngine(c.program, dir.path());
+  ASSERT_EQ(fit.status, 0) << fit.output;
+  const std::string earlier = orvtest::readFile(dir / c.meritFile);
+  ASSERT_FALSE(earlier.empty());
+  const std::string fitted = meritLineOf(dir / "LAYSPC.RES", c);
+  ASSERT_GE(fitted.size(), c.fieldWidth) << fitted;
+  const std::string merit = fitted.substr(fitted.size() - c.fieldWidth);
+  ASSERT_NE(merit.find_first_of("123456789"), std::string::npos) << fitted;
+
+  c.mode(dir.path());
+  const orvtest::RunResult none = orvtest::runEngine(c.program, dir.path());
+  ASSERT_EQ(none.status, 0) << none.output;
+  EXPECT_EQ(orvtest::readFile(dir / c.meritFile), "") << "the merit of the earlier run: " << earlier;
+  const std::string blank = meritLineOf(dir / "LAYSPC.RES", c);
+  ASSERT_EQ(blank.size(), fitted.size()) << blank;
+  EXPECT_EQ(blank.substr(blank.size() - c.fieldWidth), std::string(c.fieldWidth, ' ')) << blank;
+  const std::string protocol = orvtest::readFile(dir / (std::string(c.program) + ".RES"));
+  EXPECT_NE(protocol.find(c.protocolSays), std::string::npos) << c.protocolSays;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, NoFinalMerit, testing::ValuesIn(NO_MERIT_CASES),
+                         [](const testing::TestParamInfo<NoMeritCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engines/common/isotope.h"
 #include "support/test_support.h"
@@ -162,6 +163,111 @@ TEST(IsotopeConstants, RefusesWhatTheKernelsCannotUse) {
       EXPECT_NE(m.find(c.inMessage), std::string::npos) << m;
       EXPECT_NE(m.find("FeConst.INI"), std::string::npos) << m;
     }
+  }
+}
+
+struct Derived {
+  int line;
+  const char* value;
+  std::vector<Program> programs;
+  const char* message;  // the whole message after the file's name
+};
+
+// A constant that passes its own range but gives a derived value that is not
+// a finite number (or 0 where the engines divide by it) is refused as it is
+// derived, naming the file, the line, the constant as written and the
+// derived value. The bounds: h*c/ERES overflows below ERES = 12.398 keV*A /
+// 1.797e308 A = 6.9e-308 keV; (lambda^2/2pi)/(1 + ALFA) * 2 overflows below
+// about 1e-154 keV; the amplitude of one atom, sigma0*lambda/4pi, grows as
+// 1/ERES^3 and overflows below about 1e-103 keV; the half-width squared
+// overflows above GAMMA0 = 2*sqrt(1.797e308) = 2.7e154 mm/s and is 0 below
+// about 1e-162; the line width in single precision lies between 1.2e-38 and
+// 3.4e38.
+TEST(IsotopeConstants, RefusesConstantsWhoseDerivedValuesAreNotUsable) {
+  const std::vector<Program> all = {Program::PellamSx, Program::Pellam,   Program::GostrinSx,
+                                    Program::Gostrin,  Program::VarnelSx, Program::Varnel,
+                                    Program::TobrikGr, Program::TobrikSx, Program::Tobrik};
+  const std::vector<Program> resonant(all.begin(), all.begin() + 6);
+  const Derived cases[] = {
+      {2, "1e-320", all,
+       "line 2: ERES = 1e-320 keV gives the wavelength LYAMBDA = inf, which is not a finite number: the wave "
+       "number is 2*pi/LYAMBDA (a photon energy too small for the computation) (reading ERES)"},
+      {2, "6e-308", all, "line 2: ERES = 6e-308 keV gives the wavelength LYAMBDA = inf"},
+      {2, "1e-200", resonant,
+       "line 2: ERES = 1e-200 keV (with ALFA = 8.21, line 9) gives the resonant cross-section SIGMA0 = inf, which "
+       "is not a finite number: the resonant susceptibility is proportional to it (reading ERES)"},
+      {2, "1e-110", resonant,
+       "line 2: ERES = 1e-110 keV gives the amplitude factor of one resonant atom, SIGMA0*LYAMBDA/(4*pi) = inf"},
+      {10, "1.7976931348623157e308", resonant,
+       "line 10: GAMMA0 = 1.7976931348623157e308 mm/s gives the square of the half-width GAMMA0/2 = inf, which is "
+       "not a finite number: every resonance line is a Lorentzian divided by it at its centre (reading "
+       "GAMMA0)"},
+      {10, "3e154", resonant, "line 10: GAMMA0 = 3e154 mm/s gives the square of the half-width GAMMA0/2 = inf"},
+      {10, "1e-320", resonant,
+       "line 10: GAMMA0 = 1e-320 mm/s gives the square of the half-width GAMMA0/2 = 0, which is not above 0"},
+      {10, "3.5e38", resonant,
+       "line 10: GAMMA0 = 3.5e38 mm/s gives the line width in single precision = inf, which is not a finite "
+       "number: the lines widened by a field width are computed with it (reading GAMMA0)"},
+      {6, "0.0", resonant,
+       "line 6: gE = 0.0 mm/s per tesla gives the reciprocal 1/gE = inf, which is not a finite number: the quadrupole "
+       "splitting of a multiplet with a field is taken in units of the magnetic one, EFG/(Bhf*gE) (reading gE)"},
+      {10, "1e-100", resonant,
+       "line 10: GAMMA0 = 1e-100 mm/s gives the line width in single precision = 0, which is not above 0"},
+      {10, "1e-160", resonant,
+       "line 10: GAMMA0 = 1e-160 mm/s gives the square of the half-width GAMMA0/2 = 2.49997216795671e-321, which is "
+       "below the smallest number held with full precision"},
+  };
+  for (const auto& c : cases) {
+    orvtest::TempDir d;
+    orvtest::copyTree(orvtest::sourceDir() / "examples", d.path());
+    orvtest::setLine(d / "FeConst.INI", c.line, std::string(c.value) + "   the constant");
+    for (Program p : c.programs) {
+      SCOPED_TRACE(std::string(programName(p)) + " line " + std::to_string(c.line) + " = " + c.value);
+      orvtest::TempDir out;
+      Protocol pr;
+      pr.open((out / "T.RES").string());
+      ISOCONST iso;
+      InputFile in((d / "FeConst.INI").string());
+      try {
+        RDCONST(in, pr, p, iso);
+        ADD_FAILURE() << "accepted";
+      } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("FeConst.INI', " + std::string(c.message)), std::string::npos)
+            << e.what();
+      }
+      pr.close();
+      // The protocol never shows the value refused.
+      const std::string prot = orvtest::readFile(out / "T.RES");
+      EXPECT_EQ(prot.find("inf"), std::string::npos) << prot;
+    }
+  }
+  // The amplitude factor of the material names the larger of the line width
+  // and the number of atoms with the others it comes from.
+  orvtest::TempDir d;
+  orvtest::copyTree(orvtest::sourceDir() / "examples", d.path());
+  orvtest::setLine(d / "FeConst.INI", 2, "1e-100");
+  orvtest::setLine(d / "FeConst.INI", 11, "1e30");
+  try {
+    readConstants(d / "FeConst.INI", Program::Varnel);
+    ADD_FAILURE() << "accepted";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("line 11: AMPF1 = 1e30 (with GAMMA0 = 0.0971 mm/s, line 10, and ERES = "
+                                         "1e-100 keV, line 2) gives the amplitude factor of the resonant "
+                                         "susceptibility HF = inf"),
+              std::string::npos)
+        << e.what();
+  }
+  // Just inside the bounds: the X-ray programs take the photon energy whose
+  // wavelength 12.398/1e-307 = 1.24e308 A is still a number, the resonant
+  // programs the widths whose square and single-precision form are numbers.
+  for (Program p : {Program::TobrikGr, Program::TobrikSx, Program::Tobrik}) {
+    orvtest::writeFile(d / "x.INI", "resonance\n1e-307\n");
+    EXPECT_NEAR(readConstants(d / "x.INI", p).iso.LYAMBDA, 12.398418563434495e307, 1e295);
+  }
+  orvtest::copyTree(orvtest::sourceDir() / "examples", d.path());
+  for (const char* width : {"3.4e38", "1e-37"}) {
+    orvtest::setLine(d / "FeConst.INI", 10, width);
+    for (Program p : resonant) EXPECT_NO_THROW(readConstants(d / "FeConst.INI", p)) << width;
   }
 }
 

@@ -246,11 +246,12 @@ TEST(Reader, IntegersAtTheEndsOfALongLong) {
 }
 
 // A value followed directly by a comma and a digit reads as two values, and
-// the console and the protocol say where; a comma before a blank, or in the
-// comment that follows the values, says nothing.
+// the console and the protocol say where; a comma before a blank, in the
+// comment that follows the values, or after a value with its point or
+// exponent already (no decimal comma could stand there), says nothing.
 TEST(Reader, DecimalCommaWarnsOncePerLine) {
   orvtest::TempDir d;
-  orvtest::writeFile(d / "in.txt", "8,21 ALFA\n1, 2 3,4,5\n7 x\n6 comment 1,2,3\n");
+  orvtest::writeFile(d / "in.txt", "8,21 ALFA\n1, 2 3,4,5\n7 x\n6 comment 1,2,3\n1.410,65 2E3,4\n");
   Protocol prot;
   prot.open((d / "P.RES").string());
   setWarningProtocol(&prot);
@@ -263,12 +264,18 @@ TEST(Reader, DecimalCommaWarnsOncePerLine) {
   f.read("one more", e);
   int g = 0;
   f.read("the last", g);
+  float after[4] = {};
+  f.readArray("values after values with a point or an exponent", after, 4);
   const std::string out = testing::internal::GetCapturedStdout();
   setWarningProtocol(nullptr);
   prot.close();
   EXPECT_EQ(alfa, 8.0f);
   EXPECT_EQ(b, 2);
   EXPECT_EQ(c, 3);
+  EXPECT_EQ(after[0], 1.41f);
+  EXPECT_EQ(after[1], 65.0f);
+  EXPECT_EQ(after[2], 2000.0f);
+  EXPECT_EQ(after[3], 4.0f);
   EXPECT_EQ(out,
             " warning: file '" + (d / "in.txt").string() +
                 "', line 1: '8,21' is read as two values, because a comma separates values; a decimal fraction is "
@@ -281,21 +288,29 @@ TEST(Reader, DecimalCommaWarnsOncePerLine) {
 }
 
 // A measured data line with more values than the others: the run ends, with
-// the file, the line and a decimal comma suggested; a last line of fewer
-// values and a file of two lines are no reason. A file whose lines mostly
-// hold a decimal comma is refused whole, with one message.
+// the file, the line and a decimal comma suggested where a comma split what
+// could be one number (otherwise: write it as the other lines); a last line
+// of fewer values and a file of two lines are no reason. A file whose lines
+// mostly hold a decimal comma is refused whole, with one message.
 TEST(Reader, DataLineWithAValueTooMany) {
   struct {
     const char* text;
     const char* message;
-  } cases[] = {{"1 10\n2 20\n3,5 30\n4 40\n", "line 3: the line '3,5 30' holds 3 values, the file's other lines 2"},
-               {"1 2 3\n4 5 6\n7 8 9 1\n", "line 3"},
+    bool decimalComma = false;  // the message suggests a decimal comma
+  } cases[] = {{"1 10\n2 20\n3,5 30\n4 40\n", "line 3: the line '3,5 30' holds 3 values, the file's other lines 2", true},
+               // No comma, or a comma after a number with its point: the
+               // comma split no number.
+               {"1 2 3\n4 5 6\n7 8 9 1\n", "line 3: the line '7 8 9 1' holds 4 values, the file's other lines 3: "
+                "write it as the other lines"},
+               {"1.5 10\n2.5 20\n1.410,6560406 7\n", "line 3: the line '1.410,6560406 7' holds 3 values, the file's "
+                "other lines 2: write it as the other lines"},
                {"1 2 3\n4 5 6\n7\n", nullptr},
                {"1 10\n2,5 20\n", nullptr},
                // Most lines with a decimal comma: the whole file, at its
                // first such line.
-               {"1 10\n2,5 20,5\n3,5 30,1\n", "line 2: 2 of the 3 data lines hold a decimal comma, the first '2,5 20,5'"},
-               {"-9,9609\t1,2E3\n-9,8\t1,3E3\n", "line 1: 2 of the 2 data lines hold a decimal comma"},
+               {"1 10\n2,5 20,5\n3,5 30,1\n", "line 2: 2 of the 3 data lines hold a decimal comma, the first '2,5 20,5'",
+                true},
+               {"-9,9609\t1,2E3\n-9,8\t1,3E3\n", "line 1: 2 of the 2 data lines hold a decimal comma", true},
                // Values separated by commas without blanks are no decimal
                // commas: a number with a point, or a chain of commas.
                {"0.98,1234\n1.0,1300\n1.02,1400\n", nullptr},
@@ -320,7 +335,11 @@ TEST(Reader, DataLineWithAValueTooMany) {
     }
     EXPECT_TRUE(orvtest::has(m, "m.dat")) << m;
     EXPECT_TRUE(orvtest::has(m, c.message)) << m;
-    EXPECT_TRUE(orvtest::has(m, "decimal comma")) << m;
+    EXPECT_EQ(orvtest::has(m, "decimal comma"), c.decimalComma) << m;
+    // The per-line warning only where a comma split what could be one number
+    // (none when the file is refused whole).
+    EXPECT_EQ(orvtest::has(warnings, "is read as two values"), c.decimalComma && !orvtest::has(m, "data lines hold"))
+        << warnings;
   }
 }
 

@@ -215,7 +215,8 @@ TEST(PellamRun, CheckModeWithoutDelayedExperiment) {
     }
     EXPECT_EQ(top, 1.0) << f;
   }
-  EXPECT_EQ(w.file("RESULTI.res"), "     0.00000000     0.00000000     0.00000000\n");
+  // Nothing was compared: no merit, an empty merit file.
+  EXPECT_EQ(w.file("RESULTI.res"), "");
 
   const Table delayed = numbers(w / "N_Refl.res"), prompt = numbers(w / "PROMP2.res");
   w.film("    2  190.0000   -14.850   0.687      0.000     0.000     4.000     1     1     4");

@@ -119,7 +119,11 @@ TEST(PellamSxRun, PlainCalculationFileSets) {
       const bool prompt = !(x == 1 && n == 0);
       EXPECT_EQ(fs::exists(w / "PROMP2.res"), prompt);
       EXPECT_TRUE(fs::exists(w / "N_Refl.res"));
-      EXPECT_EQ(fs::exists(w / "RESULTI.res"), n == 1);
+      // Without a delayed experiment no merit: RESULTI.res is left empty.
+      ASSERT_TRUE(fs::exists(w / "RESULTI.res"));
+      if (n == 0) {
+        EXPECT_EQ(orvtest::readFile(w / "RESULTI.res"), "");
+      }
 
       // Without experiment: the grid, 0 and a curve whose maximum is 1.
       auto computed = [&](const char* f) {

@@ -51,7 +51,8 @@ TEST(SpectraPrograms, WithoutMeasuredSpectraEveryAngleGetsItsFilesAndResultStays
     EXPECT_EQ(orvtest::readFile(d / "ANGLE.RES"), "    3.0000\n    4.0000\n");
     const std::string lay = orvtest::readFile(d / "LAYSPC.RES");
     EXPECT_FALSE(has(lay, "Names of exper. files"));
-    EXPECT_TRUE(has(lay, "\n    -8.000     8.000     0.000   2.000              0.000000000\n")) << lay;
+    // No merit: its field is blank.
+    EXPECT_TRUE(has(lay, "\n    -8.000     8.000     0.000   2.000                         \n")) << lay;
   }
 }
 

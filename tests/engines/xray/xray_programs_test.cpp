@@ -48,12 +48,13 @@ TEST_P(XrayGolden, FitWithAMeasuredCurveAndAFullModel) {
               {relayOf(program), "PROMP2.res", "RESULTI.res", "EL_mod.RES", "LAYSPC.RES", program + ".RES"});
 }
 
-// No measured curve, a layer-only model: PROMP2.res holds the computed curve
-// and RESULTI.res is not written (the simplex and stepwise programs leave it
-// empty when it was missing).
+// No measured curve, a layer-only model: PROMP2.res holds the computed curve,
+// the merit file RESULTI.res of an earlier run is left empty and the merit
+// field of LAYSPC.RES blank: nothing was compared.
 TEST_P(XrayGolden, CalculationWithoutACurveAndALayerOnlyModel) {
   const std::string program = GetParam();
   XrayDir d;
+  orvtest::writeFile(d / "RESULTI.res", "     0.00103473     0.00000000     0.00103473\n");
   orvtest::setLine(d / "Refl.INP", REFL_NSPCEX, "0         NSPCE");
   orvtest::writeFile(d / "FILEM.INP", "stack2.inf\n");
   oneSet(d, program);
@@ -61,8 +62,7 @@ TEST_P(XrayGolden, CalculationWithoutACurveAndALayerOnlyModel) {
   ASSERT_EQ(r.status, 0) << r.output;
   expectFiles(d, program, program + "_plain",
               {relayOf(program), "PROMP2.res", "EL_mod.RES", "LAYSPC.RES", program + ".RES"});
-  if (program == "TobrikGr") EXPECT_FALSE(fs::exists(d / "RESULTI.res"));
-  else EXPECT_EQ(orvtest::readFile(d / "RESULTI.res"), "");
+  EXPECT_EQ(orvtest::readFile(d / "RESULTI.res"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, XrayGolden, testing::ValuesIn(PROGRAMS),
@@ -239,20 +239,21 @@ TEST(XrayEnds, GridOfNoPointSearchesNothing) {
   }
 }
 
-// TobrikSx's first value 0: the final calculation computes no curve; the
-// merit and raw files are created empty when missing and kept otherwise.
+// TobrikSx's first value 0: the final calculation computes no curve and so
+// no merit: the merit file of an earlier run is left empty and the merit
+// field of LAYSPC.RES blank; the raw file is created empty when missing.
 TEST(XrayEnds, SimplexWithoutFinalCurves) {
   XrayDir d;
   orvtest::writeFile(d / "RESULTI.res", "earlier\n");
   d.next("0");
   const orvtest::RunResult r = d.run("TobrikSx");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(orvtest::readFile(d / "RESULTI.res"), "earlier\n");
+  EXPECT_EQ(orvtest::readFile(d / "RESULTI.res"), "");
   EXPECT_EQ(orvtest::readFile(d / "RELAY.res"), "");
   EXPECT_FALSE(fs::exists(d / "PROMP2.res"));
   EXPECT_TRUE(fs::exists(d / "EL_mod.RES"));
   EXPECT_TRUE(has(orvtest::readFile(d / "LAYSPC.RES"), " TobrikSx.exe:   JFITP, AFON, EPSSS=\n"
-                                                         "                         1.000  0.00000000  0.00000000\n"));
+                                                         "                         1.000  0.00000000            \n"));
 }
 
 // Without a measured curve TobrikSx has nothing to fit: no simplex, a line
