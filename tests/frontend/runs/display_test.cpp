@@ -394,7 +394,9 @@ TEST(GrCem, TheRunsMultipletsWhateverTheDialogSays) {
     for (size_t k = 1; k <= 8; ++k) v.m_CemPart[3][k] = 9;
     v.g_nCemsRuns = 1;
     orv::fe::OnGrCem(fe.ctx);
-    EXPECT_EQ(fe.ui.messages(), Messages{});
+    // Without a measured spectrum the engine computes no merit: EpsCEM.res is empty.
+    const bool theory = std::string(run) == "VarnelSx_theory";
+    EXPECT_EQ(fe.ui.messages(), theory ? Messages{"EpsCEM.res holds no value for EpsCEM; not shown."} : Messages{});
     EXPECT_EQ(v.m_nGraph, 4);
     const Table f = orvtest::numbers(fe / "CEMfit.res");
     ASSERT_EQ(v.m_nCem, static_cast<int>(f.size()));
@@ -411,9 +413,14 @@ TEST(GrCem, TheRunsMultipletsWhateverTheDialogSays) {
       EXPECT_EQ(v.m_CemFit0[i], v.m_CemFit[i]);
       EXPECT_EQ(v.m_CemPart0[i][2], v.m_CemPart[i][2]);
     }
-    const float eps = static_cast<float>(orvtest::numbers(fe / "EpsCEM.res").at(0).at(0));
-    EXPECT_EQ(v.EpsCEM, eps);
-    EXPECT_EQ(v.EpsCEMn, eps);
+    if (theory) {
+      EXPECT_TRUE(std::isnan(v.EpsCEM));
+      EXPECT_TRUE(std::isnan(v.EpsCEMn));
+    } else {
+      const float eps = static_cast<float>(orvtest::numbers(fe / "EpsCEM.res").at(0).at(0));
+      EXPECT_EQ(v.EpsCEM, eps);
+      EXPECT_EQ(v.EpsCEMn, eps);
+    }
     EXPECT_EQ(v.m_strCemModel0, "cems.inf");
   }
 }
