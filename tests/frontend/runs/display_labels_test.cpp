@@ -75,6 +75,29 @@ void measuredFrom(const fs::path& result, const fs::path& to) {
   orvtest::writeFile(to, text);
 }
 
+// A working directory for two runs of `set`: a plain list, measured curves
+// and spectra (so that every merit is shown), the dialog's angles 2.5 and
+// 3.6 (not those of the runs), and the engine planned to leave the first set,
+// then the second.
+void planTwoRuns(RunFrontEnd& fe, const ResultSet& set) {
+  COrvaneView& v = *fe.view;
+  orvtest::writeFile(fe / "NEXT.INP", kPlain);
+  orvtest::writeFile(fe / "STOP.INP", " 1 \n");
+  measuredFrom(orvtest::nuclearGolden() / "N_Refl.res", fe / "nu.dat");
+  const fs::path prompt = set.from / "PROMP2.res";
+  measuredFrom(fs::exists(prompt) ? prompt : orvtest::nuclearGolden() / "PROMP2.res", fe / "xr.dat");
+  v.IntexpD = v.IntexpP = 1;
+  v.m_strNuExp = "nu.dat";
+  v.m_strXrExp = "xr.dat";
+  v.m_dlgLoadExp.m_nExpSpectra = 2;
+  v.m_dlgModel.m_nRefSpectra = 2;
+  v.m_dlgModel.m_fAngle1 = 2.5f;
+  v.m_dlgModel.m_fAngle2 = 3.6f;
+  const fs::path second = fe.dir / "second";
+  writeSecondSet(set, second);
+  fe.plan(orvtest::copies("1", set.from, set.names) + orvtest::copies("2", second, set.names));
+}
+
 std::vector<std::string> paintedTexts(COrvaneView& v) {
   orv::fe::RecordingCanvas dc;
   orv::fe::OnSize(v, 700, 500);
@@ -124,22 +147,7 @@ TEST(DisplayLabels, AreThoseOfTheResultsJustRead) {
     SCOPED_TRACE(c.name);
     RunFrontEnd fe;
     COrvaneView& v = *fe.view;
-    orvtest::writeFile(fe / "NEXT.INP", kPlain);
-    orvtest::writeFile(fe / "STOP.INP", " 1 \n");
-    // Measured curves and spectra, so that every merit is shown.
-    measuredFrom(orvtest::nuclearGolden() / "N_Refl.res", fe / "nu.dat");
-    const fs::path prompt = c.set.from / "PROMP2.res";
-    measuredFrom(fs::exists(prompt) ? prompt : orvtest::nuclearGolden() / "PROMP2.res", fe / "xr.dat");
-    v.IntexpD = v.IntexpP = 1;
-    v.m_strNuExp = "nu.dat";
-    v.m_strXrExp = "xr.dat";
-    v.m_dlgLoadExp.m_nExpSpectra = 2;
-    v.m_dlgModel.m_nRefSpectra = 2;
-    v.m_dlgModel.m_fAngle1 = 2.5f;
-    v.m_dlgModel.m_fAngle2 = 3.6f;
-    const fs::path second = fe.dir / "second";
-    writeSecondSet(c.set, second);
-    fe.plan(orvtest::copies("1", c.set.from, c.set.names) + orvtest::copies("2", second, c.set.names));
+    planTwoRuns(fe, c.set);
 
     for (const Command step : c.steps) {
       step(fe.ctx);
@@ -237,22 +245,8 @@ TEST(DisplayCurves, NoCurveOrLabelOfAnEarlierRunStandsForAFileNotRead) {
     SCOPED_TRACE(c.name);
     RunFrontEnd fe;
     COrvaneView& v = *fe.view;
-    orvtest::writeFile(fe / "NEXT.INP", kPlain);
-    orvtest::writeFile(fe / "STOP.INP", " 1 \n");
-    measuredFrom(orvtest::nuclearGolden() / "N_Refl.res", fe / "nu.dat");
-    const fs::path prompt = c.set.from / "PROMP2.res";
-    measuredFrom(fs::exists(prompt) ? prompt : orvtest::nuclearGolden() / "PROMP2.res", fe / "xr.dat");
-    v.IntexpD = v.IntexpP = 1;
-    v.m_strNuExp = "nu.dat";
-    v.m_strXrExp = "xr.dat";
-    v.m_dlgLoadExp.m_nExpSpectra = 2;
-    v.m_dlgModel.m_nRefSpectra = 2;
-    v.m_dlgModel.m_fAngle1 = 2.5f;
-    v.m_dlgModel.m_fAngle2 = 3.6f;
+    planTwoRuns(fe, c.set);
     v.m_dlgGeneralDescr.NM = 2;
-    const fs::path second = fe.dir / "second";
-    writeSecondSet(c.set, second);
-    fe.plan(orvtest::copies("1", c.set.from, c.set.names) + orvtest::copies("2", second, c.set.names));
     c.run(fe.ctx);
     c.run(fe.ctx);
     ASSERT_EQ(fe.ui.messages(), Messages{});
