@@ -189,7 +189,13 @@ class Driver {
   }
 
   Next decideAfter(const PassMerits& m) {
-    if (!m.calculated) return Next::NextSet;
+    if (!m.calculated) {
+      // The model alone was built; a conversion that left values that are
+      // not finite changes nothing: the table as read comes back, for the
+      // calculation of it that follows.
+      if (!tableFinite()) keepCells(YV_, YVS_);
+      return Next::NextSet;
+    }
     if (fit_.checkMode) {
       // No decision: every pass stands as the result of the run.
       return keepOrEnd(m) ? Next::NextSet : Next::End;

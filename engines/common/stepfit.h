@@ -154,6 +154,8 @@ StepFit stepFitOf(const StepVariant& variant, float endThreshold, const CALCPARA
 // continued from that table would describe a model other than the one read
 // (the conversion takes such a density for 0) and its results would pass for
 // a fit. The run's checks of its final curves and merit then end the run.
+// A pass that builds the model only (Jcalc = 0) and leaves such values gets
+// the table as read back, so that the calculation that follows computes it.
 //
 // At the end YV holds the best table (in the check mode: the table of the last
 // pass), and the last evaluated pass is a pass of YV: after a stop that
