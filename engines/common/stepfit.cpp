@@ -329,7 +329,10 @@ class Driver {
     const int JREP = st_.JREP;
     st_.JREP = 0;
     const PassMerits m = evaluate();
-    if (m.calculated && !keepOrEnd(m)) return false;
+    if (m.calculated && !keepOrEnd(m)) {
+      st_.ended = true;
+      return false;
+    }
     st_.JREP = JREP;
     if (m.endFit) st_.ended = true;
     return !m.endFit;

@@ -41,7 +41,7 @@ struct STEPSTATE {
   int accepted = 0;     // the last variation pass was kept
   int stopValue = 1;    // last value of the stop file
   bool stopped = false; // the fit ended on the stop file
-  bool ended = false;   // a pass ended the fit (PassMerits::endFit)
+  bool ended = false;   // a pass ended the fit (PassMerits::endFit, tableNotFinite)
   bool tableNotFinite = false;  // the fit ended on a pass that left values that are not finite in the table
   bool notFinite = false;  // a set ended because neither its step nor the best table had a finite merit
   std::string listError;  // the input error of a set that could not be read ("" when none)
