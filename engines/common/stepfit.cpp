@@ -6,6 +6,7 @@
 
 #include "core/correl.h"
 #include "core/errors.h"
+#include "core/textout.h"
 
 namespace orv {
 
@@ -55,6 +56,7 @@ class Driver {
     st_.stopped = false;
     st_.ended = false;
     st_.notFinite = false;
+    st_.tableNotFinite = false;
     st_.listError.clear();
     par_.endSetMissing = false;
     par_.ISGN1 = 1;
@@ -104,6 +106,44 @@ class Driver {
   // extent.
   void keepCells(PTABLE& to, const PTABLE& from) const { copyCells(to, from, fit_.lastRow, fit_.lastCol); }
 
+  // The cells of the working table that the best table keeps are all
+  // finite: a pass whose conversion wrote values that are not finite back
+  // into the table (a density normalisation that overflowed) leaves none.
+  bool tableFinite() const {
+    for (int r = 1; r <= fit_.lastRow; ++r)
+      for (int c = 1; c <= fit_.lastCol; ++c)
+        if (!std::isfinite(YV_(r, c))) return false;
+    return true;
+  }
+
+  // The curve files' latest writings left points out (values that are not
+  // finite).
+  static bool curvesLeftOut() {
+    for (const LeftOutPoints& e : leftOutPoints())
+      if (e.leftOut != 0) return true;
+    return false;
+  }
+
+  // Keeps the pass just evaluated as the best one. A pass that could not be
+  // evaluated (its merit or curves not finite) and whose conversion left
+  // values that are not finite in the table is not kept: the fit ends on it,
+  // with the line TABLE_NOT_FINITE, its merit as the best one
+  // (st.tableNotFinite); its results are the run's, so that the run's checks
+  // of its curves and merit see them. False then.
+  bool keepOrEnd(const PassMerits& m) {
+    if ((!std::isfinite(m.EPSSS) || curvesLeftOut()) && !tableFinite()) {
+      st_.tableNotFinite = true;
+      st_.EPSN = m.EPSSS;
+      prot_.put(TABLE_NOT_FINITE);
+      if (openLine_) console_ << '\n';
+      console_ << TABLE_NOT_FINITE << '\n' << std::flush;
+      openLine_ = false;
+      return false;
+    }
+    keepAsBest(m);
+    return true;
+  }
+
   void keepAsBest(const PassMerits& m) {
     keepCells(YVS_, YV_);
     if (fit_.keepBest) fit_.keepBest();
@@ -141,7 +181,7 @@ class Driver {
     const PassMerits m = evaluate();
     const Next next = decideAfter(m);
     prot_.flush();  // and the decision on it
-    if (m.endFit) {
+    if (m.endFit || st_.tableNotFinite) {
       st_.ended = true;
       return Next::End;
     }
@@ -149,17 +189,19 @@ class Driver {
   }
 
   Next decideAfter(const PassMerits& m) {
-    if (!m.calculated) return Next::NextSet;
+    if (!m.calculated) {
+      // The model alone was built; a conversion that left values that are
+      // not finite changes nothing: the table as read comes back, for the
+      // calculation of it that follows.
+      if (!tableFinite()) keepCells(YV_, YVS_);
+      return Next::NextSet;
+    }
     if (fit_.checkMode) {
       // No decision: every pass stands as the result of the run.
-      keepAsBest(m);
-      return Next::NextSet;
+      return keepOrEnd(m) ? Next::NextSet : Next::End;
     }
     if (st_.JREP == 1) return Next::NextSet;
-    if (st_.JREP == 0) {
-      keepAsBest(m);
-      return Next::NextSet;
-    }
+    if (st_.JREP == 0) return keepOrEnd(m) ? Next::NextSet : Next::End;
     return decide(m);
   }
 
@@ -173,7 +215,7 @@ class Driver {
 
     if (notWorse(m.EPSSS, st_.EPSN)) {
       st_.accepted = 1;
-      keepAsBest(m);
+      if (!keepOrEnd(m)) return Next::End;
       prot_.ff(fit_.variant.acceptLine);
     } else {
       st_.accepted = 0;
@@ -287,7 +329,10 @@ class Driver {
     const int JREP = st_.JREP;
     st_.JREP = 0;
     const PassMerits m = evaluate();
-    if (m.calculated) keepAsBest(m);
+    if (m.calculated && !keepOrEnd(m)) {
+      st_.ended = true;
+      return false;
+    }
     st_.JREP = JREP;
     if (m.endFit) st_.ended = true;
     return !m.endFit;

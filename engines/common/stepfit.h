@@ -41,7 +41,8 @@ struct STEPSTATE {
   int accepted = 0;     // the last variation pass was kept
   int stopValue = 1;    // last value of the stop file
   bool stopped = false; // the fit ended on the stop file
-  bool ended = false;   // a pass ended the fit (PassMerits::endFit)
+  bool ended = false;   // a pass ended the fit (PassMerits::endFit, tableNotFinite)
+  bool tableNotFinite = false;  // the fit ended on a pass that left values that are not finite in the table
   bool notFinite = false;  // a set ended because neither its step nor the best table had a finite merit
   std::string listError;  // the input error of a set that could not be read ("" when none)
 };
@@ -144,6 +145,18 @@ StepFit stepFitOf(const StepVariant& variant, float endThreshold, const CALCPARA
 // the unchanged table is evaluated before the first step, so the fit has a
 // reference merit and a rejected step restores the table as read.
 //
+// A pass that is to be kept (the first calculating pass, a kept step, a pass
+// of the check mode) but could not be evaluated (its merit, or a curve its
+// files left points out of, not finite) and whose conversion left values that
+// are not finite in the table's kept cells (a density normalisation that
+// overflowed) ends the fit on that pass, with the line TABLE_NOT_FINITE in the
+// protocol and on the console (st.tableNotFinite, st.EPSN its merit): a fit
+// continued from that table would describe a model other than the one read
+// (the conversion takes such a density for 0) and its results would pass for
+// a fit. The run's checks of its final curves and merit then end the run.
+// A pass that builds the model only (Jcalc = 0) and leaves such values gets
+// the table as read back, so that the calculation that follows computes it.
+//
 // At the end YV holds the best table (in the check mode: the table of the last
 // pass), and the last evaluated pass is a pass of YV: after a stop that
 // follows a rejected variation one more pass evaluates the best table.
@@ -159,6 +172,9 @@ void STEPFIT(PTABLE& YV, PTABLE& YVS, PARSET& par, NextList& list, STEPSTATE& st
 
 inline constexpr const char* STEP_NOT_FINITE =
     " neither the step nor the best table has a finite merit: nothing to judge by, next parameter";
+
+inline constexpr const char* TABLE_NOT_FINITE =
+    " this pass could not be evaluated and left values that are not finite in the parameter table: the fit ends here";
 
 inline constexpr const char* END_SET_MISSING =
     " NEXT.INP ends without its end set (in1 = 0): the fit ends after the sets read";

@@ -43,8 +43,11 @@ void gostrin(RunFrame& fr) {
   };
   STEPFIT(run.tab.YV, run.tab.YVS, run.par, list, state, fit, fr.protocol, std::cout);
 
-  // The end results describe the last evaluated pass, which evaluated YV.
+  // The end results describe the last evaluated pass, which evaluated YV. Its
+  // merits go into RESULT.res also when it was a variation, which writes no
+  // files (a fit that stops or ends right after a kept step).
   if (!computed) sayNothingComputed(fr, "spectrum", "the spectra files are not written and RESULT.res is left empty");
+  if (eval.compared) WRRESULT(run, eval);
   stackProfiles(run.model, eval.sub, fr.protocol);
   const float merit = eval.compared ? eval.EPSSS : NO_MERIT;  // none without measured spectra or a computed pass
   WRLAYSPC(run.model, run.tab.YV, fr.id, spectraClosingBlock(run, fr.id, fr.modelName, merit));

@@ -110,10 +110,9 @@ void EPSSTotal(Protocol& pr, float EPSSS) {
 // Angle J of a pass that writes results (the final pass of the simplex
 // program, a pass of the stepwise one): the spectra, the BUFFEN file, the
 // convolved P spectrum and, with measured spectra, its fit, merit and fitted
-// curve. With `files` also the test spectra at the first angle, the BUFFsp
-// file and the RESULT.res line; a stepwise pass (JREP >= 0) echoes the merit.
-void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool files, int JREP, TextOut& result,
-                  Protocol& pr) {
+// curve. With `files` also the test spectra at the first angle and the BUFFsp
+// file; a stepwise pass (JREP >= 0) echoes the merit.
+void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool files, int JREP, Protocol& pr) {
   spectraAtAngle(run, ev, J);
   if (J == 1 && files) {
     writeEnerTest(run, ENERTEST_FILE);
@@ -131,10 +130,15 @@ void angleResults(SpectraRun& run, SpectraEval& ev, int J, FitEcho echo, bool fi
   ev.EPSSS = addMerit(ev.EPSSS, ev.EPSS(J), run.ang.NSPC, run.calc.WEIGHT(J));
   applyFit(run, ev, J);
   if (JREP >= 0) pr.put(Line().A("              JREP,JSPC,EPSS = ").I(JREP, 5).I(J, 5).F(ev.EPSS(J), 16, 8));
-  if (files) {
-    writeBuffsp(run, ev, J);
-    result.putFiniteLine(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
-  }
+  if (files) writeBuffsp(run, ev, J);
+}
+
+// The lines of RESULT.res: with measured spectra the merit of each angle and
+// the total of the pass just made; none without.
+void putResults(const SpectraRun& run, const SpectraEval& ev, TextOut& result) {
+  if (run.exp.NEXP == 0) return;
+  for (int J = 1; J <= run.ang.NSPC; ++J) result.putFiniteLine(resultLine(J, run.model.UT(J) * 1000.0, ev.EPSS(J)));
+  result.putFiniteLine(resultTotal(ev.EPSSS));
 }
 
 }  // namespace
@@ -188,11 +192,11 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr) {
   for (int J = 1; J <= NSPC; ++J) {
     pr.empty();
     pr.ff("JSPC,UT(JSPC)=", J, run.model.UT(J));
-    angleResults(run, ev, J, FitEcho::Final, true, -1, result, pr);
+    angleResults(run, ev, J, FitEcho::Final, true, -1, pr);
   }
   noteNonFinite(ev.nonFinite, run.calc.JWAY, run.notedNonFinite, pr);
+  putResults(run, ev, result);
   if (measured) {
-    result.putFiniteLine(resultTotal(ev.EPSSS));
     pr.empty();
     EPSSTotal(pr, ev.EPSSS);
   }
@@ -236,18 +240,21 @@ float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, i
       pr.empty();
       pr.empty();
     }
-    angleResults(run, ev, J, FitEcho::Step, files, JREP, result, pr);
+    angleResults(run, ev, J, FitEcho::Step, files, JREP, pr);
   }
   noteNonFinite(ev.nonFinite, run.calc.JWAY, run.notedNonFinite, pr);
   ev.compared = measured;
   if (files) {
-    if (measured) {
-      result.putFiniteLine(resultTotal(ev.EPSSS));
-      EPSSTotal(pr, ev.EPSSS);
-    }
+    putResults(run, ev, result);
+    if (measured) EPSSTotal(pr, ev.EPSSS);
     result.close();
   }
   return ev.EPSSS;
+}
+
+void WRRESULT(const SpectraRun& run, const SpectraEval& ev) {
+  TextOut result(RESULT_FILE);
+  putResults(run, ev, result);
 }
 
 }  // namespace orv

@@ -58,4 +58,10 @@ float finalPass(SpectraRun& run, SpectraEval& ev, PTABLE& YVV, Protocol& pr);
 // ends the run then (RunStop).
 float stepPass(SpectraRun& run, SpectraEval& ev, int JREP, int ip1, int ISGN1, int Jcalc, Protocol& pr);
 
+// RESULT.res of the last pass that computed the spectra (ev): with measured
+// spectra the merit of each angle and the total EPSSS, as a pass that writes
+// results writes them; empty without. The stepwise program writes it at its
+// end, since its last pass (a kept variation) need not be one that writes it.
+void WRRESULT(const SpectraRun& run, const SpectraEval& ev);
+
 }  // namespace orv

@@ -561,6 +561,56 @@ TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
   for (const Case& c : cases) expectFailed(c);
 }
 
+// A multiplet density whose area sums overflow in the density normalisation
+// (3e38 A^-3 over a layer of 100 A or more) makes the densities not finite,
+// and so the computed curve. The stepwise programs end as the simplex ones
+// do: non-zero once the results are written, naming the curve and what sets
+// its scale, no merit, and no result file holding a value that is not
+// finite. They must not fit on from the table that pass left (its densities
+// read as 0 give a flat curve with a finite merit), with Jcalc = 0 neither.
+// The weights S of the model file come first where ISQ = 0 (the densities
+// are recalculated from them), or are settled from the densities first (the
+// CEMS programs with one orientation set per multiplet).
+TEST(BadInputs, DensitiesWhoseNormalisationOverflows) {
+  auto cemsDensity = [](const Work& w) { setValue(w / "film.inf", 18, 2, "3e38"); };
+  auto densityFromWeights = [](const Work& w) {
+    const fs::path model = modelFile(w);
+    setValue(model, 7, 1, "0");
+    setValue(model, w.family == Family::Nuclear ? 17 : 15, 2, "3e38");
+  };
+  auto jcalc0 = [](const Work& w) {
+    std::vector<std::string> l = orvtest::readLines(w / "NEXT.INP");
+    l[0] = "0";
+    orvtest::writeLines(w / "NEXT.INP", l);
+  };
+  const std::vector<std::string> says = {"the computed curve of ", "is not finite at ", "the model file 'film.inf'"};
+  const std::vector<std::string> notMerit = {"the final merit"};
+  const Case cases[] = {
+      {"CemsDensityOf3e38", {"VarnelSx", "Varnel"}, cemsDensity, says, notMerit},
+      {"CemsDensityOf3e38WithJcalc0", {"Varnel"},
+       [&](const Work& w) {
+         cemsDensity(w);
+         jcalc0(w);
+       },
+       says, notMerit},
+      {"DensityOf3e38FromTheWeights", {"PellamSx", "Pellam", "GostrinSx", "Gostrin"}, densityFromWeights, says,
+       notMerit},
+      {"DensityOf3e38FromTheWeightsWithJcalc0", {"Pellam", "Gostrin"},
+       [&](const Work& w) {
+         densityFromWeights(w);
+         jcalc0(w);
+       },
+       says, notMerit},
+      {"DensityOf3e38FromTheWeightsWithoutMeasuredSpectra", {"Gostrin"},
+       [&](const Work& w) {
+         densityFromWeights(w);
+         orvtest::writeFile(w / "FIL_exp.INP", "0\n");
+       },
+       says},
+  };
+  for (const Case& c : cases) expectFailed(c);
+}
+
 // The messages name only what is true: what sets the scale of a curve that is
 // not finite names only inputs that take part in it (the CEMS yield has no
 // reflectivity method, so no JWAY), and a line with a value too many

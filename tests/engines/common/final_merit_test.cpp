@@ -7,8 +7,10 @@
 // another model (a sign rule the fit did not apply) or compares another
 // spectrum (normalised before the convolution where the fit's was not) fails.
 //
-// The fits: the short ones of tests/data/robustness for every program, and two
-// that met such a difference:
+// The fits: the short ones of tests/data/robustness for every program, some of
+// the stepwise ones with Jcalc = 0 (the first pass builds the model only) and
+// stopped through STOP.INP after their first step, and two that met such a
+// difference:
 //   - spectra_noise_free: the spectra example at 2.5 and 3.6 mrad, made noise
 //     free by GostrinSx itself at 33 T (every second point of its convolved
 //     spectra), on a grid of 256 velocities; NEXT.INP fits Bhf from 33 T;
@@ -79,6 +81,8 @@ struct Case {
   std::vector<MeritLabel> fitMerits;  // the merits the fit reports, in its protocol
   const char* meritFile;              // the merit file the front-end reads: its last line
   size_t meritColumn;
+  const char* jcalc = nullptr;        // line 1 of NEXT.INP, when not as the fixture has it
+  std::vector<int> stops = {};        // what the reads of STOP.INP find, in order (then 1)
 };
 
 const MeritLabel SIMPLEX_BEST{"\n  best ! ", At::Last};
@@ -97,7 +101,24 @@ const Case CASES[] = {
     {"GostrinNoiseFree", "spectra_noise_free", "Gostrin", {{"EPSSS,EPSD =", At::Next}, {"EPSSS =", At::Next}},
      "RESULT.res", 0},
     {"TobrikSxNegativeWidth", "xray_width_sign", "TobrikSx", {SIMPLEX_BEST}, "RESULTI.res", 2},
+    // Stopped through STOP.INP right after the first step of the first set,
+    // which is kept: no pass with the best table follows, and the first
+    // calculation (with Jcalc = 0 the one of the table as read, before that
+    // step) is the last that wrote the result files.
+    {"GostrinStoppedAfterAKeptStep", "robustness/spectra", "Gostrin", {{"EPSSS,EPSD =", At::Next}, {"EPSSS =", At::Next}},
+     "RESULT.res", 0, nullptr, {1, 1, 0}},
+    {"GostrinJcalc0StoppedAfterAKeptStep", "robustness/spectra", "Gostrin", {{"EPSSS,EPSD =", At::Next}, {"EPSSS =", At::Next}},
+     "RESULT.res", 0, "0", {1, 1, 0}},
+    {"PellamJcalc0StoppedAfterTheFirstStep", "robustness/nuclear", "Pellam", {{"EPSSP,EPSSD,EPSSS =", At::Last}},
+     "RESULTI.res", 2, "0", {1, 1, 0}},
+    {"VarnelJcalc0StoppedAfterTheFirstStep", "robustness/cems", "Varnel", {{"EPSS,EPSbest =", At::Next}}, "EpsCEM.res", 0,
+     "0", {1, 1, 0}},
+    // Tobrik reads the stop file before each set only.
+    {"TobrikJcalc0StoppedAfterTheFirstSet", "robustness/xray", "Tobrik", {{"JFITP,AMAX,AFON,EPSSP=", At::Last}},
+     "RESULTI.res", 2, "0", {1, 0}},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The lowest merit the fit reports on the lines of its protocol that hold a
 // label; with the number of such lines.
@@ -143,7 +164,10 @@ TEST_P(FinalMerit, IsTheBestMeritOfTheFit) {
   const Case& c = GetParam();
   orvtest::TempDir dir;
   orvtest::copyTree(orvtest::dataDir() / c.fixture, dir.path());
+  if (c.jcalc) orvtest::setLine(dir / "NEXT.INP", 1, std::string(c.jcalc) + "  Jcalc");
+  orvtest::StopFeeder stop(dir.path(), c.stops);
   const orvtest::RunResult r = orvtest::runEngine(c.program, dir.path());
+  stop.finish();
   ASSERT_EQ(r.status, 0) << r.output;
   int lines = 0;
   const Printed best = bestOfFit(orvtest::readFile(dir / (std::string(c.program) + ".RES")), c.fitMerits, lines);

@@ -435,6 +435,67 @@ TEST(StepFit, SetsWithoutAFiniteMeritEndAfterOneStep) {
   EXPECT_FALSE(std::isfinite(none.st.EPSN));
 }
 
+// A pass whose conversion overflows writes values that are not finite back
+// into the table (as a density normalisation whose area sums overflow does)
+// and computes no finite merit. When that pass is to be kept (the first
+// pass), the fit ends on it: a fit continued from that table would compute
+// another model (the conversion takes such a density for 0, with a finite
+// merit that would pass for a fit). A step that does the same is rejected and
+// undone as any worse step; the fit goes on from the restored table.
+TEST(StepFit, APassThatLeavesValuesThatAreNotFiniteIsNotFittedFrom) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto overflowing = [nan](Harness& h) {
+    h.fit.pass = [&h, nan, inner = h.fit.pass](const STEPSTATE& s, const PARSET& p) {
+      const PassMerits m = inner(s, p);
+      if (h.YV(2, 1) > 1e30f) h.YV(2, 1) = nan;  // the write-back of the conversion
+      return m;
+    };
+    // The conversion's reading of such a table: no density, a finite merit.
+    h.merit = [nan](const PTABLE& T) {
+      if (std::isnan(T(2, 1))) return 0.5f;
+      return T(2, 1) > 1e30f ? nan : parabola(T);
+    };
+  };
+  {
+    Harness h;
+    overflowing(h);
+    h.YV(2, 1) = 3e38f;
+    h.run({"1 1 1.0 0 0 0"});
+    EXPECT_EQ(h.jreps(), (std::vector<int>{0}));
+    EXPECT_TRUE(h.st.tableNotFinite);
+    EXPECT_TRUE(std::isnan(h.st.EPSN));
+    EXPECT_EQ(h.protocolCount(TABLE_NOT_FINITE), 1);
+    EXPECT_TRUE(orvtest::has(h.console.str(), std::string(TABLE_NOT_FINITE) + "\n"));
+  }
+  {
+    // The same with Jcalc = 0: the pass that builds the model only leaves
+    // such values too; the table as read comes back, and its calculation
+    // before the first step is the pass the fit ends on.
+    Harness h;
+    overflowing(h);
+    h.YV(2, 1) = 3e38f;
+    h.run({"1 1 1.0 0 0 0"}, 0);
+    EXPECT_EQ(h.jreps(), (std::vector<int>{0, 0}));
+    EXPECT_GT(h.trace[1].YV(2, 1), 1e30f);
+    EXPECT_TRUE(h.st.tableNotFinite);
+    EXPECT_TRUE(std::isnan(h.st.EPSN));
+  }
+  {
+    // A step of the density to 3e38 from 1: rejected, the table restored.
+    Harness h;
+    overflowing(h);
+    h.YV(2, 1) = 1;
+    h.fit.ISTOP = 4;
+    h.run({"2 1 3e38 0 0 0"});
+    EXPECT_FALSE(h.st.tableNotFinite);
+    EXPECT_EQ(h.protocolCount(TABLE_NOT_FINITE), 0);
+    ASSERT_GE(h.trace.size(), 3u);
+    EXPECT_GT(h.trace[1].YV(2, 1), 1e30f);
+    EXPECT_FLOAT_EQ(h.YV(2, 1), 1.0f);
+    EXPECT_FLOAT_EQ(h.st.EPSN, parabola(h.YV));
+  }
+}
+
 // A variation pass with the merit 0 cannot be improved on: the set ends.
 TEST(StepFit, ZeroMeritEndsTheSet) {
   Harness h;
