@@ -110,6 +110,41 @@ template void NORMV<MAXLAY>(int, int, float, int, int, int, int, int, int, const
 template void NORMV<MAXSUB>(int, int, float, int, int, int, int, int, int, const F1<double, MAXSUB>&,
                             F1<float, MAXMULT>&, F2<float, MAXMULT, MAXSUB>&, const F1<float, MAXLAY>&);
 
+DensitySum densitySumBeyondSingle(int NL, int NM, int N1, int N2, int NR, const F1<double, MAXLAY>& D,
+                                  const F2<float, MAXMULT, MAXLAY>& V) {
+  F2<float, MAXMULT, MAXLAY> W;
+  for (int N = 1; N <= NL; ++N)
+    for (int K = 1; K <= NM; ++K) W(K, N) = std::max(V(K, N), 0.0f);
+
+  for (int N = 1; N <= NL; ++N) {
+    float t = 0;
+    for (int K = 1; K <= NM; ++K) t += W(K, N);
+    if (!std::isfinite(t)) return {DensitySum::LayerTotal, 0, N};
+  }
+
+  // The layer with the largest term of multiplets K1..K2.
+  auto largestTerm = [&](int K1, int K2) {
+    int at = 1;
+    double largest = -1;
+    for (int K = K1; K <= K2; ++K)
+      for (int N = 1; N <= NL; ++N)
+        if (W(K, N) * D(N) > largest) {
+          largest = W(K, N) * D(N);
+          at = N;
+        }
+    return at;
+  };
+  F1<float, MAXMULT> A;
+  areas(NL, NM, N1, N2, NR, D, W, A);
+  float total = 0;
+  for (int K = 1; K <= NM; ++K) {
+    if (!std::isfinite(A(K))) return {DensitySum::Area, K, largestTerm(K, K)};
+    total += A(K);
+  }
+  if (!std::isfinite(total)) return {DensitySum::AllAreas, 0, largestTerm(1, NM)};
+  return {};
+}
+
 namespace {
 
 // Gaussian regularisation of columns kFirst..kLast (see IFSMOOTH1).

@@ -25,6 +25,23 @@ void NORMV(int ISQ, int INORM, float HKMAX, int NNN, int NL, int NM, int N1, int
            const F1<double, NMAX>& D, F1<float, MAXMULT>& S, F2<float, MAXMULT, NMAX>& V,
            const F1<float, MAXLAY>& HKS);
 
+// The first sum of the density normalisation that single precision cannot
+// hold, for the densities V(K,N) of the NL layers of thickness D (negative
+// densities counting as 0, as NORMV takes them), summed in the order NORMV
+// sums them: a layer total over the NM multiplets (`LayerTotal`, layer N),
+// the area of multiplet K over the layers (`Area`, the block N1..N2 counted
+// NR times), or the sum of the NM areas (`AllAreas`). For an area, N is the
+// layer with the largest term (density times thickness). `Held`: every sum
+// is finite.
+struct DensitySum {
+  enum Kind { Held, LayerTotal, Area, AllAreas };
+  Kind kind = Held;
+  int K = 0;
+  int N = 0;
+};
+DensitySum densitySumBeyondSingle(int NL, int NM, int N1, int N2, int NR, const F1<double, MAXLAY>& D,
+                                  const F2<float, MAXMULT, MAXLAY>& V);
+
 // Gaussian regularisation of density column K over the layer depths, width
 // SIG (Angstrom, > 0); the repeated block N1..N2 is treated periodically,
 // extended by M layers on each side (M = 0: each block layer keeps its own

@@ -1,10 +1,12 @@
 #include "engines/common/modelfile.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/errors.h"
 #include "core/laydisc.h"
+#include "core/multiplets.h"
 #include "core/partomod.h"
 
 namespace orv {
@@ -244,6 +246,82 @@ void finishModel(MODEL& M, PARTAB& P, const ModelEcho& echo, bool simplex, Proto
 
 namespace {
 
+// The density normalisation of the resonant programs, made from the model as
+// read before any result file: every sum it takes in single precision must
+// hold, and the weights S(K) and densities V(K,N) it leaves must be finite.
+// A density that passes the reading (3e38 is a single-precision number) but
+// whose sums do not would give weights that are not numbers, or densities
+// scaled to 0 or recalculated to infinity, and the run would go on with a
+// model that is not the one in the file. `densityLines` holds the line of
+// each layer's densities, `weightsLine` that of the weights, `hkmaxLine`
+// that of HKMAX.
+void checkDensitySums(const InputFile& f, const MODEL& M, const int* densityLines, int weightsLine, int hkmaxLine) {
+  const std::string beyond =
+      " is more than single precision holds (" + fmtG(std::numeric_limits<float>::max()) + ")";
+  const DensitySum sum = densitySumBeyondSingle(M.NNN, M.NM, M.N1N, M.N2N, M.NRN, M.H1A, M.V);
+  const std::string normalised = ": the weights S(K) and the normalisation of the densities are computed from it";
+  auto layerTerm = [&](int K, int N) {
+    return "the density " + fmtG(M.V(K, N)) + " of multiplet " + std::to_string(K) + " in layer " +
+           std::to_string(N) + " (" + fmtG(M.H1A(N)) + " A thick)";
+  };
+  switch (sum.kind) {
+    case DensitySum::Held: break;
+    case DensitySum::LayerTotal:
+      InputFile::failAt(f.name(), densityLines[sum.N], "a density line",
+                        "the sum of the densities of layer " + std::to_string(sum.N) + beyond +
+                            ": its total density HKS and the normalisation of the densities are computed from it");
+    case DensitySum::Area:
+      InputFile::failAt(f.name(), densityLines[sum.N], "a density line",
+                        "the area of multiplet " + std::to_string(sum.K) +
+                            " (its density times the thickness, summed over the layers)" + beyond + ", with " +
+                            layerTerm(sum.K, sum.N) + normalised);
+    case DensitySum::AllAreas:
+      InputFile::failAt(f.name(), densityLines[sum.N], "a density line",
+                        "the sum of the areas of the " + std::to_string(M.NM) +
+                            " multiplets (density times thickness, summed over the layers)" + beyond +
+                            normalised);
+  }
+
+  // The normalisation itself, on copies, as the conversion of the start
+  // table makes it: with ISQ = 0 the areas follow the weights, and then
+  // (INORM other than 3) the densities are scaled to HKMAX. The densities it
+  // leaves are normalised once more on the sublayers of the stack, so their
+  // sums must hold too. Multiplet K of the first density or weight not
+  // finite, NM + 1 for sums that do not hold, or 0.
+  const float HKMAX = M.HKMAX < 0 ? 0.01f : M.HKMAX;
+  auto notFinite = [&](int INORM) {
+    F1<float, MAXMULT> S;
+    for (int K = 1; K <= MAXMULT; ++K) S(K) = std::fabs(M.S(K));
+    F2<float, MAXMULT, MAXLAY> V = M.V;
+    NORMV(M.ISQ, INORM, HKMAX, M.NNN, M.NNN, M.NM, M.N1N, M.N2N, M.NRN, M.H1A, S, V, M.HKS);
+    for (int K = 1; K <= M.NM; ++K) {
+      bool finite = std::isfinite(S(K));
+      for (int N = 1; N <= M.NNN; ++N) finite = finite && std::isfinite(V(K, N));
+      if (!finite) return K;
+    }
+    if (densitySumBeyondSingle(M.NNN, M.NM, M.N1N, M.N2N, M.NRN, M.H1A, V).kind != DensitySum::Held)
+      return M.NM + 1;
+    return 0;
+  };
+  const int K = notFinite(M.INORM);
+  if (K == 0) return;
+  // What is not finite, named by the first failure's multiplet, and how.
+  auto what = [&](int k, const std::string& made) {
+    return k > M.NM ? "the densities" + made + " sum to more than single precision holds"
+                    : "the densities of multiplet " + std::to_string(k) + made + " are not finite in single precision";
+  };
+  const int byWeights = notFinite(3);
+  if (M.ISQ == 0 && byWeights != 0)
+    InputFile::failAt(f.name(), weightsLine, "the weights S(K)",
+                      "with ISQ = 0 the areas follow the weights S(K), and " +
+                          what(byWeights, byWeights > M.NM ? std::string(" normalised to them")
+                                                           : ", made " + fmtG(std::fabs(M.S(byWeights))) + "/" +
+                                                                 fmtG(std::fabs(M.S(1))) +
+                                                                 " times the area of multiplet 1,"));
+  InputFile::failAt(f.name(), hkmaxLine, "HKMAX",
+                    what(K, " scaled to HKMAX = " + fmtG(M.HKMAX) + " (INORM = " + std::to_string(M.INORM) + ")"));
+}
+
 void readModel(InputFile& f, MODEL& M, PARTAB& P, Protocol& prot, Program program) {
   const ModelEcho& echo = textsOf(MODEL_ECHO, program, "RDMODEL");
   const bool simplex = fitDriver(program) == FitDriver::Simplex;
@@ -280,6 +358,7 @@ void readModel(InputFile& f, MODEL& M, PARTAB& P, Protocol& prot, Program progra
   M.INORMS = M.INORM == 4 ? 2 : M.INORM;
 
   f.read("HKMAX", M.HKMAX);
+  const int hkmaxLine = f.lineNumber();
   if (echo.switches) {
     prot.empty();
     prot.put(Line().A(" HKMAX=").F(M.HKMAX, 10, 4));
@@ -336,10 +415,12 @@ void readModel(InputFile& f, MODEL& M, PARTAB& P, Protocol& prot, Program progra
                 "programs only)");
 
   f.skip();
+  int densityLines[1 + MAXLAY] = {};
   for (int N = 1; N <= M.NNN; ++N) {
     float o[BLOCK];
     f.read("a density line", number, M.V(1, N), M.V(2, N), M.V(3, N), M.V(4, N), M.V(5, N), M.V(6, N), M.V(7, N),
            M.V(8, N), o[0], o[1], o[2], o[3], o[4]);
+    densityLines[N] = f.lineNumber();
     for (int K = 1; K <= MAXMULT; ++K) YV(N, colV(K)) = M.V(K, N);
     for (int j = 0; j < BLOCK; ++j) YV(N, COL_BE + j) = o[j];
     if (echo.fileLayout) {
@@ -381,6 +462,7 @@ void readModel(InputFile& f, MODEL& M, PARTAB& P, Protocol& prot, Program progra
 
   f.skip();
   readRow("the weights S(K)", M.S, M.NM);
+  const int weightsLine = f.lineNumber();
   prot.put(" S(K)-ratio of partial spectra areas");
   prot.put(multipletRow(M.NNN + ROW_S, M.S.data(), 9, 5));
   prot.empty();
@@ -442,6 +524,9 @@ void readModel(InputFile& f, MODEL& M, PARTAB& P, Protocol& prot, Program progra
     for (int r = 0; r < BLOCK; ++r) YV(NNN + ROW_BE + r, K) = (*orient[r])(K);
   }
   YV(NNN + ROW_S, COL_HKMAX) = M.HKMAX;
+  // The X-ray programs (those that read the model kind) take no multiplet
+  // density into their curves.
+  if (!echo.modelKind) checkDensitySums(f, M, densityLines, weightsLine, hkmaxLine);
   finishModel(M, P, echo, simplex, prot);
 }
 

@@ -111,3 +111,40 @@ TEST(Normv, ModesOfIsqAndInorm) {
     for (int K = 0; K < c.in.NM; ++K) EXPECT_NEAR(o.S[K], c.S[K], 1e-6) << c.what << ": S(" << K + 1 << ")";
   }
 }
+
+// The sums of the normalisation that single precision cannot hold, on the
+// three layers of 10, 20, 30 A with layer 2 repeated NR times: a layer total
+// (two densities of 2e38), an area that overflows only through the repeats
+// (5e36 * 20 A * 4 = 4e38, but 1e38 with NR = 1), the sum of two areas that
+// each hold (2e38 and 2e38), and a negative density, which counts as 0. The
+// layer named for an area holds its largest term.
+TEST(Normv, SumsBeyondSinglePrecision) {
+  struct SumCase {
+    const char* what;
+    int NR;
+    std::vector<std::vector<float>> V;  // V[N-1][K-1]
+    DensitySum::Kind kind;
+    int K, N;
+  };
+  const SumCase cases[] = {
+      {"everything held", 1, {{1, 0}, {1, 1}, {0, 1}}, DensitySum::Held, 0, 0},
+      {"a layer total", 1, {{0, 0}, {2e38f, 2e38f}, {0, 0}}, DensitySum::LayerTotal, 0, 2},
+      {"the block once", 1, {{0, 0}, {5e36f, 0}, {0, 0}}, DensitySum::Held, 0, 0},
+      {"the block four times", 4, {{1e30f, 0}, {5e36f, 0}, {0, 0}}, DensitySum::Area, 1, 2},
+      {"an area of multiplet 2", 1, {{0, 4e37f}, {0, 0}, {0, 1}}, DensitySum::Area, 2, 1},
+      {"two areas that hold, their sum not", 1, {{0, 0}, {0, 1e37f}, {6e36f, 0}}, DensitySum::AllAreas, 0, 2},
+      {"a negative density counts as 0", 1, {{-3e38f, 0}, {-3e38f, 0}, {1, 1}}, DensitySum::Held, 0, 0},
+  };
+  F1<double, MAXLAY> D;
+  D(1) = 10, D(2) = 20, D(3) = 30;
+  for (const SumCase& c : cases) {
+    F2<float, MAXMULT, MAXLAY> V;
+    for (int N = 1; N <= 3; ++N)
+      for (int K = 1; K <= 2; ++K) V(K, N) = c.V[N - 1][K - 1];
+    const DensitySum s = densitySumBeyondSingle(3, 2, 2, 2, c.NR, D, V);
+    EXPECT_EQ(s.kind, c.kind) << c.what;
+    if (c.kind == DensitySum::Held) continue;
+    EXPECT_EQ(s.K, c.K) << c.what;
+    EXPECT_EQ(s.N, c.N) << c.what;
+  }
+}

@@ -107,6 +107,26 @@ TEST(CemsEvaluation, WeightsAreSettledOnceSoTheFirstVertexCostsTheFinalMerit) {
 
 // A fit evaluates its cost thousands of times, and an evaluation must not
 // allocate.
+// What sets the scale of a CEMS yield that is not finite, as the programs say
+// it, from inputs read in the fixture: the stack without JWAY (the yield has
+// no reflectivity method), the field distribution that spreads multiplet 1's
+// field, and CEMS.INP's source line and velocity grid.
+TEST(CemsEvaluation, WhatSetsTheScaleOfTheYieldNamesNoJway) {
+  for (Program p : {Program::VarnelSx, Program::Varnel}) {
+    Inputs d;
+    orvtest::CwdGuard cwd(d.dir.path());
+    RunFrame fr;
+    fr.id = p;
+    fr.program = programName(p);
+    readCemsInputs(fr, *d.run);
+    EXPECT_EQ(cemsCurveInputs(fr, *d.run),
+              "the model file 'film.inf', the isotope constants of Tconst.INI and the field distribution IDIST = 1, "
+              "JAV1 = 10 ('Calcul.INP', lines 7 to 9), with the source-line half-width GS = 0.06 mm/s and the "
+              "velocity grid EMAX = 10 mm/s, IMM = 512 of 'CEMS.INP' (lines 3 to 5)")
+        << fr.program;
+  }
+}
+
 TEST(CemsEvaluation, AnEvaluationAllocatesNothing) {
   Inputs d;
   d.read();

@@ -561,59 +561,111 @@ TEST(BadInputs, CurvesThatAreNotFiniteEndTheRun) {
   for (const Case& c : cases) expectFailed(c);
 }
 
-// A multiplet density whose area sums overflow in the density normalisation
-// (3e38 A^-3 over a layer of 100 A or more) makes the densities not finite,
-// and so the computed curve. The stepwise programs end as the simplex ones
-// do: non-zero once the results are written, naming the curve and what sets
-// its scale, no merit, and no result file holding a value that is not
-// finite. They must not fit on from the table that pass left (its densities
-// read as 0 give a flat curve with a finite merit), with Jcalc = 0 neither.
-// The weights S of the model file come first where ISQ = 0 (the densities
-// are recalculated from them), or are settled from the densities first (the
-// CEMS programs with one orientation set per multiplet).
+// Densities whose normalisation single precision cannot hold give weights
+// S(K) that are not numbers, or densities scaled to 0 or to infinity, and the
+// run would compute a model that is not the one in the file: a density of
+// 3e38 A^-3 over a layer of 100 A or more (its area overflows), two of 2e38 in
+// one layer (its total does), weights in the ratio 1e37 that the areas follow
+// with ISQ = 0, HKMAX = 3e38 that a density of 0.001 is scaled to. The six
+// Moessbauer programs refuse such a model before any result file, naming the
+// line, whatever ISQ is, with Jcalc = 0 and without measured spectra too.
 TEST(BadInputs, DensitiesWhoseNormalisationOverflows) {
-  auto cemsDensity = [](const Work& w) { setValue(w / "film.inf", 18, 2, "3e38"); };
-  auto densityFromWeights = [](const Work& w) {
-    const fs::path model = modelFile(w);
-    setValue(model, 7, 1, "0");
-    setValue(model, w.family == Family::Nuclear ? 17 : 15, 2, "3e38");
+  // The line of the film's densities in the model file of each family.
+  auto density = [](const Work& w, const char* value) {
+    setValue(modelFile(w), w.family == Family::Nuclear ? 17 : w.family == Family::Spectra ? 15 : 18, 2, value);
   };
+  auto isq0 = [](const Work& w) { setValue(modelFile(w), 7, 1, "0"); };
   auto jcalc0 = [](const Work& w) {
     std::vector<std::string> l = orvtest::readLines(w / "NEXT.INP");
     l[0] = "0";
     orvtest::writeLines(w / "NEXT.INP", l);
   };
-  const std::vector<std::string> says = {"the computed curve of ", "is not finite at ", "the model file 'film.inf'"};
-  const std::vector<std::string> notMerit = {"the final merit"};
+  const std::string area =
+      "the area of multiplet 1 (its density times the thickness, summed over the layers) is more than single "
+      "precision holds (3.402823e+38), with the density 3e+38 of multiplet 1 in ";
+  const std::string normalised = ": the weights S(K) and the normalisation of the densities are computed from it";
+  auto hkmax = [&](const Work& w) {
+    setValue(modelFile(w), 6, 1, "1");
+    setValue(modelFile(w), 8, 1, "3e38");
+    density(w, "1e-3");
+  };
+  const std::vector<std::string> MOESSBAUER = {"PellamSx", "Pellam", "GostrinSx", "Gostrin", "VarnelSx", "Varnel"};
   const Case cases[] = {
-      {"CemsDensityOf3e38", {"VarnelSx", "Varnel"}, cemsDensity, says, notMerit},
-      {"CemsDensityOf3e38WithJcalc0", {"Varnel"},
+      {"AreaOfTheNuclearFilm", {"PellamSx", "Pellam"}, [&](const Work& w) { density(w, "3e38"); },
+       {"input error in file 'film.inf', line 17: " + area + "layer 2 (180 A thick)" + normalised}},
+      {"AreaOfTheSpectraFilm", {"GostrinSx", "Gostrin"}, [&](const Work& w) { density(w, "3e38"); },
+       {"input error in file 'film.inf', line 15: " + area + "layer 1 (100 A thick)" + normalised}},
+      {"AreaOfTheCemsFilm", {"VarnelSx", "Varnel"}, [&](const Work& w) { density(w, "3e38"); },
+       {"input error in file 'film.inf', line 18: " + area + "layer 2 (200 A thick)" + normalised}},
+      {"AreaWithTheDensitiesFromTheWeights", MOESSBAUER,
        [&](const Work& w) {
-         cemsDensity(w);
+         isq0(w);
+         density(w, "3e38");
+       },
+       {area}},
+      {"AreaWithJcalc0", {"Pellam", "Gostrin", "Varnel"},
+       [&](const Work& w) {
+         density(w, "3e38");
          jcalc0(w);
        },
-       says, notMerit},
-      {"DensityOf3e38FromTheWeights", {"PellamSx", "Pellam", "GostrinSx", "Gostrin"}, densityFromWeights, says,
-       notMerit},
-      {"DensityOf3e38FromTheWeightsWithJcalc0", {"Pellam", "Gostrin"},
+       {area}},
+      {"AreaWithoutMeasuredSpectra", {"GostrinSx", "Gostrin"},
        [&](const Work& w) {
-         densityFromWeights(w);
-         jcalc0(w);
-       },
-       says, notMerit},
-      {"DensityOf3e38FromTheWeightsWithoutMeasuredSpectra", {"Gostrin"},
-       [&](const Work& w) {
-         densityFromWeights(w);
+         density(w, "3e38");
          orvtest::writeFile(w / "FIL_exp.INP", "0\n");
        },
-       says},
+       {area}},
+      {"TotalOfALayer", {"VarnelSx", "Varnel"},
+       [](const Work& w) {
+         setValue(w / "film.inf", 18, 2, "2e38");
+         setValue(w / "film.inf", 18, 3, "2e38");
+       },
+       {"input error in file 'film.inf', line 18: the sum of the densities of layer 2 is more than single precision "
+        "holds (3.402823e+38): its total density HKS and the normalisation of the densities are computed from it"}},
+      {"WeightsInTheRatio1e37", {"VarnelSx", "Varnel"},
+       [&](const Work& w) {
+         isq0(w);
+         setValue(w / "film.inf", 22, 2, "1e-37");
+       },
+       {"input error in file 'film.inf', line 22: with ISQ = 0 the areas follow the weights S(K), and the densities "
+        "of multiplet 2, made 1/1e-37 times the area of multiplet 1, are not finite in single precision"}},
+      // Scaled to HKMAX = 3e38 with INORM = 1: a film of 0.001 A^-3 that is
+      // the densest layer becomes infinite; in the CEMS model a layer of
+      // density 1 is the densest, and becomes 3e38, finite, but its area is
+      // not.
+      {"HkmaxOf3e38", {"PellamSx", "Pellam", "GostrinSx", "Gostrin"}, hkmax,
+       {"input error in file 'film.inf', line 8: the densities of multiplet 1 scaled to HKMAX = 3e+38 (INORM = 1) "
+        "are not finite in single precision"}},
+      {"HkmaxOf3e38ForTheCemsFilm", {"VarnelSx", "Varnel"}, hkmax,
+       {"input error in file 'film.inf', line 8: the densities scaled to HKMAX = 3e+38 (INORM = 1) sum to more than "
+        "single precision holds"}},
   };
-  for (const Case& c : cases) expectFailed(c);
+  for (const Case& c : cases) expectRefused(c);
+}
+
+// The X-ray programs take no multiplet density into their curves: a density
+// of 3e38 leaves the computed curve as it was, byte for byte.
+TEST(BadInputs, XrayCurvesTakeNoDensity) {
+  for (const char* program : {"TobrikGr", "TobrikSx", "Tobrik"}) {
+    std::string first;
+    for (const char* value : {"1.00000", "3e38"}) {
+      Work w(program);
+      setValue(w / "stack.inf", 18, 2, value);
+      const RunResult r = w.run();
+      ASSERT_EQ(r.status, 0) << program << " " << value << "\n" << r.output;
+      const std::string curve = orvtest::readFile(w / "PROMP2.res");
+      ASSERT_FALSE(curve.empty()) << program;
+      if (first.empty()) first = curve;
+      EXPECT_EQ(curve, first) << program << " " << value;
+    }
+  }
 }
 
 // The messages name only what is true: what sets the scale of a curve that is
 // not finite names only inputs that take part in it (the CEMS yield has no
-// reflectivity method, so no JWAY), and a line with a value too many
+// reflectivity method, so no JWAY: no input read whole gives a yield that is
+// not finite, and its message is checked on read inputs in
+// cems_eval_test.cpp), and a line with a value too many
 // suggests a decimal comma only where a comma split what could be one number
 // (not after a number that has its point already, not on a line without a
 // comma), and then the per-line warning says so too.
@@ -648,22 +700,6 @@ TEST(BadInputs, MessagesNameOnlyWhatIsTrue) {
   };
   for (const Case& c : refused) expectRefused(c);
 
-  // A CEMS yield that is not finite (a density of 3e38 overflows its
-  // normalisation): its scale is set by the model, the
-  // isotope constants and the field distribution that spreads multiplet 1's
-  // field, not by JWAY, which only selects a reflectivity method.
-  const Case failed[] = {
-      {"CemsYieldNotFinite", {"VarnelSx", "Varnel"},
-       [](const Work& w) {
-         // A calculation of the model alone: the yield of the start model.
-         w.next("1\n");
-         setValue(modelFile(w), 18, 2, "3e38");
-       },
-       {"is not finite at ", "its scale is set by the model file 'film.inf', the isotope constants of Tconst.INI and "
-        "the field distribution IDIST = 1, JAV1 = "},
-       {"JWAY"}},
-  };
-  for (const Case& c : failed) expectFailed(c);
 
   // The field distribution spreads the field of a multiplet with a field
   // width; without one it takes no part and is not named.
