@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,6 +210,25 @@ void expectEnd(const Case& c, End end) {
 void expectRefused(const Case& c) { expectEnd(c, End::Refused); }
 void expectWarned(const Case& c) { expectEnd(c, End::Warned); }
 void expectFailed(const Case& c) { expectEnd(c, End::Failed); }
+
+// An input that takes no part in a result: `program` run once per value of
+// `values`, each set by `set`, ends with status 0 and writes `file` byte for
+// byte the same every time.
+void expectSameFile(const std::string& program, const std::string& file, std::initializer_list<const char*> values,
+                    const std::function<void(const Work&, const char*)>& set) {
+  std::string first;
+  for (const char* value : values) {
+    SCOPED_TRACE(program + " " + value);
+    Work w(program);
+    set(w, value);
+    const RunResult r = w.run();
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string text = orvtest::readFile(w / file);
+    ASSERT_FALSE(text.empty()) << file;
+    if (first.empty()) first = text;
+    EXPECT_EQ(text, first) << file;
+  }
+}
 
 }  // namespace
 
@@ -646,19 +666,9 @@ TEST(BadInputs, DensitiesWhoseNormalisationOverflows) {
 // The X-ray programs take no multiplet density into their curves: a density
 // of 3e38 leaves the computed curve as it was, byte for byte.
 TEST(BadInputs, XrayCurvesTakeNoDensity) {
-  for (const char* program : {"TobrikGr", "TobrikSx", "Tobrik"}) {
-    std::string first;
-    for (const char* value : {"1.00000", "3e38"}) {
-      Work w(program);
-      setValue(w / "stack.inf", 18, 2, value);
-      const RunResult r = w.run();
-      ASSERT_EQ(r.status, 0) << program << " " << value << "\n" << r.output;
-      const std::string curve = orvtest::readFile(w / "PROMP2.res");
-      ASSERT_FALSE(curve.empty()) << program;
-      if (first.empty()) first = curve;
-      EXPECT_EQ(curve, first) << program << " " << value;
-    }
-  }
+  for (const char* program : {"TobrikGr", "TobrikSx", "Tobrik"})
+    expectSameFile(program, "PROMP2.res", {"1.00000", "3e38"},
+                   [](const Work& w, const char* value) { setValue(w / "stack.inf", 18, 2, value); });
 }
 
 // The messages name only what is true: what sets the scale of a curve that is
@@ -726,34 +736,18 @@ TEST(BadInputs, MessagesNameOnlyWhatIsTrue) {
 // A field distribution takes no part where no multiplet has a field width:
 // IDIST 0 and 1 give the same spectra, byte for byte.
 TEST(BadInputs, DistributionWithoutAFieldWidthTakesNoPart) {
-  std::string first;
-  for (const char* idist : {"0", "1"}) {
-    Work w("GostrinSx");
+  expectSameFile("GostrinSx", "BUFFsp1.RES", {"0", "1"}, [](const Work& w, const char* idist) {
     orvtest::setLine(w / "Calcul.INP", CALCUL_JAV1, "5         JAV1");
     orvtest::setLine(w / "Calcul.INP", CALCUL_IDIST, std::string(idist) + "         IDIST");
-    const RunResult r = w.run();
-    ASSERT_EQ(r.status, 0) << r.output;
-    const std::string spectrum = orvtest::readFile(w / "BUFFsp1.RES");
-    ASSERT_FALSE(spectrum.empty());
-    if (first.empty()) first = spectrum;
-    EXPECT_EQ(spectrum, first) << "IDIST = " << idist;
-  }
+  });
 }
 
 // JWAY takes no part in the CEMS yield: JWAY 1, 2 and 7 give the same theory
 // file, byte for byte.
 TEST(BadInputs, JwayTakesNoPartInTheCemsYield) {
-  std::string first;
-  for (const char* jway : {"1", "2", "7"}) {
-    Work w("VarnelSx");
+  expectSameFile("VarnelSx", "VarnelSxt.res", {"1", "2", "7"}, [](const Work& w, const char* jway) {
     orvtest::setLine(w / "Calcul.INP", CALCUL_JWAY, std::string(jway) + "         JWAY");
-    const RunResult r = w.run();
-    ASSERT_EQ(r.status, 0) << r.output;
-    const std::string theory = orvtest::readFile(w / "VarnelSxt.res");
-    ASSERT_FALSE(theory.empty());
-    if (first.empty()) first = theory;
-    EXPECT_EQ(theory, first) << "JWAY = " << jway;
-  }
+  });
 }
 
 // Data layouts that pass but most likely are not what the user meant: a
